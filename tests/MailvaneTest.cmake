@@ -1,0 +1,23 @@
+# mailvane_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT ...])
+# Builds one QtTest executable and registers it with ctest. Every test runs on the offscreen
+# platform, with a fixed locale, and with its own XDG folders under the build tree so that
+# nothing touches the user's real settings.
+function(mailvane_add_test)
+    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    target_compile_definitions(${T_NAME} PRIVATE
+        TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+        TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+        MAILVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(home ${CMAKE_BINARY_DIR}/tests/home/${T_NAME})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;${T_ENVIRONMENT}")
+endfunction()
