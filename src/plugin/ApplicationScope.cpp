@@ -1,0 +1,53 @@
+#include "ApplicationScope.h"
+
+#include "ExceptionReport.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace mv {
+
+namespace {
+
+// Our own application object catches what escapes any event handler, also those of plain Qt
+// widgets, and reports it instead of letting it unwind into the host.
+class PluginApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            ReportException(receiver, std::current_exception());
+            return false;
+        }
+    }
+};
+
+int argc = 1;
+char applicationName[] = "Mailvane";
+char* argv[] = {applicationName, nullptr};
+
+} // namespace
+
+ApplicationScope::ApplicationScope()
+{
+    QCoreApplication* existing = QCoreApplication::instance();
+    if (!existing) {
+        own_ = std::make_unique<PluginApplication>(argc, argv);
+        ready_ = true;
+    } else {
+        ready_ = qobject_cast<QApplication*>(existing) != nullptr;
+        if (!ready_)
+            std::fputs("Mailvane: the host runs no widget application; cannot open windows\n",
+                       stderr);
+    }
+}
+
+ApplicationScope::~ApplicationScope() = default;
+
+} // namespace mv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+namespace mv {
+
+// Makes sure a QApplication exists for one run. A host built on Qt Widgets has one already; for
+// any other host the plug-in creates its own and removes it when the run ends.
+class ApplicationScope
+{
+public:
+    ApplicationScope();
+    ~ApplicationScope();
+    ApplicationScope(const ApplicationScope&) = delete;
+    ApplicationScope& operator=(const ApplicationScope&) = delete;
+
+    // False when the host runs a QCoreApplication or QGuiApplication, which cannot show widgets.
+    bool Ready() const { return ready_; }
+
+private:
+    std::unique_ptr<QApplication> own_;
+    bool ready_ = false;
+};
+
+} // namespace mv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <mailvane/plugin_api.h>
+
+namespace mv {
+
+// The host's functions, looked up by name; a function the host does not export stays null.
+struct HostApi
+{
+    MvGetIDListFn GetIDList = nullptr;
+    MvRegisterPlugInFn RegisterPlugIn = nullptr;
+    MvGetSelItemsListFn GetSelItemsList = nullptr;
+    MvGetThumbnailByIDFn GetThumbnailByID = nullptr;
+    MvGetImagePathByIDFn GetImagePathByID = nullptr;
+    MvCopyListToTempFn CopyListToTemp = nullptr;
+    MvGetImageInfoByIDFn GetImageInfoByID = nullptr;  // never called
+    MvApplyQuickFilterFn ApplyQuickFilter = nullptr;
+    MvHookExceptionFn HookException = nullptr;
+    MvGetCustomInfoFn GetCustomInfo = nullptr;
+    MvResizeCompressBitmapFn ResizeCompressBitmap = nullptr;
+
+    // The six functions without which the plug-in cannot work with the host.
+    bool HasRequiredEntryPoints() const;
+};
+
+// The module-wide table, filled by ResolveHostEntryPoints for the current run.
+HostApi& Host();
+
+// Looks the eleven names up in hostModule (a dlopen handle) and stores them in Host().
+// A null module clears the table.
+void ResolveHostEntryPoints(void* hostModule);
+
+} // namespace mv

@@ -1,0 +1,53 @@
+#include "ModalLoop.h"
+
+#include "ExceptionReport.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+namespace mv {
+
+namespace {
+
+// Ends the loop when the window closes or hides (a hidden modal window can no longer be closed by
+// the user, so waiting on would hang the host).
+class LoopEnder : public QObject
+{
+public:
+    LoopEnder(QWidget* window, QEventLoop* loop) : loop_(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+            loop_->exit();
+        return false;
+    }
+
+private:
+    QEventLoop* loop_;
+};
+
+} // namespace
+
+void RunModal(QWidget* window)
+{
+    QPointer<QWidget> guard(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QEventLoop loop;
+    LoopEnder ender(window, &loop);
+    while (guard && guard->isVisible()) {
+        try {
+            loop.exec(QEventLoop::DialogExec);
+        } catch (...) {
+            ReportException(guard, std::current_exception());
+        }
+    }
+}
+
+} // namespace mv

@@ -1,0 +1,30 @@
+// The three functions the host looks up in Mailvane.so. Nothing may unwind into the host.
+#include "ExceptionReport.h"
+#include "PluginInfo.h"
+#include "PluginRun.h"
+
+#include <mailvane/plugin_api.h>
+
+#include <exception>
+
+#define MV_EXPORT extern "C" __attribute__((visibility("default")))
+
+MV_EXPORT void get_plugin_info2(PluginInfoRecord* record)
+{
+    mv::WritePluginInfoRecord(record);
+}
+
+MV_EXPORT void get_plugin_info(char* caption, char* description, int32_t* value)
+{
+    mv::WritePluginInfo(caption, description, value);
+}
+
+MV_EXPORT uint8_t execute_plugin2(void* hostModule, uintptr_t hostWindow)
+{
+    try {
+        mv::RunPlugin(hostModule, hostWindow);
+    } catch (...) {
+        mv::ReportException(nullptr, std::current_exception());
+    }
+    return 1;
+}

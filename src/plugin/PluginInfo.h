@@ -1,0 +1,17 @@
+#pragma once
+
+#include <mailvane/plugin_api.h>
+
+namespace mv {
+
+inline constexpr char PluginCaption[] = "Send photos by email in HTML format";
+inline constexpr char PluginShortDescription[] = "Sending photos in HTML format";
+inline constexpr char PluginDescription[] =
+    "The plug-in helps you to send photos by email in HTML format";
+
+// Fill the host's zero-filled memory; texts are written without terminating zeros and nothing
+// else is touched.
+void WritePluginInfoRecord(PluginInfoRecord* record);
+void WritePluginInfo(char* caption, char* description, int32_t* value);
+
+} // namespace mv

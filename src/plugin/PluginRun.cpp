@@ -1,0 +1,95 @@
+#include "PluginRun.h"
+
+#include "ApplicationScope.h"
+#include "HostApi.h"
+#include "HostCallLock.h"
+#include "ModalLoop.h"
+#include "SplashWindow.h"
+#include "TfsMainForm.h"
+
+#include <QIcon>
+#include <QMessageBox>
+
+#include <memory>
+#include <mutex>
+
+namespace mv {
+
+namespace {
+
+void showMessage(const char* text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Mailvane"), QString::fromLatin1(text),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+void showSplash()
+{
+    QWidget* splash = BuildSplashWindow();
+    if (!splash)
+        return;
+    splash->setWindowFlag(Qt::WindowStaysOnTopHint);
+    splash->show();
+    splash->repaint();
+}
+
+// Registers the composer and fetches the host's lists; false when the host refused.
+bool connectToHost(TfsMainForm& form)
+{
+    const HostApi& host = Host();
+    {
+        std::lock_guard lock(HostCallLock);
+        host.RegisterPlugIn(static_cast<uintptr_t>(form.winId()));
+        if (!host.GetIDList(form.IdList.c())) {
+            showMessage("Unable to get IDList");
+            return false;
+        }
+    }
+    std::lock_guard lock(HostCallLock);
+    if (!host.GetSelItemsList(form.SelItemsList.c())) {
+        showMessage("Unable to get SelItems");
+        return false;
+    }
+    return true;
+}
+
+void runComposer(TfsMainForm& form, void* hostModule)
+{
+    if (!hostModule) {
+        showMessage("Unable to connect to Vistrel");
+        return;
+    }
+    form.IdList.Clear();
+    form.SelItemsList.Clear();
+    ResolveHostEntryPoints(hostModule);
+    if (!Host().HasRequiredEntryPoints()) {
+        showMessage("Unable to connect to Vistrel");
+        return;
+    }
+    if (!connectToHost(form))
+        return;
+    form.SetPhotoRowCount(form.IdList.Count());
+    RunModal(&form);
+}
+
+} // namespace
+
+void RunPlugin(void* hostModule, uintptr_t hostWindow)
+{
+    ApplicationScope application;
+    if (!application.Ready())
+        return;
+    showSplash();
+    auto form = std::make_unique<TfsMainForm>();
+    form->setWindowIcon(MainIcon());
+    form->HostWindow = hostWindow;
+    runComposer(*form, hostModule);
+    form.reset();
+    // Nothing of the host is used between runs; a later run resolves afresh.
+    ResolveHostEntryPoints(nullptr);
+    DestroySplashWindow();
+}
+
+} // namespace mv

@@ -1,0 +1,111 @@
+#include "SplashWindow.h"
+
+#include "GuardedEvents.h"
+#include "ModalLoop.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace mv {
+
+namespace {
+
+const char* const SplashResource = ":/mailvane/SPLASH";
+
+class SplashForm : public GuardedEvents<QWidget>
+{
+public:
+    explicit SplashForm(const QPixmap& picture)
+        : GuardedEvents<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("SplashWindow"));
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* image = new QLabel(this);
+        image->setObjectName(QStringLiteral("SplashImage"));
+        image->setPixmap(picture);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(image);
+        setFixedSize(picture.size());
+    }
+
+    bool ClosesOnInput = false; // the About box closes on Escape and on any click
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (ClosesOnInput && e->key() == Qt::Key_Escape)
+            close();
+        else
+            QWidget::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (ClosesOnInput)
+            close();
+        else
+            QWidget::mousePressEvent(e);
+    }
+};
+
+QPointer<SplashForm> splash;
+
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // Halves rounded towards zero, as integer division does.
+    window->move(area.x() + area.width() / 2 - window->width() / 2,
+                 area.y() + area.height() / 2 - window->height() / 2);
+}
+
+} // namespace
+
+QWidget* BuildSplashWindow()
+{
+    DestroySplashWindow();
+    QPixmap picture(QString::fromLatin1(SplashResource), "GIF");
+    if (picture.isNull())
+        return nullptr;
+    splash = new SplashForm(picture);
+    centreOnScreen(splash);
+    return splash;
+}
+
+QWidget* SplashWindow()
+{
+    return splash;
+}
+
+void DestroySplashWindow()
+{
+    delete splash.data();
+    splash = nullptr;
+}
+
+void ShowAboutBox()
+{
+    if (!BuildSplashWindow())
+        return;
+    splash->ClosesOnInput = true;
+    RunModal(splash);
+    DestroySplashWindow();
+}
+
+QIcon MainIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/mailvane/MAINICON/mainicon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace mv

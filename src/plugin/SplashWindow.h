@@ -1,0 +1,22 @@
+#pragma once
+
+class QWidget;
+class QIcon;
+
+namespace mv {
+
+// The module-wide splash window (the plug-in's picture, centred, borderless). Returns it, or
+// null when the picture resource is missing. Replaces an existing one.
+QWidget* BuildSplashWindow();
+// The current splash window, or null.
+QWidget* SplashWindow();
+// Closes and destroys the splash window if there is one.
+void DestroySplashWindow();
+
+// The About box: the splash picture shown modally; Escape, a click or a mouse press closes it.
+void ShowAboutBox();
+
+// The plug-in's own icon in several sizes.
+QIcon MainIcon();
+
+} // namespace mv
