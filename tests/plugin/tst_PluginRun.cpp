@@ -1,0 +1,196 @@
+#include "FakeHostControl.h"
+#include "WindowDismisser.h"
+
+#include "ExceptionReport.h"
+#include "GuardedEvents.h"
+#include "HostApi.h"
+#include "HostCallLock.h"
+#include "ModalLoop.h"
+#include "PluginRun.h"
+#include "TfsMainForm.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+namespace {
+
+int lockHeld()
+{
+    return mv::HostCallLock.HeldByCurrentThread() ? 1 : 0;
+}
+
+struct FakeHost
+{
+    void* handle = nullptr;
+    FakeHostControl* control = nullptr;
+
+    explicit FakeHost(const QString& variant)
+    {
+        const QString path = QStringLiteral(FAKE_HOST_DIR "/fakehost_%1.so").arg(variant);
+        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            qFatal("cannot load %s: %s", qPrintable(path), dlerror());
+        control = reinterpret_cast<fake_host_control_fn>(dlsym(handle, "fake_host_control"))();
+        *control = FakeHostControl{};
+        control->idListResult = 1;
+        control->selItemsResult = 1;
+        control->itemCount = 3;
+        control->selectedCount = 2;
+        control->lockHeld = lockHeld;
+    }
+    ~FakeHost() { dlclose(handle); }
+
+    QStringList calls() const
+    {
+        QStringList names;
+        for (int i = 0; i < control->callCount; ++i)
+            names << QString::fromLatin1(control->calls[i].name) +
+                         (control->calls[i].lockHeld ? QStringLiteral("+lock") : QString());
+        return names;
+    }
+};
+
+} // namespace
+
+// Outside the anonymous namespace so that its symbol is visible to the stack trace.
+class ThrowingWidget : public mv::GuardedEvents<QWidget>
+{
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+};
+
+void ThrowingWidget::keyPressEvent(QKeyEvent*)
+{
+    throw std::runtime_error("key handler failed");
+}
+
+class TestPluginRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void run_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<bool>("noHost");
+        QTest::addColumn<int>("idListResult");
+        QTest::addColumn<int>("selItemsResult");
+        QTest::addColumn<int>("itemCount");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("composerShown");
+
+        const QStringList fetched{"_RegisterPlugIn+lock", "_GetIDList+lock", "_GetSelItemsList+lock"};
+        const QStringList noConnection{"Unable to connect to Vistrel"};
+        QTest::newRow("complete host") << "full" << false << 1 << 1 << 3 << QStringList() << fetched << 1;
+        QTest::newRow("empty IdList") << "full" << false << 1 << 1 << 0 << QStringList() << fetched << 1;
+        QTest::newRow("optional functions missing")
+            << "no_optional" << false << 1 << 1 << 3 << QStringList() << fetched << 1;
+        QTest::newRow("host module 0") << "full" << true << 1 << 1 << 3 << noConnection << QStringList() << 0;
+        for (const char* name : {"RegisterPlugIn", "CopyListToTemp", "GetImagePathByID", "GetIDList",
+                                 "GetSelItemsList", "GetThumbnailByID"}) {
+            QTest::newRow(qPrintable(QStringLiteral("missing _%1").arg(name)))
+                << QStringLiteral("no_%1").arg(name) << false << 1 << 1 << 3 << noConnection
+                << QStringList() << 0;
+        }
+        QTest::newRow("IDList refused")
+            << "full" << false << 0 << 1 << 3 << QStringList{"Unable to get IDList"}
+            << QStringList{"_RegisterPlugIn+lock", "_GetIDList+lock"} << 0;
+        QTest::newRow("SelItems refused")
+            << "full" << false << 1 << 0 << 3 << QStringList{"Unable to get SelItems"} << fetched << 0;
+    }
+
+    void run()
+    {
+        QFETCH(QString, variant);
+        QFETCH(bool, noHost);
+        QFETCH(int, idListResult);
+        QFETCH(int, selItemsResult);
+        QFETCH(int, itemCount);
+        FakeHost host(variant);
+        host.control->idListResult = idListResult;
+        host.control->selItemsResult = selItemsResult;
+        host.control->itemCount = itemCount;
+        WindowDismisser dismisser;
+        int idListCount = -1;
+        int selectedCount = -1;
+        dismisser.onComposer = [&](QWidget* window) {
+            // The composer is shown only after the host's lists were fetched.
+            auto* composer = dynamic_cast<mv::TfsMainForm*>(window);
+            idListCount = composer->IdList.Count();
+            selectedCount = composer->SelItemsList.Count();
+        };
+
+        mv::RunPlugin(noHost ? nullptr : host.handle, 0);
+
+        QTEST(dismisser.messages, "messages");
+        QTEST(host.calls(), "calls");
+        QTEST(dismisser.composerShown, "composerShown");
+        // Messages come while the composer exists: it is created before the host is asked.
+        for (bool existed : dismisser.composerAtMessage)
+            QVERIFY(existed);
+        if (dismisser.composerShown) {
+            QCOMPARE(idListCount, itemCount);
+            QCOMPARE(selectedCount, qMin(itemCount, 2));
+        }
+        QVERIFY(!WindowDismisser::findTopLevel(QStringLiteral("fsMainForm")));
+        QVERIFY(!mv::HostCallLock.HeldByCurrentThread());
+        if (!noHost && host.control->callCount > 0)
+            QVERIFY(host.control->registeredWindow != 0);
+    }
+
+    void errorInHandlerReachesHook()
+    {
+        FakeHost host(QStringLiteral("full"));
+        mv::ResolveHostEntryPoints(host.handle);
+        ThrowingWidget widget;
+        widget.setObjectName(QStringLiteral("ThrowingWidget"));
+        widget.show();
+        QTest::keyClick(&widget, Qt::Key_A);
+        mv::ResolveHostEntryPoints(nullptr);
+
+        QCOMPARE(host.control->hookCalls, 1);
+        QCOMPARE(QString::fromLatin1(host.control->hookSender), QStringLiteral("ThrowingWidget"));
+        QCOMPARE(QString::fromLatin1(host.control->hookClass), QStringLiteral("std::runtime_error"));
+        QCOMPARE(QString::fromLatin1(host.control->hookMessage), QStringLiteral("key handler failed"));
+        QVERIFY(host.control->hookStackEntries > 3);
+        // The stack is the one of the throw, not of the place that caught it.
+        QVERIFY2(QString::fromLatin1(host.control->hookFirstFrame).contains("keyPressEvent"),
+                 host.control->hookFirstFrame);
+        QCOMPARE(host.control->hookModule, mv::PluginModuleHandle());
+    }
+
+    void errorWithoutHookShowsErrorBox()
+    {
+        FakeHost host(QStringLiteral("no_optional"));
+        mv::ResolveHostEntryPoints(host.handle);
+        WindowDismisser dismisser;
+        ThrowingWidget widget;
+        widget.show();
+        QTest::keyClick(&widget, Qt::Key_A);
+        mv::ResolveHostEntryPoints(nullptr);
+        QCOMPARE(dismisser.messages, QStringList{"key handler failed"});
+    }
+
+    void errorFromPlainQtWidgetInModalWindowIsReported()
+    {
+        FakeHost host(QStringLiteral("full"));
+        mv::ResolveHostEntryPoints(host.handle);
+        QWidget window;
+        auto* button = new QPushButton(&window);
+        button->setObjectName(QStringLiteral("bFails"));
+        QObject::connect(button, &QPushButton::clicked, [] { throw std::logic_error("click failed"); });
+        QTimer::singleShot(50, button, &QPushButton::click);
+        QTimer::singleShot(150, &window, &QWidget::close);
+        mv::RunModal(&window);
+        mv::ResolveHostEntryPoints(nullptr);
+        QCOMPARE(host.control->hookCalls, 1);
+        QCOMPARE(QString::fromLatin1(host.control->hookMessage), QStringLiteral("click failed"));
+    }
+};
+
+QTEST_MAIN(TestPluginRun)
+#include "tst_PluginRun.moc"
