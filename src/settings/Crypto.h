@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace mv {
+
+// Failure of the password cipher (spelled as the error class always was). what() is one of:
+//   "CryptoAPI error during: CryptAcquireContext (<reason>)"  the crypto providers cannot load
+//   "CryptoAPI error during: CryptCreateHash" / "...: CryptHashData" / "...: CryptDeriveKey"
+//   "CryptoAPI error during: CryptEncrypt" / "...: CryptDecrypt"
+// Detail() adds the library's own error text, for logs.
+class ECryptErrror : public std::runtime_error
+{
+  public:
+    ECryptErrror(const QString& message, const QString& detail);
+    QString Detail() const { return m_detail; }
+
+  private:
+    QString m_detail;
+};
+
+// RC4 with a 128-bit key that is the MD5 digest of the pass phrase's UTF-8 bytes; the key stream
+// starts afresh on every call, so the same text always gives the same cipher text.
+//
+// EncryptString takes the text's UTF-8 bytes and returns the cipher bytes as a string of one
+// character (U+0000 to U+00FF) per byte: as many characters as the text has UTF-8 bytes, zero
+// characters included. DecryptString reverses it. The empty text gives the empty text.
+QString EncryptString(const QString& text, const QString& passPhrase);
+QString DecryptString(const QString& cipherText, const QString& passPhrase);
+
+} // namespace mv

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "TAMApplParamItem.h"
+#include "TAMApplParams.h"
+#include "TRegistryType.h"
+#include "Variant.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace mv {
+
+class Registry;
+
+// An application's settings as a tree of named, typed parameters, each mirrored in the settings
+// database (per user or machine-wide, see TAMApplParamItem). Parameters are addressed by dotted
+// paths such as "General.UserName". Opening the store also collects the shell-folder paths
+// (machine-wide and per user) for the owner to root its own folders in.
+//
+// Errors: nothing is caught here. Errors of the database (mv::RegistryError: "Invalid data type
+// for '%s'", "Failed to set data for '%s'", a damaged file), of conversion (mv::EVariantError)
+// and of the tree (mv::SettingsError: "List index out of bounds (%d)" for a path element that
+// names no parameter) reach the caller; all derive from std::runtime_error with the user-visible
+// text in what().
+class TAMSettingsManager : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit TAMSettingsManager(QObject* parent = nullptr);
+    ~TAMSettingsManager() override;
+
+    // The base key is "\Software\<CompanyName>\<ProductName>\<Version>".
+    QString CompanyName() const { return m_companyName; }
+    void SetCompanyName(const QString& name) { m_companyName = name; }
+    QString ProductName() const { return m_productName; }
+    void SetProductName(const QString& name) { m_productName = name; }
+    QString Version() const { return m_version; } // "0.01" until set
+    void SetVersion(const QString& version) { m_version = version; }
+    // When true, OpenStore leaves the shell-folder lists empty.
+    bool ReadOnRequest() const { return m_readOnRequest; }
+    void SetReadOnRequest(bool value) { m_readOnRequest = value; }
+    // Kept with the settings; no operation consults it.
+    bool CreateOnNoExist() const { return m_createOnNoExist; }
+    void SetCreateOnNoExist(bool value) { m_createOnNoExist = value; }
+
+    TAMApplParams& Parameters() { return *m_parameters; }
+    const TAMApplParams& Parameters() const { return *m_parameters; }
+    // Copies the given collection item by item (see TAMApplParams::Assign).
+    void SetParameters(const TAMApplParams& parameters);
+
+    // Setting Active to true opens the store at once, except while the manager is being set
+    // up (between BeginLoading and EndLoading), when only the flag is recorded. Setting it to
+    // false only records the flag.
+    bool Active() const { return m_active; }
+    void SetActive(bool value);
+    void BeginLoading() { m_loading = true; }
+    void EndLoading() { m_loading = false; }
+
+    // Machine-wide (10) and per-user (20) shell-folder paths, in the order of ShellFolders.h;
+    // filled by OpenStore. An entry whose folder is unknown is empty.
+    const QStringList& CommonFolders() const { return m_commonFolders; }
+    const QStringList& PersonalFolders() const { return m_personalFolders; }
+    QString BaseKey() const { return m_baseKey; }
+
+    // Reads the shell-folder lists (unless ReadOnRequest; entries are appended, so open once),
+    // sets BaseKey and loads the tree: every stored branch's key is created, every stored
+    // parameter's value read into CurrentValue, and every missing default written.
+    void OpenStore();
+
+    // The stored value, else the parameter's default, else Null. Always reads the database.
+    Variant ReadParameter(const QString& path);
+    // As above, with a Null or Empty result replaced by fallback.
+    Variant ReadParameter(const QString& path, const Variant& fallback);
+    // Stores value, converted to the parameter's type, unless SameVariant says it equals the
+    // parameter's CurrentValue; afterwards CurrentValue is value.
+    void WriteParameter(const QString& path, const Variant& value);
+
+  private:
+    struct Target
+    {
+        QString KeyPath;
+        QString ValueName;
+        TAMApplParamItem* Item = nullptr;
+    };
+    Target Resolve(const QString& path) const;
+    Registry* RootFor(const TAMApplParamItem& item) const;
+    void LoadBranch(const QString& keyPath, TAMApplParams& params);
+    void ReadShellFolders(Registry& registry, const QStringList& names, QStringList& into);
+
+    QString m_companyName;
+    QString m_productName;
+    QString m_version = QStringLiteral("0.01");
+    bool m_readOnRequest = false;
+    bool m_createOnNoExist = false;
+    bool m_active = false;
+    bool m_loading = false;
+    std::unique_ptr<TAMApplParams> m_parameters;
+    QStringList m_commonFolders;
+    QStringList m_personalFolders;
+    QString m_baseKey;
+    std::unique_ptr<Registry> m_machine;
+    std::unique_ptr<Registry> m_user;
+};
+
+} // namespace mv
