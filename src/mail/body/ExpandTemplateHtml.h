@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace mv {
+
+// Asks the host for one photo's tag values: one line per code, in the order of the codes.
+// The plug-in wires the host's _GetCustomInfo here (without HostCallLock); tests give a table.
+using TagValueProvider = std::function<QStringList(qint32 itemId, const QList<quint16>& codes)>;
+
+// What the expansion fills in besides the template's own text.
+struct TemplateExpansionInput
+{
+    QStringList placedFiles;     // PlacedFiles: full paths, in message order
+    QList<qint32> placedItemIds; // PlacedItemIds: host item id per file, -1 when not from the host
+    QString fromName;            // MailSettings::FromName
+    QString fromAddress;         // MailSettings::UserName
+    TagValueProvider tagValues;  // may be empty: no photo gets tag values then
+};
+
+inline constexpr qint32 NoHostItem = -1;
+
+// The template file could not be read; what() carries the message for the user.
+class TemplateReadError : public std::runtime_error
+{
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Turns a template design into the HTML the editor loads (image-block mode when
+// `imageBlockMode`, else flavour mode for letters). The file is read as lines (CR, LF or
+// CR LF end a line; UTF-8 unless a byte order mark says otherwise, Latin-1 when it is not
+// valid UTF-8), the lines are left in `templateSource` when given, and the text is worked on
+// with CR LF after every line.
+//
+// Image-block mode: the first "< %BeginImageContent% >" ... "< %EndImageContent% >" block is
+// repeated once per placed file, each copy after one blank; in each copy the first
+// "< %ImageSource% >" becomes <img src="file name">, and for a photo from the host the first
+// occurrence of every message tag found in the block gets the host's value (the host is asked
+// once per such photo, even when the block holds no tag). "< %FromName% >" and
+// "< %FromEmailAddress% >" are replaced everywhere, in any letter case.
+// Flavour mode: the first "<DIV>&nbsp;</DIV>" becomes a DIV of the pictures, each followed by
+// " <BR>"; no tag is filled.
+//
+// Host values, the sender's name and address and file names are text, not markup: they are
+// escaped for HTML, so that a caption or a name can neither break the design nor inject
+// markup. When the host gives fewer lines than codes, the remaining tags stay as they are.
+//
+// Throws TemplateReadError when the file cannot be read.
+QString ExpandTemplateHtml(const QString& templatePath, bool imageBlockMode,
+                           const TemplateExpansionInput& input,
+                           QStringList* templateSource = nullptr);
+
+} // namespace mv
