@@ -1,0 +1,206 @@
+#include "TAMDrawGrid.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace mv {
+
+// Holds only the grid's dimensions; the cells have no data, they are painted by the owner.
+class TAMDrawGrid::Model : public QAbstractTableModel
+{
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_cols;
+    }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+
+    void resize(int rows, int cols)
+    {
+        beginResetModel();
+        m_rows = rows;
+        m_cols = cols;
+        endResetModel();
+    }
+
+  private:
+    int m_rows = 1;
+    int m_cols = 1;
+};
+
+// Hands every cell to the grid's drawCell signal.
+class TAMDrawGrid::Delegate : public QAbstractItemDelegate
+{
+  public:
+    explicit Delegate(TAMDrawGrid* grid) : QAbstractItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        CellState state;
+        if (option.state & QStyle::State_Selected)
+            state |= CellSelected;
+        if (option.state & QStyle::State_HasFocus)
+            state |= CellFocused;
+        emit m_grid->drawCell(painter, index.column(), index.row(), option.rect, state);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {m_grid->DefaultColWidth(), m_grid->DefaultRowHeight()};
+    }
+
+  private:
+    TAMDrawGrid* m_grid;
+};
+
+TAMDrawGrid::TAMDrawGrid(QWidget* parent) : QTableView(parent), m_model(new Model(this))
+{
+    setModel(m_model);
+    setItemDelegate(new Delegate(this));
+    setAutoScroll(false);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(false);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
+    keepCurrentCell();
+}
+
+int TAMDrawGrid::ColCount() const
+{
+    return m_model->columnCount();
+}
+
+void TAMDrawGrid::setColCount(int count)
+{
+    const int row = Row();
+    m_model->resize(RowCount(), qMax(1, count));
+    keepCurrentCell();
+    setRow(qMin(row, RowCount() - 1));
+}
+
+int TAMDrawGrid::RowCount() const
+{
+    return m_model->rowCount();
+}
+
+void TAMDrawGrid::setRowCount(int count)
+{
+    const int row = Row();
+    m_model->resize(qMax(1, count), ColCount());
+    keepCurrentCell();
+    setRow(qMin(row, RowCount() - 1));
+}
+
+int TAMDrawGrid::DefaultColWidth() const
+{
+    return horizontalHeader()->defaultSectionSize();
+}
+
+void TAMDrawGrid::setDefaultColWidth(int width)
+{
+    horizontalHeader()->setDefaultSectionSize(width);
+}
+
+int TAMDrawGrid::DefaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void TAMDrawGrid::setDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+int TAMDrawGrid::Row() const
+{
+    return qMax(0, currentIndex().row());
+}
+
+void TAMDrawGrid::setRow(int row)
+{
+    const QModelIndex index = m_model->index(qBound(0, row, RowCount() - 1), 0);
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+int TAMDrawGrid::TopRow() const
+{
+    return qMax(0, rowAt(0));
+}
+
+void TAMDrawGrid::setTopRow(int row)
+{
+    scrollTo(m_model->index(qBound(0, row, RowCount() - 1), 0), PositionAtTop);
+}
+
+int TAMDrawGrid::VisibleRowCount() const
+{
+    const int bottom = viewport()->height();
+    int count = 0;
+    for (int row = TopRow(); row < RowCount(); ++row) {
+        if (rowViewportPosition(row) + rowHeight(row) > bottom)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+void TAMDrawGrid::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    emit mouseDown(event->button(), event->buttons(), event->modifiers(),
+                   event->position().toPoint());
+}
+
+void TAMDrawGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    emit mouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+}
+
+void TAMDrawGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    emit mouseUp(event->button(), event->buttons(), event->modifiers(),
+                 event->position().toPoint());
+}
+
+void TAMDrawGrid::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    // Auto-scroll is off, so the view no longer follows the current cell on its own.
+    scrollTo(currentIndex());
+}
+
+QItemSelectionModel::SelectionFlags TAMDrawGrid::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const
+{
+    // The current cell is always the one selected cell: a click beside the cells or with Ctrl
+    // held does not leave the grid without a selection.
+    if (!index.isValid() || (event && event->type() == QEvent::MouseButtonRelease))
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+void TAMDrawGrid::keepCurrentCell()
+{
+    if (!currentIndex().isValid())
+        setCurrentIndex(m_model->index(0, 0));
+}
+
+} // namespace mv

@@ -1,0 +1,205 @@
+#include "TAMSpeedButton.h"
+
+#include "Bitmap32Data.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace mv {
+
+TAMSpeedButton::TAMSpeedButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    // A speed button never takes the keyboard focus away from the editor or the fields.
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::toggled, this, &TAMSpeedButton::releaseGroupSiblings);
+}
+
+void TAMSpeedButton::setBM32(const QImage& picture)
+{
+    m_picture =
+        picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    updateGeometry();
+    update();
+}
+
+QByteArray TAMSpeedButton::BM32Data() const
+{
+    return EncodeBitmap32Data(m_picture);
+}
+
+bool TAMSpeedButton::setBM32Data(const QByteArray& data)
+{
+    const QImage picture = DecodeBitmap32Data(data);
+    // Width 0 and height 0 is the valid form of "no picture".
+    if (picture.isNull() && data != EncodeBitmap32Data(QImage()))
+        return false;
+    setBM32(picture);
+    return true;
+}
+
+void TAMSpeedButton::setShowCaption(bool show)
+{
+    m_showCaption = show;
+    updateGeometry();
+    update();
+}
+
+void TAMSpeedButton::setCaptionEx(const QString& caption)
+{
+    m_captionEx = caption;
+    updateGeometry();
+    update();
+}
+
+void TAMSpeedButton::setSpacing(int spacing)
+{
+    m_spacing = spacing;
+    updateGeometry();
+    update();
+}
+
+void TAMSpeedButton::setGroupIndex(int groupIndex)
+{
+    m_groupIndex = groupIndex;
+    setCheckable(groupIndex > 0);
+}
+
+TAMSpeedButton::State TAMSpeedButton::state() const
+{
+    if (!isEnabled())
+        return State::Disabled;
+    if (m_pressed)
+        return State::Pressed;
+    if (m_hot)
+        return State::Hot;
+    return State::Normal;
+}
+
+QSize TAMSpeedButton::sizeHint() const
+{
+    const int margin = 8;
+    int width = m_picture.width();
+    int height = m_picture.height();
+    if (m_showCaption) {
+        const QFontMetrics metrics(font());
+        width += m_spacing + metrics.horizontalAdvance(m_captionEx);
+        height = qMax(height, metrics.height());
+    }
+    return {width + margin, height + margin};
+}
+
+void TAMSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+    paintPictureAndCaption(painter);
+}
+
+void TAMSpeedButton::paintBackground(QPainter& painter) const
+{
+    QStyleOptionToolButton option;
+    option.initFrom(this);
+    option.state = QStyle::State_AutoRaise;
+    option.subControls = QStyle::SC_ToolButton;
+    option.activeSubControls = QStyle::SC_None;
+    option.features = QStyleOptionToolButton::None;
+    option.toolButtonStyle = Qt::ToolButtonIconOnly;
+    option.arrowType = Qt::NoArrow;
+    switch (state()) {
+    case State::Disabled:
+        break;
+    case State::Normal:
+        option.state |= QStyle::State_Enabled;
+        break;
+    case State::Hot:
+        option.state |= QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Raised;
+        break;
+    case State::Pressed:
+        option.state |= QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken;
+        option.activeSubControls = QStyle::SC_ToolButton;
+        break;
+    }
+    style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
+}
+
+void TAMSpeedButton::paintPictureAndCaption(QPainter& painter) const
+{
+    if (m_picture.isNull())
+        return;
+    const QFontMetrics metrics(font());
+    const int captionWidth = metrics.horizontalAdvance(m_captionEx);
+    const int contentWidth = m_picture.width() + (m_showCaption ? m_spacing + captionWidth : 0);
+    int x = width() / 2 - contentWidth / 2;
+    int y = height() / 2 - m_picture.height() / 2;
+    int captionY = height() / 2 - metrics.height() / 2;
+    int opacity = 255;
+    const State current = state();
+    if (current == State::Pressed) {
+        ++x;
+        ++y;
+        ++captionY;
+    } else if (current == State::Disabled) {
+        opacity = DisabledOpacity;
+    }
+    painter.setOpacity(opacity / 255.0);
+    painter.drawImage(x, y, m_picture);
+    painter.setOpacity(1.0);
+    if (m_showCaption) {
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(QPoint(x + m_spacing + m_picture.width(), captionY + metrics.ascent()),
+                         m_captionEx);
+    }
+}
+
+void TAMSpeedButton::enterEvent(QEnterEvent* event)
+{
+    QToolButton::enterEvent(event);
+    m_hot = true;
+    update();
+}
+
+void TAMSpeedButton::leaveEvent(QEvent* event)
+{
+    QToolButton::leaveEvent(event);
+    m_hot = false;
+    update();
+}
+
+void TAMSpeedButton::mousePressEvent(QMouseEvent* event)
+{
+    QToolButton::mousePressEvent(event);
+    m_pressed = true;
+    update();
+}
+
+void TAMSpeedButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QToolButton::mouseReleaseEvent(event);
+    m_pressed = false;
+    update();
+}
+
+void TAMSpeedButton::nextCheckState()
+{
+    // In a group without AllowAllUp the down button stays down until another one goes down.
+    if (isChecked() && m_groupIndex > 0 && !m_allowAllUp)
+        return;
+    QToolButton::nextCheckState();
+}
+
+void TAMSpeedButton::releaseGroupSiblings(bool down)
+{
+    if (!down || m_groupIndex <= 0 || !parentWidget())
+        return;
+    const auto siblings =
+        parentWidget()->findChildren<TAMSpeedButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (TAMSpeedButton* sibling : siblings) {
+        if (sibling != this && sibling->m_groupIndex == m_groupIndex)
+            sibling->setChecked(false);
+    }
+}
+
+} // namespace mv

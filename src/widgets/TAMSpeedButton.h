@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QImage>
+#include <QToolButton>
+
+namespace mv {
+
+// A flat tool button that paints a 32-bit picture with per-pixel alpha over the style's
+// tool-button background, optionally followed by a caption. Hot, pressed and disabled looks are
+// its own: the picture moves one pixel right and down while a mouse button is held on it, and a
+// disabled button shows the picture at 170 of 255 opacity. The toggle state ("down") is the
+// checked state of the button; it does not change the look.
+//
+// Toggle groups: a GroupIndex above 0 makes the button a toggle; buttons of the same parent with
+// the same GroupIndex release each other, and a down button can be released by a click only when
+// AllowAllUp is set.
+class TAMSpeedButton : public QToolButton
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE setShowCaption)
+    Q_PROPERTY(QString CaptionEx READ CaptionEx WRITE setCaptionEx)
+    Q_PROPERTY(int Spacing READ Spacing WRITE setSpacing)
+    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE setGroupIndex)
+    Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE setAllowAllUp)
+
+  public:
+    // Numbered like the tool-bar button states of desktop themes.
+    enum class State
+    {
+        Normal = 2,
+        Hot = 3,
+        Pressed = 4,
+        Disabled = 5
+    };
+    Q_ENUM(State)
+
+    static constexpr int DisabledOpacity = 170;
+    static constexpr int DefaultSpacing = 4;
+
+    explicit TAMSpeedButton(QWidget* parent = nullptr);
+
+    // The picture, held as premultiplied ARGB; setting it copies the image and repaints.
+    const QImage& BM32() const { return m_picture; }
+    void setBM32(const QImage& picture);
+
+    // The picture in its stored "Data" form (see Bitmap32Data.h). setBM32Data leaves the picture
+    // unchanged and returns false when the data is malformed.
+    QByteArray BM32Data() const;
+    bool setBM32Data(const QByteArray& data);
+
+    bool ShowCaption() const { return m_showCaption; }
+    void setShowCaption(bool show);
+    QString CaptionEx() const { return m_captionEx; }
+    void setCaptionEx(const QString& caption);
+    int Spacing() const { return m_spacing; }
+    void setSpacing(int spacing);
+
+    int GroupIndex() const { return m_groupIndex; }
+    void setGroupIndex(int groupIndex);
+    bool AllowAllUp() const { return m_allowAllUp; }
+    void setAllowAllUp(bool allowAllUp) { m_allowAllUp = allowAllUp; }
+
+    State state() const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void nextCheckState() override;
+
+  private:
+    void paintBackground(QPainter& painter) const;
+    void paintPictureAndCaption(QPainter& painter) const;
+    void releaseGroupSiblings(bool down);
+
+    QImage m_picture;
+    bool m_showCaption = false;
+    QString m_captionEx;
+    int m_spacing = DefaultSpacing;
+    int m_groupIndex = 0;
+    bool m_allowAllUp = false;
+    bool m_pressed = false;
+    bool m_hot = false;
+};
+
+} // namespace mv

@@ -1,0 +1,72 @@
+#include "ToolPicture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QStyle>
+
+namespace mv {
+
+namespace {
+
+const QString FallbackTheme = QStringLiteral("Adwaita");
+
+void AddSystemIconFolders()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList folders =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                  QStandardPaths::LocateDirectory);
+    folders.prepend(QDir::homePath() + QStringLiteral("/.icons"));
+    for (const QString& folder : folders) {
+        if (!paths.contains(folder) && QDir(folder).exists())
+            paths.append(folder);
+    }
+    if (paths != QIcon::themeSearchPaths())
+        QIcon::setThemeSearchPaths(paths);
+}
+
+QImage Rasterise(const QIcon& icon, int size)
+{
+    const QPixmap pixmap = icon.pixmap(QSize(size, size));
+    if (pixmap.isNull())
+        return {};
+    // Icons come at the sizes the theme has; scale into the exact square the layout expects.
+    const QImage drawn =
+        pixmap.toImage().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.drawImage((size - drawn.width()) / 2, (size - drawn.height()) / 2, drawn);
+    return picture;
+}
+
+} // namespace
+
+void EnsureIconTheme()
+{
+    AddSystemIconFolders();
+    if (QIcon::fallbackThemeName().isEmpty())
+        QIcon::setFallbackThemeName(FallbackTheme);
+    // Qt consults the fallback theme only when a theme is set.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(FallbackTheme);
+}
+
+QImage ToolPicture(const QStringList& names, int size)
+{
+    EnsureIconTheme();
+    for (const QString& name : names) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (icon.isNull())
+            continue;
+        QImage picture = Rasterise(icon, size);
+        if (!picture.isNull())
+            return picture;
+    }
+    return Rasterise(QApplication::style()->standardIcon(QStyle::SP_FileIcon), size);
+}
+
+} // namespace mv

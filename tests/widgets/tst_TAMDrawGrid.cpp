@@ -1,0 +1,187 @@
+#include "TAMDrawGrid.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using mv::TAMDrawGrid;
+
+namespace {
+
+// A strip like the composer's photo strip: one column of 66 x 66 cells, three and a half on screen.
+void SetUpStrip(TAMDrawGrid& grid, int rows)
+{
+    grid.setShowGrid(false);
+    grid.setFrameShape(QFrame::NoFrame);
+    grid.setDefaultColWidth(66);
+    grid.setDefaultRowHeight(66);
+    grid.setColCount(1);
+    grid.setRowCount(rows);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid.resize(66 + grid.verticalScrollBar()->sizeHint().width(), 66 * 3 + 33);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+}
+
+void SendMouse(TAMDrawGrid& grid, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = grid.viewport();
+    QMouseEvent event(type, pos, target->mapToGlobal(QPointF(pos)), button, held, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+struct PaintedCell
+{
+    int col;
+    int row;
+    QRect rect;
+    TAMDrawGrid::CellState state;
+};
+
+} // namespace
+
+class TestTAMDrawGrid : public QObject
+{
+    Q_OBJECT
+  private slots:
+    // Holding the button and leaving the strip at its bottom edge must not scroll it, however long
+    // the pointer stays outside.
+    void doesNotScrollWhileButtonHeld()
+    {
+        TAMDrawGrid grid;
+        SetUpStrip(grid, 50);
+        const int before = grid.verticalScrollBar()->value();
+        const QPoint inside(30, 30);
+        SendMouse(grid, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+        const QPoint below(30, grid.viewport()->height() + 20);
+        SendMouse(grid, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
+        QTest::qWait(400);
+        SendMouse(grid, QEvent::MouseMove, below + QPoint(0, 5), Qt::NoButton, Qt::LeftButton);
+        QTest::qWait(200);
+        QCOMPARE(grid.verticalScrollBar()->value(), before);
+        QCOMPARE(grid.TopRow(), 0);
+        SendMouse(grid, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+    }
+
+    void keyboardStillScrollsToCurrentRow()
+    {
+        TAMDrawGrid grid;
+        SetUpStrip(grid, 50);
+        grid.setFocus();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(grid.Row(), 6);
+        QVERIFY(grid.TopRow() > 0);
+        QVERIFY(grid.TopRow() <= 6 && 6 < grid.TopRow() + grid.VisibleRowCount());
+    }
+
+    void paintsEveryCellThroughSignal()
+    {
+        TAMDrawGrid grid;
+        QList<PaintedCell> painted;
+        connect(&grid, &TAMDrawGrid::drawCell, this,
+                [&](QPainter*, int col, int row, const QRect& rect, TAMDrawGrid::CellState state) {
+                    painted.append({col, row, rect, state});
+                });
+        SetUpStrip(grid, 10);
+        grid.setRow(1);
+        painted.clear();
+        grid.viewport()->repaint();
+        // Three whole cells and the half one below them.
+        QCOMPARE(painted.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(painted[i].col, 0);
+            QCOMPARE(painted[i].row, i);
+            QCOMPARE(painted[i].rect, QRect(0, 66 * i, 66, 66));
+            QCOMPARE(bool(painted[i].state & TAMDrawGrid::CellSelected), i == 1);
+        }
+    }
+
+    void geometryOfStrip()
+    {
+        TAMDrawGrid grid;
+        SetUpStrip(grid, 10);
+        QCOMPARE(grid.VisibleRowCount(), 3);
+        grid.setTopRow(4);
+        QCOMPARE(grid.TopRow(), 4);
+        QCOMPARE(grid.VisibleRowCount(), 3);
+    }
+
+    void atLeastOneRowAndACurrentCell_data()
+    {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << 0 << 1;
+        QTest::newRow("negative") << -3 << 1;
+        QTest::newRow("some") << 7 << 7;
+    }
+    void atLeastOneRowAndACurrentCell()
+    {
+        QFETCH(int, requested);
+        QFETCH(int, rows);
+        TAMDrawGrid grid;
+        grid.setRowCount(requested);
+        QCOMPARE(grid.RowCount(), rows);
+        QCOMPARE(grid.Row(), 0);
+        QVERIFY(grid.currentIndex().isValid());
+    }
+
+    void shrinkingKeepsCurrentRowInside()
+    {
+        TAMDrawGrid grid;
+        grid.setRowCount(20);
+        grid.setRow(15);
+        grid.setRowCount(5);
+        QCOMPARE(grid.Row(), 4);
+    }
+
+    void clickSelectsRowAndEmptyAreaKeepsIt()
+    {
+        TAMDrawGrid grid;
+        SetUpStrip(grid, 2);
+        SendMouse(grid, QEvent::MouseButtonPress, QPoint(30, 66 + 10), Qt::LeftButton,
+                  Qt::LeftButton);
+        SendMouse(grid, QEvent::MouseButtonRelease, QPoint(30, 66 + 10), Qt::LeftButton,
+                  Qt::NoButton);
+        QCOMPARE(grid.Row(), 1);
+        SendMouse(grid, QEvent::MouseButtonPress, QPoint(30, 66 * 3), Qt::LeftButton,
+                  Qt::LeftButton);
+        SendMouse(grid, QEvent::MouseButtonRelease, QPoint(30, 66 * 3), Qt::LeftButton,
+                  Qt::NoButton);
+        QCOMPARE(grid.Row(), 1);
+        QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
+    }
+
+    void mouseSignalsCarryButtonsAndModifiers()
+    {
+        TAMDrawGrid grid;
+        SetUpStrip(grid, 5);
+        QSignalSpy down(&grid, &TAMDrawGrid::mouseDown);
+        QSignalSpy move(&grid, &TAMDrawGrid::mouseMove);
+        QSignalSpy up(&grid, &TAMDrawGrid::mouseUp);
+        SendMouse(grid, QEvent::MouseButtonPress, QPoint(5, 6), Qt::RightButton, Qt::RightButton,
+                  Qt::ShiftModifier);
+        SendMouse(grid, QEvent::MouseMove, QPoint(20, 7), Qt::NoButton, Qt::RightButton,
+                  Qt::ShiftModifier);
+        SendMouse(grid, QEvent::MouseButtonRelease, QPoint(21, 8), Qt::RightButton, Qt::NoButton);
+        QCOMPARE(down.size(), 1);
+        QCOMPARE(down[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(down[0][1].value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::RightButton));
+        QCOMPARE(down[0][2].value<Qt::KeyboardModifiers>(),
+                 Qt::KeyboardModifiers(Qt::ShiftModifier));
+        QCOMPARE(down[0][3].toPoint(), QPoint(5, 6));
+        QCOMPARE(move.size(), 1);
+        QCOMPARE(move[0][0].value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::RightButton));
+        QCOMPARE(move[0][2].toPoint(), QPoint(20, 7));
+        QCOMPARE(up.size(), 1);
+        QCOMPARE(up[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(up[0][3].toPoint(), QPoint(21, 8));
+    }
+};
+
+QTEST_MAIN(TestTAMDrawGrid)
+#include "tst_TAMDrawGrid.moc"

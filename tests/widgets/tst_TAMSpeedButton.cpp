@@ -1,0 +1,378 @@
+#include "Bitmap32Data.h"
+#include "TAMSpeedButton.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+using mv::TAMSpeedButton;
+using State = TAMSpeedButton::State;
+
+namespace {
+
+const QColor Backdrop(0, 128, 0);
+
+// Left half opaque red, right half half-transparent blue.
+QImage TestPicture(int width = 10, int height = 8)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, x < width / 2 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 128));
+    }
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage Render(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Backdrop);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button)
+{
+    const QPointF pos(3, 3);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
+    QMouseEvent event(type, pos, widget.mapToGlobal(pos), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void SendEnter(QWidget& widget)
+{
+    QEnterEvent event(QPointF(3, 3), QPointF(3, 3), widget.mapToGlobal(QPointF(3, 3)));
+    QApplication::sendEvent(&widget, &event);
+}
+
+void SendLeave(QWidget& widget)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// Puts a shown button into one of the named looks.
+void ApplyLook(TAMSpeedButton& button, const QString& look)
+{
+    if (look.contains("hot"))
+        SendEnter(button);
+    if (look.contains("pressed"))
+        SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton);
+    if (look.contains("disabled"))
+        button.setEnabled(false);
+}
+
+// The picture blended over the background with the master opacity, as an alpha compositor does.
+QRgb Blend(QRgb picture, QRgb background, int opacity)
+{
+    const double master = opacity / 255.0;
+    const double coverage = qAlpha(picture) / 255.0 * master;
+    auto channel = [&](int src, int dst) { return qRound(src * master + dst * (1 - coverage)); };
+    return qRgb(channel(qRed(picture), qRed(background)),
+                channel(qGreen(picture), qGreen(background)),
+                channel(qBlue(picture), qBlue(background)));
+}
+
+bool Near(QRgb actual, QRgb expected, int tolerance = 2)
+{
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
+           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+// Bounding box of the pixels in which two renderings differ.
+QRect DifferenceBox(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Bounding box of what is drawn besides the picture at pictureRect: the caption.
+QRect CaptionInk(const QImage& rendered, const QImage& background, const QRect& pictureRect)
+{
+    QImage withoutPicture = rendered;
+    for (int y = pictureRect.top(); y <= pictureRect.bottom(); ++y) {
+        for (int x = pictureRect.left(); x <= pictureRect.right(); ++x)
+            withoutPicture.setPixel(x, y, background.pixel(x, y));
+    }
+    return DifferenceBox(withoutPicture, background);
+}
+
+struct ButtonPair
+{
+    TAMSpeedButton withPicture;
+    TAMSpeedButton backgroundOnly;
+
+    ButtonPair(QSize size, const QImage& picture)
+    {
+        for (TAMSpeedButton* button : {&withPicture, &backgroundOnly}) {
+            button->setFixedSize(size);
+            QFont font("DejaVu Sans");
+            font.setPixelSize(11);
+            button->setFont(font);
+            button->show();
+        }
+        withPicture.setBM32(picture);
+    }
+    void setCaption(const QString& caption, bool show)
+    {
+        for (TAMSpeedButton* button : {&withPicture, &backgroundOnly}) {
+            button->setCaptionEx(caption);
+            button->setShowCaption(show);
+        }
+    }
+    void applyLook(const QString& look)
+    {
+        ApplyLook(withPicture, look);
+        ApplyLook(backgroundOnly, look);
+    }
+};
+
+} // namespace
+
+class TestTAMSpeedButton : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void startsPlain()
+    {
+        TAMSpeedButton button;
+        QVERIFY(!button.ShowCaption());
+        QCOMPARE(button.Spacing(), 4);
+        QVERIFY(button.BM32().isNull());
+        QCOMPARE(button.state(), State::Normal);
+        QVERIFY(!button.isCheckable());
+    }
+
+    void stateFollowsMouse()
+    {
+        TAMSpeedButton button;
+        button.show();
+        SendEnter(button);
+        QCOMPARE(button.state(), State::Hot);
+        SendMouse(button, QEvent::MouseButtonPress, Qt::RightButton);
+        QCOMPARE(button.state(), State::Pressed);
+        SendMouse(button, QEvent::MouseButtonRelease, Qt::RightButton);
+        QCOMPARE(button.state(), State::Hot);
+        SendLeave(button);
+        QCOMPARE(button.state(), State::Normal);
+    }
+
+    // Every pixel of the rendering: the picture blended at its place with its opacity, the
+    // background of the same look everywhere else.
+    void paintsPictureInEachLook_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<int>("opacity");
+        QTest::newRow("normal") << "normal" << State::Normal << 0 << 255;
+        QTest::newRow("hot") << "hot" << State::Hot << 0 << 255;
+        QTest::newRow("pressed") << "hot pressed" << State::Pressed << 1 << 255;
+        QTest::newRow("disabled") << "disabled" << State::Disabled << 0 << 170;
+        QTest::newRow("disabled while hot and pressed")
+            << "hot pressed disabled" << State::Disabled << 0 << 170;
+    }
+    void paintsPictureInEachLook()
+    {
+        QFETCH(QString, look);
+        QFETCH(State, state);
+        QFETCH(int, shift);
+        QFETCH(int, opacity);
+        const QImage picture = TestPicture();
+        ButtonPair pair(QSize(36, 36), picture);
+        pair.applyLook(look);
+        QCOMPARE(pair.withPicture.state(), state);
+
+        const QImage background = Render(pair.backgroundOnly);
+        const QImage rendered = Render(pair.withPicture);
+        const QRect place(QPoint(18 - 5 + shift, 18 - 4 + shift), picture.size());
+        for (int y = 0; y < rendered.height(); ++y) {
+            for (int x = 0; x < rendered.width(); ++x) {
+                const QRgb expected = place.contains(x, y)
+                                          ? Blend(picture.pixel(x - place.left(), y - place.top()),
+                                                  background.pixel(x, y), opacity)
+                                          : background.pixel(x, y);
+                if (!Near(rendered.pixel(x, y), expected))
+                    QFAIL(qPrintable(QString("pixel %1,%2 is %3, expected %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(rendered.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
+            }
+        }
+    }
+
+    void emptyPictureDrawsOnlyBackground_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::newRow("normal") << "normal";
+        QTest::newRow("hot") << "hot";
+        QTest::newRow("pressed") << "hot pressed";
+    }
+    void emptyPictureDrawsOnlyBackground()
+    {
+        QFETCH(QString, look);
+        ButtonPair pair(QSize(113, 36), QImage());
+        pair.withPicture.setCaptionEx("Send Mail");
+        pair.withPicture.setShowCaption(true);
+        pair.applyLook(look);
+        QCOMPARE(Render(pair.withPicture), Render(pair.backgroundOnly));
+    }
+
+    // The style's tool-button panel stands in for the theme: flat when normal, raised when hot,
+    // sunken when pressed.
+    void backgroundFollowsState()
+    {
+        ButtonPair pair(QSize(36, 36), QImage());
+        const QImage normal = Render(pair.backgroundOnly);
+        SendEnter(pair.backgroundOnly);
+        const QImage hot = Render(pair.backgroundOnly);
+        SendMouse(pair.backgroundOnly, QEvent::MouseButtonPress, Qt::LeftButton);
+        const QImage pressed = Render(pair.backgroundOnly);
+        QVERIFY(hot != normal);
+        QVERIFY(pressed != hot);
+    }
+
+    void downToggleLooksNormal()
+    {
+        ButtonPair pair(QSize(36, 36), TestPicture());
+        pair.withPicture.setGroupIndex(17);
+        pair.withPicture.setChecked(true);
+        pair.backgroundOnly.setBM32(TestPicture());
+        QCOMPARE(Render(pair.withPicture), Render(pair.backgroundOnly));
+    }
+
+    // Picture and caption are centred as one block; the caption follows the picture after Spacing.
+    void captionAndPictureCentredTogether_data()
+    {
+        QTest::addColumn<bool>("showCaption");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("caption") << true << 4 << "normal";
+        QTest::newRow("caption, wider spacing") << true << 9 << "normal";
+        QTest::newRow("caption, pressed") << true << 4 << "hot pressed";
+        QTest::newRow("caption hidden") << false << 4 << "normal";
+    }
+    void captionAndPictureCentredTogether()
+    {
+        QFETCH(bool, showCaption);
+        QFETCH(int, spacing);
+        QFETCH(QString, look);
+        const QImage picture = TestPicture(32, 32);
+        ButtonPair pair(QSize(113, 36), picture);
+        pair.setCaption("Send Mail", showCaption);
+        pair.withPicture.setSpacing(spacing);
+        pair.applyLook(look);
+        const int shift = look.contains("pressed") ? 1 : 0;
+
+        const QFontMetrics metrics(pair.withPicture.font());
+        const int captionWidth = metrics.horizontalAdvance("Send Mail");
+        const int contentWidth = 32 + (showCaption ? spacing + captionWidth : 0);
+        const int x = 113 / 2 - contentWidth / 2 + shift;
+        const int y = 36 / 2 - 32 / 2 + shift;
+
+        const QImage background = Render(pair.backgroundOnly);
+        const QImage rendered = Render(pair.withPicture);
+        // The opaque red top-left corner of the picture sits exactly at (x, y).
+        QVERIFY(Near(rendered.pixel(x, y), qRgb(255, 0, 0)));
+        QVERIFY(!Near(rendered.pixel(x - 1, y), qRgb(255, 0, 0)));
+        QVERIFY(!Near(rendered.pixel(x, y - 1), qRgb(255, 0, 0)));
+
+        // Whatever is drawn besides the picture is the caption, in its own slot.
+        const QRect ink = CaptionInk(rendered, background, QRect(x, y, 32, 32));
+        if (!showCaption) {
+            QVERIFY2(ink.isNull(), "a hidden caption was drawn");
+            return;
+        }
+        QVERIFY(!ink.isNull());
+        const int captionLeft = x + 32 + spacing;
+        const int captionTop = 36 / 2 - metrics.height() / 2 + shift;
+        QVERIFY2(ink.left() >= captionLeft && ink.left() <= captionLeft + 2,
+                 qPrintable(
+                     QString("caption starts at %1, slot at %2").arg(ink.left()).arg(captionLeft)));
+        QVERIFY(ink.right() <= captionLeft + captionWidth);
+        QVERIFY(ink.top() >= captionTop);
+        QVERIFY(ink.bottom() < captionTop + metrics.height());
+    }
+
+    void pressedMovesCaptionWithPicture()
+    {
+        ButtonPair pair(QSize(113, 36), TestPicture(32, 32));
+        pair.setCaption("Send Mail", true);
+        const int x =
+            113 / 2 -
+            (32 + 4 + QFontMetrics(pair.withPicture.font()).horizontalAdvance("Send Mail")) / 2;
+        auto caption = [&](int shift) {
+            return CaptionInk(Render(pair.withPicture), Render(pair.backgroundOnly),
+                              QRect(x + shift, 2 + shift, 32, 32));
+        };
+        const QRect normal = caption(0);
+        pair.applyLook("hot pressed");
+        QCOMPARE(caption(1), normal.translated(1, 1));
+        SendMouse(pair.withPicture, QEvent::MouseButtonRelease, Qt::LeftButton);
+        SendMouse(pair.backgroundOnly, QEvent::MouseButtonRelease, Qt::LeftButton);
+        QCOMPARE(caption(0), normal);
+    }
+
+    void groupReleasesSiblings()
+    {
+        QWidget bar;
+        TAMSpeedButton first(&bar);
+        TAMSpeedButton second(&bar);
+        TAMSpeedButton otherGroup(&bar);
+        first.setGroupIndex(3);
+        second.setGroupIndex(3);
+        otherGroup.setGroupIndex(4);
+        first.setChecked(true);
+        otherGroup.setChecked(true);
+        second.click();
+        QVERIFY(second.isChecked());
+        QVERIFY(!first.isChecked());
+        QVERIFY(otherGroup.isChecked());
+    }
+
+    void clickOnDownButton_data()
+    {
+        QTest::addColumn<bool>("allowAllUp");
+        QTest::addColumn<bool>("downAfterClick");
+        QTest::newRow("all up allowed") << true << false;
+        QTest::newRow("one must stay down") << false << true;
+    }
+    void clickOnDownButton()
+    {
+        QFETCH(bool, allowAllUp);
+        QFETCH(bool, downAfterClick);
+        TAMSpeedButton button;
+        button.setGroupIndex(17);
+        button.setAllowAllUp(allowAllUp);
+        button.setChecked(true);
+        button.click();
+        QCOMPARE(button.isChecked(), downAfterClick);
+    }
+
+    void pictureDataRoundTrip()
+    {
+        TAMSpeedButton button;
+        const QImage picture = TestPicture();
+        QVERIFY(button.setBM32Data(mv::EncodeBitmap32Data(picture)));
+        QCOMPARE(button.BM32(), picture);
+        QCOMPARE(button.BM32Data(), mv::EncodeBitmap32Data(picture));
+
+        QVERIFY(!button.setBM32Data(QByteArray("\x02\0\0\0\x02\0\0\0", 8)));
+        QCOMPARE(button.BM32(), picture);
+
+        QVERIFY(button.setBM32Data(mv::EncodeBitmap32Data(QImage())));
+        QVERIFY(button.BM32().isNull());
+    }
+};
+
+QTEST_MAIN(TestTAMSpeedButton)
+#include "tst_TAMSpeedButton.moc"
