@@ -12,28 +12,29 @@ namespace mv {
 // and the tests fill it the same way.
 struct MailMessageInput
 {
-    QString fromName;     // MailSettings::FromName, may be empty
-    QString fromAddress;  // MailSettings::UserName
-    QString to;           // the To field's text as typed: "Ann <ann@x.org>, bob@y.org"
-    QString cc;           // the CC field's text, may be empty
+    QString fromName;    // MailSettings::FromName, may be empty
+    QString fromAddress; // MailSettings::UserName
+    QString to;          // the To field's text as typed: "Ann <ann@x.org>, bob@y.org"
+    QString cc;          // the CC field's text, may be empty
     QString subject;
-    QString bodyFile;     // the exported HTML body ("message.htm")
+    QString bodyFile; // the exported HTML body ("message.htm")
     // Files of the template package last applied, relative to workingFolder; pictures among
     // them go first ("preview.jpg" at the top level excepted), under their entry name.
     QString workingFolder;
     QStringList templateFiles;
-    QStringList photoFiles;  // full paths of the placed photos, in order
+    QStringList photoFiles; // full paths of the placed photos, in order
 
     // Fixed for reproducible output; left empty, the current time and random values are used.
     QDateTime date;
-    QByteArray boundary;  // must not occur in the content; "=_" + letters is safe
-    QString messageId;    // without angle brackets
+    QByteArray boundary; // must not occur in the content; "=_" + letters is safe
+    QString messageId;   // without angle brackets
 };
 
-enum class MailBuildStatus {
+enum class MailBuildStatus
+{
     Ok,
-    InvalidAddress,  // a To or CC token was refused, or the To field is empty
-    UnreadableFile,  // the body file or a picture file cannot be read
+    InvalidAddress, // a To or CC token was refused, or the To field is empty
+    UnreadableFile, // the body file or a picture file cannot be read
 };
 
 struct MailBuildResult
@@ -42,7 +43,7 @@ struct MailBuildResult
     // The text to show the user: "Invalid address", or "Invalid address" + "\r" + the refused
     // token, or the unreadable file's message. Empty when status is Ok.
     QString errorText;
-    MailMessage message;  // complete only when status is Ok
+    MailMessage message; // complete only when status is Ok
 
     bool ok() const { return status == MailBuildStatus::Ok; }
 };

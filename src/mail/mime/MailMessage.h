@@ -19,7 +19,11 @@ namespace mv {
 // Dot-stuffing happens here and only here: the SMTP client writes the DotStuffed form as it is
 // and must not stuff again. The writer knows where lines begin (only the quoted-printable HTML
 // text can start a line with "."), so the multi-megabyte picture parts are never scanned.
-enum class MessageWriteMode { Plain, DotStuffed };
+enum class MessageWriteMode
+{
+    Plain,
+    DotStuffed
+};
 
 // Receives the message in chunks, in order. Return false to stop writing (cancel, socket
 // error); the writer then returns false with an empty error text. A chunk is valid only
@@ -30,18 +34,18 @@ using MessageChunkSink = std::function<bool(const char* data, qsizetype size)>;
 struct HtmlBodyPart
 {
     QString sourceFile;
-    QByteArray headerLines;  // Content-Type and Content-Transfer-Encoding, each ending CR LF
-    QByteArray encodedText;  // quoted-printable, CR LF line ends, ends with CR LF
+    QByteArray headerLines; // Content-Type and Content-Transfer-Encoding, each ending CR LF
+    QByteArray encodedText; // quoted-printable, CR LF line ends, ends with CR LF
 };
 
 // One inline picture; its data stay in the file until the message is written.
 struct ImagePart
 {
-    QString path;         // file read at writing time
-    QString fileName;     // the name shown to the recipient
-    QString contentId;    // without angle brackets; the body refers to it as "cid:" + contentId
-    QByteArray mimeType;  // "image/jpeg" or "image/gif", from the file's content
-    qint64 fileSize = 0;  // bytes, taken when the message was built
+    QString path;        // file read at writing time
+    QString fileName;    // the name shown to the recipient
+    QString contentId;   // without angle brackets; the body refers to it as "cid:" + contentId
+    QByteArray mimeType; // "image/jpeg" or "image/gif", from the file's content
+    qint64 fileSize = 0; // bytes, taken when the message was built
     QByteArray headerLines;
 };
 
@@ -55,7 +59,7 @@ struct ImagePart
 // complete message and must not be sent as one.
 class MailMessage
 {
-public:
+  public:
     // Exact byte count of writeTo() in the given mode, computed without writing anything.
     // Plain is the size that the SMTP SIZE extension (RFC 1870) compares with the server's
     // limit; DotStuffed is what crosses the connection after DATA (the closing ".\r\n" not
@@ -67,7 +71,7 @@ public:
                  QString* error = nullptr) const;
     // The same into an open, writable device; a failed device write stops with its error text.
     bool writeTo(QIODevice& device, MessageWriteMode mode, QString* error = nullptr) const;
-    // The whole message in memory, for tests and small messages.
+    // The whole message in memory, for tests and small messages; empty when writing fails.
     QByteArray toByteArray(MessageWriteMode mode = MessageWriteMode::Plain) const;
 
     // The SMTP envelope: MAIL FROM takes envelopeSender(), RCPT TO each of
@@ -79,20 +83,19 @@ public:
     QString mailer() const { return m_mailer; }
     void setMailer(const QString& name);
 
-    QString messageId() const { return m_messageId; }  // without angle brackets
+    QString messageId() const { return m_messageId; } // without angle brackets
     const mv::HtmlBodyPart& htmlBodyPart() const { return m_html; }
     const QList<mv::ImagePart>& imageParts() const { return m_images; }
     bool isMultipart() const { return !m_images.isEmpty(); }
 
-private:
+  private:
     friend class MailMessageBuilder;
 
     QByteArray headerBlock() const;
-    qint64 stuffedExtra() const;
-    bool writeImage(const ImagePart& part, const MessageChunkSink& sink, QString* error) const;
+    QByteArray partSeparator() const;
+    QByteArray closingBoundary() const;
 
-    QByteArray m_headersBeforeMailer;  // every top-level header line before X-Mailer
-    QByteArray m_headersAfterMailer;   // the lines after it, up to and including the empty line
+    QByteArray m_headers; // the top-level header lines before X-Mailer, each ending CR LF
     QString m_mailer = QStringLiteral("Vistrel");
     QString m_envelopeSender;
     QStringList m_envelopeRecipients;
@@ -100,7 +103,7 @@ private:
     QByteArray m_boundary;
     mv::HtmlBodyPart m_html;
     QList<mv::ImagePart> m_images;
-    int m_dotLines = 0;  // lines of the HTML text that begin with "."
+    int m_dotLines = 0; // lines of the encoded HTML text that begin with "."
 };
 
 } // namespace mv

@@ -1,0 +1,87 @@
+#include "Base64.h"
+
+#include <array>
+#include <cstring>
+
+namespace mv {
+
+namespace {
+
+constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Two output characters per 12 input bits: one lookup per half of a 3-byte group keeps the
+// inner loop free of shifts by 6 and of per-character table reads.
+constexpr std::array<std::array<char, 2>, 4096> makePairTable()
+{
+    std::array<std::array<char, 2>, 4096> table{};
+    for (int v = 0; v < 4096; ++v)
+        table[v] = {Alphabet[v >> 6], Alphabet[v & 63]};
+    return table;
+}
+
+constexpr auto PairTable = makePairTable();
+
+inline char* encodeGroup(const uchar* in, char* out)
+{
+    const quint32 v = (quint32(in[0]) << 16) | (quint32(in[1]) << 8) | in[2];
+    std::memcpy(out, PairTable[v >> 12].data(), 2);
+    std::memcpy(out + 2, PairTable[v & 0xfff].data(), 2);
+    return out + 4;
+}
+
+char* encodeFullLine(const uchar* in, char* out)
+{
+    for (int g = 0; g < Base64LineInput / 3; ++g)
+        out = encodeGroup(in + 3 * g, out);
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + 2;
+}
+
+char* encodeLastLine(const uchar* in, qsizetype size, char* out)
+{
+    while (size >= 3) {
+        out = encodeGroup(in, out);
+        in += 3;
+        size -= 3;
+    }
+    if (size > 0) {
+        const quint32 v = (quint32(in[0]) << 16) | (size == 2 ? quint32(in[1]) << 8 : 0);
+        *out++ = Alphabet[(v >> 18) & 63];
+        *out++ = Alphabet[(v >> 12) & 63];
+        *out++ = size == 2 ? Alphabet[(v >> 6) & 63] : '=';
+        *out++ = '=';
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+} // namespace
+
+qint64 Base64LinesSize(qint64 inputSize)
+{
+    const qint64 lines = (inputSize + Base64LineInput - 1) / Base64LineInput;
+    return (inputSize + 2) / 3 * 4 + 2 * lines;
+}
+
+char* EncodeBase64Lines(const uchar* data, qsizetype size, char* out)
+{
+    while (size >= Base64LineInput) {
+        out = encodeFullLine(data, out);
+        data += Base64LineInput;
+        size -= Base64LineInput;
+    }
+    if (size > 0)
+        out = encodeLastLine(data, size, out);
+    return out;
+}
+
+QByteArray EncodeBase64Lines(const QByteArray& data)
+{
+    QByteArray out(Base64LinesSize(data.size()), Qt::Uninitialized);
+    EncodeBase64Lines(reinterpret_cast<const uchar*>(data.constData()), data.size(), out.data());
+    return out;
+}
+
+} // namespace mv

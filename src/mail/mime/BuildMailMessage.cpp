@@ -1,0 +1,286 @@
+#include "BuildMailMessage.h"
+
+#include "AddressField.h"
+#include "ContentId.h"
+#include "HeaderFolding.h"
+#include "HeaderText.h"
+#include "IsPlausibleAddress.h"
+#include "MailDate.h"
+#include "QuotedPrintable.h"
+#include "Rfc2231.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace mv {
+
+namespace {
+
+const QString InvalidAddress = QStringLiteral("Invalid address");
+const QByteArray ParameterIndent = "        ";
+
+QString cannotOpen(const QString& path)
+{
+    return QStringLiteral("Cannot open file \"%1\".").arg(path);
+}
+
+QByteArray randomHex(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(raw.begin(), raw.end());
+    return raw.toHex();
+}
+
+bool hasControlCharacter(const QString& text)
+{
+    return CleanHeaderText(text) != text || text.contains(QLatin1Char('\t'));
+}
+
+// The file's lines joined again with CR LF after each: CR, LF and CR LF all end a line.
+QByteArray normalizedLines(const QByteArray& data)
+{
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 32 + 2);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        out += QByteArrayView(data).sliced(start, i - start);
+        out += "\r\n";
+        if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < data.size()) {
+        out += QByteArrayView(data).sliced(start);
+        out += "\r\n";
+    }
+    return out;
+}
+
+int countDotLines(const QByteArray& text)
+{
+    int count = text.startsWith('.') ? 1 : 0;
+    for (qsizetype i = text.indexOf("\n."); i >= 0; i = text.indexOf("\n.", i + 1))
+        ++count;
+    return count;
+}
+
+bool isPictureName(const QString& name)
+{
+    const QString fileName = FileNamePart(name);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : fileName.mid(dot).toUpper();
+    return ext == u".GIF" || ext == u".JPG" || ext == u".JPEG" || ext == u".JPE";
+}
+
+// A package entry that names a file outside the working folder ("..\..\x", "/etc/x") would
+// put an arbitrary file of the user's into the mail.
+bool staysInFolder(const QString& entry)
+{
+    const QString path = QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    return clean != u".." && !clean.startsWith(u"../");
+}
+
+QByteArray mimeTypeOf(const QByteArray& head, const QString& name)
+{
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return "image/gif";
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return "image/jpeg";
+    return FileNamePart(name).toUpper().endsWith(u".GIF") ? "image/gif" : "image/jpeg";
+}
+
+QByteArray quotedParameter(const QByteArray& name, const QString& value)
+{
+    QByteArray text;
+    if (IsPlainHeaderText(value)) {
+        for (const char c : value.toLatin1()) {
+            if (c == '\\' || c == '"')
+                text += '\\';
+            text += c;
+        }
+    } else {
+        text = EncodeWords(value);
+    }
+    return ParameterIndent + name + "=\"" + text + '"';
+}
+
+QByteArray imageHeaderLines(const ImagePart& part)
+{
+    const QString shown = CleanHeaderText(part.fileName);
+    QByteArray disposition =
+        "Content-Disposition: inline;\r\n" + quotedParameter("filename", shown);
+    if (!IsPlainHeaderText(shown))
+        disposition += ";\r\n" + EncodeRfc2231Parameter("filename", shown, ParameterIndent);
+    return FoldHeaderField("Content-Type: " + part.mimeType + ";\r\n" +
+                           quotedParameter("name", shown)) +
+           "\r\n" + "Content-Transfer-Encoding: base64\r\n" + FoldHeaderField(disposition) +
+           "\r\n" + "Content-ID: <" + part.contentId.toLatin1() + ">\r\n";
+}
+
+QByteArray messageIdDomain(const QString& address)
+{
+    const QString domain = address.mid(address.lastIndexOf(QLatin1Char('@')) + 1);
+    const bool usable = address.contains(QLatin1Char('@')) && !domain.isEmpty() &&
+                        !domain.startsWith(QLatin1Char('.')) &&
+                        std::all_of(domain.begin(), domain.end(), [](QChar c) {
+                            return (c.isLetterOrNumber() && c.unicode() < 128) ||
+                                   c == QLatin1Char('.') || c == QLatin1Char('-');
+                        });
+    return usable ? domain.toLatin1() : QByteArray("localhost");
+}
+
+} // namespace
+
+class MailMessageBuilder
+{
+  public:
+    explicit MailMessageBuilder(const MailMessageInput& input) : m_input(input) {}
+
+    MailBuildResult build()
+    {
+        MailBuildResult result;
+        m_result = &result;
+        if (takeRecipients(m_input.to, true, m_to) && takeRecipients(m_input.cc, false, m_cc) &&
+            loadBody() && addTemplatePictures() && addPhotos())
+            finish();
+        return result;
+    }
+
+  private:
+    bool fail(MailBuildStatus status, const QString& text)
+    {
+        m_result->status = status;
+        m_result->errorText = text;
+        return false;
+    }
+
+    bool takeRecipients(const QString& field, bool required, QList<MailAddress>& out)
+    {
+        const QStringList tokens = TokenizeAddressField(field);
+        if (required && tokens.isEmpty())
+            return fail(MailBuildStatus::InvalidAddress, InvalidAddress);
+        for (const QString& token : tokens) {
+            const MailAddress entry = ParseMailAddress(token);
+            // A line break inside a quoted span reaches the token; in the address it would
+            // end the SMTP command that carries it.
+            if (!IsPlausibleAddress(token) || hasControlCharacter(entry.address))
+                return fail(MailBuildStatus::InvalidAddress,
+                            InvalidAddress + QLatin1Char('\r') + token);
+            out.append(entry);
+        }
+        return true;
+    }
+
+    bool loadBody()
+    {
+        QFile file(m_input.bodyFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(MailBuildStatus::UnreadableFile, cannotOpen(m_input.bodyFile));
+        HtmlBodyPart& html = m_result->message.m_html;
+        html.sourceFile = m_input.bodyFile;
+        html.headerLines = "Content-Type: text/html; charset=utf-8\r\n"
+                           "Content-Transfer-Encoding: quoted-printable\r\n";
+        html.encodedText = EncodeQuotedPrintable(normalizedLines(file.readAll()));
+        m_result->message.m_dotLines = countDotLines(html.encodedText);
+        return true;
+    }
+
+    bool addTemplatePictures()
+    {
+        const QDir folder(m_input.workingFolder);
+        for (const QString& entry : m_input.templateFiles) {
+            if (!isPictureName(entry) || entry.toUpper() == u"PREVIEW.JPG" || !staysInFolder(entry))
+                continue;
+            const QString relative = QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (!addPicture(folder.filePath(relative), FileNamePart(entry), entry))
+                return false;
+        }
+        return true;
+    }
+
+    bool addPhotos()
+    {
+        for (const QString& path : m_input.photoFiles) {
+            if (isPictureName(path) && !addPicture(path, FileNamePart(path), FileNamePart(path)))
+                return false;
+        }
+        return true;
+    }
+
+    bool addPicture(const QString& path, const QString& fileName, const QString& idName)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(MailBuildStatus::UnreadableFile, cannotOpen(path));
+        ImagePart part;
+        part.path = path;
+        part.fileName = fileName;
+        part.contentId = ContentIdForName(idName);
+        part.mimeType = mimeTypeOf(file.read(8), fileName);
+        part.fileSize = file.size();
+        part.headerLines = imageHeaderLines(part);
+        m_result->message.m_images.append(part);
+        return true;
+    }
+
+    void finish()
+    {
+        MailMessage& message = m_result->message;
+        const QString fromAddress = CleanHeaderText(m_input.fromAddress);
+        message.m_envelopeSender = fromAddress;
+        for (const QList<MailAddress>* list : {&m_to, &m_cc}) {
+            for (const MailAddress& entry : *list)
+                message.m_envelopeRecipients.append(entry.address);
+        }
+        message.m_boundary = m_input.boundary.isEmpty() ? "=_" + randomHex(12) : m_input.boundary;
+        message.m_messageId =
+            m_input.messageId.isEmpty()
+                ? QString::fromLatin1(randomHex(16) + '@' + messageIdDomain(fromAddress))
+                : CleanHeaderText(m_input.messageId);
+        message.m_headers = topHeaders(fromAddress);
+    }
+
+    QByteArray topHeaders(const QString& fromAddress) const
+    {
+        const MailMessage& message = m_result->message;
+        QList<QByteArray> fields;
+        fields << "From: " + FormatMailAddress({m_input.fromName, fromAddress}, true);
+        fields << "Subject: " + HeaderValue(CleanHeaderText(m_input.subject));
+        fields << "To: " + FormatAddressList(m_to);
+        if (!m_cc.isEmpty())
+            fields << "Cc: " + FormatAddressList(m_cc);
+        // multipart/related with the HTML part as its root lets mail programs show the
+        // pictures inline instead of as attachments (RFC 2387).
+        if (message.isMultipart())
+            fields << "Content-Type: multipart/related;\r\n\tcharset=\"utf-8\"; "
+                      "type=\"text/html\"; boundary=\"" +
+                          message.m_boundary + '"';
+        fields << "MIME-Version: 1.0";
+        const QDateTime date = m_input.date.isValid() ? m_input.date : QDateTime::currentDateTime();
+        fields << "Date: " + FormatMailDate(date);
+        fields << "Message-ID: <" + message.m_messageId.toUtf8() + '>';
+        QByteArray out;
+        for (const QByteArray& field : fields)
+            out += FoldHeaderField(field) + "\r\n";
+        return out;
+    }
+
+    const MailMessageInput& m_input;
+    MailBuildResult* m_result = nullptr;
+    QList<MailAddress> m_to;
+    QList<MailAddress> m_cc;
+};
+
+MailBuildResult BuildMailMessage(const MailMessageInput& input)
+{
+    return MailMessageBuilder(input).build();
+}
+
+} // namespace mv

@@ -1,0 +1,42 @@
+#include "ContentId.h"
+
+namespace mv {
+
+namespace {
+
+bool keepsAsIs(uchar c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    return c == '.' || c == '-' || c == '_' || c == '/';
+}
+
+} // namespace
+
+QString FileNamePart(const QString& path)
+{
+    const qsizetype cut =
+        qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QString ContentIdForName(const QString& name)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    QString normal = name;
+    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString id;
+    for (const char c : normal.toUtf8()) {
+        const uchar u = uchar(c);
+        if (keepsAsIs(u)) {
+            id += QLatin1Char(c);
+        } else {
+            id += QLatin1Char('=');
+            id += QLatin1Char(Hex[u >> 4]);
+            id += QLatin1Char(Hex[u & 15]);
+        }
+    }
+    return id;
+}
+
+} // namespace mv

@@ -1,0 +1,60 @@
+#include "HeaderText.h"
+
+namespace mv {
+
+namespace {
+
+// 36 bytes make 48 base64 characters: a word of 60 characters with "=?utf-8?B?" and "?=".
+constexpr qsizetype WordBytes = 36;
+
+bool isContinuationByte(char c)
+{
+    return (uchar(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+QString CleanHeaderText(const QString& text)
+{
+    QString clean = text;
+    for (QChar& c : clean) {
+        const char16_t u = c.unicode();
+        if ((u < 32 && u != '\t') || u == 127)
+            c = QLatin1Char(' ');
+    }
+    return clean;
+}
+
+bool IsPlainHeaderText(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u != '\t' && (u < 32 || u > 126))
+            return false;
+    }
+    return true;
+}
+
+QByteArray EncodeWords(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    qsizetype start = 0;
+    while (start < utf8.size()) {
+        qsizetype end = qMin(start + WordBytes, utf8.size());
+        while (end < utf8.size() && end > start + 1 && isContinuationByte(utf8[end]))
+            --end;
+        if (!out.isEmpty())
+            out += ' ';
+        out += "=?utf-8?B?" + utf8.mid(start, end - start).toBase64() + "?=";
+        start = end;
+    }
+    return out;
+}
+
+QByteArray HeaderValue(const QString& text)
+{
+    return IsPlainHeaderText(text) ? text.toLatin1() : EncodeWords(text);
+}
+
+} // namespace mv

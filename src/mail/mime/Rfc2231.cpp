@@ -1,0 +1,66 @@
+#include "Rfc2231.h"
+
+#include <QList>
+
+namespace mv {
+
+namespace {
+
+constexpr qsizetype MaxLine = 78;
+constexpr char Hex[] = "0123456789ABCDEF";
+
+// attribute-char of RFC 2231 7: letters, digits and a few marks; everything else is %XX.
+bool isAttributeChar(uchar c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    return QByteArrayView("!#$&+-.^_`|~").contains(char(c));
+}
+
+QList<QByteArray> percentEncodedPieces(const QString& value)
+{
+    QList<QByteArray> pieces;
+    for (const char c : value.toUtf8()) {
+        const uchar u = uchar(c);
+        if (isAttributeChar(u))
+            pieces.append(QByteArray(1, c));
+        else
+            pieces.append(QByteArray(1, '%') + Hex[u >> 4] + Hex[u & 15]);
+    }
+    return pieces;
+}
+
+} // namespace
+
+QByteArray EncodeRfc2231Parameter(const QByteArray& name, const QString& value,
+                                  const QByteArray& indent)
+{
+    const QList<QByteArray> pieces = percentEncodedPieces(value);
+    const QByteArray charset = "utf-8''";
+    qsizetype total = charset.size();
+    for (const QByteArray& p : pieces)
+        total += p.size();
+    if (indent.size() + name.size() + 2 + total + 1 <= MaxLine)
+        return indent + name + "*=" + charset + pieces.join();
+
+    QByteArray out;
+    QByteArray line;
+    int index = 0;
+    auto startLine = [&] {
+        line = indent + name + '*' + QByteArray::number(index++) + "*=";
+        if (index == 1)
+            line += charset;
+    };
+    startLine();
+    for (const QByteArray& p : pieces) {
+        // Room for the ";" that ends every continuation line.
+        if (line.size() + p.size() + 1 > MaxLine) {
+            out += line + ";\r\n";
+            startLine();
+        }
+        line += p;
+    }
+    return out + line;
+}
+
+} // namespace mv
