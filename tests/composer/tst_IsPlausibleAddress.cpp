@@ -5,7 +5,7 @@
 class TestIsPlausibleAddress : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void check_data()
     {
         QTest::addColumn<QString>("text");

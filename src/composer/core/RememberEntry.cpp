@@ -1,0 +1,23 @@
+#include "RememberEntry.h"
+
+#include <algorithm>
+
+namespace mv {
+
+void RememberEntry(QStringList& entries, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const auto match = std::find_if(entries.cbegin(), entries.cend(), [&](const QString& entry) {
+        return entry.compare(text, Qt::CaseInsensitive) == 0;
+    });
+    if (match != entries.cend()) {
+        entries.move(match - entries.cbegin(), 0);
+        return;
+    }
+    entries.prepend(text);
+    while (entries.size() > HistoryLimit)
+        entries.removeLast();
+}
+
+} // namespace mv

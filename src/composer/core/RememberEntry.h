@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+namespace mv {
+
+// Most entries a field's history list keeps when an entry is added.
+constexpr qsizetype HistoryLimit = 40;
+
+// Makes text the most recent entry of a field's history list (index 0). An entry equal to text
+// but for letter case is moved to the top and keeps its own spelling; otherwise text is inserted
+// and the oldest entries beyond HistoryLimit are dropped. An empty text changes nothing. Longer
+// lists (read from a file) are cut only here, when an entry is added.
+void RememberEntry(QStringList& entries, const QString& text);
+
+} // namespace mv
