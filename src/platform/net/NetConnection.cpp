@@ -1,0 +1,180 @@
+#include "NetConnection.h"
+
+#include "ResolveHost.h"
+#include "TlsSession.h"
+
+#include <cerrno>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mv {
+
+namespace {
+
+QDeadlineTimer DeadlineIn(int timeoutMs)
+{
+    return timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
+}
+
+short PollEvents(TlsSession::Io io)
+{
+    return io == TlsSession::Io::WantWrite ? POLLOUT : POLLIN;
+}
+
+} // namespace
+
+NetConnection::NetConnection() = default;
+
+NetConnection::~NetConnection()
+{
+    close(false);
+}
+
+void NetConnection::waitFor(short events, QDeadlineTimer deadline, const char* what)
+{
+    if (!WaitForSocket(m_fd, events, deadline, m_idle))
+        throw NetError(NetErrorKind::TimedOut,
+                       QStringLiteral("%1: time limit reached").arg(QLatin1String(what)),
+                       ETIMEDOUT);
+}
+
+void NetConnection::connectTo(const QString& host, quint16 port, int timeoutMs)
+{
+    connectToAny(ResolveHost(host, port), timeoutMs);
+}
+
+void NetConnection::connectToAny(const QList<ResolvedAddress>& addresses, int timeoutMs)
+{
+    close(false);
+    if (addresses.isEmpty())
+        throw NetError(NetErrorKind::NoAddress, QStringLiteral("no address to connect to"));
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        try {
+            connectToAddress(addresses[i], timeoutMs);
+            return;
+        } catch (const NetError&) {
+            close(false);
+            if (i + 1 == addresses.size())
+                throw;
+        }
+    }
+}
+
+void NetConnection::connectToAddress(const ResolvedAddress& address, int timeoutMs)
+{
+    m_fd = socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (m_fd < 0)
+        throw NetErrorFromErrno(errno, QStringLiteral("socket"));
+    const QString where = QStringLiteral("connecting to %1").arg(address.text());
+    if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) {
+        if (errno != EINPROGRESS)
+            throw NetErrorFromErrno(errno, where);
+        waitFor(POLLOUT, DeadlineIn(timeoutMs), "connect");
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
+        if (error != 0)
+            throw NetErrorFromErrno(error, where);
+    }
+    // Commands are small and answered one by one; do not hold them back (Nagle).
+    const int on = 1;
+    setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+void NetConnection::startTls(const QString& serverName, const TlsOptions& options, int timeoutMs)
+{
+    if (!isOpen())
+        throw NetError(NetErrorKind::Closed, QStringLiteral("TLS handshake: not connected"));
+    m_tls = std::make_unique<TlsSession>(m_fd, serverName, options);
+    const QDeadlineTimer deadline = DeadlineIn(timeoutMs);
+    for (TlsSession::Io io; (io = m_tls->handshake()) != TlsSession::Io::Done;)
+        waitFor(PollEvents(io), deadline, "TLS handshake");
+}
+
+qint64 NetConnection::readSome(char* data, qint64 maxSize, int timeoutMs)
+{
+    if (!isOpen())
+        throw NetError(NetErrorKind::Closed, QStringLiteral("read: not connected"));
+    const QDeadlineTimer deadline = DeadlineIn(timeoutMs);
+    for (;;) {
+        if (m_tls) {
+            size_t done = 0;
+            const TlsSession::Io io = m_tls->read(data, size_t(maxSize), done);
+            if (io == TlsSession::Io::Done)
+                return qint64(done);
+            if (io == TlsSession::Io::Eof)
+                return 0;
+            waitFor(PollEvents(io), deadline, "read");
+            continue;
+        }
+        const ssize_t got = ::recv(m_fd, data, size_t(maxSize), 0);
+        if (got >= 0)
+            return got;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            throw NetErrorFromErrno(errno, QStringLiteral("read"));
+        waitFor(POLLIN, deadline, "read");
+    }
+}
+
+void NetConnection::writeAll(const char* data, qint64 size, int timeoutMs)
+{
+    if (!isOpen())
+        throw NetError(NetErrorKind::Closed, QStringLiteral("write: not connected"));
+    while (size > 0) {
+        short waitEvents = POLLOUT;
+        qint64 written = 0;
+        if (m_tls) {
+            size_t done = 0;
+            const TlsSession::Io io = m_tls->write(data, size_t(size), done);
+            written = qint64(done);
+            waitEvents = io == TlsSession::Io::Done ? 0 : PollEvents(io);
+        } else {
+            const ssize_t sent = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+            if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                throw NetErrorFromErrno(errno, QStringLiteral("write"));
+            written = sent > 0 ? sent : 0;
+        }
+        data += written;
+        size -= written;
+        if (size > 0 && written == 0)
+            waitFor(waitEvents ? waitEvents : POLLOUT, DeadlineIn(timeoutMs), "write");
+    }
+}
+
+void NetConnection::close(bool polite) noexcept
+{
+    if (m_tls && polite)
+        m_tls->shutdown();
+    m_tls.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+QString NetConnection::tlsVersion() const
+{
+    return m_tls ? m_tls->protocolVersion() : QString();
+}
+
+QString NetConnection::localAddressLiteral() const
+{
+    ResolvedAddress local;
+    local.length = sizeof local.address;
+    if (m_fd < 0 ||
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&local.address), &local.length) != 0)
+        return QStringLiteral("[127.0.0.1]");
+    if (local.family() == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&local.address);
+        if (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr))
+            return QStringLiteral("[%1]").arg(local.text().mid(7)); // drop "::ffff:"
+        return QStringLiteral("[IPv6:%1]").arg(local.text().section(u'%', 0, 0));
+    }
+    return QStringLiteral("[%1]").arg(local.text());
+}
+
+} // namespace mv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "NetError.h"
+#include "ResolveHost.h"
+#include "TlsOptions.h"
+#include "WaitForSocket.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace mv {
+
+class TlsSession;
+
+// One TCP connection, optionally secured with TLS, on a non-blocking socket. Every wait has a
+// time limit in milliseconds (a negative limit waits for ever); while waiting, the idle callback
+// runs now and then. Every failure is thrown as NetError.
+class NetConnection
+{
+  public:
+    NetConnection();
+    ~NetConnection();
+    NetConnection(const NetConnection&) = delete;
+    NetConnection& operator=(const NetConnection&) = delete;
+
+    void setIdleCallback(NetIdleCallback idle) { m_idle = std::move(idle); }
+
+    // Resolves the host and tries each of its addresses (IPv6 and IPv4) in turn, each attempt
+    // within the time limit, until one accepts. When all fail, the last attempt's error is thrown.
+    void connectTo(const QString& host, quint16 port, int timeoutMs);
+    // The same for addresses already resolved.
+    void connectToAny(const QList<ResolvedAddress>& addresses, int timeoutMs);
+
+    // TLS handshake on the open connection; the certificate must be valid for serverName.
+    void startTls(const QString& serverName, const TlsOptions& options, int timeoutMs);
+
+    // Reads what has arrived, at least one byte; returns 0 when the peer has closed.
+    qint64 readSome(char* data, qint64 maxSize, int timeoutMs);
+
+    // Writes everything; the time limit applies to each wait for the peer to accept more.
+    void writeAll(const char* data, qint64 size, int timeoutMs);
+
+    // Ends the connection: close_notify when encrypted and `polite`, then the socket is closed.
+    void close(bool polite = true) noexcept;
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool isEncrypted() const { return m_tls != nullptr; }
+    QString tlsVersion() const;
+
+    // The local end as an RFC 5321 address literal ("[192.0.2.1]", "[IPv6:2001:db8::1]"),
+    // for EHLO when the machine has no fully qualified name.
+    QString localAddressLiteral() const;
+
+  private:
+    void connectToAddress(const ResolvedAddress& address, int timeoutMs);
+    void waitFor(short events, QDeadlineTimer deadline, const char* what);
+
+    int m_fd = -1;
+    std::unique_ptr<TlsSession> m_tls;
+    NetIdleCallback m_idle;
+};
+
+} // namespace mv

@@ -1,0 +1,34 @@
+#include "WaitForSocket.h"
+
+#include "NetError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+
+namespace mv {
+
+namespace {
+constexpr qint64 IdleSliceMs = 50;
+}
+
+bool WaitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleCallback& idle)
+{
+    for (;;) {
+        qint64 waitMs = deadline.remainingTime(); // -1 when the deadline never passes
+        if (idle)
+            waitMs = waitMs < 0 ? IdleSliceMs : std::min(waitMs, IdleSliceMs);
+        pollfd entry{fd, events, 0};
+        const int rc = poll(&entry, 1, int(waitMs));
+        if (rc > 0)
+            return true;
+        if (rc < 0 && errno != EINTR)
+            throw NetErrorFromErrno(errno, QStringLiteral("poll"));
+        if (deadline.hasExpired())
+            return false;
+        if (rc == 0 && idle)
+            idle();
+    }
+}
+
+} // namespace mv

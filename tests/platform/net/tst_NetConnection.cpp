@@ -1,0 +1,341 @@
+#include "NetConnection.h"
+#include "PythonPeer.h"
+#include "TestCertificates.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using mv::NetConnection;
+using mv::NetError;
+using mv::NetErrorKind;
+
+namespace {
+
+const QString TlsPeer = QStringLiteral(TEST_SOURCE_DIR "/tls_peer.py");
+
+// A listening TCP socket on a loopback address, for the plain-connection cases.
+class Listener
+{
+  public:
+    explicit Listener(int family = AF_INET)
+    {
+        m_fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_storage address = Loopback(family, 0);
+        socklen_t length = sizeof address;
+        bind(m_fd, reinterpret_cast<sockaddr*>(&address), length);
+        listen(m_fd, 4);
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
+                                         : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    }
+    ~Listener()
+    {
+        if (m_accepted >= 0)
+            ::close(m_accepted);
+        closeListener();
+    }
+    quint16 port() const { return m_port; }
+    int accept()
+    {
+        m_accepted = ::accept(m_fd, nullptr, nullptr);
+        return m_accepted;
+    }
+    void closeListener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    static sockaddr_storage Loopback(int family, quint16 port)
+    {
+        sockaddr_storage address{};
+        if (family == AF_INET) {
+            auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+            v4->sin_family = AF_INET;
+            v4->sin_port = htons(port);
+            v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        } else {
+            auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+            v6->sin6_family = AF_INET6;
+            v6->sin6_port = htons(port);
+            v6->sin6_addr = in6addr_loopback;
+        }
+        return address;
+    }
+
+  private:
+    int m_fd = -1;
+    int m_accepted = -1;
+    quint16 m_port = 0;
+};
+
+// A port on which nothing listens (it was just free).
+quint16 ClosedPort(int family = AF_INET)
+{
+    Listener listener(family);
+    return listener.port();
+}
+
+mv::ResolvedAddress Address(int family, quint16 port)
+{
+    mv::ResolvedAddress result;
+    result.address = Listener::Loopback(family, port);
+    result.length = family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+    return result;
+}
+
+NetErrorKind KindOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const NetError& error) {
+        return error.kind();
+    }
+    return NetErrorKind(-1);
+}
+
+} // namespace
+
+class TestNetConnection : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        QString error;
+        QVERIFY2(m_certificates.create(m_folder.filePath(QStringLiteral("pki")), &error),
+                 qPrintable(error));
+    }
+
+    void connectionRefused()
+    {
+        NetConnection connection;
+        const quint16 port = ClosedPort();
+        QCOMPARE(KindOf([&] { connection.connectTo(QStringLiteral("127.0.0.1"), port, 5000); }),
+                 NetErrorKind::ConnectionRefused);
+        QVERIFY(!connection.isOpen());
+    }
+
+    void triesEveryAddress()
+    {
+        // The first address refuses; the second one listens.
+        Listener listener(AF_INET);
+        NetConnection connection;
+        connection.connectToAny(
+            {Address(AF_INET6, ClosedPort(AF_INET6)), Address(AF_INET, listener.port())}, 5000);
+        QVERIFY(connection.isOpen());
+        QCOMPARE(connection.localAddressLiteral(), QStringLiteral("[127.0.0.1]"));
+    }
+
+    void lastAddressDecidesTheError()
+    {
+        NetConnection connection;
+        const QList<mv::ResolvedAddress> addresses{Address(AF_INET, ClosedPort(AF_INET)),
+                                                   Address(AF_INET6, ClosedPort(AF_INET6))};
+        QCOMPARE(KindOf([&] { connection.connectToAny(addresses, 5000); }),
+                 NetErrorKind::ConnectionRefused);
+        QVERIFY(!connection.isOpen());
+    }
+
+    void ipv6LocalAddressLiteral()
+    {
+        Listener listener(AF_INET6);
+        NetConnection connection;
+        connection.connectTo(QStringLiteral("::1"), listener.port(), 5000);
+        QCOMPARE(connection.localAddressLiteral(), QStringLiteral("[IPv6:::1]"));
+    }
+
+    void readTimeLimitKeepsCallerAlive()
+    {
+        Listener listener;
+        NetConnection connection;
+        int idleCalls = 0;
+        connection.setIdleCallback([&] { ++idleCalls; });
+        connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
+        QVERIFY(listener.accept() >= 0);
+        char buffer[16];
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(KindOf([&] { connection.readSome(buffer, sizeof buffer, 300); }),
+                 NetErrorKind::TimedOut);
+        QVERIFY(timer.elapsed() >= 290);
+        QVERIFY(timer.elapsed() < 3000);
+        QVERIFY2(idleCalls >= 3, qPrintable(QString::number(idleCalls)));
+    }
+
+    void plainPeerGoneWhileWriting()
+    {
+        Listener listener;
+        NetConnection connection;
+        connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
+        ::close(listener.accept());
+        const QByteArray data(16 * 1024 * 1024, 'x');
+        // Must end in an error, not in SIGPIPE.
+        const NetErrorKind kind =
+            KindOf([&] { connection.writeAll(data.constData(), data.size(), 5000); });
+        QVERIFY(kind == NetErrorKind::Closed || kind == NetErrorKind::Io);
+    }
+
+    void peerClosedIsEndOfData()
+    {
+        Listener listener;
+        NetConnection connection;
+        connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
+        const int peer = listener.accept();
+        QCOMPARE(::write(peer, "hi", 2), ssize_t(2));
+        ::shutdown(peer, SHUT_RDWR);
+        char buffer[16];
+        QCOMPARE(connection.readSome(buffer, sizeof buffer, 5000), qint64(2));
+        QCOMPARE(connection.readSome(buffer, sizeof buffer, 5000), qint64(0));
+    }
+
+    void tls_data()
+    {
+        QTest::addColumn<QString>("connectTo");   // address the client connects to
+        QTest::addColumn<QString>("serverName");  // name the certificate must carry
+        QTest::addColumn<QString>("certificate"); // "localhost" or "other"
+        QTest::addColumn<QString>("trust");       // "ca file", "environment" or "none"
+        QTest::addColumn<QStringList>("peerOptions");
+        QTest::addColumn<int>("failure");    // -1: the handshake succeeds
+        QTest::addColumn<QString>("detail"); // part of the error text
+        QTest::newRow("CA from the extra file") << "127.0.0.1"
+                                                << "localhost"
+                                                << "localhost"
+                                                << "ca file" << QStringList() << -1 << "";
+        QTest::newRow("CA from SSL_CERT_FILE") << "127.0.0.1"
+                                               << "localhost"
+                                               << "localhost"
+                                               << "environment" << QStringList() << -1 << "";
+        QTest::newRow("IPv4 address checked") << "127.0.0.1"
+                                              << "127.0.0.1"
+                                              << "localhost"
+                                              << "ca file" << QStringList() << -1 << "";
+        QTest::newRow("IPv6 address checked")
+            << "::1"
+            << "::1"
+            << "localhost"
+            << "ca file" << QStringList{"--host", "::1"} << -1 << "";
+        QTest::newRow("unknown CA")
+            << "127.0.0.1"
+            << "localhost"
+            << "localhost"
+            << "none" << QStringList() << int(NetErrorKind::CertificateRejected) << "local issuer";
+        QTest::newRow("certificate for another name")
+            << "127.0.0.1"
+            << "localhost"
+            << "other"
+            << "ca file" << QStringList() << int(NetErrorKind::CertificateRejected)
+            << "hostname mismatch";
+        QTest::newRow("address not in the certificate")
+            << "127.0.0.1"
+            << "127.0.0.1"
+            << "other"
+            << "ca file" << QStringList() << int(NetErrorKind::CertificateRejected)
+            << "IP address mismatch";
+        QTest::newRow("server speaks only TLS 1.1")
+            << "127.0.0.1"
+            << "localhost"
+            << "localhost"
+            << "ca file" << QStringList{"--only-tls11"} << int(NetErrorKind::Tls) << "";
+    }
+    void tls()
+    {
+        QFETCH(QString, connectTo);
+        QFETCH(QString, serverName);
+        QFETCH(QString, certificate);
+        QFETCH(QString, trust);
+        QFETCH(QStringList, peerOptions);
+        QFETCH(int, failure);
+        QFETCH(QString, detail);
+
+        const bool other = certificate == u"other";
+        PythonPeer peer;
+        QString error;
+        QVERIFY2(
+            peer.start(
+                TlsPeer,
+                QStringList{"--cert", other ? m_certificates.otherCert : m_certificates.serverCert,
+                            "--key", other ? m_certificates.otherKey : m_certificates.serverKey} +
+                    peerOptions,
+                &error),
+            qPrintable(error));
+        mv::TlsOptions options;
+        if (trust == u"ca file")
+            options.extraCaFile = m_certificates.caFile;
+        if (trust == u"environment")
+            qputenv("SSL_CERT_FILE", m_certificates.caFile.toLocal8Bit());
+        const auto restore = qScopeGuard([] { qunsetenv("SSL_CERT_FILE"); });
+
+        NetConnection connection;
+        connection.connectTo(connectTo, peer.port(), 5000);
+        try {
+            connection.startTls(serverName, options, 5000);
+            QCOMPARE(failure, -1);
+            QVERIFY(connection.isEncrypted());
+            QVERIFY(connection.tlsVersion() == u"TLSv1.3" || connection.tlsVersion() == u"TLSv1.2");
+            const QByteArray line = "ping over TLS\r\n";
+            connection.writeAll(line.constData(), line.size(), 5000);
+            QByteArray echoed;
+            char buffer[64];
+            while (echoed.size() < line.size()) {
+                const qint64 got = connection.readSome(buffer, sizeof buffer, 5000);
+                QVERIFY(got > 0);
+                echoed.append(buffer, got);
+            }
+            QCOMPARE(echoed, line);
+        } catch (const NetError& caught) {
+            QVERIFY2(failure != -1, qPrintable(caught.detail()));
+            QCOMPARE(int(caught.kind()), failure);
+            QVERIFY2(caught.detail().contains(detail, Qt::CaseInsensitive),
+                     qPrintable(caught.detail()));
+        }
+        connection.close();
+        peer.finish();
+    }
+
+    void tlsPeerGoneWhileWriting()
+    {
+        PythonPeer peer;
+        QString error;
+        QVERIFY2(peer.start(TlsPeer,
+                            {"--cert", m_certificates.serverCert, "--key", m_certificates.serverKey,
+                             "--mode", "close"},
+                            &error),
+                 qPrintable(error));
+        NetConnection connection;
+        connection.connectTo(QStringLiteral("localhost"), peer.port(), 5000);
+        connection.startTls(QStringLiteral("localhost"), {m_certificates.caFile}, 5000);
+        const QByteArray data(16 * 1024 * 1024, 'x');
+        // Must end in an error, not in SIGPIPE.
+        const NetErrorKind kind =
+            KindOf([&] { connection.writeAll(data.constData(), data.size(), 5000); });
+        QVERIFY(kind == NetErrorKind::Closed || kind == NetErrorKind::Io ||
+                kind == NetErrorKind::Tls);
+    }
+
+    void missingCaFile()
+    {
+        Listener listener;
+        NetConnection connection;
+        connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
+        QCOMPARE(KindOf([&] {
+                     connection.startTls(QStringLiteral("localhost"),
+                                         {m_folder.filePath(QStringLiteral("missing.pem"))}, 1000);
+                 }),
+                 NetErrorKind::Tls);
+    }
+
+  private:
+    QTemporaryDir m_folder;
+    TestCertificates m_certificates;
+};
+
+QTEST_GUILESS_MAIN(TestNetConnection)
+#include "tst_NetConnection.moc"
