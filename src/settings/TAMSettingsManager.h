@@ -74,8 +74,12 @@ class TAMSettingsManager : public QObject
     // As above, with a Null or Empty result replaced by fallback.
     Variant ReadParameter(const QString& path, const Variant& fallback);
     // Stores value, converted to the parameter's type, unless SameVariant says it equals the
-    // parameter's CurrentValue; afterwards CurrentValue is value.
+    // parameter's CurrentValue; afterwards CurrentValue is value. A parameter stored nowhere
+    // is left alone. When the key cannot be opened or created the write fails with "Failed to
+    // set data for '<name>'" and CurrentValue stays as it was.
     void WriteParameter(const QString& path, const Variant& value);
+    // The parameter a path names, resolved as ReadParameter and WriteParameter resolve it.
+    TAMApplParamItem& FindParameter(const QString& path) const;
 
   private:
     struct Target

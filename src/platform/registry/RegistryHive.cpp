@@ -1,0 +1,399 @@
+#include "RegistryHive.h"
+
+#include "RegistryError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mv {
+
+namespace {
+
+// Other processes (the composer, mailvane-config) may hold the write lock for a moment.
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kSchemaVersion = 1;
+constexpr qint64 kRootKeyId = 1;
+
+// The user's hive is private; the machine's hive is read by every user.
+constexpr mode_t kUserFileMode = 0600;
+constexpr mode_t kUserFolderMode = 0700;
+constexpr mode_t kMachineFileMode = 0644;
+constexpr mode_t kMachineFolderMode = 0755;
+
+class Statement
+{
+  public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, qint64 value)
+    {
+        if (m_rc == SQLITE_OK)
+            m_rc = sqlite3_bind_int64(m_stmt, index, value);
+    }
+    void Bind(int index, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        if (m_rc == SQLITE_OK)
+            m_rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+                                     SQLITE_TRANSIENT);
+    }
+    void BindBlob(int index, const QByteArray& data)
+    {
+        if (m_rc != SQLITE_OK)
+            return;
+        // An empty QByteArray may have no buffer, which SQLite would take for NULL.
+        m_rc = data.isEmpty() ? sqlite3_bind_zeroblob(m_stmt, index, 0)
+                              : sqlite3_bind_blob(m_stmt, index, data.constData(), int(data.size()),
+                                                  SQLITE_TRANSIENT);
+    }
+    // SQLITE_ROW, SQLITE_DONE or the error (also a failed prepare or bind).
+    int Step()
+    {
+        if (m_rc != SQLITE_OK)
+            return m_rc;
+        return sqlite3_step(m_stmt);
+    }
+    qint64 Int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    QByteArray Blob(int column) const
+    {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
+    }
+    QString Text(int column) const
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+    }
+
+  private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc;
+};
+
+bool IsDamage(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString Fold(const QStringList& elements)
+{
+    return elements.join(QLatin1Char('\\')).toCaseFolded();
+}
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Byte i of a 4-byte value, decoded from its hex text (SQLite has no byte access to blobs).
+QString HexByte(int i)
+{
+    const QString digit =
+        QStringLiteral("(instr('0123456789ABCDEF', substr(hex(v.data), %1, 1)) - 1)");
+    return QStringLiteral("(%1 * 16 + %2)").arg(digit.arg(2 * i + 1), digit.arg(2 * i + 2));
+}
+
+QByteArray SchemaSql()
+{
+    const QString dword = QStringLiteral("(%1 + %2 * 256 + %3 * 65536 + %4 * 16777216"
+                                         " - CASE WHEN %4 >= 128 THEN 4294967296 ELSE 0 END)")
+                              .arg(HexByte(0), HexByte(1), HexByte(2), HexByte(3));
+    const QString sql = QStringLiteral(R"sql(
+CREATE TABLE IF NOT EXISTS keys (
+    id     INTEGER PRIMARY KEY,
+    parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+    path   TEXT NOT NULL,
+    folded TEXT NOT NULL UNIQUE
+);
+CREATE TABLE IF NOT EXISTS key_values (
+    key    INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+    name   TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    type   INTEGER NOT NULL,
+    data   BLOB NOT NULL,
+    PRIMARY KEY (key, folded)
+);
+INSERT OR IGNORE INTO keys (id, parent, path, folded) VALUES (1, NULL, '', '');
+CREATE VIEW IF NOT EXISTS listing AS
+SELECT k.path AS key, v.name AS name,
+    CASE v.type WHEN 0 THEN 'REG_NONE' WHEN 1 THEN 'REG_SZ' WHEN 2 THEN 'REG_EXPAND_SZ'
+        WHEN 3 THEN 'REG_BINARY' WHEN 4 THEN 'REG_DWORD' WHEN 7 THEN 'REG_MULTI_SZ'
+        WHEN 11 THEN 'REG_QWORD' ELSE 'type ' || v.type END AS type,
+    CASE
+        WHEN v.type IN (1, 2) THEN CAST(CASE WHEN hex(substr(v.data, -1)) = '00'
+            THEN substr(v.data, 1, length(v.data) - 1) ELSE v.data END AS TEXT)
+        WHEN v.type = 4 AND length(v.data) = 4 THEN %1
+        ELSE hex(v.data)
+    END AS value
+FROM key_values AS v JOIN keys AS k ON k.id = v.key;
+PRAGMA user_version = %2;
+)sql");
+    return sql.arg(dword).arg(kSchemaVersion).toUtf8();
+}
+
+[[noreturn]] void Fail(const QString& file, const char* problem, const QString& detail)
+{
+    const QString text = QStringLiteral("The settings database '%1' %2: %3")
+                             .arg(file, QLatin1String(problem), detail);
+    throw RegistryError(text.toStdString());
+}
+
+void CreateFolder(const QString& folder, mode_t mode, const QString& file)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    if (!QDir().mkpath(folder))
+        Fail(file, "cannot be created", QStringLiteral("the folder cannot be made"));
+    ::chmod(Native(folder).constData(), mode);
+}
+
+void CreateEmptyFile(const QString& file, RegistryRoot root)
+{
+    const bool user = root == RegistryRoot::CurrentUser;
+    CreateFolder(QFileInfo(file).absolutePath(), user ? kUserFolderMode : kMachineFolderMode, file);
+    const mode_t mode = user ? kUserFileMode : kMachineFileMode;
+    const int fd = ::open(Native(file).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno == EEXIST) // another process was first
+            return;
+        Fail(file, "cannot be created", QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ::fchmod(fd, mode); // exact, whatever the umask
+    ::close(fd);
+}
+
+} // namespace
+
+RegistryHive::Probe RegistryHive::ProbeFile(const QString& file)
+{
+    Probe probe;
+    const QFileInfo info(file);
+    const QByteArray folder = Native(info.absolutePath());
+    const QByteArray path = Native(info.absoluteFilePath());
+    probe.Exists = ::access(path.constData(), F_OK) == 0;
+    if (probe.Exists) {
+        probe.Readable = ::access(path.constData(), R_OK) == 0;
+        probe.Writable =
+            ::access(path.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0;
+        return probe;
+    }
+    // The nearest folder that exists decides whether the rest can be made.
+    QFileInfo ancestor(info.absolutePath());
+    while (!ancestor.exists() && !ancestor.isRoot())
+        ancestor = QFileInfo(ancestor.absolutePath());
+    probe.Creatable = ancestor.isDir() &&
+                      ::access(Native(ancestor.absoluteFilePath()).constData(), W_OK | X_OK) == 0;
+    return probe;
+}
+
+RegistryHive::RegistryHive(const QString& file, bool readOnly) : m_file(file), m_readOnly(readOnly)
+{
+}
+
+RegistryHive::~RegistryHive()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<RegistryHive> RegistryHive::Open(const QString& file, RegistryRoot root,
+                                                 bool create, bool readOnly)
+{
+    if (!QFileInfo::exists(file)) {
+        if (!create || readOnly)
+            return nullptr;
+        CreateEmptyFile(file, root);
+    }
+    std::unique_ptr<RegistryHive> hive(new RegistryHive(file, readOnly));
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(Native(file).constData(), &hive->m_db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(file, "cannot be opened", QString::fromUtf8(sqlite3_errstr(rc)));
+    hive->Configure(root);
+    return hive;
+}
+
+int RegistryHive::Exec(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+}
+
+void RegistryHive::ThrowDamaged(int rc) const
+{
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (IsDamage(rc))
+        Fail(m_file, "is damaged", detail);
+    Fail(m_file, "cannot be read",
+         detail.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : detail);
+}
+
+void RegistryHive::ThrowIfDamaged(int rc) const
+{
+    if (IsDamage(rc))
+        ThrowDamaged(rc);
+}
+
+void RegistryHive::Configure(RegistryRoot root)
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (!m_readOnly) {
+        // WAL lets the composer and the command-line tool work on the user's settings at the
+        // same time. The machine's hive keeps a rollback journal: most users may only read it,
+        // and a reader of a WAL database needs write access to its shared-memory file.
+        const char* journal = root == RegistryRoot::CurrentUser ? "PRAGMA journal_mode=WAL"
+                                                                : "PRAGMA journal_mode=DELETE";
+        int rc = Exec(journal);
+        if (rc == SQLITE_OK)
+            rc = Exec("PRAGMA synchronous=FULL");
+        if (rc != SQLITE_OK)
+            ThrowDamaged(rc);
+    }
+    CheckSchemaVersion();
+    if (m_readOnly) {
+        Statement tables(m_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'key_values'");
+        const int rc = tables.Step();
+        if (rc != SQLITE_ROW)
+            ThrowDamaged(rc);
+        m_hasTables = tables.Int64(0) > 0;
+    } else {
+        CreateSchema();
+    }
+    const int rc = Exec("PRAGMA foreign_keys=ON");
+    if (rc != SQLITE_OK)
+        ThrowDamaged(rc);
+    CheckIntegrity();
+}
+
+void RegistryHive::CheckSchemaVersion()
+{
+    Statement version(m_db, "PRAGMA user_version");
+    const int rc = version.Step();
+    if (rc != SQLITE_ROW)
+        ThrowDamaged(rc);
+    if (version.Int64(0) > kSchemaVersion)
+        Fail(m_file, "cannot be read",
+             QStringLiteral("it was written by a newer version of Mailvane"));
+}
+
+void RegistryHive::CreateSchema()
+{
+    int rc = Exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = Exec(SchemaSql().constData());
+    if (rc == SQLITE_OK)
+        rc = Exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        Exec("ROLLBACK");
+        ThrowDamaged(rc);
+    }
+}
+
+void RegistryHive::CheckIntegrity()
+{
+    Statement check(m_db, "PRAGMA quick_check");
+    const int rc = check.Step();
+    if (rc != SQLITE_ROW)
+        ThrowDamaged(rc);
+    const QString result = check.Text(0);
+    if (result != QLatin1String("ok"))
+        Fail(m_file, "is damaged", result);
+}
+
+std::optional<qint64> RegistryHive::FindKey(const QStringList& elements)
+{
+    if (!m_hasTables)
+        return std::nullopt;
+    Statement find(m_db, "SELECT id FROM keys WHERE folded = ?1");
+    find.Bind(1, Fold(elements));
+    const int rc = find.Step();
+    if (rc == SQLITE_ROW)
+        return find.Int64(0);
+    if (rc != SQLITE_DONE)
+        ThrowDamaged(rc);
+    return std::nullopt;
+}
+
+std::optional<qint64> RegistryHive::CreateKey(const QStringList& elements)
+{
+    if (m_readOnly)
+        return std::nullopt;
+    int rc = Exec("BEGIN IMMEDIATE");
+    qint64 parent = kRootKeyId;
+    for (qsizetype depth = 1; rc == SQLITE_OK && depth <= elements.size(); ++depth) {
+        const QStringList path = elements.first(depth);
+        Statement insert(m_db, "INSERT INTO keys (parent, path, folded) VALUES (?1, ?2, ?3)"
+                               " ON CONFLICT (folded) DO NOTHING");
+        insert.Bind(1, parent);
+        insert.Bind(2, path.join(QLatin1Char('\\')));
+        insert.Bind(3, Fold(path));
+        rc = insert.Step();
+        if (rc != SQLITE_DONE)
+            break;
+        Statement find(m_db, "SELECT id FROM keys WHERE folded = ?1");
+        find.Bind(1, Fold(path));
+        rc = find.Step();
+        if (rc != SQLITE_ROW) {
+            rc = rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+            break;
+        }
+        parent = find.Int64(0);
+        rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK)
+        rc = Exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        Exec("ROLLBACK");
+        ThrowIfDamaged(rc);
+        return std::nullopt;
+    }
+    return parent;
+}
+
+std::optional<RegistryValue> RegistryHive::ReadValue(qint64 key, const QString& name)
+{
+    Statement read(m_db, "SELECT type, data FROM key_values WHERE key = ?1 AND folded = ?2");
+    read.Bind(1, key);
+    read.Bind(2, name.toCaseFolded());
+    const int rc = read.Step();
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        ThrowDamaged(rc);
+    return RegistryValue{quint32(read.Int64(0)), read.Blob(1)};
+}
+
+bool RegistryHive::WriteValue(qint64 key, const QString& name, const RegistryValue& value)
+{
+    if (m_readOnly)
+        return false;
+    Statement write(m_db, "INSERT INTO key_values (key, name, folded, type, data)"
+                          " VALUES (?1, ?2, ?3, ?4, ?5)"
+                          " ON CONFLICT (key, folded) DO UPDATE SET"
+                          " type = excluded.type, data = excluded.data");
+    write.Bind(1, key);
+    write.Bind(2, name);
+    write.Bind(3, name.toCaseFolded());
+    write.Bind(4, qint64(value.Type));
+    write.BindBlob(5, value.Data);
+    const int rc = write.Step();
+    ThrowIfDamaged(rc);
+    return rc == SQLITE_DONE;
+}
+
+} // namespace mv

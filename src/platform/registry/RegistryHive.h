@@ -1,0 +1,68 @@
+#pragma once
+
+#include "RegistryTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace mv {
+
+// One hive's SQLite database (schema in docs/settings-store.md). Keys are addressed by their
+// path elements; names are matched through their case-folded forms.
+//
+// Errors: a damaged file, or one that cannot be opened or created, throws RegistryError naming
+// the file. Failures of a single write that leave the file sound (a full disk, a lock held too
+// long) are reported by the operation's own result or error text.
+class RegistryHive
+{
+  public:
+    // What the file system allows the current user to do with a hive file.
+    struct Probe
+    {
+        bool Exists = false;
+        bool Readable = false;
+        bool Writable = false;  // the file and its folder (for the journal files)
+        bool Creatable = false; // missing, and its folder exists or could be made
+    };
+    static Probe ProbeFile(const QString& file);
+
+    // Opens the hive file; with create, a missing file (and its folder) is made first, private
+    // to the user for the user's hive. readOnly opens without write access.
+    static std::unique_ptr<RegistryHive> Open(const QString& file, RegistryRoot root, bool create,
+                                              bool readOnly);
+    ~RegistryHive();
+    RegistryHive(const RegistryHive&) = delete;
+    RegistryHive& operator=(const RegistryHive&) = delete;
+
+    QString File() const { return m_file; }
+    bool ReadOnly() const { return m_readOnly; }
+
+    std::optional<qint64> FindKey(const QStringList& elements);
+    // Creates the key and its missing parents in one transaction; nothing when that fails.
+    std::optional<qint64> CreateKey(const QStringList& elements);
+    std::optional<RegistryValue> ReadValue(qint64 key, const QString& name);
+    // One transaction; false when the write failed but the file is sound.
+    bool WriteValue(qint64 key, const QString& name, const RegistryValue& value);
+
+  private:
+    RegistryHive(const QString& file, bool readOnly);
+    void Configure(RegistryRoot root);
+    void CreateSchema();
+    void CheckSchemaVersion();
+    void CheckIntegrity();
+    [[noreturn]] void ThrowDamaged(int rc) const;
+    void ThrowIfDamaged(int rc) const;
+    int Exec(const char* sql);
+
+    QString m_file;
+    bool m_readOnly;
+    bool m_hasTables = true;
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace mv

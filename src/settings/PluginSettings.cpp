@@ -1,0 +1,152 @@
+#include "PluginSettings.h"
+
+#include "Crypto.h"
+#include "Registry.h"
+
+namespace mv {
+
+namespace {
+
+struct ParameterSpec
+{
+    const char* Name;
+    TRegistryType Type;
+    Variant Default; // Empty: no default, nothing written on a first run
+};
+
+const std::vector<ParameterSpec>& GeneralParameters()
+{
+    static const std::vector<ParameterSpec> parameters = {
+        {"ResizeWidth", rtInteger, {}},
+        {"ResizeHeight", rtInteger, {}},
+        {"ResizeQuality", rtInteger, {}},
+        {"Asis", rtBoolean, true},
+        {"UserName", rtString, {}},
+        {"Password", rtString, {}},
+        {"SMTPServer", rtString, {}},
+        {"SMTPPort", rtInteger, {}},
+        {"SecureConnectionType", rtInteger, qint32(0)},
+        {"SMTPUserName", rtString, {}},
+        {"SMTPPassword", rtString, {}},
+        {"UseSpecSMTP", rtBoolean, false},
+        {"FromName", rtString, {}},
+        {"UseUsernameWithoutServer", rtBoolean, false},
+    };
+    return parameters;
+}
+
+void SetUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType type)
+{
+    item.SetParameterName(name);
+    item.SetParameterType(type);
+    item.SetPersonalValue(true);
+    item.SetCommonValue(false);
+    item.SetLoadOnRequest(false);
+    item.SetSaveOnChange(false);
+    item.SetCaption(name);
+}
+
+QString ReadText(TAMSettingsManager& store, const char* path)
+{
+    return store.ReadParameter(QLatin1String(path), QString()).ToString();
+}
+
+QString NormalizedPath(const QString& path)
+{
+    QStringList elements;
+    for (const QString& element : path.split(QLatin1Char('.'))) {
+        const QString trimmed = element.trimmed();
+        if (!trimmed.isEmpty())
+            elements << trimmed;
+    }
+    return elements.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+bool IsPasswordParameter(const QString& path)
+{
+    const QString normalized = NormalizedPath(path);
+    return normalized == QLatin1String(param::Password) ||
+           normalized == QLatin1String(param::SMTPPassword);
+}
+
+std::unique_ptr<TAMSettingsManager> CreatePluginSettingsManager()
+{
+    auto store = std::make_unique<TAMSettingsManager>();
+    store->setObjectName(QStringLiteral("AMSettingsManager"));
+    store->BeginLoading();
+    store->SetCompanyName(QLatin1String(kCompanyName));
+    store->SetProductName(QLatin1String(kProductName));
+    store->SetVersion(QLatin1String(kProductVersion));
+    store->SetReadOnRequest(false);
+    store->SetCreateOnNoExist(false);
+
+    TAMApplParamItem& general = store->Parameters().Add();
+    SetUpPersonal(general, QStringLiteral("General"), rtBinaryData);
+    for (const ParameterSpec& spec : GeneralParameters()) {
+        TAMApplParamItem& item = general.Parameters().Add();
+        SetUpPersonal(item, QLatin1String(spec.Name), spec.Type);
+        item.SetDefaultValue(spec.Default);
+    }
+    store->SetActive(true);
+    store->EndLoading();
+    return store;
+}
+
+QString PassPhrase()
+{
+    // Read-only: every user needs it, while only administrators may change it.
+    Registry machine(RegistryRoot::LocalMachine, RegistryAccess::Read);
+    if (machine.OpenKey(QLatin1String(kPassPhraseKey), false) &&
+        machine.ValueExists(QLatin1String(kPassPhraseValue))) {
+        const QString phrase = machine.ReadString(QLatin1String(kPassPhraseValue));
+        if (!phrase.isEmpty())
+            return phrase;
+    }
+    return QLatin1String(kDefaultPassPhrase);
+}
+
+void ReadMailSettings(TAMSettingsManager& store, MailSettings& settings)
+{
+    settings.UserName = ReadText(store, param::UserName);
+    settings.Password = ReadText(store, param::Password);
+    if (!settings.Password.isEmpty())
+        settings.Password = DecryptString(settings.Password, PassPhrase());
+    settings.SMTPServer = ReadText(store, param::SMTPServer);
+    settings.SMTPPort = store.ReadParameter(QLatin1String(param::SMTPPort), qint32(25)).ToInteger();
+    settings.UseSpecSMTP =
+        store.ReadParameter(QLatin1String(param::UseSpecSMTP), false).ToBoolean();
+    settings.SecureConnectionType =
+        store.ReadParameter(QLatin1String(param::SecureConnectionType), qint32(0)).ToInteger();
+    settings.SMTPUserName = ReadText(store, param::SMTPUserName);
+    settings.SMTPPassword = ReadText(store, param::SMTPPassword);
+    settings.UseUsernameWithoutServer =
+        store.ReadParameter(QLatin1String(param::UseUsernameWithoutServer), false).ToBoolean();
+    if (!settings.SMTPPassword.isEmpty())
+        settings.SMTPPassword = DecryptString(settings.SMTPPassword, PassPhrase());
+    settings.FromName = ReadText(store, param::FromName);
+}
+
+void WritePassword(TAMSettingsManager& store, const QString& path, const QString& plainText)
+{
+    store.WriteParameter(path, EncryptString(plainText, PassPhrase()));
+}
+
+void WriteMailSettings(TAMSettingsManager& store, const MailSettings& settings)
+{
+    store.WriteParameter(QLatin1String(param::UserName), settings.UserName);
+    WritePassword(store, QLatin1String(param::Password), settings.Password);
+    store.WriteParameter(QLatin1String(param::UseUsernameWithoutServer),
+                         settings.UseUsernameWithoutServer);
+    store.WriteParameter(QLatin1String(param::FromName), settings.FromName);
+    store.WriteParameter(QLatin1String(param::SMTPServer), settings.SMTPServer);
+    store.WriteParameter(QLatin1String(param::SMTPPort), qint32(settings.SMTPPort));
+    store.WriteParameter(QLatin1String(param::SecureConnectionType),
+                         qint32(settings.SecureConnectionType));
+    store.WriteParameter(QLatin1String(param::UseSpecSMTP), settings.UseSpecSMTP);
+    store.WriteParameter(QLatin1String(param::SMTPUserName), settings.SMTPUserName);
+    WritePassword(store, QLatin1String(param::SMTPPassword), settings.SMTPPassword);
+}
+
+} // namespace mv
