@@ -1,0 +1,134 @@
+// mailvane-host: the reference host of the Mailvane plug-in. See HostCommandLine::usage().
+#include "GalleryWindow.h"
+#include "HostCommandLine.h"
+#include "HostErrorBox.h"
+#include "HostPaths.h"
+#include "HostSession.h"
+#include "PluginLibrary.h"
+#include "ScreenshotSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+using namespace mv;
+
+// A screenshot run that hangs (a window that refuses to close) must not hang a build.
+constexpr int ScreenshotTimeoutMs = 120 * 1000;
+
+// The plug-in's commands run on its composer once captured: the About box and mail settings.
+const QStringList ScreenshotCommands = {QStringLiteral("AboutMailvane1"),
+                                        QStringLiteral("bSettings")};
+
+int fail(int code, const QString& message)
+{
+    std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(message));
+    return code;
+}
+
+// Known before the application object exists, so that bad arguments and a missing plug-in
+// are reported even where no display can be opened.
+QString programFolder()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+QWidget* registeredComposer(const HostSession& session)
+{
+    QWidget* widget = QWidget::find(WId(session.composerWindow()));
+    return widget ? widget->window() : nullptr;
+}
+
+int runGallery(HostSession& session, PluginLibrary& plugin, const QString& folder)
+{
+    GalleryWindow window(session, plugin, folder);
+    window.show();
+    return QApplication::exec();
+}
+
+int runScreenshots(HostSession& session, PluginLibrary& plugin, const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return fail(ExitFailure, QStringLiteral("cannot create the folder %1").arg(folder));
+    ScreenshotSession shots(
+        folder, [&session] { return registeredComposer(session); }, ScreenshotCommands);
+    QTimer::singleShot(ScreenshotTimeoutMs, [] {
+        fail(ExitFailure, QStringLiteral("the plug-in's windows did not close in time"));
+        std::fflush(nullptr);
+        _exit(ExitFailure);
+    });
+    plugin.execute(0);
+    for (const QString& error : shots.errors())
+        fail(ExitFailure, error);
+    for (const QString& file : shots.written())
+        std::printf("%s\n", qPrintable(file));
+    return shots.errors().isEmpty() ? ExitOk : ExitFailure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const HostCommandLine commandLine = HostCommandLine::parse(argumentsOf(argc, argv));
+    if (!commandLine.error.isEmpty()) {
+        fail(ExitUsage, commandLine.error);
+        std::fprintf(stderr, "%s", qPrintable(HostCommandLine::usage()));
+        return ExitUsage;
+    }
+    if (commandLine.mode == HostCommandLine::Mode::Help) {
+        std::printf("%s", qPrintable(HostCommandLine::usage()));
+        return ExitOk;
+    }
+
+    QStringList inputs = commandLine.inputs;
+    if (inputs.isEmpty()) {
+        const QString samples = samplesFolder(programFolder());
+        if (!QFileInfo(samples).isDir())
+            return fail(ExitFailure,
+                        QStringLiteral("the sample photos are missing: %1").arg(samples));
+        inputs.append(samples);
+    }
+    PhotoArguments photos = resolvePhotoArguments(inputs);
+    if (!photos.error.isEmpty())
+        return fail(ExitUsage, photos.error);
+
+    PluginLibrary plugin;
+    if (!plugin.load(pluginPath(programFolder())))
+        return fail(ExitFailure, plugin.errorString());
+
+    const bool screenshots = commandLine.mode == HostCommandLine::Mode::Screenshot;
+    if (screenshots)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    HostSession session(std::move(photos.catalog));
+    session.setErrorReporter(showHostErrorBox);
+
+    int result = ExitOk;
+    if (screenshots) {
+        if (photos.folderGiven)
+            session.catalog().selectAll();
+        result = runScreenshots(session, plugin, commandLine.screenshotFolder);
+    } else if (photos.folderGiven) {
+        result = runGallery(session, plugin, inputs.first());
+    } else {
+        plugin.execute(0);
+    }
+    plugin.unload();
+    return result;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mv {
+
+// Exit codes of mailvane-host.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1; // the plug-in or the samples could not be used
+inline constexpr int ExitUsage = 2;   // bad arguments: unknown option, missing or non-image file
+
+// mailvane-host [--screenshot FOLDER] [FILE... | FOLDER]
+struct HostCommandLine
+{
+    enum class Mode
+    {
+        Help,
+        Run,
+        Screenshot
+    };
+
+    Mode mode = Mode::Run;
+    QString screenshotFolder;
+    QStringList inputs; // photo files or one folder; empty means the bundled samples
+    QString error;      // set when the arguments make no sense
+
+    // arguments: without the program name.
+    static HostCommandLine parse(const QStringList& arguments);
+    static QString usage();
+};
+
+} // namespace mv

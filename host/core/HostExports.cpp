@@ -1,0 +1,201 @@
+#include "HostExports.h"
+
+#include "HostSession.h"
+#include "PluginErrorText.h"
+#include "TempCopy.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <type_traits>
+
+// The exports must match the interface's pointer types exactly.
+static_assert(std::is_same_v<decltype(&_RegisterPlugIn), MvRegisterPlugInFn>);
+static_assert(std::is_same_v<decltype(&_GetIDList), MvGetIDListFn>);
+static_assert(std::is_same_v<decltype(&_GetSelItemsList), MvGetSelItemsListFn>);
+static_assert(std::is_same_v<decltype(&_GetThumbnailByID), MvGetThumbnailByIDFn>);
+static_assert(std::is_same_v<decltype(&_GetImagePathByID), MvGetImagePathByIDFn>);
+static_assert(std::is_same_v<decltype(&_CopyListToTemp), MvCopyListToTempFn>);
+static_assert(std::is_same_v<decltype(&_HookException), MvHookExceptionFn>);
+
+namespace {
+
+using mv::HostSession;
+
+template <typename List> bool usable(const List* list)
+{
+    return list && list->size >= sizeof(List);
+}
+
+// Runs body and turns any C++ exception into a line on stderr: none may reach the plug-in.
+template <typename Result, typename Body>
+Result guarded(const char* function, Result onFailure, Body body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mailvane-host: %s failed: %s\n", function, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "mailvane-host: %s failed\n", function);
+    }
+    return onFailure;
+}
+
+uint8_t addItems(MvItemList* list, bool selectedOnly)
+{
+    HostSession* session = HostSession::current();
+    if (!session || !usable(list) || !list->add)
+        return 0;
+    const mv::PhotoCatalog& catalog = session->catalog();
+    if (selectedOnly) {
+        for (qsizetype index : catalog.selection())
+            list->add(list, &catalog.item(index).record);
+    } else {
+        for (qsizetype i = 0; i < catalog.size(); ++i)
+            list->add(list, &catalog.item(i).record);
+    }
+    return 1;
+}
+
+QList<int32_t> itemIds(const MvItemList* items)
+{
+    QList<int32_t> ids;
+    const int32_t count = items->count ? items->count(items) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const HostItemRecord* record = items->at ? items->at(items, i) : nullptr;
+        ids.append(record ? record->id : -1);
+    }
+    return ids;
+}
+
+QString pluginFileName(void* module)
+{
+    link_map* map = nullptr;
+    if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return {};
+    return QFile::decodeName(map->l_name);
+}
+
+QStringList texts(const MvStringList* list)
+{
+    QStringList result;
+    if (!usable(list) || !list->count || !list->at)
+        return result;
+    for (int32_t i = 0, n = list->count(list); i < n; ++i) {
+        const char* text = list->at(list, i);
+        result.append(QString::fromUtf8(text ? text : ""));
+    }
+    return result;
+}
+
+} // namespace
+
+extern "C" {
+
+void _RegisterPlugIn(uintptr_t composerWindow)
+{
+    if (HostSession* session = HostSession::current())
+        session->registerComposer(composerWindow);
+}
+
+uint8_t _GetIDList(MvItemList* list)
+{
+    return guarded("_GetIDList", uint8_t(0), [&] { return addItems(list, false); });
+}
+
+uint8_t _GetSelItemsList(MvItemList* list)
+{
+    return guarded("_GetSelItemsList", uint8_t(0), [&] { return addItems(list, true); });
+}
+
+void _GetThumbnailByID(int32_t id, int32_t cellSize, MvBitmap* bitmap)
+{
+    guarded("_GetThumbnailByID", 0, [&] {
+        HostSession* session = HostSession::current();
+        if (!session || !usable(bitmap) || !bitmap->assign || cellSize <= 0)
+            return 0;
+        const QImage thumb =
+            session->thumbnail(id, cellSize).convertToFormat(QImage::Format_ARGB32);
+        if (!thumb.isNull()) {
+            bitmap->assign(bitmap, thumb.width(), thumb.height(), int32_t(thumb.bytesPerLine()),
+                           MV_BITMAP_ARGB32, thumb.constBits());
+        }
+        return 0;
+    });
+}
+
+void _GetImagePathByID(int32_t id, char* buffer, int32_t bufferSize)
+{
+    if (!buffer || bufferSize <= 0)
+        return;
+    buffer[0] = '\0';
+    guarded("_GetImagePathByID", 0, [&] {
+        HostSession* session = HostSession::current();
+        const mv::PhotoItem* item = session ? session->catalog().findById(id) : nullptr;
+        if (!item)
+            return 0;
+        const QByteArray path = QFile::encodeName(item->path);
+        // A cut path would name another file: better none at all.
+        if (path.size() >= bufferSize) {
+            std::fprintf(stderr, "mailvane-host: path longer than %d bytes: %s\n", bufferSize - 1,
+                         path.constData());
+            return 0;
+        }
+        std::memcpy(buffer, path.constData(), size_t(path.size()) + 1);
+        return 0;
+    });
+}
+
+uint8_t _CopyListToTemp(const MvItemList* items, const char* folder, int32_t width, int32_t height,
+                        int32_t qualityTimes10, CopyProgressHandler progress, void* progressContext,
+                        MvStringList* outPaths)
+{
+    return guarded("_CopyListToTemp", uint8_t(0), [&]() -> uint8_t {
+        HostSession* session = HostSession::current();
+        if (!session || !usable(items) || !folder || !usable(outPaths) || !outPaths->add)
+            return 0;
+        // The value is the plug-in's quality position (0 to 10) times 10: JPEG quality 0 to 100.
+        const int quality = std::clamp(int(qualityTimes10), 0, 100);
+        const auto reportProgress = [&](int position) {
+            // Keep the plug-in's progress window alive and its Cancel button clickable.
+            QCoreApplication::processEvents();
+            uint8_t cancel = 0;
+            if (progress)
+                progress(progressContext, position, nullptr, &cancel);
+            return cancel == 0;
+        };
+        const mv::TempCopyResult result =
+            mv::copyPhotosToFolder(session->catalog(), itemIds(items), QFile::decodeName(folder),
+                                   QSize(width, height), quality, reportProgress);
+        for (const QString& path : result.paths)
+            outPaths->add(outPaths, QFile::encodeName(path).constData());
+        for (const QString& error : result.errors)
+            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
+        return result.ok() ? 1 : 0;
+    });
+}
+
+void _HookException(void* pluginModule, const char* sender, const MvErrorInfo* error,
+                    const MvStringList* stackTrace)
+{
+    guarded("_HookException", 0, [&] {
+        const bool hasError = usable(error);
+        const auto text = mv::PluginErrorText::compose(
+            pluginFileName(pluginModule), QString::fromUtf8(sender ? sender : ""),
+            QString::fromUtf8(hasError && error->className ? error->className : ""),
+            QString::fromUtf8(hasError && error->message ? error->message : "unknown error"),
+            texts(stackTrace));
+        if (HostSession* session = HostSession::current())
+            session->reportError(text.summary, text.details);
+        else
+            std::fprintf(stderr, "mailvane-host: %s\n%s\n", qPrintable(text.summary),
+                         qPrintable(text.details));
+        return 0;
+    });
+}
+
+} // extern "C"

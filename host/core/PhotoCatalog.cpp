@@ -1,0 +1,105 @@
+#include "PhotoCatalog.h"
+
+#include "ImageFolder.h"
+#include "ImageFormat.h"
+
+#include <QFileInfo>
+
+namespace mv {
+
+PhotoCatalog::PhotoCatalog(const QStringList& paths)
+{
+    m_items.reserve(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        HostItemRecord record{};
+        record.id = FirstItemId + int32_t(i);
+        record.position = int32_t(i);
+        m_items.push_back({record, QFileInfo(paths[i]).absoluteFilePath()});
+    }
+}
+
+const PhotoItem* PhotoCatalog::findById(int32_t id) const
+{
+    const qint64 index = qint64(id) - FirstItemId;
+    if (index < 0 || index >= size())
+        return nullptr;
+    return &m_items[size_t(index)];
+}
+
+qsizetype PhotoCatalog::indexOfPath(const QString& path) const
+{
+    const QFileInfo wanted(path);
+    const QString canonical = wanted.canonicalFilePath();
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QFileInfo candidate(item(i).path);
+        if (canonical.isEmpty() ? candidate.absoluteFilePath() == wanted.absoluteFilePath()
+                                : candidate.canonicalFilePath() == canonical)
+            return i;
+    }
+    return -1;
+}
+
+void PhotoCatalog::setSelection(const QList<qsizetype>& indexes)
+{
+    m_selection.clear();
+    for (qsizetype index : indexes) {
+        if (index >= 0 && index < size() && !m_selection.contains(index))
+            m_selection.append(index);
+    }
+}
+
+void PhotoCatalog::selectAll()
+{
+    m_selection.clear();
+    for (qsizetype i = 0; i < size(); ++i)
+        m_selection.append(i);
+}
+
+namespace {
+
+QString checkPhotoFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1: no such file").arg(path);
+    if (info.isDir())
+        return QStringLiteral("%1: is a folder; give either one folder or photo files").arg(path);
+    if (detectImageFileFormat(path) == ImageFormat::Unknown)
+        return QStringLiteral("%1: not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)")
+            .arg(path);
+    return {};
+}
+
+} // namespace
+
+PhotoArguments resolvePhotoArguments(const QStringList& inputs)
+{
+    PhotoArguments result;
+    if (inputs.size() == 1 && QFileInfo(inputs.first()).isDir()) {
+        result.catalog = PhotoCatalog(listImageFiles(inputs.first()));
+        result.folderGiven = true;
+        return result;
+    }
+    for (const QString& input : inputs) {
+        result.error = checkPhotoFile(input);
+        if (!result.error.isEmpty())
+            return result;
+    }
+    if (inputs.isEmpty())
+        return result;
+
+    QStringList paths = listImageFiles(QFileInfo(inputs.first()).absolutePath());
+    const PhotoCatalog folder(paths);
+    for (const QString& input : inputs) {
+        if (folder.indexOfPath(input) < 0 && !paths.contains(QFileInfo(input).absoluteFilePath()))
+            paths.append(QFileInfo(input).absoluteFilePath());
+    }
+    result.catalog = PhotoCatalog(paths);
+    QList<qsizetype> selected;
+    for (const QString& input : inputs)
+        selected.append(result.catalog.indexOfPath(input));
+    result.catalog.setSelection(selected);
+    return result;
+}
+
+} // namespace mv
