@@ -45,17 +45,6 @@ QString unquote(const QString& name)
     return out;
 }
 
-QByteArray quoted(const QString& text)
-{
-    QByteArray out = "\"";
-    for (const char c : text.toLatin1()) {
-        if (c == '\\' || c == '"')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 } // namespace
 
 QStringList TokenizeAddressField(const QString& text)
@@ -105,7 +94,7 @@ QByteArray FormatMailAddress(const MailAddress& entry, bool fromLine)
         return address.toUtf8();
     if (name.isEmpty())
         name = address;
-    const QByteArray shown = IsPlainHeaderText(name) ? quoted(name) : EncodeWords(name);
+    const QByteArray shown = IsPlainHeaderText(name) ? QuotedString(name) : EncodeWords(name);
     return shown + " <" + address.toUtf8() + '>';
 }
 

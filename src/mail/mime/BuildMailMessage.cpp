@@ -70,7 +70,7 @@ int countDotLines(const QByteArray& text)
 
 bool isPictureName(const QString& name)
 {
-    const QString fileName = FileNamePart(name);
+    const QString fileName = FileNamePart(PackageEntryPath(name));
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot < 0 ? QString() : fileName.mid(dot).toUpper();
     return ext == u".GIF" || ext == u".JPG" || ext == u".JPEG" || ext == u".JPE";
@@ -80,7 +80,7 @@ bool isPictureName(const QString& name)
 // put an arbitrary file of the user's into the mail.
 bool staysInFolder(const QString& entry)
 {
-    const QString path = QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = PackageEntryPath(entry);
     if (path.startsWith(QLatin1Char('/')))
         return false;
     const QString clean = QDir::cleanPath(path);
@@ -98,17 +98,9 @@ QByteArray mimeTypeOf(const QByteArray& head, const QString& name)
 
 QByteArray quotedParameter(const QByteArray& name, const QString& value)
 {
-    QByteArray text;
-    if (IsPlainHeaderText(value)) {
-        for (const char c : value.toLatin1()) {
-            if (c == '\\' || c == '"')
-                text += '\\';
-            text += c;
-        }
-    } else {
-        text = EncodeWords(value);
-    }
-    return ParameterIndent + name + "=\"" + text + '"';
+    const QByteArray text =
+        IsPlainHeaderText(value) ? QuotedString(value) : '"' + EncodeWords(value) + '"';
+    return ParameterIndent + name + '=' + text;
 }
 
 QByteArray imageHeaderLines(const ImagePart& part)
@@ -198,8 +190,8 @@ class MailMessageBuilder
         for (const QString& entry : m_input.templateFiles) {
             if (!isPictureName(entry) || entry.toUpper() == u"PREVIEW.JPG" || !staysInFolder(entry))
                 continue;
-            const QString relative = QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            if (!addPicture(folder.filePath(relative), FileNamePart(entry), entry))
+            const QString relative = PackageEntryPath(entry);
+            if (!addPicture(folder.filePath(relative), FileNamePart(relative), relative))
                 return false;
         }
         return true;

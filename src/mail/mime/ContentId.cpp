@@ -15,18 +15,14 @@ bool keepsAsIs(uchar c)
 
 QString FileNamePart(const QString& path)
 {
-    const qsizetype cut =
-        qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString ContentIdForName(const QString& name)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    QString normal = name;
-    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QString id;
-    for (const char c : normal.toUtf8()) {
+    for (const char c : name.toUtf8()) {
         const uchar u = uchar(c);
         if (keepsAsIs(u)) {
             id += QLatin1Char(c);
@@ -37,6 +33,11 @@ QString ContentIdForName(const QString& name)
         }
     }
     return id;
+}
+
+QString PackageEntryPath(const QString& entry)
+{
+    return QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 } // namespace mv

@@ -52,6 +52,17 @@ QByteArray EncodeWords(const QString& text)
     return out;
 }
 
+QByteArray QuotedString(const QString& plainText)
+{
+    QByteArray out = "\"";
+    for (const char c : plainText.toLatin1()) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
 QByteArray HeaderValue(const QString& text)
 {
     return IsPlainHeaderText(text) ? text.toLatin1() : EncodeWords(text);

@@ -20,6 +20,10 @@ bool IsPlainHeaderText(const QString& text);
 // empty result.
 QByteArray EncodeWords(const QString& text);
 
+// Plain text as an RFC 5322 quoted-string: in double quotes, with a backslash before every
+// backslash and double quote.
+QByteArray QuotedString(const QString& plainText);
+
 // `text` as it is when plain, else as encoded words.
 QByteArray HeaderValue(const QString& text);
 

@@ -17,15 +17,19 @@ bool isAttributeChar(uchar c)
     return QByteArrayView("!#$&+-.^_`|~").contains(char(c));
 }
 
+// One piece per character, so that a continuation never splits a UTF-8 sequence: RFC 2231
+// allows it, but mail programs that decode each continuation on its own then show garbage.
 QList<QByteArray> percentEncodedPieces(const QString& value)
 {
     QList<QByteArray> pieces;
     for (const char c : value.toUtf8()) {
         const uchar u = uchar(c);
-        if (isAttributeChar(u))
-            pieces.append(QByteArray(1, c));
+        const QByteArray piece =
+            isAttributeChar(u) ? QByteArray(1, c) : QByteArray(1, '%') + Hex[u >> 4] + Hex[u & 15];
+        if ((u & 0xC0) == 0x80 && !pieces.isEmpty())
+            pieces.last() += piece;
         else
-            pieces.append(QByteArray(1, '%') + Hex[u >> 4] + Hex[u & 15]);
+            pieces.append(piece);
     }
     return pieces;
 }

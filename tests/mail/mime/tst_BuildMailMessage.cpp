@@ -1,0 +1,594 @@
+#include "BuildMailMessage.h"
+#include "ContentId.h"
+#include "ReferenceBase64.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using mv::BuildMailMessage;
+using mv::MailBuildResult;
+using mv::MailBuildStatus;
+using mv::MailMessageInput;
+using mv::MessageWriteMode;
+
+namespace {
+
+const QString DataDir = QStringLiteral(TEST_DATA_DIR "/mail");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QByteArray headerBlock(const QByteArray& message)
+{
+    return message.left(message.indexOf("\r\n\r\n") + 2);
+}
+
+QString sha256(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+// What the message says about one picture part.
+struct Picture
+{
+    QString fileName;
+    QString contentId;
+    QByteArray mimeType;
+
+    bool operator==(const Picture&) const = default;
+};
+
+Q_DECLARE_METATYPE(QList<Picture>)
+
+char* toString(const Picture& p)
+{
+    return qstrdup(QStringLiteral("%1 <%2> %3")
+                       .arg(p.fileName, p.contentId, QString::fromLatin1(p.mimeType))
+                       .toUtf8()
+                       .constData());
+}
+
+class TestBuildMailMessage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString work() const { return m_dir.path() + QStringLiteral("/work"); }
+
+    // A copy of a fixture under the working folder, under any name.
+    QString place(const QString& fixture, const QString& name)
+    {
+        const QString path = work() + QLatin1Char('/') + name;
+        if (!writeFile(path, fileBytes(DataDir + QLatin1Char('/') + fixture)))
+            qFatal("cannot place %s", qPrintable(name));
+        return path;
+    }
+
+    MailMessageInput input(const QByteArray& body = "<p>Hi</p>\r\n")
+    {
+        MailMessageInput in;
+        in.fromName = QStringLiteral("Ann Lee");
+        in.fromAddress = QStringLiteral("ann@example.org");
+        in.to = QStringLiteral("bob@example.org");
+        in.subject = QStringLiteral("Holiday");
+        in.bodyFile = work() + QStringLiteral("/message.htm");
+        in.workingFolder = work();
+        writeFile(in.bodyFile, body);
+        in.date = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::OffsetFromUTC, 3600);
+        in.boundary = "=_test";
+        in.messageId = QStringLiteral("id1@example.org");
+        return in;
+    }
+
+    // The message as Python's email package reads it.
+    QJsonObject parsed(const QByteArray& message)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("parsed.eml"));
+        writeFile(path, message);
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(TEST_SOURCE_DIR "/parse_message.py"), path});
+        if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+            qWarning("%s", python.readAllStandardError().constData());
+            return {};
+        }
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    }
+
+  private slots:
+    void init() { QVERIFY(QDir(work()).removeRecursively() && QDir().mkpath(work())); }
+
+    void refusedRecipients_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("cc");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty To") << QString() << QString() << u"Invalid address"_qs;
+        QTest::newRow("only CC") << u" , "_qs << u"bob@example.org"_qs << u"Invalid address"_qs;
+        QTest::newRow("blank before a comma")
+            << u"ann@x.org ,bob@y.org"_qs << QString() << u"Invalid address\rann@x.org "_qs;
+        QTest::newRow("first refused token ends the check")
+            << u"a b, c d"_qs << QString() << u"Invalid address\ra b"_qs;
+        QTest::newRow("refused CC token")
+            << u"ann@x.org"_qs << u"Bob <b ob@y.org>"_qs << u"Invalid address\rBob <b ob@y.org>"_qs;
+        QTest::newRow("line break in a quoted address")
+            << u"'<a@x.org\r\nDATA>'"_qs << QString() << u"Invalid address\r'<a@x.org\r\nDATA>'"_qs;
+    }
+    void refusedRecipients()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, cc);
+        QFETCH(QString, message);
+        MailMessageInput in = input();
+        in.to = to;
+        in.cc = cc;
+        in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
+        const MailBuildResult result = BuildMailMessage(in);
+        QCOMPARE(result.status, MailBuildStatus::InvalidAddress);
+        QCOMPARE(result.errorText, message);
+        QVERIFY(result.message.imageParts().isEmpty());
+        QVERIFY(result.message.htmlBodyPart().encodedText.isEmpty());
+    }
+
+    void acceptedRecipients_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("cc");
+        QTest::addColumn<QStringList>("envelope");
+        QTest::addColumn<QByteArray>("headers");
+        QTest::newRow("blank after a comma is skipped")
+            << u"ann@x.org, bob@y.org"_qs << QString() << QStringList{"ann@x.org", "bob@y.org"}
+            << QByteArray("To: ann@x.org, bob@y.org\r\nContent-Type");
+        QTest::newRow("quoted name with comma, and CC")
+            << u"\"Lee, Ann\" <ann@x.org>"_qs << u"carl@z.org\r\ndora@z.org"_qs
+            << QStringList{"ann@x.org", "carl@z.org", "dora@z.org"}
+            << QByteArray("To: \"Lee, Ann\" <ann@x.org>\r\nCc: carl@z.org, dora@z.org\r\n"
+                          "Content-Type");
+    }
+    void acceptedRecipients()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, cc);
+        QFETCH(QStringList, envelope);
+        QFETCH(QByteArray, headers);
+        MailMessageInput in = input();
+        in.to = to;
+        in.cc = cc;
+        in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY(result.ok());
+        QCOMPARE(result.message.envelopeSender(), u"ann@example.org"_qs);
+        QCOMPARE(result.message.envelopeRecipients(), envelope);
+        QVERIFY(result.message.toByteArray().contains("\r\n" + headers));
+    }
+
+    // The whole message, byte for byte: header order, preamble, boundaries, part headers,
+    // quoted-printable text and base64 lines.
+    void exactMultipartMessage()
+    {
+        MailMessageInput in = input("<p>Hi</p>\n.dot\n");
+        place(u"photo.jpg"_qs, u"preview.jpg"_qs);
+        place(u"frame.gif"_qs, u"images/frame.gif"_qs);
+        in.templateFiles = {"preview.jpg", "images\\frame.gif", "notes.txt"};
+        in.photoFiles = {place(u"photo.jpg"_qs, u"photo.jpg"_qs)};
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+
+        const QByteArray expected =
+            "From: \"Ann Lee\" <ann@example.org>\r\n"
+            "Subject: Holiday\r\n"
+            "To: bob@example.org\r\n"
+            "Content-Type: multipart/related;\r\n"
+            "\tcharset=\"utf-8\"; type=\"text/html\"; boundary=\"=_test\"\r\n"
+            "MIME-Version: 1.0\r\n"
+            "Date: Tue, 05 Mar 2024 14:07:09 +0100\r\n"
+            "Message-ID: <id1@example.org>\r\n"
+            "X-Mailer: Vistrel\r\n"
+            "\r\n"
+            "This is a multi-part message in MIME format\r\n"
+            "\r\n"
+            "--=_test\r\n"
+            "Content-Type: text/html; charset=utf-8\r\n"
+            "Content-Transfer-Encoding: quoted-printable\r\n"
+            "\r\n"
+            "<p>Hi</p>\r\n"
+            ".dot\r\n"
+            "\r\n"
+            "--=_test\r\n"
+            "Content-Type: image/gif;\r\n"
+            "        name=\"frame.gif\"\r\n"
+            "Content-Transfer-Encoding: base64\r\n"
+            "Content-Disposition: inline;\r\n"
+            "        filename=\"frame.gif\"\r\n"
+            "Content-ID: <images/frame.gif>\r\n"
+            "\r\n" +
+            ReferenceBase64Lines(fileBytes(DataDir + u"/frame.gif"_qs)) +
+            "\r\n"
+            "--=_test\r\n"
+            "Content-Type: image/jpeg;\r\n"
+            "        name=\"photo.jpg\"\r\n"
+            "Content-Transfer-Encoding: base64\r\n"
+            "Content-Disposition: inline;\r\n"
+            "        filename=\"photo.jpg\"\r\n"
+            "Content-ID: <photo.jpg>\r\n"
+            "\r\n" +
+            ReferenceBase64Lines(fileBytes(DataDir + u"/photo.jpg"_qs)) +
+            "\r\n"
+            "--=_test--\r\n"
+            "\r\n";
+        QCOMPARE(result.message.toByteArray(MessageWriteMode::Plain), expected);
+        // SMTP transparency: the one line that begins with a dot gets a second one.
+        QCOMPARE(result.message.toByteArray(MessageWriteMode::DotStuffed),
+                 QByteArray(expected).replace("\r\n.dot\r\n", "\r\n..dot\r\n"));
+    }
+
+    // Only the HTML part: no Content-Type of its own for the message, no preamble, no boundary.
+    void exactSinglePartMessage()
+    {
+        MailMessageInput in = input("..\r\ncaf\xc3\xa9 = ok\r\n");
+        in.fromName.clear();
+        in.photoFiles = {work() + u"/shot.png"_qs};
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY(result.ok());
+        QVERIFY(!result.message.isMultipart());
+        QCOMPARE(result.message.toByteArray(),
+                 QByteArray("From: \"ann@example.org\" <ann@example.org>\r\n"
+                            "Subject: Holiday\r\n"
+                            "To: bob@example.org\r\n"
+                            "MIME-Version: 1.0\r\n"
+                            "Date: Tue, 05 Mar 2024 14:07:09 +0100\r\n"
+                            "Message-ID: <id1@example.org>\r\n"
+                            "X-Mailer: Vistrel\r\n"
+                            "Content-Type: text/html; charset=utf-8\r\n"
+                            "Content-Transfer-Encoding: quoted-printable\r\n"
+                            "\r\n"
+                            "..\r\n"
+                            "caf=C3=A9 =3D ok\r\n"));
+        QVERIFY(
+            result.message.toByteArray(MessageWriteMode::DotStuffed).contains("\r\n\r\n...\r\n"));
+    }
+
+    void pictureSelection_data()
+    {
+        QTest::addColumn<QStringList>("templateFiles");
+        QTest::addColumn<QStringList>("photos");
+        QTest::addColumn<QList<Picture>>("expected");
+        QTest::newRow("preview of the package in any case is left out")
+            << QStringList{"PREVIEW.JPG", "Preview.jpg", "back.jpg"} << QStringList()
+            << QList<Picture>{{"back.jpg", "back.jpg", "image/jpeg"}};
+        QTest::newRow("preview in a subfolder is a picture of the design")
+            << QStringList{"img\\preview.jpg"} << QStringList()
+            << QList<Picture>{{"preview.jpg", "img/preview.jpg", "image/jpeg"}};
+        QTest::newRow("only GIF and JPEG extensions")
+            << QStringList{"a.png", "b.JPE", "c.jpeg", "main.xml"} << QStringList{"d.png", "e.GIF"}
+            << QList<Picture>{{"b.JPE", "b.JPE", "image/jpeg"},
+                              {"c.jpeg", "c.jpeg", "image/jpeg"},
+                              {"e.GIF", "e.GIF", "image/gif"}};
+        QTest::newRow("template pictures first, then photos")
+            << QStringList{"t.gif"} << QStringList{"p1.jpg", "p2.jpg"}
+            << QList<Picture>{{"t.gif", "t.gif", "image/gif"},
+                              {"p1.jpg", "p1.jpg", "image/jpeg"},
+                              {"p2.jpg", "p2.jpg", "image/jpeg"}};
+        QTest::newRow("type follows the content, not the name")
+            << QStringList() << QStringList{"really-a-gif.jpg"}
+            << QList<Picture>{{"really-a-gif.jpg", "really-a-gif.jpg", "image/gif"}};
+        QTest::newRow("entries outside the working folder are left out")
+            << QStringList{"..\\outside.jpg", "/abs.jpg", "a\\..\\..\\outside.jpg", "ok.jpg"}
+            << QStringList() << QList<Picture>{{"ok.jpg", "ok.jpg", "image/jpeg"}};
+        QTest::newRow("same name in two folders: same identifier twice")
+            << QStringList() << QStringList{"x/same.jpg", "y/same.jpg"}
+            << QList<Picture>{{"same.jpg", "same.jpg", "image/jpeg"},
+                              {"same.jpg", "same.jpg", "image/jpeg"}};
+    }
+    void pictureSelection()
+    {
+        QFETCH(QStringList, templateFiles);
+        QFETCH(QStringList, photos);
+        QFETCH(QList<Picture>, expected);
+        MailMessageInput in = input();
+        for (const QString& entry : templateFiles) {
+            const QString fixture =
+                entry.toUpper().endsWith(u".GIF") ? u"frame.gif"_qs : u"photo.jpg"_qs;
+            if (!entry.startsWith(QLatin1Char('/')) && !entry.contains(u".."))
+                place(fixture, QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        }
+        // Without the check these entries would reach this file.
+        writeFile(m_dir.path() + u"/outside.jpg"_qs, "\xff\xd8\xff secret");
+        QDir().mkpath(work() + u"/a"_qs);
+        in.templateFiles = templateFiles;
+        for (const QString& photo : photos) {
+            const bool gif = photo.toUpper().endsWith(u".GIF") || photo.startsWith(u"really");
+            in.photoFiles << place(gif ? u"frame.gif"_qs : u"photo.jpg"_qs, u"photos/"_qs + photo);
+        }
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        QList<Picture> actual;
+        for (const mv::ImagePart& part : result.message.imageParts())
+            actual.append({part.fileName, part.contentId, part.mimeType});
+        QCOMPARE(actual, expected);
+    }
+
+    // Python's email package reads the message back: names, subject and file names decode to
+    // what was put in, every picture's data arrive unchanged, and every cid: resolves.
+    void readByAnIndependentParser()
+    {
+        const QStringList names{u"my photo.jpg"_qs, u"été à Zürich.jpg"_qs,
+                                u"a \"quoted\" \\ name.gif"_qs,
+                                QString(u"très long nom de fichier "_qs).repeated(4) + u".jpg"_qs};
+        QStringList photos;
+        QByteArray body = "<html><body>\r\n";
+        for (const QString& name : names) {
+            photos << place(name.endsWith(u".gif") ? u"frame.gif"_qs : u"photo.jpg"_qs, name);
+            body += "<img src=\"cid:" + mv::ContentIdForName(name).toUtf8() + "\">\r\n";
+        }
+        place(u"frame.gif"_qs, u"images/frame.gif"_qs);
+        body += "<td background=\"cid:" + mv::ContentIdForName(u"images/frame.gif"_qs).toUtf8() +
+                "\">.\r\n</body></html>\r\n";
+        MailMessageInput in = input(body);
+        in.fromName = u"Zoë Ångström"_qs;
+        in.to = u"\"Lee, Ann\" <ann@x.org>, Jürgen Groß <jg@y.de>, plain@z.org"_qs;
+        in.cc = u"'Carl' <carl@z.org>"_qs;
+        in.subject = u"Grüße aus Zürich — 写真 "_qs.repeated(3);
+        in.templateFiles = {u"images\\frame.gif"_qs};
+        in.photoFiles = photos;
+        in.boundary.clear();
+        in.messageId.clear();
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        const QByteArray wire = result.message.toByteArray();
+        const QJsonObject m = parsed(wire);
+        QVERIFY(!m.isEmpty());
+
+        QCOMPARE(m[u"defects"].toArray(), QJsonArray());
+        QCOMPARE(m[u"contentType"].toString(), u"multipart/related"_qs);
+        QCOMPARE(m[u"rootType"].toString(), u"text/html"_qs);
+        QCOMPARE(m[u"subject"].toString(), in.subject);
+        QCOMPARE(m[u"from"].toArray(),
+                 (QJsonArray{QJsonArray{in.fromName, u"ann@example.org"_qs}}));
+        QCOMPARE(m[u"to"].toArray(), (QJsonArray{QJsonArray{u"Lee, Ann"_qs, u"ann@x.org"_qs},
+                                                 QJsonArray{u"Jürgen Groß"_qs, u"jg@y.de"_qs},
+                                                 QJsonArray{QString(), u"plain@z.org"_qs}}));
+        QCOMPARE(m[u"cc"].toArray(), (QJsonArray{QJsonArray{u"Carl"_qs, u"carl@z.org"_qs}}));
+        QVERIFY(m[u"messageId"].toString().endsWith(u"@example.org>"_qs));
+        QCOMPARE(m[u"html"].toString(), QString::fromUtf8(body));
+        QCOMPARE(m[u"cids"].toArray().size(), names.size() + 1);
+        QCOMPARE(m[u"unresolved"].toArray(), QJsonArray());
+
+        const QJsonArray parts = m[u"parts"].toArray();
+        QCOMPARE(parts.size(), names.size() + 2);
+        QCOMPARE(parts[0][u"contentType"].toString(), u"text/html"_qs);
+        QCOMPARE(parts[0][u"charset"].toString(), u"utf-8"_qs);
+        const QStringList expectedNames = QStringList{u"frame.gif"_qs} + names;
+        for (int i = 1; i < parts.size(); ++i) {
+            const QJsonObject part = parts[i].toObject();
+            const QString name = expectedNames[i - 1];
+            const QByteArray data =
+                fileBytes(DataDir + (name.endsWith(u".gif") ? u"/frame.gif"_qs : u"/photo.jpg"_qs));
+            QCOMPARE(part[u"filename"].toString(), name);
+            QCOMPARE(part[u"name"].toString(), name);
+            QCOMPARE(part[u"disposition"].toString(), u"inline"_qs);
+            QCOMPARE(part[u"contentType"].toString(),
+                     name.endsWith(u".gif") ? u"image/gif"_qs : u"image/jpeg"_qs);
+            QCOMPARE(part[u"sha256"].toString(), sha256(data));
+        }
+
+        // Every line within 78 characters, but for a Content-ID made of a long file name: an
+        // identifier cannot be folded.
+        for (const QByteArray& line : wire.split('\n'))
+            QVERIFY2(line.size() <= 79 || line.startsWith("Content-ID: <"), line.constData());
+        QVERIFY(wire.contains("\r\n        filename*0*=utf-8''tr%C3%A8s%20long"));
+        QVERIFY(wire.contains(
+            "\r\n        filename*=utf-8''%C3%A9t%C3%A9%20%C3%A0%20Z%C3%BCrich.jpg\r\n"));
+    }
+
+    void sizeIsExact_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("photos");
+        QTest::newRow("single part") << QByteArray("<p>x</p>") << 0;
+        QTest::newRow("single part, dot lines") << QByteArray(".\r\n.a\r\n\r\n.b") << 0;
+        QTest::newRow("empty body") << QByteArray() << 1;
+        QTest::newRow("pictures and dot lines") << QByteArray(".x\n") + QByteArray(200, '.') + "\n"
+                                                << 3;
+    }
+    void sizeIsExact()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, photos);
+        MailMessageInput in = input(body);
+        for (int i = 0; i < photos; ++i)
+            in.photoFiles << place(u"photo.jpg"_qs, u"p%1.jpg"_qs.arg(i));
+        MailBuildResult result = BuildMailMessage(in);
+        QVERIFY(result.ok());
+        for (const QString& mailer : {u"Vistrel"_qs, u"Mailvane 1.0 — test"_qs}) {
+            result.message.setMailer(mailer);
+            const QByteArray plain = result.message.toByteArray(MessageWriteMode::Plain);
+            const QByteArray stuffed = result.message.toByteArray(MessageWriteMode::DotStuffed);
+            QCOMPARE(result.message.size(MessageWriteMode::Plain), qint64(plain.size()));
+            QCOMPARE(result.message.size(MessageWriteMode::DotStuffed), qint64(stuffed.size()));
+            // Every line that begins with a dot carries one more, and no other line changes.
+            QByteArray expected = plain;
+            expected.replace("\n.", "\n..");
+            QCOMPARE(stuffed, expected);
+            // Writing again leaves the message as it was.
+            QCOMPARE(result.message.toByteArray(MessageWriteMode::Plain), plain);
+        }
+    }
+
+    // A picture larger than one read block arrives whole; chunks stay bounded.
+    void streamsInBoundedChunks()
+    {
+        QByteArray big(1'500'000, Qt::Uninitialized);
+        QRandomGenerator random(11);
+        for (char& c : big)
+            c = char(random.bounded(256));
+        big.prepend("\xff\xd8\xff");
+        QVERIFY(writeFile(work() + u"/big.jpg"_qs, big));
+        MailMessageInput in = input();
+        in.photoFiles = {work() + u"/big.jpg"_qs};
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY(result.ok());
+
+        QByteArray streamed;
+        qsizetype largest = 0;
+        QString error;
+        QVERIFY(result.message.writeTo(
+            [&](const char* data, qsizetype size) {
+                largest = qMax(largest, size);
+                streamed.append(data, size);
+                return true;
+            },
+            MessageWriteMode::DotStuffed, &error));
+        QVERIFY(largest <= 128 * 1024);
+        QCOMPARE(qint64(streamed.size()), result.message.size(MessageWriteMode::DotStuffed));
+
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        QVERIFY(result.message.writeTo(device, MessageWriteMode::Plain, &error));
+        const QJsonObject m = parsed(device.data());
+        const QJsonObject part = m[u"parts"].toArray()[1].toObject();
+        QCOMPARE(part[u"sha256"].toString(), sha256(big));
+        for (const QByteArray& line : device.data().split('\n'))
+            QVERIFY(line.size() <= 77);
+    }
+
+    void sinkCanStopTheWriter()
+    {
+        MailMessageInput in = input();
+        in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
+        const MailBuildResult result = BuildMailMessage(in);
+        int calls = 0;
+        QString error = u"stale"_qs;
+        QVERIFY(!result.message.writeTo(
+            [&](const char*, qsizetype) {
+                ++calls;
+                return false;
+            },
+            MessageWriteMode::DotStuffed, &error));
+        QCOMPARE(calls, 1);
+        QVERIFY(error.isEmpty());
+    }
+
+    // A picture that changed or vanished after the build must not go out as a wrong message.
+    void changedPictureFileFailsTheWrite_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("grown") << false;
+        QTest::newRow("removed") << true;
+    }
+    void changedPictureFileFailsTheWrite()
+    {
+        QFETCH(bool, remove);
+        MailMessageInput in = input();
+        const QString photo = place(u"photo.jpg"_qs, u"a.jpg"_qs);
+        in.photoFiles = {photo};
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY(result.ok());
+        if (remove) {
+            QVERIFY(QFile::remove(photo));
+        } else {
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("more");
+        }
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        QString error;
+        QVERIFY(!result.message.writeTo(device, MessageWriteMode::Plain, &error));
+        QVERIFY2(error.contains(photo), qPrintable(error));
+        QVERIFY(result.message.toByteArray().isEmpty());
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<bool>("missingBody");
+        QTest::newRow("body file") << true;
+        QTest::newRow("photo") << false;
+    }
+    void unreadableFiles()
+    {
+        QFETCH(bool, missingBody);
+        MailMessageInput in = input();
+        const QString missing = work() + (missingBody ? u"/gone.htm"_qs : u"/gone.jpg"_qs);
+        if (missingBody)
+            in.bodyFile = missing;
+        else
+            in.photoFiles = {missing};
+        const MailBuildResult result = BuildMailMessage(in);
+        QCOMPARE(result.status, MailBuildStatus::UnreadableFile);
+        QVERIFY2(result.errorText.contains(missing), qPrintable(result.errorText));
+    }
+
+    // Line breaks in the subject, the sender's name or a file name never start a header.
+    void noHeaderInjection()
+    {
+        MailMessageInput in = input();
+        in.subject = u"Hi\r\nBcc: victim@x.org"_qs;
+        in.fromName = u"Ann\nX-Evil: 1"_qs;
+        in.fromAddress = u"ann@example.org\r\nRCPT TO:<victim@x.org>"_qs;
+        in.photoFiles = {place(u"photo.jpg"_qs, u"a\r\nX-Evil: 1.jpg"_qs)};
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY(result.ok());
+        QVERIFY(!result.message.envelopeSender().contains(QLatin1Char('\n')));
+        QVERIFY(!result.message.envelopeSender().contains(QLatin1Char('\r')));
+        const QByteArray wire = result.message.toByteArray();
+        const QJsonObject m = parsed(wire);
+        QStringList names;
+        for (const auto& name : m[u"headerNames"].toArray())
+            names << name.toString();
+        QCOMPARE(names, (QStringList{"From", "Subject", "To", "Content-Type", "MIME-Version",
+                                     "Date", "Message-ID", "X-Mailer"}));
+        QCOMPARE(m[u"subject"].toString(), u"Hi  Bcc: victim@x.org"_qs);
+        const QJsonObject part = m[u"parts"].toArray()[1].toObject();
+        QCOMPARE(part[u"contentType"].toString(), u"image/jpeg"_qs);
+        QCOMPARE(part[u"filename"].toString(), u"a  X-Evil: 1.jpg"_qs);
+        QVERIFY(!wire.contains("\nBcc:") && !wire.contains("\nX-Evil:") &&
+                !wire.contains("\nRCPT"));
+    }
+
+    void longHeadersAreFolded()
+    {
+        MailMessageInput in = input();
+        QStringList to;
+        for (int i = 0; i < 12; ++i)
+            to << u"Recipient Number %1 <r%1@example.org>"_qs.arg(i);
+        in.to = to.join(u", "_qs);
+        in.subject = u"A rather long subject line that goes on and on about the holiday "
+                     u"photos from the summer of this year"_qs;
+        const MailBuildResult result = BuildMailMessage(in);
+        QVERIFY(result.ok());
+        const QByteArray header = headerBlock(result.message.toByteArray());
+        for (const QByteArray& line : header.split('\n'))
+            QVERIFY2(line.size() <= 79, line.constData());
+        const QJsonObject m = parsed(result.message.toByteArray());
+        QCOMPARE(m[u"to"].toArray().size(), 12);
+        QCOMPARE(m[u"to"].toArray()[11].toArray()[0].toString(), u"Recipient Number 11"_qs);
+        QCOMPARE(m[u"subject"].toString(), in.subject);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBuildMailMessage)
+#include "tst_BuildMailMessage.moc"
