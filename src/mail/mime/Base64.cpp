@@ -1,5 +1,7 @@
 #include "Base64.h"
 
+#include <QtEndian>
+
 #include <array>
 #include <cstring>
 
@@ -29,10 +31,30 @@ inline char* encodeGroup(const uchar* in, char* out)
     return out + 4;
 }
 
+// Two groups from one 8-byte big-endian load: six input bytes, eight output characters.
+inline char* encodeTwoGroups(const uchar* in, char* out)
+{
+    quint64 word;
+    std::memcpy(&word, in, 8);
+    const quint64 v = qFromBigEndian(word);
+    const quint32 a = quint32(v >> 40);
+    const quint32 b = quint32(v >> 16) & 0xffffff;
+    char chars[8];
+    std::memcpy(chars, PairTable[a >> 12].data(), 2);
+    std::memcpy(chars + 2, PairTable[a & 0xfff].data(), 2);
+    std::memcpy(chars + 4, PairTable[b >> 12].data(), 2);
+    std::memcpy(chars + 6, PairTable[b & 0xfff].data(), 2);
+    std::memcpy(out, chars, 8);
+    return out + 8;
+}
+
+// 19 groups: nine double groups read bytes 0 to 55 (never past the line's 57 bytes), the last
+// group bytes 54 to 56.
 char* encodeFullLine(const uchar* in, char* out)
 {
-    for (int g = 0; g < Base64LineInput / 3; ++g)
-        out = encodeGroup(in + 3 * g, out);
+    for (int g = 0; g < 9; ++g)
+        out = encodeTwoGroups(in + 6 * g, out);
+    out = encodeGroup(in + 54, out);
     out[0] = '\r';
     out[1] = '\n';
     return out + 2;
