@@ -18,8 +18,9 @@ namespace mv {
 //               DATA's 354 reply, without the closing ".\r\n" line, which the SMTP client sends.
 // Dot-stuffing happens here and only here: the SMTP client writes the DotStuffed form as it is
 // and must not stuff again. In both forms every line ends with CR LF, the last one included, and
-// no lone CR or LF occurs, so the client can follow the text with ".\r\n" directly. The writer knows where lines begin (only the quoted-printable HTML
-// text can start a line with "."), so the multi-megabyte picture parts are never scanned.
+// no lone CR or LF occurs, so the client can follow the text with ".\r\n" directly. The writer
+// knows where lines begin (only the quoted-printable HTML text can start a line with "."), so
+// the multi-megabyte picture parts are never scanned.
 enum class MessageWriteMode
 {
     Plain,
