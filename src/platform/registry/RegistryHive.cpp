@@ -235,11 +235,23 @@ int RegistryHive::Exec(const char* sql)
 
 void RegistryHive::ThrowDamaged(int rc) const
 {
-    const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    ThrowDamaged(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void RegistryHive::ThrowDamaged(int rc, const QString& detail) const
+{
     if (IsDamage(rc))
         Fail(m_file, "is damaged", detail);
     Fail(m_file, "cannot be read",
          detail.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : detail);
+}
+
+void RegistryHive::RollBack(int rc)
+{
+    // The failed statement's message, before the rollback replaces it.
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    Exec("ROLLBACK");
+    ThrowDamaged(rc, detail);
 }
 
 void RegistryHive::ThrowIfDamaged(int rc) const
@@ -252,7 +264,16 @@ void RegistryHive::Configure(RegistryRoot root)
 {
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (!m_readOnly) {
+    // Checked before anything is written, so that a damaged file stays exactly as it was found.
+    const int version = CheckSchemaVersion();
+    CheckIntegrity();
+    if (m_readOnly) {
+        Statement tables(m_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'key_values'");
+        const int rc = tables.Step();
+        if (rc != SQLITE_ROW)
+            ThrowDamaged(rc);
+        m_hasTables = tables.Int64(0) > 0;
+    } else {
         // WAL lets the composer and the command-line tool work on the user's settings at the
         // same time. The machine's hive keeps a rollback journal: most users may only read it,
         // and a reader of a WAL database needs write access to its shared-memory file.
@@ -263,32 +284,27 @@ void RegistryHive::Configure(RegistryRoot root)
             rc = Exec("PRAGMA synchronous=FULL");
         if (rc != SQLITE_OK)
             ThrowDamaged(rc);
-    }
-    CheckSchemaVersion();
-    if (m_readOnly) {
-        Statement tables(m_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'key_values'");
-        const int rc = tables.Step();
-        if (rc != SQLITE_ROW)
-            ThrowDamaged(rc);
-        m_hasTables = tables.Int64(0) > 0;
-    } else {
-        CreateSchema();
+        // Only a new file takes the write lock here: readers of the settings must not wait
+        // for a busy writer.
+        if (version < kSchemaVersion)
+            CreateSchema();
     }
     const int rc = Exec("PRAGMA foreign_keys=ON");
     if (rc != SQLITE_OK)
         ThrowDamaged(rc);
-    CheckIntegrity();
 }
 
-void RegistryHive::CheckSchemaVersion()
+int RegistryHive::CheckSchemaVersion()
 {
     Statement version(m_db, "PRAGMA user_version");
     const int rc = version.Step();
     if (rc != SQLITE_ROW)
         ThrowDamaged(rc);
-    if (version.Int64(0) > kSchemaVersion)
+    const int found = int(version.Int64(0));
+    if (found > kSchemaVersion)
         Fail(m_file, "cannot be read",
              QStringLiteral("it was written by a newer version of Mailvane"));
+    return found;
 }
 
 void RegistryHive::CreateSchema()
@@ -298,10 +314,8 @@ void RegistryHive::CreateSchema()
         rc = Exec(SchemaSql().constData());
     if (rc == SQLITE_OK)
         rc = Exec("COMMIT");
-    if (rc != SQLITE_OK) {
-        Exec("ROLLBACK");
-        ThrowDamaged(rc);
-    }
+    if (rc != SQLITE_OK)
+        RollBack(rc);
 }
 
 void RegistryHive::CheckIntegrity()
@@ -358,8 +372,9 @@ std::optional<qint64> RegistryHive::CreateKey(const QStringList& elements)
     if (rc == SQLITE_OK)
         rc = Exec("COMMIT");
     if (rc != SQLITE_OK) {
+        if (IsDamage(rc))
+            RollBack(rc);
         Exec("ROLLBACK");
-        ThrowIfDamaged(rc);
         return std::nullopt;
     }
     return parent;

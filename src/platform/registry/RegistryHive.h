@@ -53,9 +53,11 @@ class RegistryHive
     RegistryHive(const QString& file, bool readOnly);
     void Configure(RegistryRoot root);
     void CreateSchema();
-    void CheckSchemaVersion();
+    int CheckSchemaVersion(); // the version found
+    [[noreturn]] void RollBack(int rc);
     void CheckIntegrity();
     [[noreturn]] void ThrowDamaged(int rc) const;
+    [[noreturn]] void ThrowDamaged(int rc, const QString& detail) const;
     void ThrowIfDamaged(int rc) const;
     int Exec(const char* sql);
 

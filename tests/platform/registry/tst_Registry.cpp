@@ -1,0 +1,404 @@
+#include "HiveRows.h"
+#include "Registry.h"
+#include "RegistryError.h"
+#include "TempXdgHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+#include <unistd.h>
+
+using namespace mv;
+
+Q_DECLARE_METATYPE(mv::RegistryValue)
+
+namespace {
+
+const QString kKey = QStringLiteral("\\Software\\Mailvane Test\\Key");
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray data;
+    for (int value : values)
+        data.append(char(value));
+    return data;
+}
+
+QString ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const RegistryError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+QByteArray FileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestRegistry : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void hiveFilesFollowXdgVariables_data()
+    {
+        QTest::addColumn<QByteArray>("configHome");
+        QTest::addColumn<QByteArray>("configDirs");
+        QTest::addColumn<QString>("userHive");
+        QTest::addColumn<QString>("machineHive");
+        QTest::newRow("both set") << QByteArray("/x/conf") << QByteArray("/y/etc:/z/etc")
+                                  << "/x/conf/mailvane/user-registry.db"
+                                  << "/y/etc/mailvane/machine-registry.db";
+        QTest::newRow("unset gives defaults")
+            << QByteArray() << QByteArray() << "/h/.config/mailvane/user-registry.db"
+            << "/etc/xdg/mailvane/machine-registry.db";
+        QTest::newRow("relative entries are ignored")
+            << QByteArray("conf") << QByteArray("etc:/w/etc")
+            << "/h/.config/mailvane/user-registry.db"
+            << "/w/etc/mailvane/machine-registry.db";
+    }
+    void hiveFilesFollowXdgVariables()
+    {
+        QFETCH(QByteArray, configHome);
+        QFETCH(QByteArray, configDirs);
+        QFETCH(QString, userHive);
+        QFETCH(QString, machineHive);
+        TempXdgHome home;
+        qputenv("HOME", "/h");
+        qputenv("XDG_CONFIG_HOME", configHome);
+        qputenv("XDG_CONFIG_DIRS", configDirs);
+        QCOMPARE(Registry::HiveFile(RegistryRoot::CurrentUser), userHive);
+        QCOMPARE(Registry::HiveFile(RegistryRoot::LocalMachine), machineHive);
+    }
+
+    void userHiveIsPrivateToTheUser()
+    {
+        TempXdgHome home;
+        Registry registry;
+        QVERIFY(registry.OpenKey(kKey, true));
+        registry.WriteString(QStringLiteral("Name"), QStringLiteral("value"));
+        const auto permissions = [](const QString& path) {
+            return QFileInfo(path).permissions() & 0x7777;
+        };
+        QCOMPARE(permissions(home.UserHive()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(permissions(QFileInfo(home.UserHive()).absolutePath()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                     QFile::WriteUser | QFile::ExeUser);
+        // The write-ahead log holds the same data while the database is open.
+        QVERIFY(QFileInfo::exists(home.UserHive() + QStringLiteral("-wal")));
+        QCOMPARE(permissions(home.UserHive() + QStringLiteral("-wal")),
+                 permissions(home.UserHive()));
+    }
+
+    void namesIgnoreLetterCase()
+    {
+        TempXdgHome home;
+        Registry registry;
+        QVERIFY(registry.OpenKey(QStringLiteral("\\Software\\Ünïcode Co\\Key"), true));
+        registry.WriteInteger(QStringLiteral("Ärger"), 1);
+        QVERIFY(registry.OpenKey(QStringLiteral("\\SOFTWARE\\ÜNÏCODE CO\\KEY"), false));
+        QCOMPARE(registry.ReadInteger(QStringLiteral("ÄRGER")), 1);
+        registry.WriteInteger(QStringLiteral("ärger"), 2);
+        QCOMPARE(registry.ReadInteger(QStringLiteral("Ärger")), 2);
+        // One key and one value, both under the names first given.
+        QCOMPARE(HiveRows(home.UserHive(), "SELECT key, name, value FROM listing"),
+                 QStringList{QStringLiteral("Software\\Ünïcode Co\\Key|Ärger|2")});
+    }
+
+    void keyPathForms_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("absolute") << "\\Software\\Mailvane Test\\Key";
+        QTest::newRow("without leading separator") << "Software\\Mailvane Test\\Key";
+        QTest::newRow("doubled separators") << "\\\\Software\\\\Mailvane Test\\Key";
+        QTest::newRow("trailing separator") << "\\Software\\Mailvane Test\\Key\\";
+    }
+    void keyPathForms()
+    {
+        QFETCH(QString, path);
+        TempXdgHome home;
+        Registry registry;
+        QVERIFY(registry.OpenKey(kKey, true));
+        registry.WriteInteger(QStringLiteral("Marker"), 7);
+        QVERIFY(registry.OpenKey(path, false));
+        QCOMPARE(registry.ReadInteger(QStringLiteral("Marker")), 7);
+        QCOMPARE(registry.CurrentPath(), QStringLiteral("Software\\Mailvane Test\\Key"));
+    }
+
+    void openingCreatesOnlyWhenAsked()
+    {
+        TempXdgHome home;
+        Registry registry;
+        QVERIFY(!registry.OpenKey(kKey, false));
+        QVERIFY(!QFileInfo::exists(home.UserHive())); // looking does not create the database
+        QVERIFY(registry.OpenKey(kKey, true));
+        QVERIFY(registry.KeyExists(QStringLiteral("\\Software\\Mailvane Test")));
+        QVERIFY(!registry.KeyExists(QStringLiteral("\\Software\\Mailvane Test\\Key\\Sub")));
+        QVERIFY(!registry.OpenKey(QStringLiteral("\\Software\\Mailvane Test\\Other"), false));
+        QVERIFY(!registry.HasOpenKey());
+    }
+
+    void dataIsKeptByteForByte_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero characters inside") << QString::fromUtf16(u"a\0b\0\0c", 6);
+        QTest::newRow("zero character at the end") << QString::fromUtf16(u"abc\0", 4);
+        QTest::newRow("only a zero character") << QString::fromUtf16(u"\0", 1);
+        QTest::newRow("empty") << QString();
+        QTest::newRow("cipher-like characters") << QString::fromLatin1("\x01\x80\xff\xe9 \x7f");
+        QTest::newRow("beyond Latin-1") << QStringLiteral("Grüße, 写真 📷");
+    }
+    void dataIsKeptByteForByte()
+    {
+        QFETCH(QString, text);
+        TempXdgHome home;
+        {
+            Registry writer;
+            QVERIFY(writer.OpenKey(kKey, true));
+            writer.WriteString(QStringLiteral("Text"), text);
+        }
+        Registry reader;
+        QVERIFY(reader.OpenKey(kKey, false));
+        const QString back = reader.ReadString(QStringLiteral("Text"));
+        QCOMPARE(back.size(), text.size());
+        QCOMPARE(back, text);
+        QByteArray stored = text.toUtf8();
+        stored.append('\0');
+        QCOMPARE(reader.ReadValue(QStringLiteral("Text"))->Data, stored);
+    }
+
+    void binaryValuesAreKeptWhole()
+    {
+        TempXdgHome home;
+        QByteArray all;
+        for (int i = 0; i < 256; ++i)
+            all.append(char(i));
+        Registry registry;
+        QVERIFY(registry.OpenKey(kKey, true));
+        registry.WriteBinaryData(QStringLiteral("All"), all);
+        registry.WriteBinaryData(QStringLiteral("None"), QByteArray());
+        registry.WriteValue(QStringLiteral("Other"),
+                            {RegType::QWord, Bytes({1, 0, 0, 0, 0, 0, 0, 0})});
+        QCOMPARE(registry.ReadBinaryData(QStringLiteral("All")), all);
+        QCOMPARE(registry.ReadBinaryData(QStringLiteral("None")), QByteArray());
+        QCOMPARE(*registry.ReadValue(QStringLiteral("Other")),
+                 (RegistryValue{RegType::QWord, Bytes({1, 0, 0, 0, 0, 0, 0, 0})}));
+    }
+
+    void typedFormsRoundTrip()
+    {
+        TempXdgHome home;
+        Registry registry;
+        QVERIFY(registry.OpenKey(kKey, true));
+        registry.WriteInteger(QStringLiteral("Int"), -123456);
+        registry.WriteBool(QStringLiteral("Bool"), true);
+        registry.WriteCurrency(QStringLiteral("Money"), -12345678901234);
+        registry.WriteFloat(QStringLiteral("Float"), 45000.75);
+        registry.WriteExpandString(QStringLiteral("Expand"), QStringLiteral("%HOME%/x"));
+        QCOMPARE(registry.ReadInteger(QStringLiteral("Int")), -123456);
+        QCOMPARE(registry.ReadValue(QStringLiteral("Bool"))->Data, Bytes({1, 0, 0, 0}));
+        QCOMPARE(registry.ReadBool(QStringLiteral("Bool")), true);
+        QCOMPARE(registry.ReadCurrency(QStringLiteral("Money")), -12345678901234);
+        QCOMPARE(registry.ReadFloat(QStringLiteral("Float")), 45000.75);
+        QCOMPARE(registry.ReadString(QStringLiteral("Expand")), QStringLiteral("%HOME%/x"));
+        QCOMPARE(HiveRows(home.UserHive(), "SELECT name, type, value FROM listing ORDER BY name"),
+                 (QStringList{"Bool|REG_DWORD|1", "Expand|REG_EXPAND_SZ|%HOME%/x",
+                              "Float|REG_BINARY|0000000018F9E540", "Int|REG_DWORD|-123456",
+                              "Money|REG_BINARY|0ED0318CC5F4FFFF"}));
+    }
+
+    void typedReadsRejectOtherForms_data()
+    {
+        QTest::addColumn<RegistryValue>("stored");
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("string read as integer")
+            << RegistryValue{RegType::String, QByteArray("5\0", 2)} << "integer";
+        QTest::newRow("binary read as integer")
+            << RegistryValue{RegType::Binary, Bytes({5, 0, 0, 0})} << "integer";
+        QTest::newRow("short dword")
+            << RegistryValue{RegType::DWord, Bytes({5, 0, 0})} << "integer";
+        QTest::newRow("string read as boolean")
+            << RegistryValue{RegType::String, QByteArray("1\0", 2)} << "boolean";
+        QTest::newRow("dword read as string")
+            << RegistryValue{RegType::DWord, Bytes({5, 0, 0, 0})} << "string";
+        QTest::newRow("multi-string read as string")
+            << RegistryValue{RegType::MultiString, QByteArray("a\0\0", 3)} << "string";
+        QTest::newRow("7-byte binary as float")
+            << RegistryValue{RegType::Binary, QByteArray(7, 0)} << "float";
+        QTest::newRow("9-byte binary as currency")
+            << RegistryValue{RegType::Binary, QByteArray(9, 0)} << "currency";
+        QTest::newRow("qword as currency")
+            << RegistryValue{RegType::QWord, QByteArray(8, 0)} << "currency";
+        QTest::newRow("dword as binary")
+            << RegistryValue{RegType::DWord, QByteArray(4, 0)} << "binary";
+    }
+    void typedReadsRejectOtherForms()
+    {
+        QFETCH(RegistryValue, stored);
+        QFETCH(QString, reader);
+        TempXdgHome home;
+        Registry registry;
+        QVERIFY(registry.OpenKey(kKey, true));
+        registry.WriteValue(QStringLiteral("Value"), stored);
+        const QString name = QStringLiteral("Value");
+        const std::map<QString, std::function<void()>> readers = {
+            {"integer", [&] { registry.ReadInteger(name); }},
+            {"boolean", [&] { registry.ReadBool(name); }},
+            {"string", [&] { registry.ReadString(name); }},
+            {"float", [&] { registry.ReadFloat(name); }},
+            {"currency", [&] { registry.ReadCurrency(name); }},
+            {"binary", [&] { registry.ReadBinaryData(name); }},
+        };
+        QCOMPARE(ErrorOf(readers.at(reader)), QStringLiteral("Invalid data type for 'Value'"));
+        QCOMPARE(*registry.ReadValue(name), stored); // the stored value is left as it was
+    }
+
+    void missingValuesAndClosedKeys()
+    {
+        TempXdgHome home;
+        Registry registry;
+        QCOMPARE(ErrorOf([&] { registry.WriteString(QStringLiteral("X"), QStringLiteral("v")); }),
+                 QStringLiteral("Failed to set data for 'X'"));
+        QVERIFY(registry.OpenKey(kKey, true));
+        QVERIFY(!registry.ValueExists(QStringLiteral("X")));
+        QCOMPARE(ErrorOf([&] { registry.ReadString(QStringLiteral("X")); }),
+                 QStringLiteral("Failed to get data for 'X'"));
+        registry.CloseKey();
+        QVERIFY(!registry.ValueExists(QStringLiteral("X")));
+        QCOMPARE(ErrorOf([&] { registry.WriteInteger(QStringLiteral("Y"), 1); }),
+                 QStringLiteral("Failed to set data for 'Y'"));
+    }
+
+    void accessorsShareTheDatabase()
+    {
+        TempXdgHome home;
+        Registry first;
+        Registry second;
+        QVERIFY(first.OpenKey(kKey, true));
+        QVERIFY(second.OpenKey(kKey, false));
+        first.WriteString(QStringLiteral("Shared"), QStringLiteral("one"));
+        QCOMPARE(second.ReadString(QStringLiteral("Shared")), QStringLiteral("one"));
+        second.WriteString(QStringLiteral("Shared"), QStringLiteral("two"));
+        QCOMPARE(first.ReadString(QStringLiteral("Shared")), QStringLiteral("two"));
+    }
+
+    void readAccessNeverWrites()
+    {
+        TempXdgHome home;
+        {
+            Registry writer(RegistryRoot::LocalMachine);
+            QVERIFY(writer.OpenKey(kKey, true));
+            writer.WriteString(QStringLiteral("Policy"), QStringLiteral("on"));
+        }
+        Registry reader(RegistryRoot::LocalMachine, RegistryAccess::Read);
+        QVERIFY(!reader.OpenKey(QStringLiteral("\\Software\\New"), true));
+        QVERIFY(reader.OpenKey(kKey, false));
+        QCOMPARE(reader.ReadString(QStringLiteral("Policy")), QStringLiteral("on"));
+        QCOMPARE(
+            ErrorOf([&] { reader.WriteString(QStringLiteral("Policy"), QStringLiteral("off")); }),
+            QStringLiteral("Failed to set data for 'Policy'"));
+        QCOMPARE(HiveRows(home.MachineHive(), "SELECT value FROM listing"), QStringList{"on"});
+    }
+
+    void machineHiveWithoutWriteRight()
+    {
+        TempXdgHome home;
+        // A machine-wide folder that cannot exist: its parent is a file.
+        QFile blocker(home.Path(QStringLiteral("/blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(blocker.fileName() + QStringLiteral("/xdg")));
+        Registry full(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
+        QVERIFY(!full.OpenKey(kKey, true));
+        QVERIFY(!full.OpenKey(
+            QStringLiteral(
+                "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+            false));
+        Registry reader(RegistryRoot::LocalMachine, RegistryAccess::Read);
+        QVERIFY(!reader.OpenKey(kKey, false));
+        QVERIFY(reader.OpenKey(
+            QStringLiteral(
+                "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+            false));
+    }
+
+    void machineHiveReadOnlyForUser()
+    {
+        if (::geteuid() == 0)
+            QSKIP("file permissions do not bind the superuser");
+        TempXdgHome home;
+        {
+            Registry admin(RegistryRoot::LocalMachine);
+            QVERIFY(admin.OpenKey(kKey, true));
+            admin.WriteInteger(QStringLiteral("Policy"), 1);
+        }
+        QFile::setPermissions(home.MachineHive(), QFile::ReadOwner | QFile::ReadOther);
+        Registry full(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
+        QVERIFY(!full.OpenKey(kKey, false));
+        Registry reader(RegistryRoot::LocalMachine, RegistryAccess::Read);
+        QVERIFY(reader.OpenKey(kKey, false));
+        QCOMPARE(reader.ReadInteger(QStringLiteral("Policy")), 1);
+    }
+
+    void unreadableUserHiveIsNamed()
+    {
+        if (::geteuid() == 0)
+            QSKIP("file permissions do not bind the superuser");
+        TempXdgHome home;
+        {
+            Registry registry;
+            QVERIFY(registry.OpenKey(kKey, true));
+        }
+        QFile::setPermissions(home.UserHive(), QFile::WriteOwner);
+        Registry registry;
+        const QString error = ErrorOf([&] { registry.OpenKey(kKey, false); });
+        QCOMPARE(error,
+                 QStringLiteral("The settings database '%1' cannot be opened: permission denied")
+                     .arg(home.UserHive()));
+    }
+
+    void damagedDatabaseIsReportedAndKept_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("not a database") << "not-a-database.db"
+                                        << "is damaged";
+        QTest::newRow("damaged page") << "damaged-page.db"
+                                      << "is damaged";
+        QTest::newRow("truncated") << "truncated.db"
+                                   << "is damaged";
+        QTest::newRow("newer schema") << "newer-version.db"
+                                      << "cannot be read";
+    }
+    void damagedDatabaseIsReportedAndKept()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, problem);
+        TempXdgHome home;
+        QVERIFY(QDir().mkpath(QFileInfo(home.UserHive()).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/settings/") + fixture, home.UserHive()));
+        const QByteArray before = FileBytes(home.UserHive());
+        for (const bool create : {false, true}) {
+            Registry registry;
+            const QString error = ErrorOf([&] { registry.OpenKey(kKey, create); });
+            QVERIFY2(
+                error.startsWith(
+                    QStringLiteral("The settings database '%1' %2").arg(home.UserHive(), problem)),
+                qPrintable(error));
+        }
+        QCOMPARE(FileBytes(home.UserHive()), before); // never reset
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRegistry)
+#include "tst_Registry.moc"
