@@ -19,7 +19,7 @@ enum class ImageFormat
 };
 
 // Bytes needed by detectImageFormat().
-inline constexpr qsizetype ImageSignatureSize = 16;
+inline constexpr qsizetype ImageSignatureSize = 32;
 
 ImageFormat detectImageFormat(QByteArrayView head);
 // Reads the first bytes of a file; Unknown when it cannot be read.

@@ -35,8 +35,10 @@ ImageResult embeddedThumbnail(const QByteArray& jpeg, int size)
     const QSize stored = thumb.image.size();
     if (std::max(stored.width(), stored.height()) < size || !sameProportions(stored, photo))
         return ImageResult::failure(QStringLiteral("unsuitable embedded thumbnail"));
+    // Sized from the photo's own dimensions, so that both ways give the same thumbnail size.
+    const QSize uprightPhoto = orientationSwapsSides(exif.orientation) ? photo.transposed() : photo;
+    const QSize fitted = fitSize(uprightPhoto, QSize(size, size));
     const QImage upright = applyExifOrientation(thumb.image, exif.orientation);
-    const QSize fitted = fitSize(upright.size(), QSize(size, size));
     return ImageResult::success(
         upright.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

@@ -1,0 +1,172 @@
+#include "HostCommandLine.h"
+#include "PhotoCatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using mv::HostCommandLine;
+using Mode = HostCommandLine::Mode;
+
+namespace {
+
+const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
+
+QStringList catalogNames(const mv::PhotoCatalog& catalog)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < catalog.size(); ++i)
+        names.append(QFileInfo(catalog.item(i).path).fileName());
+    return names;
+}
+
+QStringList selectedNames(const mv::PhotoCatalog& catalog)
+{
+    QStringList names;
+    for (qsizetype index : catalog.selection())
+        names.append(QFileInfo(catalog.item(index).path).fileName());
+    return names;
+}
+
+} // namespace
+
+class TestHostCommandLine : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing: samples")
+            << QStringList{} << Mode::Run << "" << QStringList{} << "";
+        QTest::newRow("files") << QStringList{"a.jpg", "b.png"} << Mode::Run << ""
+                               << QStringList{"a.jpg", "b.png"} << "";
+        QTest::newRow("screenshot without photos")
+            << QStringList{"--screenshot", "shots"} << Mode::Screenshot << "shots" << QStringList{}
+            << "";
+        QTest::newRow("screenshot with photos")
+            << QStringList{"--screenshot", "shots", "a.jpg"} << Mode::Screenshot << "shots"
+            << QStringList{"a.jpg"} << "";
+        QTest::newRow("photos before the option")
+            << QStringList{"a.jpg", "--screenshot", "shots"} << Mode::Screenshot << "shots"
+            << QStringList{"a.jpg"} << "";
+        QTest::newRow("screenshot without folder")
+            << QStringList{"--screenshot"} << Mode::Run << "" << QStringList{}
+            << "--screenshot needs the folder to write pictures to";
+        QTest::newRow("help") << QStringList{"--help"} << Mode::Help << "" << QStringList{} << "";
+        QTest::newRow("unknown option") << QStringList{"--send-now"} << Mode::Run << ""
+                                        << QStringList{} << "unknown option --send-now";
+        QTest::newRow("file starting with a dash after --")
+            << QStringList{"--", "-odd.jpg"} << Mode::Run << "" << QStringList{"-odd.jpg"} << "";
+    }
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Mode, mode);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, error);
+        const HostCommandLine line = HostCommandLine::parse(arguments);
+        QCOMPARE(line.error, error);
+        if (!error.isEmpty())
+            return;
+        QCOMPARE(line.mode, mode);
+        QCOMPARE(line.screenshotFolder, folder);
+        QCOMPARE(line.inputs, inputs);
+    }
+
+    void filesOfferTheirFolderAndSelectThemselves()
+    {
+        const mv::PhotoArguments photos =
+            mv::resolvePhotoArguments({Samples + "/sunset-coast.jpg", Samples + "/balloons.gif"});
+        QVERIFY2(photos.error.isEmpty(), qPrintable(photos.error));
+        QVERIFY(!photos.folderGiven);
+        const QStringList all = {"alpine-lake.jpg",         "balloons.gif",
+                                 "forest-path.jpg",         "harbour-boats.png",
+                                 "lighthouse-portrait.jpg", "old-town-night.jpg",
+                                 "sunset-coast.jpg",        "tulip-fields.jpg"};
+        QCOMPARE(catalogNames(photos.catalog), all);
+        QCOMPARE(selectedNames(photos.catalog), (QStringList{"sunset-coast.jpg", "balloons.gif"}));
+    }
+
+    void recordsHaveStableIdsAndPositions()
+    {
+        const mv::PhotoArguments photos = mv::resolvePhotoArguments({Samples + "/balloons.gif"});
+        const mv::PhotoCatalog& catalog = photos.catalog;
+        for (qsizetype i = 0; i < catalog.size(); ++i) {
+            const HostItemRecord& record = catalog.item(i).record;
+            QCOMPARE(record.position, int32_t(i));
+            QCOMPARE(record.id, mv::PhotoCatalog::FirstItemId + int32_t(i));
+            QCOMPARE(catalog.findById(record.id), &catalog.item(i));
+        }
+        QVERIFY(!catalog.findById(mv::PhotoCatalog::FirstItemId - 1));
+        QVERIFY(!catalog.findById(mv::PhotoCatalog::FirstItemId + int32_t(catalog.size())));
+    }
+
+    // A photo from another folder is offered too, after the first folder's photos; a photo
+    // named twice is selected once.
+    void photoFromAnotherFolderAndRepeats()
+    {
+        QTemporaryDir other;
+        QVERIFY(QFile::copy(Samples + "/balloons.gif", other.filePath("zz-extra.gif")));
+        const mv::PhotoArguments photos =
+            mv::resolvePhotoArguments({Samples + "/alpine-lake.jpg", other.filePath("zz-extra.gif"),
+                                       Samples + "/alpine-lake.jpg"});
+        QVERIFY2(photos.error.isEmpty(), qPrintable(photos.error));
+        QCOMPARE(photos.catalog.size(), 9);
+        QCOMPARE(catalogNames(photos.catalog).last(), QString("zz-extra.gif"));
+        QCOMPARE(selectedNames(photos.catalog), (QStringList{"alpine-lake.jpg", "zz-extra.gif"}));
+    }
+
+    void folderSelectsNothing()
+    {
+        const mv::PhotoArguments photos = mv::resolvePhotoArguments({Samples});
+        QVERIFY(photos.folderGiven);
+        QCOMPARE(photos.catalog.size(), 8);
+        QVERIFY(photos.catalog.selection().isEmpty());
+    }
+
+    void folderWithoutPhotos()
+    {
+        QTemporaryDir empty;
+        const mv::PhotoArguments photos = mv::resolvePhotoArguments({empty.path()});
+        QVERIFY(photos.error.isEmpty());
+        QVERIFY(photos.folderGiven);
+        QCOMPARE(photos.catalog.size(), 0);
+    }
+
+    void badInputs_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("error");
+        const QString missing = Samples + "/no-such-photo.jpg";
+        const QString text = Fixtures + "/text-named-like-a-photo.jpg";
+        QTest::newRow("missing file") << QStringList{missing} << missing + ": no such file";
+        QTest::newRow("missing second file")
+            << QStringList{Samples + "/balloons.gif", missing} << missing + ": no such file";
+        QTest::newRow("not an image")
+            << QStringList{text}
+            << text + ": not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)";
+        QTest::newRow("empty file")
+            << QStringList{Fixtures + "/empty-file.jpg"}
+            << Fixtures + "/empty-file.jpg: not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)";
+        QTest::newRow("folder among files")
+            << QStringList{Samples + "/balloons.gif", Fixtures}
+            << Fixtures + ": is a folder; give either one folder or photo files";
+    }
+    void badInputs()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, error);
+        QCOMPARE(mv::resolvePhotoArguments(inputs).error, error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostCommandLine)
+#include "tst_HostCommandLine.moc"
