@@ -1,3 +1,4 @@
+#include "LoopbackPort.h"
 #include "NetConnection.h"
 #include "PythonPeer.h"
 #include "TestCertificates.h"
@@ -75,13 +76,6 @@ class Listener
     quint16 m_port = 0;
 };
 
-// A port on which nothing listens (it was just free).
-quint16 ClosedPort(int family = AF_INET)
-{
-    Listener listener(family);
-    return listener.port();
-}
-
 mv::ResolvedAddress Address(int family, quint16 port)
 {
     mv::ResolvedAddress result;
@@ -117,7 +111,7 @@ class TestNetConnection : public QObject
     void connectionRefused()
     {
         NetConnection connection;
-        const quint16 port = ClosedPort();
+        const quint16 port = UnusedLoopbackPort();
         QCOMPARE(KindOf([&] { connection.connectTo(QStringLiteral("127.0.0.1"), port, 5000); }),
                  NetErrorKind::ConnectionRefused);
         QVERIFY(!connection.isOpen());
@@ -129,7 +123,8 @@ class TestNetConnection : public QObject
         Listener listener(AF_INET);
         NetConnection connection;
         connection.connectToAny(
-            {Address(AF_INET6, ClosedPort(AF_INET6)), Address(AF_INET, listener.port())}, 5000);
+            {Address(AF_INET6, UnusedLoopbackPort(AF_INET6)), Address(AF_INET, listener.port())},
+            5000);
         QVERIFY(connection.isOpen());
         QCOMPARE(connection.localAddressLiteral(), QStringLiteral("[127.0.0.1]"));
     }
@@ -137,8 +132,8 @@ class TestNetConnection : public QObject
     void lastAddressDecidesTheError()
     {
         NetConnection connection;
-        const QList<mv::ResolvedAddress> addresses{Address(AF_INET, ClosedPort(AF_INET)),
-                                                   Address(AF_INET6, ClosedPort(AF_INET6))};
+        const QList<mv::ResolvedAddress> addresses{Address(AF_INET, UnusedLoopbackPort(AF_INET)),
+                                                   Address(AF_INET6, UnusedLoopbackPort(AF_INET6))};
         QCOMPARE(KindOf([&] { connection.connectToAny(addresses, 5000); }),
                  NetErrorKind::ConnectionRefused);
         QVERIFY(!connection.isOpen());

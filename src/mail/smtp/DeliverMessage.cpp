@@ -1,0 +1,141 @@
+#include "DeliverMessage.h"
+
+#include "DeliveryErrorMessage.h"
+#include "SmtpMessageOf.h"
+
+namespace mv {
+
+namespace {
+
+// One run of the delivery steps; holds what the steps share.
+class Delivery
+{
+  public:
+    Delivery(SmtpTransport& transport, const SmtpMessage& message, DeliveryObserver& observer)
+        : m_transport(transport), m_client(transport.client), m_message(message),
+          m_observer(observer)
+    {
+    }
+
+    DeliveryResult run()
+    {
+        m_client.setIdleCallback([this] { m_observer.processPendingEvents(); });
+        CloseConnectionQuietly(m_transport);
+        connect();
+        checkConnected();
+        authenticate();
+        send();
+        disconnect();
+        m_client.setIdleCallback({});
+        return m_result;
+    }
+
+  private:
+    // Runs one step's exchange; a failure is shown and ends the connection.
+    template <typename Exchange> bool attempt(DeliveryStage stage, Exchange exchange)
+    {
+        try {
+            exchange();
+            return true;
+        } catch (const SmtpError& error) {
+            fail(DeliveryErrorMessage(stage, error, m_transport.host), error.detail());
+            CloseConnectionQuietly(m_transport);
+            return false;
+        }
+    }
+
+    void fail(const QString& message, const QString& detail)
+    {
+        m_result.errors.append(message);
+        m_result.details.append(detail);
+        m_observer.showError(message);
+    }
+
+    bool cancelled()
+    {
+        if (m_observer.cancelRequested())
+            m_result.cancelled = true;
+        return m_result.cancelled;
+    }
+
+    void connect()
+    {
+        m_observer.showProgressText(QStringLiteral("Connecting to SMTP server..."));
+        attempt(DeliveryStage::Connect, [this] {
+            if (m_transport.port <= 0 || m_transport.port > 65535)
+                throw SmtpError(SmtpError::Kind::Network, QStringLiteral("port out of range"));
+            m_client.connectToServer(m_transport.host, quint16(m_transport.port),
+                                     m_transport.security);
+        });
+    }
+
+    void checkConnected()
+    {
+        m_observer.processPendingEvents();
+        if (cancelled())
+            CloseConnectionQuietly(m_transport);
+        else if (!m_client.isConnected())
+            fail(DeliveryText::CouldNotConnect, QStringLiteral("not connected"));
+    }
+
+    void authenticate()
+    {
+        m_observer.processPendingEvents();
+        if (cancelled() || !m_client.isConnected()) {
+            CloseConnectionQuietly(m_transport);
+            return;
+        }
+        m_observer.showProgressText(QStringLiteral("Authenticate..."));
+        attempt(DeliveryStage::Authenticate,
+                [this] { m_client.authenticate(m_transport.userName, m_transport.password); });
+    }
+
+    void send()
+    {
+        if (cancelled() || !m_client.isConnected())
+            return;
+        m_observer.showProgressText(QStringLiteral("Start sending..."));
+        m_observer.workBegin(m_message.wireSize + 3);
+        m_result.sent = attempt(DeliveryStage::Send, [this] {
+            m_client.sendMail(m_message, [this](qint64 sent, qint64) { m_observer.work(sent); });
+        });
+    }
+
+    void disconnect()
+    {
+        m_observer.processPendingEvents();
+        if (!m_client.isConnected())
+            return;
+        if (!cancelled())
+            m_observer.showProgressText(QStringLiteral("Start disconnecting..."));
+        CloseConnectionQuietly(m_transport);
+    }
+
+    SmtpTransport& m_transport;
+    SmtpClient& m_client;
+    const SmtpMessage& m_message;
+    DeliveryObserver& m_observer;
+    DeliveryResult m_result;
+};
+
+} // namespace
+
+DeliveryResult DeliverMessage(SmtpTransport& transport, const SmtpMessage& message,
+                              DeliveryObserver& observer)
+{
+    return Delivery(transport, message, observer).run();
+}
+
+DeliveryResult DeliverMessage(SmtpTransport& transport, MailMessage& message,
+                              DeliveryObserver& observer)
+{
+    message.setMailer(transport.mailer);
+    return DeliverMessage(transport, SmtpMessageOf(message), observer);
+}
+
+void CloseConnectionQuietly(SmtpTransport& transport)
+{
+    transport.client.quit();
+}
+
+} // namespace mv

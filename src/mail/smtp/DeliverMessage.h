@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DeliveryObserver.h"
+#include "MailMessage.h"
+#include "SmtpTransport.h"
+
+#include <QStringList>
+
+namespace mv {
+
+struct DeliveryResult
+{
+    bool sent = false;      // the server accepted the message
+    bool cancelled = false; // the cancel flag was seen at a checkpoint
+    QStringList errors;     // the texts shown to the user, in order
+    QStringList details;    // what lay behind them, for logs; never a password
+};
+
+// Delivers a message with a configured transport (ConfigureTransport), in these steps:
+//  1. a connection left from earlier is closed quietly;
+//  2. "Connecting to SMTP server...": connect, TLS at connect, greeting, EHLO or HELO;
+//  3. checkpoint: cancelled -> quit; not connected -> "Could not connect to SMTP server or SMTP
+//     server name is invalid." (so a failed connection shows its own text, then this one);
+//  4. checkpoint: cancelled -> quit; else "Authenticate...": STARTTLS, AUTH;
+//  5. unless cancelled: "Start sending...": the mailer name goes into the message, then MAIL,
+//     RCPT, DATA with work notifications;
+//  6. checkpoint: "Start disconnecting..." and QUIT, or QUIT without the text when cancelled.
+// A failure in a step is shown (observer and result) and the connection is closed quietly, so
+// the later steps do nothing. Nothing is shown on success. Never throws.
+DeliveryResult DeliverMessage(SmtpTransport& transport, MailMessage& message,
+                              DeliveryObserver& observer);
+
+// The same for a message given in the client's own terms (tests, other message sources).
+DeliveryResult DeliverMessage(SmtpTransport& transport, const SmtpMessage& message,
+                              DeliveryObserver& observer);
+
+// Disconnects with the polite QUIT exchange and ignores every error.
+void CloseConnectionQuietly(SmtpTransport& transport);
+
+} // namespace mv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SmtpError.h"
+
+#include <QString>
+
+namespace mv {
+
+// The step of DeliverMessage in which a failure happened.
+enum class DeliveryStage
+{
+    Connect,
+    Authenticate,
+    Send
+};
+
+// The texts a user sees for failures outside the SMTP client's own errors.
+namespace DeliveryText {
+inline const QString CouldNotConnect =
+    QStringLiteral("Could not connect to SMTP server or SMTP server name is invalid.");
+}
+
+// The text a user sees for a failure in a stage; the one table of these texts is in the .cpp.
+// `server` is the configured server name, for the messages that name it.
+QString DeliveryErrorMessage(DeliveryStage stage, const SmtpError& error, const QString& server);
+
+} // namespace mv

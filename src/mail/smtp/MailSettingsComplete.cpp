@@ -1,0 +1,11 @@
+#include "MailSettingsComplete.h"
+
+namespace mv {
+
+bool MailSettingsComplete(const MailSettings& settings)
+{
+    const QString& logonName = settings.UseSpecSMTP ? settings.SMTPUserName : settings.UserName;
+    return !settings.SMTPServer.isEmpty() && settings.SMTPPort != 0 && !logonName.isEmpty();
+}
+
+} // namespace mv

@@ -1,0 +1,437 @@
+#include "SmtpClient.h"
+
+#include "ResolveHost.h"
+
+#include <QSysInfo>
+
+namespace mv {
+
+namespace {
+
+constexpr qint64 ReadChunk = 4096;
+
+// An address goes into MAIL FROM:<...> or RCPT TO:<...> as it is; anything that could end the
+// command or the path (RFC 5321 4.1.2) is refused instead of sent.
+bool IsSafePath(const QString& address)
+{
+    for (QChar c : address) {
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>')
+            return false;
+    }
+    return true;
+}
+
+bool IsAscii(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return false;
+    }
+    return true;
+}
+
+QByteArray Base64(const QByteArray& bytes)
+{
+    return bytes.toBase64();
+}
+
+} // namespace
+
+SmtpClient::SmtpClient(SmtpClientOptions options) : m_options(std::move(options)) {}
+
+void SmtpClient::connectToServer(const QString& host, quint16 port, SmtpSecurity security)
+{
+    quit();
+    m_host = host;
+    m_port = port;
+    m_security = security;
+    m_state = State::Connecting;
+    runUntil(State::Ready);
+}
+
+void SmtpClient::authenticate(const QString& userName, const QString& password)
+{
+    if (m_state != State::Ready)
+        throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("authenticate: not connected"));
+    m_userName = userName;
+    m_password = password;
+    const bool needsTls = m_security == SmtpSecurity::StartTls && !m_connection.isEncrypted();
+    m_state = needsTls ? State::StartTls : State::ChooseAuth;
+    try {
+        runUntil(State::Authenticated);
+    } catch (...) {
+        m_password.clear();
+        throw;
+    }
+    m_password.clear();
+    m_state = State::Ready;
+}
+
+void SmtpClient::sendMail(const SmtpMessage& message, const SmtpProgress& progress)
+{
+    if (m_state != State::Ready)
+        throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("send: not connected"));
+    m_message = &message;
+    m_progress = progress;
+    m_state = State::CheckMessage;
+    try {
+        runUntil(State::Sent);
+    } catch (...) {
+        m_message = nullptr;
+        throw;
+    }
+    m_message = nullptr;
+    m_state = State::Ready;
+}
+
+void SmtpClient::quit() noexcept
+{
+    if (m_connection.isOpen()) {
+        try {
+            if (m_state == State::Ready)
+                exchange("QUIT");
+        } catch (...) {
+            // Closing anyway; a server that does not say goodbye changes nothing.
+        }
+    }
+    dropConnection();
+}
+
+void SmtpClient::dropConnection() noexcept
+{
+    m_connection.close();
+    m_input.clear();
+    m_extensions = {};
+    m_state = State::Disconnected;
+}
+
+void SmtpClient::runUntil(State goal)
+{
+    try {
+        while (m_state != goal)
+            m_state = step(m_state);
+    } catch (const NetError& error) {
+        dropConnection();
+        throw SmtpError::fromNet(error);
+    } catch (const SmtpError& error) {
+        const bool usable = error.kind() == SmtpError::Kind::Reply ||
+                            error.kind() == SmtpError::Kind::NoStartTls ||
+                            error.kind() == SmtpError::Kind::TooLarge ||
+                            error.kind() == SmtpError::Kind::BadAddress;
+        // A refusal during connecting leaves nothing worth keeping; after that the session is
+        // back where the operation started and QUIT can end it politely.
+        if (usable && m_state > State::Ready && m_state != State::Content)
+            m_state = State::Ready;
+        else
+            dropConnection();
+        throw;
+    }
+}
+
+SmtpClient::State SmtpClient::step(State state)
+{
+    switch (state) {
+    case State::Connecting:
+        return stepConnect();
+    case State::TlsAtConnect:
+        return stepTlsAtConnect();
+    case State::Greeting:
+        return stepGreeting();
+    case State::Ehlo:
+        return stepEhlo();
+    case State::Helo:
+        return stepHelo();
+    case State::StartTls:
+        return stepStartTls();
+    case State::TlsAfterStartTls:
+        return stepTlsAfterStartTls();
+    case State::EhloAfterStartTls:
+        return stepEhloAfterStartTls();
+    case State::ChooseAuth:
+        return stepChooseAuth();
+    case State::AuthLogin:
+        return stepAuthLogin();
+    case State::AuthLoginUser:
+        return stepAuthLoginUser();
+    case State::AuthLoginPassword:
+        return stepAuthLoginPassword();
+    case State::AuthPlain:
+        return stepAuthPlain();
+    case State::CheckMessage:
+        return stepCheckMessage();
+    case State::Envelope:
+        return stepEnvelope();
+    case State::Content:
+        return stepContent();
+    case State::DataEnd:
+        return stepDataEnd();
+    case State::Disconnected:
+    case State::Ready:
+    case State::Authenticated:
+    case State::Sent:
+        break;
+    }
+    throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("no step from this state"));
+}
+
+SmtpClient::State SmtpClient::stepConnect()
+{
+    m_connection.connectTo(m_host, m_port, m_options.connectTimeoutMs);
+    return m_security == SmtpSecurity::TlsAtConnect ? State::TlsAtConnect : State::Greeting;
+}
+
+SmtpClient::State SmtpClient::stepTlsAtConnect()
+{
+    m_connection.startTls(m_host, m_options.tls, m_options.replyTimeoutMs);
+    return State::Greeting;
+}
+
+SmtpClient::State SmtpClient::stepGreeting()
+{
+    expect(readReply(), 220, QStringLiteral("greeting"));
+    return State::Ehlo;
+}
+
+SmtpClient::State SmtpClient::stepEhlo()
+{
+    const SmtpReply reply = exchange(ehloCommand());
+    if (reply.code != 250)
+        return State::Helo; // RFC 5321 4.1.4: a server that does not know EHLO still knows HELO
+    m_extensions = ParseEhloReply(reply);
+    return State::Ready;
+}
+
+SmtpClient::State SmtpClient::stepHelo()
+{
+    QByteArray command = ehloCommand();
+    command.replace(0, 4, "HELO");
+    expect(exchange(command), 250, QStringLiteral("HELO"));
+    m_extensions = {};
+    return State::Ready;
+}
+
+SmtpClient::State SmtpClient::stepStartTls()
+{
+    if (!m_extensions.startTls)
+        throw SmtpError(SmtpError::Kind::NoStartTls,
+                        QStringLiteral("the server does not offer STARTTLS"));
+    expect(exchange("STARTTLS"), 220, QStringLiteral("STARTTLS"));
+    return State::TlsAfterStartTls;
+}
+
+SmtpClient::State SmtpClient::stepTlsAfterStartTls()
+{
+    // Anything the server sent after its 220 would be taken as coming over TLS although it did
+    // not; RFC 3207 section 5 calls for discarding it, and an honest server sends nothing.
+    if (!m_input.isEmpty())
+        throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("data after the STARTTLS reply"));
+    m_connection.startTls(m_host, m_options.tls, m_options.replyTimeoutMs);
+    return State::EhloAfterStartTls;
+}
+
+SmtpClient::State SmtpClient::stepEhloAfterStartTls()
+{
+    // RFC 3207 4.2: what was learnt before TLS is forgotten and asked again.
+    const SmtpReply reply = exchange(ehloCommand());
+    expect(reply, 250, QStringLiteral("EHLO"));
+    m_extensions = ParseEhloReply(reply);
+    return State::ChooseAuth;
+}
+
+SmtpClient::State SmtpClient::stepChooseAuth()
+{
+    if (m_userName.isEmpty())
+        return State::Authenticated;
+    if (m_extensions.offersAuth(QStringLiteral("LOGIN")))
+        return State::AuthLogin;
+    if (m_extensions.offersAuth(QStringLiteral("PLAIN")))
+        return State::AuthPlain;
+    return State::Authenticated;
+}
+
+SmtpClient::State SmtpClient::stepAuthLogin()
+{
+    expect(exchange("AUTH LOGIN"), 334, QStringLiteral("AUTH LOGIN"));
+    return State::AuthLoginUser;
+}
+
+SmtpClient::State SmtpClient::stepAuthLoginUser()
+{
+    expect(exchange(Base64(m_userName.toUtf8())), 334, QStringLiteral("AUTH LOGIN user name"));
+    return State::AuthLoginPassword;
+}
+
+SmtpClient::State SmtpClient::stepAuthLoginPassword()
+{
+    expect(exchange(Base64(m_password.toUtf8())), 235, QStringLiteral("AUTH LOGIN password"));
+    return State::Authenticated;
+}
+
+SmtpClient::State SmtpClient::stepAuthPlain()
+{
+    // RFC 4616: authorization identity (empty), NUL, user name, NUL, password.
+    const QByteArray credentials = Base64('\0' + m_userName.toUtf8() + '\0' + m_password.toUtf8());
+    SmtpReply reply = exchange("AUTH PLAIN " + credentials);
+    if (reply.code == 334) // a server that ignores the initial response asks for it (RFC 4954)
+        reply = exchange(credentials);
+    expect(reply, 235, QStringLiteral("AUTH PLAIN"));
+    return State::Authenticated;
+}
+
+SmtpClient::State SmtpClient::stepCheckMessage()
+{
+    const SmtpMessage& message = *m_message;
+    if (message.recipients.isEmpty())
+        throw SmtpError(SmtpError::Kind::BadAddress, QStringLiteral("no recipient"));
+    if (!IsSafePath(message.sender))
+        throw SmtpError(SmtpError::Kind::BadAddress, QStringLiteral("sender address unusable"));
+    for (const QString& recipient : message.recipients) {
+        if (recipient.isEmpty() || !IsSafePath(recipient))
+            throw SmtpError(SmtpError::Kind::BadAddress,
+                            QStringLiteral("recipient address unusable"));
+    }
+    // RFC 1870: a message over the announced limit is not offered at all.
+    if (m_extensions.size && m_extensions.sizeLimit > 0 && message.size > m_extensions.sizeLimit)
+        throw SmtpError::tooLarge(message.size, m_extensions.sizeLimit);
+    return State::Envelope;
+}
+
+QList<QByteArray> SmtpClient::envelopeCommands() const
+{
+    const SmtpMessage& message = *m_message;
+    QByteArray mailFrom = "MAIL FROM:<" + message.sender.toUtf8() + ">";
+    if (m_extensions.size)
+        mailFrom += " SIZE=" + QByteArray::number(message.size);
+    bool ascii = IsAscii(message.sender);
+    for (const QString& recipient : message.recipients)
+        ascii = ascii && IsAscii(recipient);
+    if (!ascii && m_extensions.smtpUtf8)
+        mailFrom += " SMTPUTF8";
+    QList<QByteArray> commands{mailFrom};
+    for (const QString& recipient : message.recipients)
+        commands.append("RCPT TO:<" + recipient.toUtf8() + ">");
+    commands.append("DATA");
+    return commands;
+}
+
+SmtpClient::State SmtpClient::stepEnvelope()
+{
+    const QList<QByteArray> commands = envelopeCommands();
+    const QStringList names{QStringLiteral("MAIL FROM"), QStringLiteral("RCPT TO"),
+                            QStringLiteral("DATA")};
+    auto nameOf = [&](qsizetype i) {
+        return i == 0 ? names[0] : i + 1 == commands.size() ? names[2] : names[1];
+    };
+    auto expected = [&](qsizetype i) { return i + 1 == commands.size() ? 354 : 250; };
+
+    if (!m_extensions.pipelining) {
+        for (qsizetype i = 0; i < commands.size(); ++i)
+            expect(exchange(commands[i]), expected(i), nameOf(i));
+        return State::Content;
+    }
+    // RFC 2920: the whole envelope and DATA go in one write; the replies come back in order and
+    // every one of them is read, so that the session stays in step.
+    sendCommand(commands.join("\r\n"));
+    std::optional<SmtpError> firstFailure;
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const SmtpReply reply = readReply();
+        if (reply.code != expected(i) && !firstFailure)
+            firstFailure = SmtpError::fromReply(reply.code, nameOf(i), reply.lines.value(0));
+        if (firstFailure && i + 1 == commands.size() && reply.code == 354) {
+            // The server waits for a text that must not go out now; only closing the
+            // connection ends DATA without delivering (RFC 5321 4.1.1.4).
+            m_state = State::Content;
+        }
+    }
+    if (firstFailure)
+        throw *firstFailure;
+    return State::Content;
+}
+
+SmtpClient::State SmtpClient::stepContent()
+{
+    const SmtpMessage& message = *m_message;
+    const qint64 total = message.wireSize + 3;
+    qint64 sent = 0;
+    std::optional<NetError> writeFailure;
+    QByteArray tail; // the last two bytes written
+    const SmtpChunkSink sink = [&](const char* data, qsizetype size) {
+        try {
+            m_connection.writeAll(data, size, m_options.replyTimeoutMs);
+        } catch (const NetError& error) {
+            writeFailure = error;
+            return false;
+        }
+        tail =
+            size >= 2 ? QByteArray(data + size - 2, 2) : (tail + QByteArray(data, size)).right(2);
+        sent += size;
+        if (m_progress)
+            m_progress(sent, total);
+        return true;
+    };
+    QString error;
+    if (!message.write(sink, &error)) {
+        if (writeFailure)
+            throw *writeFailure;
+        throw SmtpError(SmtpError::Kind::MessageSource, error);
+    }
+    // The closing line must stand on a line of its own (RFC 5321 4.1.1.4).
+    const QByteArray ending = tail == "\r\n" ? QByteArray(".\r\n") : QByteArray("\r\n.\r\n");
+    m_connection.writeAll(ending.constData(), ending.size(), m_options.replyTimeoutMs);
+    if (m_progress)
+        m_progress(total, total);
+    return State::DataEnd;
+}
+
+SmtpClient::State SmtpClient::stepDataEnd()
+{
+    expect(readReply(), 250, QStringLiteral("end of data"));
+    return State::Sent;
+}
+
+QByteArray SmtpClient::ehloCommand() const
+{
+    QString domain = m_options.ehloDomain;
+    if (domain.isEmpty()) {
+        // RFC 5321 4.1.4: a fully qualified name, else the address literal of this end.
+        const QString machine = QSysInfo::machineHostName();
+        domain = machine.contains(u'.') && IsValidHostName(machine)
+                     ? machine
+                     : m_connection.localAddressLiteral();
+    }
+    return "EHLO " + domain.toUtf8();
+}
+
+void SmtpClient::sendCommand(const QByteArray& command)
+{
+    const QByteArray line = command + "\r\n";
+    m_connection.writeAll(line.constData(), line.size(), m_options.replyTimeoutMs);
+}
+
+SmtpReply SmtpClient::readReply()
+{
+    for (;;) {
+        if (std::optional<SmtpReply> reply = TakeSmtpReply(m_input))
+            return *reply;
+        char buffer[ReadChunk];
+        const qint64 got = m_connection.readSome(buffer, sizeof buffer, m_options.replyTimeoutMs);
+        if (got == 0)
+            throw NetError(NetErrorKind::Closed,
+                           QStringLiteral("the server closed the connection"));
+        m_input.append(buffer, got);
+    }
+}
+
+SmtpReply SmtpClient::exchange(const QByteArray& command)
+{
+    sendCommand(command);
+    return readReply();
+}
+
+void SmtpClient::expect(const SmtpReply& reply, int code, const QString& command) const
+{
+    if (reply.code != code)
+        throw SmtpError::fromReply(reply.code, command, reply.lines.value(0));
+}
+
+} // namespace mv

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "NetConnection.h"
+#include "SmtpError.h"
+#include "SmtpExtensions.h"
+#include "SmtpMessage.h"
+#include "SmtpSecurity.h"
+#include "TlsOptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace mv {
+
+struct SmtpClientOptions
+{
+    int connectTimeoutMs = 30000; // per address tried
+    int replyTimeoutMs = 60000;   // per reply, TLS handshake and each wait while writing
+    TlsOptions tls;
+    QString ehloDomain; // empty: the machine's fully qualified name, else its address literal
+};
+
+// Bytes of the DATA text written so far (closing line included) and their total.
+using SmtpProgress = std::function<void(qint64 sent, qint64 total)>;
+
+// An SMTP client (RFC 5321) as an explicit state machine: each public operation sets a start
+// state and runs the steps until its goal state; every step is one small function that does one
+// exchange with the server and names the next state.
+//
+// Error contract: every operation throws SmtpError on failure. After a refusal by the server
+// (Kind::Reply, NoStartTls, TooLarge, BadAddress before DATA) the connection stays usable and
+// only quit() is left to do; after a network, protocol or message failure the connection has
+// already been dropped without QUIT, so that a half-sent message is never completed.
+class SmtpClient
+{
+  public:
+    enum class State
+    {
+        Disconnected,
+        // connectToServer
+        Connecting,
+        TlsAtConnect,
+        Greeting,
+        Ehlo,
+        Helo,
+        Ready,
+        // authenticate
+        StartTls,
+        TlsAfterStartTls,
+        EhloAfterStartTls,
+        ChooseAuth,
+        AuthLogin,
+        AuthLoginUser,
+        AuthLoginPassword,
+        AuthPlain,
+        Authenticated,
+        // sendMail
+        CheckMessage,
+        Envelope,
+        Content,
+        DataEnd,
+        Sent,
+    };
+
+    explicit SmtpClient(SmtpClientOptions options = {});
+
+    const SmtpClientOptions& options() const { return m_options; }
+    void setOptions(const SmtpClientOptions& options) { m_options = options; }
+    // Runs now and then while the client waits on the network (see WaitForSocket).
+    void setIdleCallback(NetIdleCallback idle) { m_connection.setIdleCallback(std::move(idle)); }
+
+    // TCP connection, the TLS handshake for TlsAtConnect, the greeting, EHLO or else HELO.
+    void connectToServer(const QString& host, quint16 port, SmtpSecurity security);
+    // STARTTLS and EHLO again for StartTls; then AUTH LOGIN, or AUTH PLAIN when the server
+    // offers PLAIN but not LOGIN. An empty user name, or a server without either, means no logon.
+    void authenticate(const QString& userName, const QString& password);
+    // MAIL, RCPT for every recipient and DATA (pipelined when offered), the text and ".".
+    void sendMail(const SmtpMessage& message, const SmtpProgress& progress = {});
+    // The polite QUIT when the connection is usable, then closes it; never throws.
+    void quit() noexcept;
+
+    bool isConnected() const { return m_connection.isOpen(); }
+    bool isEncrypted() const { return m_connection.isEncrypted(); }
+    QString tlsVersion() const { return m_connection.tlsVersion(); }
+    State state() const { return m_state; }
+    const SmtpExtensions& extensions() const { return m_extensions; }
+
+  private:
+    void runUntil(State goal);
+    State step(State state);
+
+    State stepConnect();
+    State stepTlsAtConnect();
+    State stepGreeting();
+    State stepEhlo();
+    State stepHelo();
+    State stepStartTls();
+    State stepTlsAfterStartTls();
+    State stepEhloAfterStartTls();
+    State stepChooseAuth();
+    State stepAuthLogin();
+    State stepAuthLoginUser();
+    State stepAuthLoginPassword();
+    State stepAuthPlain();
+    State stepCheckMessage();
+    State stepEnvelope();
+    State stepContent();
+    State stepDataEnd();
+
+    QByteArray ehloCommand() const;
+    QList<QByteArray> envelopeCommands() const;
+    void sendCommand(const QByteArray& command);
+    SmtpReply readReply();
+    SmtpReply exchange(const QByteArray& command);
+    void expect(const SmtpReply& reply, int code, const QString& command) const;
+    void dropConnection() noexcept;
+
+    SmtpClientOptions m_options;
+    NetConnection m_connection;
+    QByteArray m_input; // received and not yet parsed
+    State m_state = State::Disconnected;
+    SmtpExtensions m_extensions;
+
+    QString m_host;
+    quint16 m_port = 0;
+    SmtpSecurity m_security = SmtpSecurity::None;
+    QString m_userName;
+    QString m_password;
+    const SmtpMessage* m_message = nullptr;
+    SmtpProgress m_progress;
+};
+
+} // namespace mv

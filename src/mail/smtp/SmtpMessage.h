@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace mv {
+
+// Receives the message text in chunks; returns false to stop.
+using SmtpChunkSink = std::function<bool(const char* data, qsizetype size)>;
+
+// What the SMTP client needs of a message. The client does not stuff dots: `write` must deliver
+// the text in the form it takes after DATA (RFC 5321 4.5.2 transparency already applied),
+// without the closing ".\r\n" line.
+struct SmtpMessage
+{
+    QString sender;         // MAIL FROM
+    QStringList recipients; // RCPT TO, in order
+    qint64 size = 0;        // the size the SIZE extension compares (RFC 1870: before stuffing)
+    qint64 wireSize = 0;    // bytes that `write` delivers
+    // Writes the text to the sink. Returns false when the sink stopped it or the text could not
+    // be produced; then *error says why (empty when the sink stopped it).
+    std::function<bool(const SmtpChunkSink& sink, QString* error)> write;
+};
+
+} // namespace mv

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "MailMessage.h"
+#include "SmtpMessage.h"
+
+namespace mv {
+
+// What the SMTP client sends of a built message: its envelope, its sizes and its dot-stuffed
+// text. The message must outlive the result.
+SmtpMessage SmtpMessageOf(const MailMessage& message);
+
+} // namespace mv

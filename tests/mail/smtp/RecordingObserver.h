@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DeliveryObserver.h"
+
+#include <QStringList>
+
+// Notes what delivery tells its observer, and sets the cancel flag when a given progress text
+// is shown (as a user clicking Cancel while that text is on screen).
+class RecordingObserver : public mv::DeliveryObserver
+{
+  public:
+    QString cancelAtText;
+    QStringList events; // "text: ..." and "error: ..." in order
+    qint64 workTotal = -1;
+    qint64 lastWork = -1;
+    int workCalls = 0;
+    int pendingEventCalls = 0;
+
+    void showProgressText(const QString& text) override
+    {
+        events << QStringLiteral("text: ") + text;
+        if (!cancelAtText.isEmpty() && text == cancelAtText)
+            m_cancel = true;
+    }
+    void processPendingEvents() override { ++pendingEventCalls; }
+    void workBegin(qint64 total) override { workTotal = total; }
+    void work(qint64 sent) override
+    {
+        lastWork = sent;
+        ++workCalls;
+    }
+    bool cancelRequested() override { return m_cancel; }
+    void showError(const QString& message) override
+    {
+        events << QStringLiteral("error: ") + message;
+    }
+
+  private:
+    bool m_cancel = false;
+};

@@ -1,0 +1,142 @@
+"""An SMTP peer that plays one scripted conversation on the loopback interface and logs it.
+
+Usage: scripted_smtp_server.py --script FILE --log FILE [--cert PEM --key PEM]
+
+Prints "PORT <n>", accepts one connection and works through the script, one entry a line:
+  S: text     sends the text and CR LF
+  C: text     reads one line from the client (the text is what the test expects)
+  TLS         makes the TLS handshake as the server ("TLS failed" names the expected failure)
+  CLOSE       closes the connection at once
+  HANG        sends nothing more and waits until the client goes
+When the script is done, every further line is answered with "500 unexpected" until the client
+closes. The log gets one entry per event in the script's own form: "S: ..." for what was sent,
+"C: ..." for every line read (with " [no CRLF]" when it did not end in CR LF), "TLS" or
+"TLS failed", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a line was expected but none came. A test
+compares the log with the script to check the whole conversation.
+"""
+import argparse
+import socket
+import ssl
+
+TIMEOUT_SECONDS = 20
+
+
+class Peer:
+    def __init__(self, connection, log):
+        self.socket = connection
+        self.buffer = b""
+        self.log = log
+
+    def note(self, entry):
+        self.log.write(entry + "\n")
+        self.log.flush()
+
+    def send(self, text):
+        self.socket.sendall(text.encode("utf-8") + b"\r\n")
+        self.note("S: " + text)
+
+    def read_line(self):
+        while b"\n" not in self.buffer:
+            data = self.socket.recv(65536)
+            if not data:
+                return None
+            self.buffer += data
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        text = line.decode("utf-8", "replace")
+        if text.endswith("\r"):
+            return text[:-1]
+        return text + " [no CRLF]"
+
+    def expect_line(self):
+        try:
+            line = self.read_line()
+        except socket.timeout:
+            self.note("TIMEOUT")
+            return False
+        except (OSError, ssl.SSLError):
+            line = None
+        if line is None:
+            self.note("EOF")
+            return False
+        self.note("C: " + line)
+        return True
+
+    def start_tls(self, context):
+        try:
+            self.socket = context.wrap_socket(self.socket, server_side=True)
+            self.note("TLS")
+            return True
+        except (ssl.SSLError, OSError):
+            self.note("TLS failed")
+            return False
+
+    def hang(self):
+        self.note("HANG")
+        try:
+            while self.socket.recv(65536):
+                pass
+        except (OSError, ssl.SSLError):
+            pass
+
+    def answer_the_rest(self):
+        try:
+            while True:
+                line = self.read_line()
+                if line is None:
+                    return
+                self.note("C: " + line)
+                self.send("500 unexpected")
+        except (OSError, ssl.SSLError):
+            return
+
+
+def play(peer, script, context):
+    for entry in script:
+        if entry.startswith("S: "):
+            peer.send(entry[3:])
+        elif entry.startswith("C: "):
+            if not peer.expect_line():
+                return
+        elif entry in ("TLS", "TLS failed"):
+            if not peer.start_tls(context):
+                return
+        elif entry == "CLOSE":
+            peer.note("CLOSE")
+            peer.socket.close()
+            return
+        elif entry == "HANG":
+            peer.hang()
+            return
+        else:
+            raise ValueError("unknown script entry: " + entry)
+    peer.answer_the_rest()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    args = parser.parse_args()
+
+    with open(args.script, encoding="utf-8") as file:
+        script = file.read().splitlines()
+    context = None
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    listener.settimeout(TIMEOUT_SECONDS)
+    print("PORT %d" % listener.getsockname()[1], flush=True)
+    connection, _ = listener.accept()
+    connection.settimeout(TIMEOUT_SECONDS)
+    with open(args.log, "w", encoding="utf-8") as log:
+        play(Peer(connection, log), script, context)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,416 @@
+#include "ConfigureTransport.h"
+#include "DeliverMessage.h"
+#include "LoopbackPort.h"
+#include "PythonPeer.h"
+#include "RecordingObserver.h"
+#include "TestCertificates.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using mv::DeliveryResult;
+
+namespace {
+
+const QString ScriptedServer = QStringLiteral(TEST_SOURCE_DIR "/scripted_smtp_server.py");
+
+const QString Connecting = QStringLiteral("text: Connecting to SMTP server...");
+const QString Authenticating = QStringLiteral("text: Authenticate...");
+const QString Sending = QStringLiteral("text: Start sending...");
+const QString Disconnecting = QStringLiteral("text: Start disconnecting...");
+const QString CouldNotConnect =
+    QStringLiteral("error: Could not connect to SMTP server or SMTP server name is invalid.");
+
+// The small test message as it goes on the wire: one line needs dot-stuffing.
+const QByteArray WireText = "Subject: Test\r\n\r\nHello\r\n..dot line\r\n";
+const qint64 PlainSize = WireText.size() - 1;
+
+mv::SmtpMessage SmallMessage()
+{
+    mv::SmtpMessage message;
+    message.sender = QStringLiteral("ann@example.org");
+    message.recipients = QStringList{"bob@example.net", "cy@example.com"};
+    message.size = PlainSize;
+    message.wireSize = WireText.size();
+    message.write = [](const mv::SmtpChunkSink& sink, QString*) {
+        return sink(WireText.constData(), WireText.size());
+    };
+    return message;
+}
+
+// Larger than any socket buffer, so that the client is still writing when the server goes.
+mv::SmtpMessage BigMessage()
+{
+    static const QByteArray line = QByteArray(998, 'x') + "\r\n";
+    constexpr int Lines = 24 * 1024;
+    mv::SmtpMessage message = SmallMessage();
+    message.size = message.wireSize = WireText.size() + qint64(Lines) * line.size();
+    message.write = [](const mv::SmtpChunkSink& sink, QString*) {
+        if (!sink(WireText.constData(), WireText.size()))
+            return false;
+        const QByteArray block = line.repeated(64);
+        for (int i = 0; i < Lines / 64; ++i) {
+            if (!sink(block.constData(), block.size()))
+                return false;
+        }
+        return true;
+    };
+    return message;
+}
+
+QStringList Greeting()
+{
+    return {"S: 220 server.test ESMTP ready"};
+}
+
+QStringList Ehlo(const QStringList& keywords)
+{
+    QStringList lines{"C: EHLO client.test"};
+    if (keywords.isEmpty())
+        return lines << "S: 250 server.test";
+    lines << "S: 250-server.test";
+    for (qsizetype i = 0; i < keywords.size(); ++i)
+        lines << (i + 1 == keywords.size() ? "S: 250 " : "S: 250-") + keywords[i];
+    return lines;
+}
+
+QStringList
+AuthLogin(const QString& finalReply = QStringLiteral("235 2.7.0 Authentication successful"))
+{
+    return {
+        "C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5uQGV4YW1wbGUub3Jn", // ann@example.org
+        "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: " + finalReply};       // secret
+}
+
+QString MailFrom(bool withSize)
+{
+    return QStringLiteral("C: MAIL FROM:<ann@example.org>") +
+           (withSize ? QStringLiteral(" SIZE=%SIZE%") : QString());
+}
+
+QStringList Envelope(bool withSize = false)
+{
+    return {MailFrom(withSize),
+            "S: 250 2.1.0 Ok",
+            "C: RCPT TO:<bob@example.net>",
+            "S: 250 2.1.5 Ok",
+            "C: RCPT TO:<cy@example.com>",
+            "S: 250 2.1.5 Ok",
+            "C: DATA",
+            "S: 354 End data with ."};
+}
+
+QStringList Content()
+{
+    return {"C: Subject: Test", "C: ",  "C: Hello",
+            "C: ..dot line",    "C: .", "S: 250 2.0.0 Ok: queued"};
+}
+
+QStringList Quit()
+{
+    return {"C: QUIT", "S: 221 2.0.0 Bye"};
+}
+
+QStringList FullSend()
+{
+    return Envelope() + Content() + Quit();
+}
+
+} // namespace
+
+class TestSmtpConversations : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        QString error;
+        QVERIFY2(m_certificates.create(m_folder.filePath(QStringLiteral("pki")), &error),
+                 qPrintable(error));
+    }
+
+    void conversation_data()
+    {
+        QTest::addColumn<int>("secureType");
+        QTest::addColumn<QString>("certificate"); // the server's: "", "localhost" or "other"
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<bool>("withoutServer"); // UseUsernameWithoutServer
+        QTest::addColumn<QString>("cancelAt");   // progress text at which Cancel is clicked
+        QTest::addColumn<bool>("bigMessage");
+        QTest::addColumn<int>("replyLimitMs");
+        QTest::addColumn<QStringList>("script"); // also the expected log: the whole conversation
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("sent");
+
+        const QString ann = QStringLiteral("ann@example.org");
+        const QStringList allTexts{Connecting, Authenticating, Sending, Disconnecting};
+        auto row = [&](const char* name, int secureType, const QString& certificate,
+                       const QStringList& script, const QStringList& events, bool sent) {
+            QTest::newRow(name) << secureType << certificate << ann << false << QString() << false
+                                << 5000 << script << events << sent;
+        };
+
+        row("plain without AUTH offered", 0, "",
+            Greeting() + Ehlo({"SIZE 1000"}) + Envelope(true) + Content() + Quit(), allTexts, true);
+        row("pipelined envelope", 0, "",
+            Greeting() + Ehlo({"PIPELINING"}) +
+                QStringList{MailFrom(false), "C: RCPT TO:<bob@example.net>",
+                            "C: RCPT TO:<cy@example.com>", "C: DATA", "S: 250 2.1.0 Ok",
+                            "S: 250 2.1.5 Ok", "S: 250 2.1.5 Ok", "S: 354 go ahead"} +
+                Content() + Quit(),
+            allTexts, true);
+        row("EHLO refused, HELO", 0, "",
+            Greeting() +
+                QStringList{"C: EHLO client.test", "S: 502 5.5.2 Error: command not recognized",
+                            "C: HELO client.test", "S: 250 server.test"} +
+                FullSend(),
+            allTexts, true);
+        row("AUTH LOGIN", 0, "", Greeting() + Ehlo({"AUTH PLAIN LOGIN"}) + AuthLogin() + FullSend(),
+            allTexts, true);
+        row("AUTH= form of old servers", 0, "",
+            Greeting() + Ehlo({"AUTH=LOGIN"}) + AuthLogin() + FullSend(), allTexts, true);
+        row("AUTH PLAIN when LOGIN is not offered", 0, "",
+            Greeting() + Ehlo({"AUTH PLAIN CRAM-MD5"}) +
+                QStringList{"C: AUTH PLAIN AGFubkBleGFtcGxlLm9yZwBzZWNyZXQ=", "S: 235 2.7.0 Ok"} +
+                FullSend(),
+            allTexts, true);
+        row("no logon when no known mechanism", 0, "",
+            Greeting() + Ehlo({"AUTH CRAM-MD5"}) + FullSend(), allTexts, true);
+        row("535 at AUTH", 0, "",
+            Greeting() + Ehlo({"AUTH LOGIN"}) +
+                AuthLogin("535 5.7.8 Error: authentication failed") + Quit(),
+            {Connecting, Authenticating, "error: Invalid username or password."}, false);
+        row("534 at AUTH", 0, "",
+            Greeting() + Ehlo({"AUTH LOGIN"}) +
+                AuthLogin("534 5.7.9 Please log in with your web browser") + Quit(),
+            {Connecting, Authenticating, "error: Could not authenticate.534"}, false);
+        row("AUTH LOGIN refused at once", 0, "",
+            Greeting() + Ehlo({"AUTH LOGIN"}) +
+                QStringList{"C: AUTH LOGIN", "S: 504 5.5.4 Unrecognized"} + Quit(),
+            {Connecting, Authenticating, "error: Could not authenticate.504"}, false);
+        row("STARTTLS and AUTH LOGIN", 2, "localhost",
+            Greeting() + Ehlo({"STARTTLS"}) +
+                QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready to start TLS", "TLS"} +
+                Ehlo({"AUTH LOGIN", "SIZE 100000"}) + AuthLogin() + Envelope(true) + Content() +
+                Quit(),
+            allTexts, true);
+        row("no STARTTLS offered in mode 2", 2, "localhost",
+            Greeting() + Ehlo({"AUTH LOGIN"}) + Quit(),
+            {Connecting, Authenticating, "error: Could not authenticate."}, false);
+        row("STARTTLS refused", 2, "localhost",
+            Greeting() + Ehlo({"STARTTLS"}) +
+                QStringList{"C: STARTTLS", "S: 454 4.7.0 TLS not available"} + Quit(),
+            {Connecting, Authenticating, "error: Could not authenticate.454"}, false);
+        row("certificate for another name after STARTTLS", 2, "other",
+            Greeting() + Ehlo({"STARTTLS"}) +
+                QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS failed"},
+            {Connecting, Authenticating,
+             "error: The certificate of the SMTP server localhost could not be verified: hostname "
+             "mismatch."},
+            false);
+        row("TLS at connect", 1, "localhost",
+            QStringList{"TLS"} + Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + FullSend(),
+            allTexts, true);
+        row("SSL is TLS at connect", 3, "localhost",
+            QStringList{"TLS"} + Greeting() + Ehlo({}) + FullSend(), allTexts, true);
+        row("certificate for another name at connect", 1, "other", {"TLS failed"},
+            {Connecting,
+             "error: The certificate of the SMTP server localhost could not be verified: hostname "
+             "mismatch.",
+             CouldNotConnect},
+            false);
+        row("greeting refused", 0, "", {"S: 554 5.3.2 No service"},
+            {Connecting, CouldNotConnect, CouldNotConnect}, false);
+        row("530 at MAIL", 0, "",
+            Greeting() + Ehlo({}) +
+                QStringList{MailFrom(false), "S: 530 5.7.0 Must issue a STARTTLS command first"} +
+                Quit(),
+            {Connecting, Authenticating, Sending, "error: TLS requried."}, false);
+        row("530 at MAIL, pipelined", 0, "",
+            Greeting() + Ehlo({"PIPELINING"}) +
+                QStringList{MailFrom(false), "C: RCPT TO:<bob@example.net>",
+                            "C: RCPT TO:<cy@example.com>", "C: DATA",
+                            "S: 530 5.7.0 Authentication required",
+                            "S: 503 5.5.1 Error: need MAIL command",
+                            "S: 503 5.5.1 Error: need MAIL command",
+                            "S: 503 5.5.1 Error: need RCPT command"} +
+                Quit(),
+            {Connecting, Authenticating, Sending, "error: TLS requried."}, false);
+        row("recipient refused", 0, "",
+            Greeting() + Ehlo({}) +
+                QStringList{MailFrom(false), "S: 250 2.1.0 Ok", "C: RCPT TO:<bob@example.net>",
+                            "S: 550 5.1.1 User unknown"} +
+                Quit(),
+            {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
+        // DATA was accepted although a recipient was not: only dropping the connection keeps an
+        // unfinished message from being delivered to the others.
+        row("DATA accepted after a refused recipient, pipelined", 0, "",
+            Greeting() + Ehlo({"PIPELINING"}) +
+                QStringList{MailFrom(false), "C: RCPT TO:<bob@example.net>",
+                            "C: RCPT TO:<cy@example.com>", "C: DATA", "S: 250 2.1.0 Ok",
+                            "S: 550 5.1.1 User unknown", "S: 250 2.1.5 Ok", "S: 354 go ahead"},
+            {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
+        row("SIZE too small", 0, "", Greeting() + Ehlo({"SIZE 20"}) + Quit(),
+            {Connecting, Authenticating, Sending,
+             QStringLiteral(
+                 "error: The message is too large for the SMTP server: it has %1 bytes, the server "
+                 "accepts at most 20 bytes.")
+                 .arg(PlainSize)},
+            false);
+        row("message refused after the text", 0, "",
+            Greeting() + Ehlo({}) + Envelope() + Content().mid(0, 5) +
+                QStringList{"S: 554 5.7.1 Spam"} + Quit(),
+            {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
+
+        QTest::newRow("address without at sign: no logon, 530 at MAIL")
+            << 0 << QString() << QStringLiteral("ann") << true << QString() << false << 5000
+            << Greeting() + Ehlo({"AUTH LOGIN"}) +
+                   QStringList{MailFrom(false), "S: 530 5.7.0 Authentication required"} + Quit()
+            << QStringList{Connecting, Authenticating, Sending, "error: TLS requried."} << false;
+        QTest::newRow("logon name before the at sign")
+            << 0 << QString() << ann << true << QString() << false << 5000
+            << Greeting() + Ehlo({"AUTH LOGIN"}) +
+                   QStringList{"C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5u",
+                               "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: 235 2.7.0 Ok"} +
+                   FullSend()
+            << allTexts << true;
+        QTest::newRow("connection dropped in DATA")
+            << 0 << QString() << ann << false << QString() << true << 5000
+            << Greeting() + Ehlo({}) + Envelope() + QStringList{"C: Subject: Test", "CLOSE"}
+            << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
+            << false;
+        QTest::newRow("server that never answers")
+            << 0 << QString() << ann << false << QString() << false << 300 << QStringList{"HANG"}
+            << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false;
+        QTest::newRow("cancel while connecting")
+            << 0 << QString() << ann << false << Connecting.mid(6) << false << 5000
+            << Greeting() + Ehlo({"AUTH LOGIN"}) + Quit() << QStringList{Connecting} << false;
+        QTest::newRow("cancel while authenticating")
+            << 2 << QStringLiteral("localhost") << ann << false << Authenticating.mid(6) << false
+            << 5000
+            << Greeting() + Ehlo({"STARTTLS"}) +
+                   QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + Ehlo({"AUTH LOGIN"}) +
+                   AuthLogin() + Quit()
+            << QStringList{Connecting, Authenticating} << false;
+        QTest::newRow("cancel while sending: sent, no disconnecting text")
+            << 0 << QString() << ann << false << Sending.mid(6) << false << 5000
+            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + FullSend()
+            << QStringList{Connecting, Authenticating, Sending} << true;
+    }
+
+    void conversation()
+    {
+        QFETCH(int, secureType);
+        QFETCH(QString, certificate);
+        QFETCH(QString, userName);
+        QFETCH(bool, withoutServer);
+        QFETCH(QString, cancelAt);
+        QFETCH(bool, bigMessage);
+        QFETCH(int, replyLimitMs);
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, events);
+        QFETCH(bool, sent);
+
+        const mv::SmtpMessage message = bigMessage ? BigMessage() : SmallMessage();
+        script.replaceInStrings(QStringLiteral("%SIZE%"), QString::number(message.size));
+        const QString scriptFile = m_folder.filePath(QStringLiteral("script.txt"));
+        const QString logFile = m_folder.filePath(QStringLiteral("log.txt"));
+        QVERIFY(WriteLines(scriptFile, script));
+        QFile::remove(logFile);
+
+        QStringList arguments{"--script", scriptFile, "--log", logFile};
+        if (certificate == u"localhost")
+            arguments << "--cert" << m_certificates.serverCert << "--key"
+                      << m_certificates.serverKey;
+        if (certificate == u"other")
+            arguments << "--cert" << m_certificates.otherCert << "--key" << m_certificates.otherKey;
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(ScriptedServer, arguments, &error), qPrintable(error));
+
+        mv::MailSettings settings;
+        settings.UserName = userName;
+        settings.Password = QStringLiteral("secret");
+        settings.SMTPServer = QStringLiteral("localhost");
+        settings.SMTPPort = server.port();
+        settings.SecureConnectionType = secureType;
+        settings.UseUsernameWithoutServer = withoutServer;
+        mv::SmtpTransport transport;
+        transport.options = {5000, replyLimitMs, m_certificates.caFile,
+                             QStringLiteral("client.test")};
+        QVERIFY(mv::ConfigureTransport(transport, settings));
+        RecordingObserver observer;
+        observer.cancelAtText = cancelAt;
+
+        QElapsedTimer timer;
+        timer.start();
+        const DeliveryResult result = mv::DeliverMessage(transport, message, observer);
+        QVERIFY2(timer.elapsed() < 15000, "delivery took too long");
+
+        QCOMPARE(server.finish(), 0);
+        QCOMPARE(ReadLines(logFile), script);
+        QCOMPARE(observer.events, events);
+        QCOMPARE(result.sent, sent);
+        QCOMPARE(result.cancelled, !cancelAt.isEmpty());
+        QCOMPARE(result.errors.size(), events.filter(QStringLiteral("error: ")).size());
+        QVERIFY(!transport.client.isConnected());
+        if (sent) {
+            QCOMPARE(observer.workTotal, message.wireSize + 3);
+            QCOMPARE(observer.lastWork, observer.workTotal);
+        }
+    }
+
+    void connectionFailures_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing listens") << "127.0.0.1"
+                                         << "Connection refused.";
+        QTest::newRow("no valid host name") << "smtp server.example"
+                                            << "Invalid SMTP server name.";
+        QTest::newRow("unknown host") << "no-such-host.mailvane.invalid"
+                                      << "Host not found.";
+    }
+    void connectionFailures()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, message);
+        mv::MailSettings settings;
+        settings.UserName = QStringLiteral("ann@example.org");
+        settings.SMTPServer = host;
+        settings.SMTPPort = UnusedLoopbackPort();
+        mv::SmtpTransport transport;
+        mv::ConfigureTransport(transport, settings);
+        RecordingObserver observer;
+        const DeliveryResult result = mv::DeliverMessage(transport, SmallMessage(), observer);
+        if (host.endsWith(u".invalid") && result.details.value(0).contains(u"Temporary failure"))
+            QSKIP("the resolver itself fails here");
+        QCOMPARE(observer.events, (QStringList{Connecting, "error: " + message, CouldNotConnect}));
+        QVERIFY(!result.sent);
+    }
+
+  private:
+    static bool WriteLines(const QString& path, const QStringList& lines)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write((lines.join(u'\n') + u'\n').toUtf8()) > 0;
+    }
+
+    static QStringList ReadLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(no log)")};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_folder;
+    TestCertificates m_certificates;
+};
+
+QTEST_GUILESS_MAIN(TestSmtpConversations)
+#include "tst_SmtpConversations.moc"
