@@ -1,16 +1,24 @@
 #include "TfsMainForm.h"
 
 #include "SplashWindow.h"
+#include "TAMDrawGrid.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
-#include <QMenuBar>
 
 namespace mv {
 
+namespace {
+
+// An address inside this library, and so inside the plug-in module it is linked into.
+void ModuleAnchor() {}
+
+} // namespace
+
 TfsMainForm::TfsMainForm(QWidget* parent) : GuardedEvents<QMainWindow>(parent)
 {
-    setObjectName(QStringLiteral("fsMainForm"));
-    setWindowTitle(QStringLiteral("Mailvane"));
+    setupWindow();
     // An error in the creation steps is reported like any handler's, and the window still
     // exists, so the run goes on and the destruction steps run too.
     try {
@@ -18,10 +26,13 @@ TfsMainForm::TfsMainForm(QWidget* parent) : GuardedEvents<QMainWindow>(parent)
     } catch (...) {
         ReportException(this, std::current_exception());
     }
+    // Key preview: the window sees keys before whichever control has the focus.
+    qApp->installEventFilter(this);
 }
 
 TfsMainForm::~TfsMainForm()
 {
+    qApp->removeEventFilter(this);
     try {
         FormDestroy();
     } catch (...) {
@@ -31,46 +42,129 @@ TfsMainForm::~TfsMainForm()
 
 void TfsMainForm::FormCreate()
 {
-    setupMenus();
-    resize(727, 417 + menuBar()->sizeHint().height());
+    CompletionUpdating = false;
+    ClearRunLists();
+    FirstActivationPending = true;
+    CreateThumbnailCache();
+    AMSettingsManager = CreatePluginSettingsManager();
+    OpenPluginStore(*AMSettingsManager);
+    BuildFolderPaths(*AMSettingsManager, Folders);
+    LoadHistory();
+    CreateSettingsFolder(*AMSettingsManager, Folders);
+    CreateWorkingFolder(Folders);
+    ClearWorkingFolder(Folders);
+    SetModuleFolder(Folders, reinterpret_cast<const void*>(&ModuleAnchor));
+    BindColourActions();
+    WYSIWYGEditorCurTextStyleChanged();
+    ReadMailSettings(*AMSettingsManager, MailSettings);
+    BuildTemplateCatalogue();
+    Panel1Resize();
 }
 
-void TfsMainForm::FormDestroy() {}
-
-void TfsMainForm::setupMenus()
+// The clean-up steps run even when saving the history fails; that error is raised afterwards, so
+// that a full disk does not leave the user's photos behind in the working folder.
+void TfsMainForm::FormDestroy()
 {
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    QAction* about = help->addAction(QStringLiteral("About Mailvane"));
-    about->setObjectName(QStringLiteral("AboutMailvane1"));
-    connect(about, &QAction::triggered, this, [] { ShowAboutBox(); });
-}
-
-void TfsMainForm::SetPhotoRowCount(int count)
-{
-    photoRowCount_ = count;
-}
-
-bool TfsMainForm::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && FirstActivationPending) {
-        FirstActivationPending = false;
-        FormActivate();
+    std::exception_ptr historyError;
+    try {
+        SaveHistory();
+    } catch (...) {
+        historyError = std::current_exception();
     }
-    return GuardedEvents<QMainWindow>::event(e);
+    FreeTemplateListBitmaps();
+    FreeThumbnailCache();
+    DeactivateXmlDocument();
+    FreeServerList();
+    FreeActionModule();
+    // After a failed creation the folder may be unknown; never clear a folder relative to the
+    // current directory.
+    if (!Folders.WorkingFolder.isEmpty())
+        RemoveWorkingFolder(Folders);
+    FreeTemplateItems();
+    ClearRunLists();
+    if (historyError)
+        std::rethrow_exception(historyError);
+}
+
+void TfsMainForm::ClearRunLists()
+{
+    TemplateFiles.clear();
+    PlacedFiles.clear();
+    TemplateSource.clear();
+    PlacedItemIds.clear();
 }
 
 void TfsMainForm::FormActivate()
 {
+    if (!FirstActivationPending)
+        return;
+    FirstActivationPending = false;
+    PrepareSelectedPhotosResize();
     DestroySplashWindow();
+    RunResizeDialog();
+    RecalculateMessageSize();
+    FreeResizeDialog();
 }
 
-void TfsMainForm::keyPressEvent(QKeyEvent* e)
+void TfsMainForm::SetPhotoRowCount(int count)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
+    PhotosList->setRowCount(count);
+}
+
+bool TfsMainForm::event(QEvent* e)
+{
+    const bool result = GuardedEvents<QMainWindow>::event(e);
+    if (e->type() == QEvent::WindowActivate && FirstActivationPending) {
+        try {
+            FormActivate();
+        } catch (...) {
+            ReportException(this, std::current_exception());
+        }
     }
-    QMainWindow::keyPressEvent(e);
+    return result;
+}
+
+void TfsMainForm::changeEvent(QEvent* e)
+{
+    GuardedEvents<QMainWindow>::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        FormResize();
+        Panel1Resize();
+    } else if (e->type() == QEvent::WindowStateChange) {
+        const bool minimized = isMinimized();
+        if (minimized && !Minimized)
+            ForwardMinimize();
+        Minimized = minimized;
+    }
+}
+
+void TfsMainForm::resizeEvent(QResizeEvent* e)
+{
+    GuardedEvents<QMainWindow>::resizeEvent(e);
+    FormResize();
+}
+
+bool TfsMainForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (FormKeyDown(key->key()))
+                return true;
+            if (QComboBox* field = AddressFieldOf(watched))
+                return cbToKeyDown(field, key->key());
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        // Opening the drop-down list or switching to another window does not leave the field.
+        const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+        if (QComboBox* field = AddressFieldOf(watched); field && leaves)
+            cbToExit(field);
+    } else if (e->type() == QEvent::Resize && watched == StampPanel) {
+        Panel1Resize();
+    }
+    return GuardedEvents<QMainWindow>::eventFilter(watched, e);
 }
 
 } // namespace mv

@@ -2,40 +2,211 @@
 
 #include "GuardedEvents.h"
 #include "HostItemList.h"
+#include "MailSettings.h"
+#include "PluginSettings.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDialog;
+class QFontComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QStatusBar;
+class QTextEdit;
 
 namespace mv {
 
+class EdgePanel;
+class TAMDrawGrid;
+class TAMSpeedButton;
+
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
-// photos. One instance lives for one run of the plug-in.
+// photos. One instance lives for one run of the plug-in; its creation steps run in the
+// constructor and its destruction steps in the destructor, whether or not it was ever shown.
+//
+// Every component carries its name as object name. Closing (Escape from any control, "Exit", the
+// close box) only hides the window; the owner destroys it.
 class TfsMainForm : public GuardedEvents<QMainWindow>
 {
-public:
+    Q_OBJECT
+
+  public:
     explicit TfsMainForm(QWidget* parent = nullptr);
     ~TfsMainForm() override;
 
-    uintptr_t HostWindow = 0;   // receives forwarded minimising
-    HostItemList IdList;        // every item the host offers, in strip order
-    HostItemList SelItemsList;  // the items selected in the host
+    uintptr_t HostWindow = 0;  // receives forwarded minimising
+    HostItemList IdList;       // every item the host offers, in strip order
+    HostItemList SelItemsList; // the items selected in the host
 
     // The photo strip gets one row per host item.
     void SetPhotoRowCount(int count);
 
-protected:
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    const QString& WorkingFolder() const { return Folders.WorkingFolder; }
+    const QString& UserDataFolder() const { return Folders.UserDataFolder; }
+    const QString& SettingsFolder() const { return Folders.SettingsFolder; }
+    const QString& ModuleFolder() const { return Folders.ModuleFolder; }
 
-private:
+    // Editor margins of 5 pixels and no background picture; used when a template is applied.
+    void ResetEditorPage();
+
+  protected:
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    // Lifecycle.
     void FormCreate();
     void FormDestroy();
     void FormActivate();
-    void setupMenus();
+    void FormResize();
+    void Panel1Resize();
+    bool FormKeyDown(int key);
+    void ForwardMinimize();
+    void ClearRunLists();
 
+    // Layout, one routine per area.
+    void setupWindow();
+    void setupMenus();
+    void setupToolBar();
+    void setupAddressArea();
+    void setupFormatBar();
+    void setupSidePanels();
+    void setupEditor();
+    void setupStatusBar();
+    TAMSpeedButton* AddToolButton(QWidget* bar, const char* name, QSize size,
+                                  const QStringList& pictures, int pictureSize, const char* hint);
+    QComboBox* AddAddressField(const char* name);
+    QLabel* AddAddressLabel(const char* name, const char* caption);
+    QLabel* AddHeaderLabel(QWidget* panel, const char* name, const char* caption);
+    int AddressFieldHeight() const;
+
+    // Commands.
+    void bViewPhotosClick();
+    void bViewTemplatesClick();
+    void mb1Click();
+    void mb2Click();
+    void Exit1Click();
+    void SendMailvane1Click();
+    void AboutMailvane1Click();
+
+    // Address and subject fields.
+    void LoadHistory();
+    void SaveHistory();
+    void RememberFieldText(QComboBox* field);
+    bool cbToKeyDown(QComboBox* field, int key);
+    void cbToChange(QComboBox* field, const QString& text);
+    void cbToExit(QComboBox* field);
+    QComboBox* AddressFieldOf(QObject* watched) const;
+
+    // Steps that belong to the photo strip, the resize dialog and the size estimate.
+    void CreateThumbnailCache();
+    void FreeThumbnailCache();
+    void PrepareSelectedPhotosResize();
+    void RunResizeDialog();
+    void FreeResizeDialog();
+    void RecalculateMessageSize();
+    // Steps that belong to the template catalogue.
+    void BuildTemplateCatalogue();
+    void FreeTemplateListBitmaps();
+    void DeactivateXmlDocument();
+    void FreeTemplateItems();
+    // Steps that belong to the editor's actions and font controls.
+    void BindColourActions();
+    void WYSIWYGEditorCurTextStyleChanged();
+    void FreeActionModule();
+    // Steps that belong to sending and the mail settings.
+    void bSendClick(QObject* sender);
+    void bSettingsClick();
+    void FreeServerList();
+
+  public:
+    // Components.
+    QAction* SendMailvane1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* mb1 = nullptr;
+    QAction* mb2 = nullptr;
+    QAction* AboutMailvane1 = nullptr;
+
+    EdgePanel* CoolBar1 = nullptr;
+    TAMSpeedButton* bSend = nullptr;
+    TAMSpeedButton* bSettings = nullptr;
+    TAMSpeedButton* bViewTemplates = nullptr;
+    TAMSpeedButton* bViewPhotos = nullptr;
+
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QFrame* StampPanel = nullptr;
+    QLabel* lbTo = nullptr;
+    QLabel* lbCC = nullptr;
+    QLabel* lbSubject = nullptr;
+    QComboBox* cbTo = nullptr;
+    QComboBox* cbCC = nullptr;
+    QComboBox* cbSubject = nullptr;
+
+    EdgePanel* Panel6 = nullptr;
+    TAMSpeedButton* AMSpeedButton1 = nullptr; // undo
+    TAMSpeedButton* AMSpeedButton2 = nullptr; // redo
+    QFontComboBox* cmbFont = nullptr;
+    QComboBox* cmbFontSize = nullptr;
+    TAMSpeedButton* bBold = nullptr;
+    TAMSpeedButton* bItalic = nullptr;
+    TAMSpeedButton* bUnderline = nullptr;
+    TAMSpeedButton* bTextcolor = nullptr;
+    TAMSpeedButton* bTextBackground = nullptr;
+    TAMSpeedButton* bBackground = nullptr;    // paragraph background colour
+    TAMSpeedButton* AMSpeedButton4 = nullptr; // page background
+    TAMSpeedButton* bLeft = nullptr;
+    TAMSpeedButton* bCenter = nullptr;
+    TAMSpeedButton* bRight = nullptr;
+    TAMSpeedButton* bFit = nullptr;
+    TAMSpeedButton* bPicture = nullptr;
+    TAMSpeedButton* bHyperlink = nullptr;
+    TAMSpeedButton* bLine = nullptr;
+    TAMSpeedButton* bBullets = nullptr;
+    TAMSpeedButton* bNumbering = nullptr;
+    TAMSpeedButton* bTable = nullptr;
+    TAMSpeedButton* bInsertCol = nullptr;
+    TAMSpeedButton* bInsertRow = nullptr;
+    TAMSpeedButton* bDeleteCol = nullptr;
+    TAMSpeedButton* bDeleteRow = nullptr;
+    TAMSpeedButton* bSplit = nullptr;
+    TAMSpeedButton* AMSpeedButton22 = nullptr; // merge cells
+
+    QFrame* Panel11 = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* LBTemplateList = nullptr;
+    QFrame* Panel10 = nullptr;
+    QLabel* Label2 = nullptr;
+    TAMDrawGrid* PhotosList = nullptr;
+
+    QTextEdit* WYSIWYGEditor = nullptr;
+    QStatusBar* sbInfo = nullptr;
+    QLabel* sbInfoPanel0 = nullptr; // the status bar's one panel: the message size
+
+  private:
+    // State of one run.
+    std::unique_ptr<TAMSettingsManager> AMSettingsManager;
+    PluginFolders Folders;
+    mv::MailSettings MailSettings;
+    QStringList TemplateFiles;
+    QStringList PlacedFiles;
+    QStringList TemplateSource;
+    QList<int> PlacedItemIds;
+    QDialog* ResizeDialog = nullptr;
     bool FirstActivationPending = true;
-    int photoRowCount_ = 0;
+    bool CompletionUpdating = false;
+    bool CompletionSuppressed = false;
+    bool Minimized = false;
 };
 
 } // namespace mv

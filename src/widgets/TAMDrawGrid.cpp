@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 namespace mv {
 
@@ -62,8 +63,25 @@ class TAMDrawGrid::Delegate : public QAbstractItemDelegate
     TAMDrawGrid* m_grid;
 };
 
+// Item views paint a selection background under every selected cell before the delegate runs;
+// in an owner-drawn grid the owner alone decides how a selected cell looks.
+class TAMDrawGrid::OwnerDrawStyle : public QProxyStyle
+{
+  public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelItemViewRow)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 TAMDrawGrid::TAMDrawGrid(QWidget* parent) : QTableView(parent), m_model(new Model(this))
 {
+    auto* style = new OwnerDrawStyle;
+    style->setParent(this);
+    setStyle(style);
     setModel(m_model);
     setItemDelegate(new Delegate(this));
     setAutoScroll(false);

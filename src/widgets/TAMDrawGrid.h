@@ -64,6 +64,7 @@ class TAMDrawGrid : public QTableView
   private:
     class Model;
     class Delegate;
+    class OwnerDrawStyle;
     void keepCurrentCell();
 
     Model* m_model;

@@ -101,6 +101,22 @@ class TestTAMDrawGrid : public QObject
         }
     }
 
+    // Nothing but the owner paints a cell: a selected cell that the owner leaves alone shows
+    // only the grid's background.
+    void selectedCellLeftToOwner()
+    {
+        TAMDrawGrid grid;
+        SetUpStrip(grid, 3);
+        grid.setRow(0);
+        QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRgb base = grid.palette().color(QPalette::Base).rgb();
+        for (int y = 0; y < 66; y += 5) {
+            for (int x = 0; x < 66; x += 5)
+                QCOMPARE(image.pixel(x, y), base);
+        }
+    }
+
     void geometryOfStrip()
     {
         TAMDrawGrid grid;

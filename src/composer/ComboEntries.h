@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+class QComboBox;
+
+namespace mv {
+
+// The entries of a combo box's drop-down list, top first.
+QStringList ComboEntries(const QComboBox& combo);
+
+// Replaces the entries of a combo box's list; nothing is selected afterwards and the edit text of
+// an editable combo box is empty.
+void SetComboEntries(QComboBox& combo, const QStringList& entries);
+
+} // namespace mv

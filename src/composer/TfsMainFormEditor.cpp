@@ -1,0 +1,18 @@
+#include "TfsMainForm.h"
+
+// The composer's steps for the editor's actions and font controls, filled in with the editor's
+// action set.
+
+namespace mv {
+
+// Binds the show and hide events of the three colour actions to the composer, with bBackground,
+// bTextcolor and bTextBackground as their caller buttons.
+void TfsMainForm::BindColourActions() {}
+
+// Brings cmbFont and cmbFontSize in line with the text style at the caret.
+void TfsMainForm::WYSIWYGEditorCurTextStyleChanged() {}
+
+// Frees the editor action set of this run.
+void TfsMainForm::FreeActionModule() {}
+
+} // namespace mv

@@ -1,0 +1,30 @@
+#include "TfsMainForm.h"
+
+#include <QDialog>
+
+// The composer's steps for the photo strip, the resize dialog and the message size estimate.
+// The strip's cache, the dialog and the estimate come with their own parts; until then these
+// steps have nothing to do.
+
+namespace mv {
+
+void TfsMainForm::CreateThumbnailCache() {}
+
+void TfsMainForm::FreeThumbnailCache() {}
+
+// Creates ResizeDialog for the photos selected in the host.
+void TfsMainForm::PrepareSelectedPhotosResize() {}
+
+// Shows ResizeDialog modally when there is one; the dialog places the photos itself.
+void TfsMainForm::RunResizeDialog() {}
+
+void TfsMainForm::FreeResizeDialog()
+{
+    delete ResizeDialog;
+    ResizeDialog = nullptr;
+}
+
+// Shows the size of the placed files in the status bar.
+void TfsMainForm::RecalculateMessageSize() {}
+
+} // namespace mv
