@@ -109,7 +109,9 @@ void ScreenshotSession::capture(QWidget* window)
     const QString file = fileNameFor(window);
     const QPixmap picture = window->grab();
     if (picture.isNull() || !picture.save(file, "PNG")) {
-        m_errors.append(QStringLiteral("Cannot write %1").arg(file));
+        const QString error = QStringLiteral("Cannot write %1").arg(file);
+        if (!m_errors.contains(error))
+            m_errors.append(error);
         return;
     }
     if (!m_written.contains(file))

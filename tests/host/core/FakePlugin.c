@@ -29,11 +29,11 @@ static void countItem(MvItemList* self, const HostItemRecord* item)
     ++*(int*)self->context;
 }
 
-/* Writes "<items> <selected>" to the file named by FAKE_PLUGIN_REPORT, or "no host". */
+/* Writes "<items> <selected> window|no window" to the file named by FAKE_PLUGIN_REPORT, or
+ * "no host" when the host functions cannot be found. */
 __attribute__((visibility("default"))) uint8_t execute_plugin2(void* hostModule,
                                                                uintptr_t hostWindow)
 {
-    (void)hostWindow;
     const char* reportPath = getenv("FAKE_PLUGIN_REPORT");
     FILE* report = reportPath ? fopen(reportPath, "w") : NULL;
     MvGetIDListFn getIds = hostModule ? (MvGetIDListFn)dlsym(hostModule, "_GetIDList") : NULL;
@@ -50,7 +50,7 @@ __attribute__((visibility("default"))) uint8_t execute_plugin2(void* hostModule,
         getIds(&all);
         getSelected(&chosen);
         if (report)
-            fprintf(report, "%d %d", items, selected);
+            fprintf(report, "%d %d %s", items, selected, hostWindow ? "window" : "no window");
     }
     if (report)
         fclose(report);

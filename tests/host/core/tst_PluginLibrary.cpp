@@ -40,7 +40,7 @@ class TestPluginLibrary : public QObject
         plugin.execute(0);
         QFile file(report);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("3 1"));
+        QCOMPARE(file.readAll(), QByteArray("3 1 no window"));
     }
 
     void loadFailures_data()

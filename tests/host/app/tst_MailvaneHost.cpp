@@ -1,0 +1,209 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
+const QString BuildDir = QStringLiteral(MAILVANE_BUILD_DIR);
+const QString FakePlugins = QStringLiteral(FAKE_PLUGIN_DIR);
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString& program, const QStringList& arguments, const QString& report = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!report.isEmpty())
+        environment.insert("FAKE_PLUGIN_REPORT", report);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(90000)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = "timed out";
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        if (!QFile::copy(from + "/" + name, to + "/" + name))
+            return false;
+    }
+    return true;
+}
+
+// An installation of its own: bin/mailvane-host, optionally a plug-in and the samples.
+class InstallTree
+{
+  public:
+    InstallTree(const QString& plugin, bool withSamples)
+    {
+        QDir(root()).mkpath("bin");
+        QFile::copy(BuildDir + "/bin/mailvane-host", host());
+        QFile(host()).setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        if (!plugin.isEmpty()) {
+            QDir(root()).mkpath(MAILVANE_PLUGIN_SUBDIR);
+            QFile::copy(plugin, pluginPath());
+        }
+        if (withSamples)
+            copyFolder(Samples, samples());
+    }
+    QString root() const { return m_dir.path(); }
+    QString host() const { return root() + "/bin/mailvane-host"; }
+    QString pluginPath() const { return root() + "/" MAILVANE_PLUGIN_SUBDIR "/Mailvane.so"; }
+    QString samples() const { return root() + "/" MAILVANE_DATA_SUBDIR "/samples/photos"; }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// A window picture worth looking at: of a real window's size and not one flat colour.
+bool looksLikeAWindow(const QImage& image)
+{
+    if (image.width() < 100 || image.height() < 50)
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 7) {
+        for (int x = 0; x < image.width(); x += 7) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestMailvaneHost : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString missing = Samples + "/no-such-photo.jpg";
+        const QString text = Fixtures + "/text-named-like-a-photo.jpg";
+        QTest::newRow("missing file") << QStringList{missing} << 2 << missing + ": no such file";
+        QTest::newRow("not an image") << QStringList{text} << 2 << text + ": not an image file";
+        QTest::newRow("damaged-looking empty file")
+            << QStringList{Fixtures + "/empty-file.jpg"} << 2 << "not an image file";
+        QTest::newRow("screenshot of a missing file")
+            << QStringList{"--screenshot", "/tmp", missing} << 2 << "no such file";
+        QTest::newRow("unknown option")
+            << QStringList{"--frobnicate"} << 2 << "unknown option --frobnicate";
+        QTest::newRow("screenshot without folder")
+            << QStringList{"--screenshot"} << 2 << "--screenshot needs the folder";
+    }
+    void badArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run result = run(BuildDir + "/bin/mailvane-host", arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.startsWith("mailvane-host: ") && result.err.contains(message),
+                 qPrintable(result.err));
+    }
+
+    void help()
+    {
+        const Run result = run(BuildDir + "/bin/mailvane-host", {"--help"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.startsWith("Usage: mailvane-host"));
+    }
+
+    void missingPlugin()
+    {
+        InstallTree tree({}, true);
+        const Run result = run(tree.host(), {Samples + "/balloons.gif"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("Cannot load the plug-in " + tree.pluginPath() + ": "),
+                 qPrintable(result.err));
+    }
+
+    void pluginWithoutExport()
+    {
+        InstallTree tree(FakePlugins + "/test_fake_plugin_noexecute.so", true);
+        const Run result = run(tree.host(), {Samples + "/balloons.gif"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("does not export execute_plugin2"), qPrintable(result.err));
+    }
+
+    void missingSamples()
+    {
+        InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", false);
+        const Run result = run(tree.host(), {"--screenshot", tree.file("shots")});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("the sample photos are missing: " + tree.samples()),
+                 qPrintable(result.err));
+    }
+
+    // "Open with": the folder's photos are offered, the given one is selected, the plug-in runs
+    // at once without a host window, and the program ends with it.
+    void filesRunThePluginAtOnce()
+    {
+        InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", true);
+        const Run result =
+            run(tree.host(), {tree.samples() + "/sunset-coast.jpg"}, tree.file("report.txt"));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(readAll(tree.file("report.txt")), QByteArray("8 1 no window"));
+    }
+
+    // What scripts/run does without a display: the samples, all selected.
+    void screenshotsWithoutPhotosUseTheSamples()
+    {
+        InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", true);
+        const Run result =
+            run(tree.host(), {"--screenshot", tree.file("shots")}, tree.file("report.txt"));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(readAll(tree.file("report.txt")), QByteArray("8 8 no window"));
+        QVERIFY(QFileInfo(tree.file("shots")).isDir());
+    }
+
+    // The real plug-in in the build tree, as far as it is built.
+    void screenshotsOfTheRealPlugin()
+    {
+        if (!QFileInfo::exists(BuildDir + "/" MAILVANE_PLUGIN_SUBDIR "/Mailvane.so"))
+            QSKIP("the plug-in is not part of this build");
+        QTemporaryDir shots;
+        const Run result = run(BuildDir + "/bin/mailvane-host",
+                               {"--screenshot", shots.path(), Samples + "/alpine-lake.jpg"});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QImage composer(shots.filePath("TfsMainForm.png"));
+        QVERIFY2(looksLikeAWindow(composer),
+                 qPrintable(QDir(shots.path()).entryList(QDir::Files).join(", ")));
+        for (const QString& name : QDir(shots.path()).entryList({"*.png"}, QDir::Files))
+            QVERIFY2(looksLikeAWindow(QImage(shots.filePath(name))), qPrintable(name));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMailvaneHost)
+#include "tst_MailvaneHost.moc"
