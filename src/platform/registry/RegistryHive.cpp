@@ -347,6 +347,9 @@ std::optional<qint64> RegistryHive::CreateKey(const QStringList& elements)
 {
     if (m_readOnly)
         return std::nullopt;
+    // Most keys exist already; finding them takes no write lock.
+    if (const std::optional<qint64> existing = FindKey(elements))
+        return existing;
     int rc = Exec("BEGIN IMMEDIATE");
     qint64 parent = kRootKeyId;
     for (qsizetype depth = 1; rc == SQLITE_OK && depth <= elements.size(); ++depth) {

@@ -1,0 +1,204 @@
+#include "ConfigTool.h"
+
+#include "PluginSettings.h"
+#include "Registry.h"
+#include "TAMSettingsManager.h"
+
+#include <ostream>
+#include <stdexcept>
+
+namespace mv {
+
+namespace {
+
+const char kUsage[] =
+    "Usage: mailvane-config list\n"
+    "       mailvane-config get General.NAME\n"
+    "       mailvane-config set General.NAME VALUE\n"
+    "       mailvane-config set-password General.Password|General.SMTPPassword\n"
+    "       mailvane-config set-passphrase\n"
+    "\n"
+    "list shows every setting (\"(not set)\" where nothing is stored); get prints one value\n"
+    "(an empty line where nothing is stored). set converts VALUE to the setting's type:\n"
+    "whole numbers, true/false/1/0 for yes-no settings, text as given.\n"
+    "set-password reads the password from standard input and stores it encrypted; passwords\n"
+    "are never shown, only \"(set)\" or \"(empty)\".\n"
+    "set-passphrase reads a new pass phrase for the stored passwords from standard input and\n"
+    "stores it for all users (needs the right to write the machine-wide settings); passwords\n"
+    "stored before must then be set again.\n";
+
+std::ostream& operator<<(std::ostream& stream, const QString& text)
+{
+    return stream << text.toStdString();
+}
+
+std::optional<Variant> ParseValue(const TAMApplParamItem& item, const QString& text)
+{
+    switch (item.ParameterType()) {
+    case rtBoolean: {
+        const QString lower = text.trimmed().toLower();
+        if (lower == QLatin1String("true") || lower == QLatin1String("1"))
+            return Variant(true);
+        if (lower == QLatin1String("false") || lower == QLatin1String("0"))
+            return Variant(false);
+        return std::nullopt;
+    }
+    case rtInteger: {
+        bool ok = false;
+        const int number = text.trimmed().toInt(&ok, 10);
+        return ok ? std::optional<Variant>(Variant(qint32(number))) : std::nullopt;
+    }
+    case rtString:
+        return Variant(text);
+    case rtCurrency:
+        return Variant(text).ConvertTo(VariantType::Currency);
+    case rtFloat:
+        return Variant(text).ConvertTo(VariantType::Double);
+    case rtDate:
+    case rtDateTime:
+    case rtTime:
+        return Variant(text).ConvertTo(VariantType::DateTime);
+    case rtBinaryData:
+        break;
+    }
+    return std::nullopt;
+}
+
+const char* Expected(TRegistryType type)
+{
+    switch (type) {
+    case rtBoolean:
+        return "true, false, 1 or 0";
+    case rtInteger:
+        return "a whole number";
+    default:
+        return "a value";
+    }
+}
+
+} // namespace
+
+ConfigTool::ConfigTool(std::ostream& out, std::ostream& err, SecretReader readSecret)
+    : m_out(out), m_err(err), m_readSecret(std::move(readSecret))
+{
+}
+
+int ConfigTool::Run(const QStringList& arguments)
+{
+    const QString command = arguments.value(0);
+    const qsizetype count = arguments.size();
+    const bool known = (command == QLatin1String("list") && count == 1) ||
+                       (command == QLatin1String("get") && count == 2) ||
+                       (command == QLatin1String("set") && count == 3) ||
+                       (command == QLatin1String("set-password") && count == 2) ||
+                       (command == QLatin1String("set-passphrase") && count == 1);
+    if (!known)
+        return Usage();
+    if (command == QLatin1String("set") && IsPasswordParameter(arguments[1]))
+        return Error(arguments[1] + QStringLiteral(" holds a password: use set-password, which "
+                                                   "reads it from standard input"));
+    if (command == QLatin1String("set-password") && !IsPasswordParameter(arguments[1]))
+        return Error(arguments[1] + QStringLiteral(" is not a password setting"));
+    try {
+        if (command == QLatin1String("set-passphrase"))
+            return SetPassPhrase();
+        const std::unique_ptr<TAMSettingsManager> store = CreatePluginSettingsManager();
+        OpenPluginStore(*store);
+        if (command == QLatin1String("list"))
+            return List(*store);
+        if (command == QLatin1String("get"))
+            return Get(*store, arguments[1]);
+        if (command == QLatin1String("set"))
+            return Set(*store, arguments[1], arguments[2]);
+        return SetPassword(*store, arguments[1]);
+    } catch (const std::exception& error) {
+        // The store's own text, after the setting it concerns.
+        const QString context = count > 1 ? arguments[1] + QStringLiteral(": ") : QString();
+        return Error(context + QString::fromUtf8(error.what()));
+    }
+}
+
+QString ConfigTool::Display(TAMSettingsManager& store, const QString& path)
+{
+    const Variant value = store.ReadParameter(path);
+    if (IsPasswordParameter(path))
+        return value.IsNull() || value.ToString().isEmpty() ? QStringLiteral("(empty)")
+                                                            : QStringLiteral("(set)");
+    if (value.IsNull() || value.IsEmpty())
+        return QString();
+    if (store.FindParameter(path).ParameterType() == rtBoolean)
+        return value.ToBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.ToString();
+}
+
+void ConfigTool::ListBranch(TAMSettingsManager& store, const QString& prefix,
+                            const TAMApplParamItem& item)
+{
+    const QString path = prefix + item.ParameterName();
+    const TAMApplParams& children = item.Parameters();
+    for (int i = 0; i < children.Count(); ++i)
+        ListBranch(store, path + QLatin1Char('.'), children.Items(i));
+    if (item.ParameterType() == rtBinaryData)
+        return; // a branch holds no value of its own
+    const QString shown = Display(store, path);
+    m_out << path << " = " << (shown.isEmpty() ? QStringLiteral("(not set)") : shown) << '\n';
+}
+
+int ConfigTool::List(TAMSettingsManager& store)
+{
+    for (int i = 0; i < store.Parameters().Count(); ++i)
+        ListBranch(store, QString(), store.Parameters().Items(i));
+    return 0;
+}
+
+int ConfigTool::Get(TAMSettingsManager& store, const QString& path)
+{
+    m_out << Display(store, path) << '\n';
+    return 0;
+}
+
+int ConfigTool::Set(TAMSettingsManager& store, const QString& path, const QString& text)
+{
+    const TAMApplParamItem& item = store.FindParameter(path);
+    if (item.ParameterType() == rtBinaryData)
+        return Error(path + QStringLiteral(" is a group of settings, not a setting"));
+    const std::optional<Variant> value = ParseValue(item, text);
+    if (!value)
+        return Error(QStringLiteral("%1: '%2' is not %3")
+                         .arg(path, text, QLatin1String(Expected(item.ParameterType()))));
+    store.WriteParameter(path, *value);
+    return 0;
+}
+
+int ConfigTool::SetPassword(TAMSettingsManager& store, const QString& path)
+{
+    WritePassword(store, path, m_readSecret(QStringLiteral("Password: ")));
+    return 0;
+}
+
+int ConfigTool::SetPassPhrase()
+{
+    const QString phrase = m_readSecret(QStringLiteral("Pass phrase: "));
+    Registry machine(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
+    if (!machine.OpenKey(QLatin1String(kPassPhraseKey), true))
+        return Error(QStringLiteral("the machine-wide settings '%1' cannot be written")
+                         .arg(Registry::HiveFile(RegistryRoot::LocalMachine)));
+    machine.WriteString(QLatin1String(kPassPhraseValue), phrase);
+    m_err << "Pass phrase stored. Passwords stored before can no longer be read: set them again "
+             "with set-password.\n";
+    return 0;
+}
+
+int ConfigTool::Usage()
+{
+    m_err << kUsage;
+    return 2;
+}
+
+int ConfigTool::Error(const QString& message)
+{
+    m_err << "mailvane-config: " << message << '\n';
+    return 1;
+}
+
+} // namespace mv

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <iosfwd>
+
+namespace mv {
+
+class TAMApplParamItem;
+class TAMSettingsManager;
+
+// The commands of mailvane-config. Run returns the exit status: 0 done, 1 an error of the store
+// or a value that does not fit its parameter, 2 a usage error. Passwords are never printed.
+class ConfigTool
+{
+  public:
+    using SecretReader = std::function<QString(const QString& prompt)>;
+    ConfigTool(std::ostream& out, std::ostream& err, SecretReader readSecret);
+
+    int Run(const QStringList& arguments);
+
+  private:
+    int List(TAMSettingsManager& store);
+    int Get(TAMSettingsManager& store, const QString& path);
+    int Set(TAMSettingsManager& store, const QString& path, const QString& text);
+    int SetPassword(TAMSettingsManager& store, const QString& path);
+    int SetPassPhrase();
+    void ListBranch(TAMSettingsManager& store, const QString& prefix, const TAMApplParamItem& item);
+    QString Display(TAMSettingsManager& store, const QString& path);
+    int Usage();
+    int Error(const QString& message);
+
+    std::ostream& m_out;
+    std::ostream& m_err;
+    SecretReader m_readSecret;
+};
+
+} // namespace mv

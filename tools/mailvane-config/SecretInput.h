@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace mv {
+
+// One line of standard input without its line end. On a terminal the prompt goes to standard
+// error and the typed text is not echoed.
+QString ReadSecretLine(const QString& prompt);
+
+} // namespace mv

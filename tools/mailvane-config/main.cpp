@@ -1,0 +1,13 @@
+#include "ConfigTool.h"
+#include "SecretInput.h"
+
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    mv::ConfigTool tool(std::cout, std::cerr, mv::ReadSecretLine);
+    return tool.Run(arguments);
+}
