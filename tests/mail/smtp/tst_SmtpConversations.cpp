@@ -40,6 +40,13 @@ mv::SmtpMessage SmallMessage()
     return message;
 }
 
+mv::SmtpMessage MessageTo(const QStringList& recipients)
+{
+    mv::SmtpMessage message = SmallMessage();
+    message.recipients = recipients;
+    return message;
+}
+
 // Larger than any socket buffer, so that the client is still writing when the server goes.
 mv::SmtpMessage BigMessage()
 {
@@ -137,9 +144,9 @@ class TestSmtpConversations : public QObject
         QTest::addColumn<int>("secureType");
         QTest::addColumn<QString>("certificate"); // the server's: "", "localhost" or "other"
         QTest::addColumn<QString>("userName");
-        QTest::addColumn<bool>("withoutServer"); // UseUsernameWithoutServer
-        QTest::addColumn<QString>("cancelAt");   // progress text at which Cancel is clicked
-        QTest::addColumn<bool>("bigMessage");
+        QTest::addColumn<bool>("withoutServer");  // UseUsernameWithoutServer
+        QTest::addColumn<QString>("cancelAt");    // progress text at which Cancel is clicked
+        QTest::addColumn<QString>("messageKind"); // "small", "big", "utf8" or "line break"
         QTest::addColumn<int>("replyLimitMs");
         QTest::addColumn<QStringList>("script"); // also the expected log: the whole conversation
         QTest::addColumn<QStringList>("events");
@@ -149,7 +156,7 @@ class TestSmtpConversations : public QObject
         const QStringList allTexts{Connecting, Authenticating, Sending, Disconnecting};
         auto row = [&](const char* name, int secureType, const QString& certificate,
                        const QStringList& script, const QStringList& events, bool sent) {
-            QTest::newRow(name) << secureType << certificate << ann << false << QString() << false
+            QTest::newRow(name) << secureType << certificate << ann << false << QString() << "small"
                                 << 5000 << script << events << sent;
         };
 
@@ -266,37 +273,53 @@ class TestSmtpConversations : public QObject
             {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
 
         QTest::newRow("address without at sign: no logon, 530 at MAIL")
-            << 0 << QString() << QStringLiteral("ann") << true << QString() << false << 5000
+            << 0 << QString() << QStringLiteral("ann") << true << QString() << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) +
                    QStringList{MailFrom(false), "S: 530 5.7.0 Authentication required"} + Quit()
             << QStringList{Connecting, Authenticating, Sending, "error: TLS requried."} << false;
         QTest::newRow("logon name before the at sign")
-            << 0 << QString() << ann << true << QString() << false << 5000
+            << 0 << QString() << ann << true << QString() << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) +
                    QStringList{"C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5u",
                                "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: 235 2.7.0 Ok"} +
                    FullSend()
             << allTexts << true;
+        QTest::newRow("non-ASCII recipient with SMTPUTF8")
+            << 0 << QString() << ann << false << QString() << "utf8" << 5000
+            << Greeting() + Ehlo({"SMTPUTF8"}) +
+                   QStringList{"C: MAIL FROM:<ann@example.org> SMTPUTF8",
+                               "S: 250 2.1.0 Ok",
+                               QStringLiteral("C: RCPT TO:<j\u00f6rg@b\u00fccher.example>"),
+                               "S: 250 2.1.5 Ok",
+                               "C: DATA",
+                               "S: 354 go ahead"} +
+                   Content() + Quit()
+            << allTexts << true;
+        QTest::newRow("line break in a recipient never reaches the server")
+            << 0 << QString() << ann << false << QString() << "line break" << 5000
+            << Greeting() + Ehlo({}) + Quit()
+            << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
+            << false;
         QTest::newRow("connection dropped in DATA")
-            << 0 << QString() << ann << false << QString() << true << 5000
+            << 0 << QString() << ann << false << QString() << "big" << 5000
             << Greeting() + Ehlo({}) + Envelope() + QStringList{"C: Subject: Test", "CLOSE"}
             << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
             << false;
         QTest::newRow("server that never answers")
-            << 0 << QString() << ann << false << QString() << false << 300 << QStringList{"HANG"}
+            << 0 << QString() << ann << false << QString() << "small" << 300 << QStringList{"HANG"}
             << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false;
         QTest::newRow("cancel while connecting")
-            << 0 << QString() << ann << false << Connecting.mid(6) << false << 5000
+            << 0 << QString() << ann << false << Connecting.mid(6) << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) + Quit() << QStringList{Connecting} << false;
         QTest::newRow("cancel while authenticating")
-            << 2 << QStringLiteral("localhost") << ann << false << Authenticating.mid(6) << false
+            << 2 << QStringLiteral("localhost") << ann << false << Authenticating.mid(6) << "small"
             << 5000
             << Greeting() + Ehlo({"STARTTLS"}) +
                    QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + Ehlo({"AUTH LOGIN"}) +
                    AuthLogin() + Quit()
             << QStringList{Connecting, Authenticating} << false;
         QTest::newRow("cancel while sending: sent, no disconnecting text")
-            << 0 << QString() << ann << false << Sending.mid(6) << false << 5000
+            << 0 << QString() << ann << false << Sending.mid(6) << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + FullSend()
             << QStringList{Connecting, Authenticating, Sending} << true;
     }
@@ -308,13 +331,18 @@ class TestSmtpConversations : public QObject
         QFETCH(QString, userName);
         QFETCH(bool, withoutServer);
         QFETCH(QString, cancelAt);
-        QFETCH(bool, bigMessage);
+        QFETCH(QString, messageKind);
         QFETCH(int, replyLimitMs);
         QFETCH(QStringList, script);
         QFETCH(QStringList, events);
         QFETCH(bool, sent);
 
-        const mv::SmtpMessage message = bigMessage ? BigMessage() : SmallMessage();
+        const mv::SmtpMessage message =
+            messageKind == u"big"    ? BigMessage()
+            : messageKind == u"utf8" ? MessageTo({QStringLiteral("j\u00f6rg@b\u00fccher.example")})
+            : messageKind == u"line break"
+                ? MessageTo({QStringLiteral("bob@example.net>\r\nRCPT TO:<eve@example.com")})
+                : SmallMessage();
         script.replaceInStrings(QStringLiteral("%SIZE%"), QString::number(message.size));
         const QString scriptFile = m_folder.filePath(QStringLiteral("script.txt"));
         const QString logFile = m_folder.filePath(QStringLiteral("log.txt"));
@@ -357,6 +385,8 @@ class TestSmtpConversations : public QObject
         QCOMPARE(result.cancelled, !cancelAt.isEmpty());
         QCOMPARE(result.errors.size(), events.filter(QStringLiteral("error: ")).size());
         QVERIFY(!transport.client.isConnected());
+        const QString details = result.details.join(u'\n');
+        QVERIFY(!details.contains(u"secret") && !details.contains(u"c2VjcmV0"));
         if (sent) {
             QCOMPARE(observer.workTotal, message.wireSize + 3);
             QCOMPARE(observer.lastWork, observer.workTotal);

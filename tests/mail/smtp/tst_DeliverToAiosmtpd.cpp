@@ -1,0 +1,290 @@
+#include "BuildMailMessage.h"
+#include "ConfigureTransport.h"
+#include "ContentId.h"
+#include "DeliverMessage.h"
+#include "PythonPeer.h"
+#include "RecordingObserver.h"
+#include "TestCertificates.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Server = QStringLiteral(TEST_SOURCE_DIR "/aiosmtpd_server.py");
+const QString Reader = QStringLiteral(TEST_SOURCE_DIR "/read_received.py");
+const QString DotLine = QStringLiteral(".starts with a dot");
+
+QByteArray FileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// Noise does not compress: about a megabyte of JPEG, many chunks on the wire.
+bool MakeNoisyJpeg(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = random->generate() | 0xff000000u;
+    }
+    return image.save(path, "JPEG", 95);
+}
+
+bool MakeGradientJpeg(const QString& path)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 5, y * 7, 128));
+    }
+    return image.save(path, "JPEG", 90);
+}
+
+QJsonObject ReadJson(const QByteArray& data)
+{
+    return QJsonDocument::fromJson(data).object();
+}
+
+} // namespace
+
+class TestDeliverToAiosmtpd : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        QString error;
+        QVERIFY2(m_certificates.create(m_folder.filePath(QStringLiteral("pki")), &error),
+                 qPrintable(error));
+        m_bigPhoto = m_folder.filePath(QStringLiteral("photo one.jpg"));
+        m_smallPhoto = m_folder.filePath(QStringLiteral("\u00e9t\u00e9.jpg"));
+        QVERIFY(MakeNoisyJpeg(m_bigPhoto, 700, 500));
+        QVERIFY(MakeGradientJpeg(m_smallPhoto));
+        QVERIFY(QFileInfo(m_bigPhoto).size() > 300 * 1024);
+        m_body = m_folder.filePath(QStringLiteral("message.htm"));
+        QFile body(m_body);
+        QVERIFY(body.open(QIODevice::WriteOnly));
+        body.write(QStringLiteral(
+                       "<html><body>\r\n<p>Photos from the trip</p>\r\n"
+                       "<img src=\"cid:%1\">\r\n%2\r\n<img src=\"cid:%3\">\r\n</body></html>\r\n")
+                       .arg(mv::ContentIdForName(QStringLiteral("photo one.jpg")), DotLine,
+                            mv::ContentIdForName(QStringLiteral("\u00e9t\u00e9.jpg")))
+                       .toUtf8());
+    }
+
+    void deliver_data()
+    {
+        QTest::addColumn<QString>("mode");       // the server's
+        QTest::addColumn<int>("secureType");     // the client's
+        QTest::addColumn<bool>("separateLogon"); // UseSpecSMTP
+        QTest::addColumn<QString>("mechanism");  // the only one the server offers; empty: both
+        QTest::addColumn<QString>("password");   // the client's
+        QTest::addColumn<QStringList>("auth");   // mechanism and name the server saw
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("plain") << "plain" << 0 << false << ""
+                               << "secret" << QStringList() << QStringList();
+        QTest::newRow("STARTTLS with AUTH LOGIN")
+            << "starttls" << 2 << false << ""
+            << "secret" << QStringList{"LOGIN", "ann@example.org"} << QStringList();
+        QTest::newRow("TLS at connect, separate logon, AUTH PLAIN")
+            << "tls" << 1 << true << "PLAIN"
+            << "relay-pass" << QStringList{"PLAIN", "relay-user"} << QStringList();
+        QTest::newRow("wrong password")
+            << "starttls" << 2 << false << ""
+            << "wrong" << QStringList() << QStringList{"Invalid username or password."};
+        QTest::newRow("no STARTTLS by the client")
+            << "starttls" << 0 << false << ""
+            << "secret" << QStringList() << QStringList{"TLS requried."};
+    }
+
+    void deliver()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, secureType);
+        QFETCH(bool, separateLogon);
+        QFETCH(QString, mechanism);
+        QFETCH(QString, password);
+        QFETCH(QStringList, auth);
+        QFETCH(QStringList, errors);
+
+        const QString inbox = m_folder.filePath(QStringLiteral("inbox-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(inbox));
+        QStringList arguments{"--mode",   mode,
+                              "--folder", inbox,
+                              "--cert",   m_certificates.serverCert,
+                              "--key",    m_certificates.serverKey};
+        if (mode != u"plain") {
+            arguments << "--user" << (separateLogon ? "relay-user" : "ann@example.org")
+                      << "--password" << (separateLogon ? "relay-pass" : "secret");
+        }
+        if (!mechanism.isEmpty())
+            arguments << "--mechanism" << mechanism;
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(Server, arguments, &error), qPrintable(error));
+
+        mv::MailMessageInput input;
+        input.fromName = QStringLiteral("Ann Lee");
+        input.fromAddress = QStringLiteral("ann@example.org");
+        input.to = QStringLiteral("Bob Stone <bob@example.net>, carol@example.com");
+        input.cc = QStringLiteral("dave@example.org");
+        input.subject = QStringLiteral("Photos from the trip \u2014 \u00e9t\u00e9");
+        input.bodyFile = m_body;
+        input.workingFolder = m_folder.path();
+        input.photoFiles = QStringList{m_bigPhoto, m_smallPhoto};
+        mv::MailBuildResult built = mv::BuildMailMessage(input);
+        QVERIFY2(built.ok(), qPrintable(built.errorText));
+
+        mv::MailSettings settings;
+        settings.UserName = QStringLiteral("ann@example.org");
+        settings.Password = separateLogon ? QStringLiteral("unused") : password;
+        settings.UseSpecSMTP = separateLogon;
+        settings.SMTPUserName = QStringLiteral("relay-user");
+        settings.SMTPPassword = password;
+        settings.SMTPServer = QStringLiteral("localhost");
+        settings.SMTPPort = server.port();
+        settings.SecureConnectionType = secureType;
+        mv::SmtpTransport transport;
+        transport.options.extraCaFile = m_certificates.caFile;
+        transport.options.replyTimeoutMs = 10000;
+        QVERIFY(mv::ConfigureTransport(transport, settings));
+
+        RecordingObserver observer;
+        const mv::DeliveryResult result = mv::DeliverMessage(transport, built.message, observer);
+        server.stop();
+        QVERIFY2(result.errors == errors,
+                 qPrintable(result.errors.join(u'|') + QStringLiteral(" / ") +
+                            result.details.join(u'|')));
+        QCOMPARE(result.sent, errors.isEmpty());
+        const QString eml = QDir(inbox).filePath(QStringLiteral("message-1.eml"));
+        if (!errors.isEmpty()) {
+            QVERIFY(!QFile::exists(eml));
+            return;
+        }
+
+        // The server received exactly the message, dots unstuffed once.
+        QFile received(eml);
+        QVERIFY(received.open(QIODevice::ReadOnly));
+        const QByteArray bytes = received.readAll();
+        QCOMPARE(bytes, built.message.toByteArray(mv::MessageWriteMode::Plain));
+        QVERIFY(bytes.contains("\r\nX-Mailer: Vistrel\r\n"));
+        QVERIFY(bytes.contains("\r\n" + DotLine.toUtf8() + "\r\n"));
+        QCOMPARE(observer.workTotal, built.message.size(mv::MessageWriteMode::DotStuffed) + 3);
+        QCOMPARE(observer.lastWork, observer.workTotal);
+        QVERIFY(observer.workCalls > 2);
+
+        QFile factsFile(QDir(inbox).filePath(QStringLiteral("message-1.json")));
+        QVERIFY(factsFile.open(QIODevice::ReadOnly));
+        const QJsonObject facts = ReadJson(factsFile.readAll());
+        QCOMPARE(facts["mail_from"].toString(), QStringLiteral("ann@example.org"));
+        QCOMPARE(facts["rcpt_tos"].toVariant().toStringList(),
+                 (QStringList{"bob@example.net", "carol@example.com", "dave@example.org"}));
+        QCOMPARE(facts["auth"].toVariant().toStringList(), auth);
+        QCOMPARE(facts["tls"].isString(), mode != u"plain");
+
+        checkParsed(eml, input.subject);
+    }
+
+    // Each send closes what is left, reconfigures the client and delivers anew.
+    void sendTwiceWithOneTransport()
+    {
+        const QString inbox = m_folder.filePath(QStringLiteral("inbox-twice"));
+        QVERIFY(QDir().mkpath(inbox));
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(Server,
+                              {"--mode", "starttls", "--folder", inbox, "--cert",
+                               m_certificates.serverCert, "--key", m_certificates.serverKey,
+                               "--user", "ann@example.org", "--password", "secret"},
+                              &error),
+                 qPrintable(error));
+        mv::MailSettings settings;
+        settings.UserName = QStringLiteral("ann@example.org");
+        settings.Password = QStringLiteral("secret");
+        settings.SMTPServer = QStringLiteral("localhost");
+        settings.SMTPPort = server.port();
+        settings.SecureConnectionType = 2;
+        mv::SmtpTransport transport;
+        transport.options.extraCaFile = m_certificates.caFile;
+        for (const QString& subject : {QStringLiteral("first"), QStringLiteral("second")}) {
+            mv::MailMessageInput input;
+            input.fromAddress = settings.UserName;
+            input.to = QStringLiteral("bob@example.net");
+            input.subject = subject;
+            input.bodyFile = m_body;
+            input.workingFolder = m_folder.path();
+            input.photoFiles = QStringList{m_smallPhoto};
+            mv::MailBuildResult built = mv::BuildMailMessage(input);
+            QVERIFY2(built.ok(), qPrintable(built.errorText));
+            QVERIFY(mv::ConfigureTransport(transport, settings));
+            RecordingObserver observer;
+            const mv::DeliveryResult result =
+                mv::DeliverMessage(transport, built.message, observer);
+            QVERIFY2(result.sent, qPrintable(result.details.join(u'|')));
+            QVERIFY(!transport.client.isConnected());
+        }
+        server.stop();
+        for (const char* name : {"message-1.eml", "message-2.eml"}) {
+            QFile received(QDir(inbox).filePath(QLatin1String(name)));
+            QVERIFY(received.open(QIODevice::ReadOnly));
+            QVERIFY(received.readAll().contains(name[8] == '1' ? "\r\nSubject: first\r\n"
+                                                               : "\r\nSubject: second\r\n"));
+        }
+    }
+
+  private:
+    // An independent MIME parser reads the message back into its parts.
+    void checkParsed(const QString& eml, const QString& subject)
+    {
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), {Reader, eml});
+        QVERIFY(reader.waitForFinished(30000));
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+        const QJsonObject parsed = ReadJson(reader.readAllStandardOutput());
+        QCOMPARE(parsed["subject"].toString(), subject);
+        QCOMPARE(parsed["from"].toString(), QStringLiteral("Ann Lee <ann@example.org>"));
+        QCOMPARE(parsed["x_mailer"].toString(), QStringLiteral("Vistrel"));
+        QCOMPARE(parsed["top_type"].toString(), QStringLiteral("multipart/related"));
+        QVERIFY(parsed["html"].toString().contains(QStringLiteral("<p>Photos from the trip</p>")));
+        QVERIFY(parsed["html"].toString().contains(u'\n' + DotLine + u'\n') ||
+                parsed["html"].toString().contains(u'\n' + DotLine + u'\r'));
+        QCOMPARE(parsed["defects"].toArray().size(), 0);
+        QCOMPARE(parsed["references"].toArray().size(), 2);
+        QCOMPARE(parsed["unresolved"].toArray().size(), 0);
+        const QJsonArray images = parsed["images"].toArray();
+        QCOMPARE(images.size(), 2);
+        const QStringList paths{m_bigPhoto, m_smallPhoto};
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject image = images[i].toObject();
+            QCOMPARE(image["type"].toString(), QStringLiteral("image/jpeg"));
+            QCOMPARE(image["filename"].toString(), QFileInfo(paths[i]).fileName());
+            QCOMPARE(image["sha256"].toString().toLatin1(), FileSha256(paths[i]));
+        }
+    }
+
+    QTemporaryDir m_folder;
+    TestCertificates m_certificates;
+    QString m_bigPhoto;
+    QString m_smallPhoto;
+    QString m_body;
+};
+
+QTEST_GUILESS_MAIN(TestDeliverToAiosmtpd)
+#include "tst_DeliverToAiosmtpd.moc"
