@@ -9,6 +9,8 @@ namespace mv {
 namespace {
 
 constexpr qint64 ReadChunk = 4096;
+// Waiting long for the goodbye of a server that has all it needs helps nobody.
+constexpr int QuitReplyLimitMs = 10000;
 
 // An address goes into MAIL FROM:<...> or RCPT TO:<...> as it is; anything that could end the
 // command or the path (RFC 5321 4.1.2) is refused instead of sent.
@@ -33,6 +35,22 @@ bool IsAscii(const QString& text)
 QByteArray Base64(const QByteArray& bytes)
 {
     return bytes.toBase64();
+}
+
+// MAIL FROM, RCPT TO for each recipient, DATA: the name and the reply each is to get.
+struct EnvelopeStep
+{
+    QString name;
+    int expectedCode;
+};
+
+EnvelopeStep EnvelopeStepOf(qsizetype index, qsizetype count)
+{
+    if (index == 0)
+        return {QStringLiteral("MAIL FROM"), 250};
+    if (index + 1 == count)
+        return {QStringLiteral("DATA"), 354};
+    return {QStringLiteral("RCPT TO"), 250};
 }
 
 } // namespace
@@ -88,8 +106,11 @@ void SmtpClient::quit() noexcept
 {
     if (m_connection.isOpen()) {
         try {
-            if (m_state == State::Ready)
-                exchange("QUIT");
+            if (m_state == State::Ready) {
+                const int limit = m_options.replyTimeoutMs;
+                sendCommand("QUIT");
+                readReply(limit < 0 || limit > QuitReplyLimitMs ? QuitReplyLimitMs : limit);
+            }
         } catch (...) {
             // Closing anyway; a server that does not say goodbye changes nothing.
         }
@@ -119,8 +140,9 @@ void SmtpClient::runUntil(State goal)
                             error.kind() == SmtpError::Kind::TooLarge ||
                             error.kind() == SmtpError::Kind::BadAddress;
         // A refusal during connecting leaves nothing worth keeping; after that the session is
-        // back where the operation started and QUIT can end it politely.
-        if (usable && m_state > State::Ready && m_state != State::Content)
+        // back where the operation started and QUIT can end it politely. (A step that leaves
+        // the session out of step drops the connection itself.)
+        if (usable && m_connection.isOpen() && m_state > State::Ready)
             m_state = State::Ready;
         else
             dropConnection();
@@ -317,35 +339,43 @@ QList<QByteArray> SmtpClient::envelopeCommands() const
 SmtpClient::State SmtpClient::stepEnvelope()
 {
     const QList<QByteArray> commands = envelopeCommands();
-    const QStringList names{QStringLiteral("MAIL FROM"), QStringLiteral("RCPT TO"),
-                            QStringLiteral("DATA")};
-    auto nameOf = [&](qsizetype i) {
-        return i == 0 ? names[0] : i + 1 == commands.size() ? names[2] : names[1];
-    };
-    auto expected = [&](qsizetype i) { return i + 1 == commands.size() ? 354 : 250; };
+    if (m_extensions.pipelining)
+        sendEnvelopePipelined(commands);
+    else
+        sendEnvelopeInTurn(commands);
+    return State::Content;
+}
 
-    if (!m_extensions.pipelining) {
-        for (qsizetype i = 0; i < commands.size(); ++i)
-            expect(exchange(commands[i]), expected(i), nameOf(i));
-        return State::Content;
+void SmtpClient::sendEnvelopeInTurn(const QList<QByteArray>& commands)
+{
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const EnvelopeStep command = EnvelopeStepOf(i, commands.size());
+        expect(exchange(commands[i]), command.expectedCode, command.name);
     }
+}
+
+void SmtpClient::sendEnvelopePipelined(const QList<QByteArray>& commands)
+{
     // RFC 2920: the whole envelope and DATA go in one write; the replies come back in order and
     // every one of them is read, so that the session stays in step.
     sendCommand(commands.join("\r\n"));
     std::optional<SmtpError> firstFailure;
+    int lastCode = 0;
     for (qsizetype i = 0; i < commands.size(); ++i) {
+        const EnvelopeStep command = EnvelopeStepOf(i, commands.size());
         const SmtpReply reply = readReply();
-        if (reply.code != expected(i) && !firstFailure)
-            firstFailure = SmtpError::fromReply(reply.code, nameOf(i), reply.lines.value(0));
-        if (firstFailure && i + 1 == commands.size() && reply.code == 354) {
-            // The server waits for a text that must not go out now; only closing the
-            // connection ends DATA without delivering (RFC 5321 4.1.1.4).
-            m_state = State::Content;
-        }
+        if (reply.code != command.expectedCode && !firstFailure)
+            firstFailure = SmtpError::fromReply(reply.code, command.name, reply.lines.value(0));
+        lastCode = reply.code;
     }
-    if (firstFailure)
-        throw *firstFailure;
-    return State::Content;
+    if (!firstFailure)
+        return;
+    // DATA was accepted although something before it failed: the server now waits for a text
+    // that must not go out, and only closing the connection ends DATA without delivering
+    // (RFC 5321 4.1.1.4).
+    if (lastCode == 354)
+        dropConnection();
+    throw *firstFailure;
 }
 
 SmtpClient::State SmtpClient::stepContent()
@@ -408,13 +438,13 @@ void SmtpClient::sendCommand(const QByteArray& command)
     m_connection.writeAll(line.constData(), line.size(), m_options.replyTimeoutMs);
 }
 
-SmtpReply SmtpClient::readReply()
+SmtpReply SmtpClient::readReply(int timeoutMs)
 {
     for (;;) {
         if (std::optional<SmtpReply> reply = TakeSmtpReply(m_input))
             return *reply;
         char buffer[ReadChunk];
-        const qint64 got = m_connection.readSome(buffer, sizeof buffer, m_options.replyTimeoutMs);
+        const qint64 got = m_connection.readSome(buffer, sizeof buffer, timeoutMs);
         if (got == 0)
             throw NetError(NetErrorKind::Closed,
                            QStringLiteral("the server closed the connection"));

@@ -111,8 +111,11 @@ class SmtpClient
 
     QByteArray ehloCommand() const;
     QList<QByteArray> envelopeCommands() const;
+    void sendEnvelopeInTurn(const QList<QByteArray>& commands);
+    void sendEnvelopePipelined(const QList<QByteArray>& commands);
     void sendCommand(const QByteArray& command);
-    SmtpReply readReply();
+    SmtpReply readReply() { return readReply(m_options.replyTimeoutMs); }
+    SmtpReply readReply(int timeoutMs);
     SmtpReply exchange(const QByteArray& command);
     void expect(const SmtpReply& reply, int code, const QString& command) const;
     void dropConnection() noexcept;
