@@ -3,6 +3,7 @@
 #include "ExceptionReport.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <cstdio>
 
@@ -48,6 +49,11 @@ ApplicationScope::ApplicationScope()
     }
 }
 
-ApplicationScope::~ApplicationScope() = default;
+ApplicationScope::~ApplicationScope()
+{
+    // Windows of the run that were handed to deleteLater() must go before our application does.
+    if (own_)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace mv

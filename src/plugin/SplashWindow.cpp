@@ -87,8 +87,14 @@ QWidget* SplashWindow()
 
 void DestroySplashWindow()
 {
-    delete splash.data();
+    if (!splash)
+        return;
+    // Called from the composer's activation: Qt is still delivering that activation to every
+    // top-level window, the splash included, so it may only go away once that is done.
+    SplashForm* window = splash;
     splash = nullptr;
+    window->hide();
+    window->deleteLater();
 }
 
 void ShowAboutBox()

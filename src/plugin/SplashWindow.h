@@ -10,7 +10,7 @@ namespace mv {
 QWidget* BuildSplashWindow();
 // The current splash window, or null.
 QWidget* SplashWindow();
-// Closes and destroys the splash window if there is one.
+// Hides the splash window if there is one and destroys it once control is back in the event loop.
 void DestroySplashWindow();
 
 // The About box: the splash picture shown modally; Escape, a click or a mouse press closes it.

@@ -7,8 +7,10 @@
 #include "HostCallLock.h"
 #include "ModalLoop.h"
 #include "PluginRun.h"
+#include "SplashWindow.h"
 #include "TfsMainForm.h"
 
+#include <QIcon>
 #include <QPushButton>
 #include <QTest>
 
@@ -140,6 +142,44 @@ private slots:
         QVERIFY(!mv::HostCallLock.HeldByCurrentThread());
         if (!noHost && host.control->callCount > 0)
             QVERIFY(host.control->registeredWindow != 0);
+    }
+
+    void splashAndIconComeFromThePlugin()
+    {
+        QWidget* splash = mv::BuildSplashWindow();
+        QVERIFY(splash);
+        QCOMPARE(splash->size(), QSize(250, 100));
+        QCOMPARE(mv::SplashWindow(), splash);
+        mv::DestroySplashWindow();
+        QVERIFY(!mv::SplashWindow());
+        const QIcon icon = mv::MainIcon();
+        for (int size : {16, 32, 48, 256})
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    }
+
+    void aboutBoxClosesOnEscapeAndClick_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("mouse press") << false;
+    }
+    void aboutBoxClosesOnEscapeAndClick()
+    {
+        QFETCH(bool, byKey);
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            QWidget* about = mv::SplashWindow();
+            seen = about && about->isVisible();
+            if (!about)
+                return;
+            if (byKey)
+                QTest::keyClick(about, Qt::Key_Escape);
+            else
+                QTest::mouseClick(about->findChild<QWidget*>("SplashImage"), Qt::LeftButton);
+        });
+        mv::ShowAboutBox();
+        QVERIFY(seen);
+        QVERIFY(!mv::SplashWindow());
     }
 
     void errorInHandlerReachesHook()
