@@ -392,8 +392,7 @@ class TestTfsMainForm : public QObject
 
     void firstActivationClosesSplashOnce()
     {
-        if (!mv::BuildSplashWindow())
-            QSKIP("the splash picture is not in this build");
+        QVERIFY(mv::BuildSplashWindow());
         TfsMainForm form;
         QVERIFY(mv::SplashWindow());
         ShowActive(form);
