@@ -377,6 +377,10 @@ class TestSmtpConversations : public QObject
         timer.start();
         const DeliveryResult result = mv::DeliverMessage(transport, message, observer);
         QVERIFY2(timer.elapsed() < 15000, "delivery took too long");
+        // While waiting on the network the caller's events keep being processed.
+        if (replyLimitMs < 1000)
+            QVERIFY2(observer.pendingEventCalls >= 5,
+                     qPrintable(QString::number(observer.pendingEventCalls)));
 
         QCOMPARE(server.finish(), 0);
         QCOMPARE(ReadLines(logFile), script);

@@ -23,13 +23,13 @@ const QString TlsPeer = QStringLiteral(TEST_SOURCE_DIR "/tls_peer.py");
 class Listener
 {
   public:
-    explicit Listener(int family = AF_INET)
+    explicit Listener(int family = AF_INET, int backlog = 4)
     {
         m_fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_storage address = Loopback(family, 0);
         socklen_t length = sizeof address;
         bind(m_fd, reinterpret_cast<sockaddr*>(&address), length);
-        listen(m_fd, 4);
+        listen(m_fd, backlog);
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
                                          : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
@@ -136,6 +136,34 @@ class TestNetConnection : public QObject
                                                    Address(AF_INET6, UnusedLoopbackPort(AF_INET6))};
         QCOMPARE(KindOf([&] { connection.connectToAny(addresses, 5000); }),
                  NetErrorKind::ConnectionRefused);
+        QVERIFY(!connection.isOpen());
+    }
+
+    void connectTimeLimit()
+    {
+        // A listener whose queue of connections not yet accepted is full leaves further
+        // connection attempts unanswered (the kernel drops their SYN): fill it, then connect.
+        Listener listener(AF_INET, 0);
+        QList<std::shared_ptr<NetConnection>> queued;
+        bool full = false;
+        for (int i = 0; i < 8 && !full; ++i) {
+            auto filler = std::make_shared<NetConnection>();
+            full = KindOf([&] {
+                       filler->connectTo(QStringLiteral("127.0.0.1"), listener.port(), 200);
+                   }) == NetErrorKind::TimedOut;
+            queued << filler;
+        }
+        if (!full)
+            QSKIP("this system answers every connection attempt");
+        NetConnection connection;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(KindOf([&] {
+                     connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 300);
+                 }),
+                 NetErrorKind::TimedOut);
+        QVERIFY2(timer.elapsed() >= 290 && timer.elapsed() < 3000,
+                 qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!connection.isOpen());
     }
 
