@@ -197,9 +197,11 @@ class TestMailvaneHost : public QObject
         const Run result = run(BuildDir + "/bin/mailvane-host",
                                {"--screenshot", shots.path(), Samples + "/alpine-lake.jpg"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-        const QImage composer(shots.filePath("TfsMainForm.png"));
+        // The composer, named fsMainForm, with at least its 727 x 417 client area.
+        const QImage composer(shots.filePath("fsMainForm.png"));
         QVERIFY2(looksLikeAWindow(composer),
                  qPrintable(QDir(shots.path()).entryList(QDir::Files).join(", ")));
+        QVERIFY(composer.width() >= 727 && composer.height() >= 417);
         for (const QString& name : QDir(shots.path()).entryList({"*.png"}, QDir::Files))
             QVERIFY2(looksLikeAWindow(QImage(shots.filePath(name))), qPrintable(name));
     }
