@@ -69,8 +69,8 @@ QWidget* GalleryWindow::createCentralArea()
     m_photos->setMovement(QListView::Static);
     m_photos->setUniformItemSizes(true);
     m_photos->setIconSize(QSize(PhotoListModel::ThumbnailSize, PhotoListModel::ThumbnailSize));
-    m_photos->setGridSize(
-        QSize(PhotoListModel::ThumbnailSize + 24, PhotoListModel::ThumbnailSize + 36));
+    m_photos->setGridSize(QSize(PhotoListModel::ThumbnailSize + 48,
+                                PhotoListModel::ThumbnailSize + fontMetrics().height() + 20));
     m_photos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_photos->setModel(new PhotoListModel(m_session, m_photos));
 

@@ -3,9 +3,24 @@
 #include "HostSession.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QPixmap>
 
 namespace mv {
+namespace {
+
+// Every thumbnail centred on the same square, so that the names line up under them whatever
+// the photos' proportions.
+QPixmap squareIcon(const QImage& thumbnail, int size)
+{
+    QPixmap icon(size, size);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.drawImage((size - thumbnail.width()) / 2, (size - thumbnail.height()) / 2, thumbnail);
+    return icon;
+}
+
+} // namespace
 
 PhotoListModel::PhotoListModel(HostSession& session, QObject* parent)
     : QAbstractListModel(parent), m_session(session)
@@ -28,7 +43,7 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return item.path;
     case Qt::DecorationRole:
-        return QPixmap::fromImage(m_session.thumbnail(item.record.id, ThumbnailSize));
+        return squareIcon(m_session.thumbnail(item.record.id, ThumbnailSize), ThumbnailSize);
     default:
         return {};
     }

@@ -38,10 +38,9 @@ QImage HostSession::thumbnail(int32_t id, int size)
     if (!item)
         return {};
     const ImageResult made = makeThumbnail(item->path, size);
-    if (!made.ok()) {
+    // A failure is kept too (as a null picture), so that repainting does not repeat it.
+    if (!made.ok())
         std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(made.error));
-        return {};
-    }
     m_thumbnails.insert(key, new QImage(made.image));
     return made.image;
 }

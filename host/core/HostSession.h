@@ -34,7 +34,7 @@ class HostSession
     uintptr_t composerWindow() const { return m_composerWindow; }
 
     // The thumbnail of an item fitting size x size, made once and then kept; null when the
-    // item is unknown or its file cannot be read (the reason goes to stderr).
+    // item is unknown or its file cannot be read (the reason goes to stderr, once).
     QImage thumbnail(int32_t id, int size);
 
     // Errors are always written to stderr; the reporter may show them as well.
