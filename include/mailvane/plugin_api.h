@@ -163,7 +163,8 @@ typedef void (*MvGetThumbnailByIDFn)(int32_t id, int32_t cellSize, MvBitmap* bit
 /* REQUIRED. Writes the item's full file path, zero-terminated, into buffer (bufferSize bytes). */
 typedef void (*MvGetImagePathByIDFn)(int32_t id, char* buffer, int32_t bufferSize);
 /* REQUIRED. Writes one file per item of items into folder, scaled to fit width x height and
- * recompressed as JPEG at qualityTimes10 / 10 (0 to 100), and adds each full path to outPaths
+ * recompressed as JPEG at quality qualityTimes10 (0 to 100: the resize dialog's quality level
+ * 0 to 10, times 10), and adds each full path to outPaths
  * in item order. Calls progress (with progressContext) between items and stops when the cancel
  * flag comes back as 1. Returns 0 when any item failed or the copy was cancelled. */
 typedef uint8_t (*MvCopyListToTempFn)(const MvItemList* items, const char* folder, int32_t width,
