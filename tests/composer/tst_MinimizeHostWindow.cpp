@@ -106,9 +106,15 @@ class TestMinimizeHostWindow : public QObject
     void foreignWindowGetsIconifyRequest()
     {
         const xcb_window_t host = xcb_generate_id(m_wm);
-        xcb_create_window(m_wm, XCB_COPY_FROM_PARENT, host, m_root, 0, 0, 100, 80, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_flush(m_wm);
+        // A checked request waits until the server has made the window: the plug-in asks about
+        // it on its own connection, which the server may serve first otherwise.
+        const std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(
+            xcb_request_check(m_wm, xcb_create_window_checked(
+                                        m_wm, XCB_COPY_FROM_PARENT, host, m_root, 0, 0, 100, 80, 0,
+                                        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0,
+                                        nullptr)),
+            &free);
+        QVERIFY(!error);
         mv::MinimizeHostWindow(host);
         const auto message = nextClientMessage(2000);
         QVERIFY(message);
