@@ -5,8 +5,8 @@
 namespace mv {
 
 // The XDG base folders of the running process, after its environment. A variable that is unset,
-// empty or not an absolute path counts as unset and its default applies (as the XDG base
-// directory specification asks). Paths use "/" and have no trailing "/".
+// empty or not an absolute path counts as unset and its default applies (the XDG base directory
+// rules). Paths use "/" and have no trailing "/".
 QString XdgConfigHome();     // $XDG_CONFIG_HOME, default ~/.config
 QString XdgDataHome();       // $XDG_DATA_HOME, default ~/.local/share
 QString XdgCacheHome();      // $XDG_CACHE_HOME, default ~/.cache
