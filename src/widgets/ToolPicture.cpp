@@ -48,7 +48,10 @@ QImage Rasterise(const QIcon& icon, int size)
 void EnsureIconTheme()
 {
     AddSystemIconFolders();
-    if (QIcon::fallbackThemeName().isEmpty())
+    // Without a desktop session Qt falls back to "hicolor", which holds almost no action icons;
+    // the project installs Adwaita so that the tool buttons always have pictures.
+    const QString basic = QStringLiteral("hicolor");
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == basic)
         QIcon::setFallbackThemeName(FallbackTheme);
     // Qt consults the fallback theme only when a theme is set.
     if (QIcon::themeName().isEmpty())

@@ -52,7 +52,9 @@ class TestToolPicture : public QObject
 
     void desktopThemeIsKept()
     {
+        // What the xcb platform gives without a desktop session.
         QIcon::setThemeName("hicolor");
+        QIcon::setFallbackThemeName("hicolor");
         mv::EnsureIconTheme();
         QCOMPARE(QIcon::themeName(), QString("hicolor"));
         QCOMPARE(QIcon::fallbackThemeName(), QString("Adwaita"));
