@@ -35,6 +35,16 @@ const std::vector<ParameterSpec>& GeneralParameters()
     return parameters;
 }
 
+const std::vector<ParameterSpec>& DeliveryParameters()
+{
+    static const std::vector<ParameterSpec> parameters = {
+        {"ConnectTimeout", rtInteger, {}},
+        {"ReplyTimeout", rtInteger, {}},
+        {"ExtraCAFile", rtString, {}},
+    };
+    return parameters;
+}
+
 void SetUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType type)
 {
     item.SetParameterName(name);
@@ -44,6 +54,15 @@ void SetUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType ty
     item.SetLoadOnRequest(false);
     item.SetSaveOnChange(false);
     item.SetCaption(name);
+}
+
+void AddChildren(TAMApplParamItem& branch, const std::vector<ParameterSpec>& specs)
+{
+    for (const ParameterSpec& spec : specs) {
+        TAMApplParamItem& item = branch.Parameters().Add();
+        SetUpPersonal(item, QLatin1String(spec.Name), spec.Type);
+        item.SetDefaultValue(spec.Default);
+    }
 }
 
 QString ReadText(TAMSettingsManager& store, const char* path)
@@ -84,11 +103,14 @@ std::unique_ptr<TAMSettingsManager> CreatePluginSettingsManager()
 
     TAMApplParamItem& general = store->Parameters().Add();
     SetUpPersonal(general, QStringLiteral("General"), rtBinaryData);
-    for (const ParameterSpec& spec : GeneralParameters()) {
-        TAMApplParamItem& item = general.Parameters().Add();
-        SetUpPersonal(item, QLatin1String(spec.Name), spec.Type);
-        item.SetDefaultValue(spec.Default);
-    }
+    AddChildren(general, GeneralParameters());
+
+    // Loaded on request, so that opening the store leaves it alone: its key appears only when
+    // one of its values is written, and a first run writes exactly what it always wrote.
+    TAMApplParamItem& delivery = store->Parameters().Add();
+    SetUpPersonal(delivery, QStringLiteral("Delivery"), rtBinaryData);
+    delivery.SetLoadOnRequest(true);
+    AddChildren(delivery, DeliveryParameters());
     store->SetActive(true);
     store->EndLoading();
     return store;

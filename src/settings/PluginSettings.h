@@ -14,7 +14,11 @@ namespace mv {
 // The store lives under "\Software\mailvane.org\Mailvane PlugIn\1.0" of the user's hive; its
 // branch "General" holds the fourteen parameters below, addressed as "General.<name>".
 // Opening it on a first run writes only the four defaults (Asis = 1, SecureConnectionType = 0,
-// UseSpecSMTP = 0, UseUsernameWithoutServer = 0).
+// UseSpecSMTP = 0, UseUsernameWithoutServer = 0). The branch "Delivery" holds the settings of
+// the connection to the server that are not part of the account (time limits, a private CA);
+// none has a default, and opening the store neither reads nor creates its key, so a first run
+// leaves the store exactly as before: its values are read when asked for and its key is made
+// on the first write.
 //
 // Errors: the store's errors (std::runtime_error subclasses, see TAMSettingsManager.h) and
 // ECryptErrror (Crypto.h) reach the caller uncaught. Folder operations never throw: a folder
@@ -41,14 +45,23 @@ inline constexpr char SMTPPassword[] = "General.SMTPPassword"; // cipher text
 inline constexpr char UseSpecSMTP[] = "General.UseSpecSMTP";   // boolean, default false
 inline constexpr char FromName[] = "General.FromName";
 inline constexpr char UseUsernameWithoutServer[] = "General.UseUsernameWithoutServer";
+inline constexpr char ConnectTimeout[] = "Delivery.ConnectTimeout"; // integer seconds
+inline constexpr char ReplyTimeout[] = "Delivery.ReplyTimeout";     // integer seconds
+inline constexpr char ExtraCAFile[] = "Delivery.ExtraCAFile"; // PEM file of further trusted CAs
 } // namespace param
+
+// Used when a time limit is not stored, or is not a positive number: no server may keep the
+// user waiting for ever.
+inline constexpr int kDefaultConnectTimeoutSeconds = 30;
+inline constexpr int kDefaultReplyTimeoutSeconds = 60;
 
 // True for the two parameters that hold cipher text ("General.Password", "General.SMTPPassword").
 bool IsPasswordParameter(const QString& path);
 
 // A TAMSettingsManager set up as the composer's AMSettingsManager (object name
-// "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, and the
-// "General" branch with its fourteen children. The store is not opened yet (OpenPluginStore).
+// "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
+// "General" branch with its fourteen children and the "Delivery" branch with its three. The
+// store is not opened yet (OpenPluginStore).
 std::unique_ptr<TAMSettingsManager> CreatePluginSettingsManager();
 
 // The pass phrase of the stored passwords. It is the value "PassPhrase" (REG_SZ) of the key

@@ -38,9 +38,11 @@ class TAMApplParamItem : public QObject
     void SetCommonValue(bool value);
     bool PersonalValue() const { return m_personalValue; }
     void SetPersonalValue(bool value);
-    // Kept with the tree; no operation of the store consults them.
+    // When set, opening the store passes over this parameter and its children (no key made, no
+    // default written); reads and writes reach the database as for any other parameter.
     bool LoadOnRequest() const { return m_loadOnRequest; }
     void SetLoadOnRequest(bool value) { m_loadOnRequest = value; }
+    // Kept with the tree; no operation of the store consults it.
     bool SaveOnChange() const { return m_saveOnChange; }
     void SetSaveOnChange(bool value) { m_saveOnChange = value; }
     QString Caption() const { return m_caption; }

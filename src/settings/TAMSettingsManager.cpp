@@ -105,7 +105,9 @@ void TAMSettingsManager::LoadBranch(const QString& keyPath, TAMApplParams& param
     for (int i = 0; i < params.Count(); ++i) {
         TAMApplParamItem& item = params.Items(i);
         Registry* registry = RootFor(item);
-        if (!registry)
+        // A parameter loaded on request (with its children) is read from the database when it
+        // is asked for: opening the store neither creates its key nor writes its default.
+        if (!registry || item.LoadOnRequest())
             continue;
         {
             KeyCloser closer(*registry);

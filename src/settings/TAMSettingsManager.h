@@ -66,7 +66,8 @@ class TAMSettingsManager : public QObject
 
     // Reads the shell-folder lists (unless ReadOnRequest; entries are appended, so open once),
     // sets BaseKey and loads the tree: every stored branch's key is created, every stored
-    // parameter's value read into CurrentValue, and every missing default written.
+    // parameter's value read into CurrentValue, and every missing default written. Parameters
+    // marked LoadOnRequest, and everything below them, are passed over.
     void OpenStore();
 
     // The stored value, else the parameter's default, else Null. Always reads the database.

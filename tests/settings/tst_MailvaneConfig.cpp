@@ -97,10 +97,34 @@ class TestMailvaneConfig : public QObject
         QVERIFY(list.Out.contains("General.SMTPPort = 2525\n"));
         QVERIFY(list.Out.contains("General.UseSpecSMTP = true\n"));
         QVERIFY(list.Out.contains("General.ResizeWidth = (not set)\n"));
-        QCOMPARE(list.Out.count('\n'), 14);
+        QVERIFY(list.Out.contains("Delivery.ConnectTimeout = (not set)\n"));
+        QCOMPARE(list.Out.count('\n'), 14 + 3); // General, then Delivery
         QVERIFY(!list.Out.contains("s3cret") && !list.Out.contains("logon\n"));
         QCOMPARE(RunTool({"get", "General.Password"}).Out, QStringLiteral("(set)\n"));
         QCOMPARE(RunTool({"get", "General.FromName"}).Out, QStringLiteral("Ann Lee\n"));
+    }
+
+    // The connection's own settings sit beside the account's, in their branch.
+    void deliverySettings()
+    {
+        TempXdgHome home;
+        for (const auto& [name, value] :
+             {std::pair{"Delivery.ConnectTimeout", "5"}, std::pair{"Delivery.ReplyTimeout", "7"},
+              std::pair{"Delivery.ExtraCAFile", "/etc/ssl/private ca.pem"}}) {
+            const Result result = RunTool({"set", name, value});
+            QCOMPARE(result.Err, QString());
+            QCOMPARE(result.ExitCode, 0);
+            QCOMPARE(RunTool({"get", name}).Out, QString::fromUtf8(value) + u'\n');
+        }
+        const Result list = RunTool({"list"});
+        QVERIFY(list.Out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
+                                  "Delivery.ExtraCAFile = /etc/ssl/private ca.pem\n"));
+        const Result refused = RunTool({"set", "Delivery.ReplyTimeout", "soon"});
+        QCOMPARE(refused.ExitCode, 1);
+        QCOMPARE(refused.Err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "
+                                             "not a whole number\n"));
+        QCOMPARE(RunTool({"set", "Delivery.ExtraCAFile", ""}).ExitCode, 0);
+        QCOMPARE(RunTool({"get", "Delivery.ExtraCAFile"}).Out, QStringLiteral("\n"));
     }
 
     void firstRunShowsDefaults()

@@ -125,6 +125,46 @@ class TestPluginSettings : public QObject
         QCOMPARE(item.Caption(), name);
     }
 
+    void deliveryParameters()
+    {
+        auto store = CreatePluginSettingsManager();
+        QCOMPARE(store->Parameters().Count(), 2);
+        const TAMApplParamItem& delivery = store->Parameters()[1];
+        QCOMPARE(delivery.ParameterName(), QStringLiteral("Delivery"));
+        QCOMPARE(delivery.ParameterType(), rtBinaryData);
+        QVERIFY(delivery.LoadOnRequest()); // a first run leaves no trace of it
+        const QStringList names{"ConnectTimeout", "ReplyTimeout", "ExtraCAFile"};
+        const QList<int> types{rtInteger, rtInteger, rtString};
+        QCOMPARE(delivery.Parameters().Count(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const TAMApplParamItem& item = delivery.Parameters()[i];
+            QCOMPARE(item.ParameterName(), names[i]);
+            QCOMPARE(int(item.ParameterType()), types[i]);
+            QVERIFY(item.DefaultValue().IsEmpty());
+            QVERIFY(item.PersonalValue() && !item.CommonValue());
+        }
+    }
+
+    void deliveryValuesGetTheirOwnKey()
+    {
+        TempXdgHome home;
+        auto store = OpenedStore();
+        QCOMPARE(store->ReadParameter(param::ReplyTimeout), Variant::Null());
+        store->WriteParameter(param::ReplyTimeout, qint32(90));
+        store->WriteParameter(param::ExtraCAFile, QStringLiteral("/srv/ca.pem"));
+        const QString deliveryKey =
+            QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\Delivery");
+        QCOMPARE(HiveRows(home.UserHive(), "SELECT key, name, type, value FROM listing WHERE "
+                                           "name IN ('ReplyTimeout', 'ExtraCAFile') ORDER BY name"),
+                 (QStringList{deliveryKey + "|ExtraCAFile|REG_SZ|/srv/ca.pem",
+                              deliveryKey + "|ReplyTimeout|REG_DWORD|90"}));
+        QCOMPARE(OpenedStore()->ReadParameter(param::ReplyTimeout), Variant(90));
+        // The account's key is untouched.
+        const QByteArray countGeneral =
+            ("SELECT count(*) FROM listing WHERE key = '" + kGeneralKey + "'").toUtf8();
+        QCOMPARE(HiveRows(home.UserHive(), countGeneral.constData()), QStringList{"4"});
+    }
+
     void firstRunMailSettings()
     {
         TempXdgHome home;

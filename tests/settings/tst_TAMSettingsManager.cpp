@@ -314,6 +314,29 @@ class TestTAMSettingsManager : public QObject
         QCOMPARE(StoredValue(home.MachineHive(), "Loose"), QString());
     }
 
+    // A branch loaded on request is passed over by opening: no key, no default written; reads
+    // and writes still reach the database.
+    void loadOnRequestWaitsForUse()
+    {
+        TempXdgHome home;
+        const auto makeStore = [] {
+            auto store = MakeStore(false);
+            TAMApplParamItem& later = AddParameter(store->Parameters(), "Later", rtBinaryData);
+            later.SetPersonalValue(true);
+            later.SetLoadOnRequest(true);
+            AddParameter(later.Parameters(), "Depth", rtInteger, 4).SetPersonalValue(true);
+            store->OpenStore();
+            return store;
+        };
+        auto store = makeStore();
+        QVERIFY(!HiveRows(home.UserHive(), "SELECT path FROM keys").join(u'|').contains("Later"));
+        QCOMPARE(StoredValue(home.UserHive(), "Depth"), QString());
+        QCOMPARE(store->ReadParameter("Later.Depth"), Variant(4)); // its default
+        store->WriteParameter("Later.Depth", 9);
+        QCOMPARE(StoredValue(home.UserHive(), "Depth"), QStringLiteral("REG_DWORD 9"));
+        QCOMPARE(makeStore()->ReadParameter("Later.Depth"), Variant(9));
+    }
+
     void bothFlagsMeanMachineWide()
     {
         TempXdgHome home;

@@ -13,11 +13,13 @@ namespace {
 
 const char kUsage[] =
     "Usage: mailvane-config list\n"
-    "       mailvane-config get General.NAME\n"
-    "       mailvane-config set General.NAME VALUE\n"
+    "       mailvane-config get BRANCH.NAME\n"
+    "       mailvane-config set BRANCH.NAME VALUE\n"
     "       mailvane-config set-password General.Password|General.SMTPPassword\n"
     "       mailvane-config set-passphrase\n"
     "\n"
+    "Settings are General.NAME (the account and the photo size) and Delivery.NAME (the\n"
+    "connection: ConnectTimeout and ReplyTimeout in seconds, ExtraCAFile for a private CA).\n"
     "list shows every setting (\"(not set)\" where nothing is stored); get prints one value\n"
     "(an empty line where nothing is stored). set converts VALUE to the setting's type:\n"
     "whole numbers, true/false/1/0 for yes-no settings, text as given.\n"
