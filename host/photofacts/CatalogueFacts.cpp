@@ -1,0 +1,42 @@
+#include "CatalogueFacts.h"
+
+#include "MetadataText.h"
+#include "PhotoFactCodes.h"
+
+namespace mv {
+
+QString DateTaken(const PhotoMetadata& metadata)
+{
+    const QString exif =
+        metadata.firstValue({"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"});
+    if (!exif.isEmpty())
+        return ReadableDateTime(exif);
+    const QString date = metadata.value(QStringLiteral("Iptc.Application2.DateCreated"));
+    if (date.isEmpty())
+        return {};
+    // IPTC time carries its zone ("07:42:10+00:00"): the clock time is what the photo shows.
+    const QString time = metadata.value(QStringLiteral("Iptc.Application2.TimeCreated")).left(8);
+    return time.isEmpty() ? date : date + QLatin1Char(' ') + time;
+}
+
+QString CatalogueFact(quint16 code, const PhotoMetadata& metadata)
+{
+    switch (code) {
+    case factcode::DatabaseDescription:
+        return metadata.firstValue(
+            {"Iptc.Application2.Caption", "Xmp.dc.description", "Exif.Image.ImageDescription"});
+    case factcode::DatabaseDate:
+        return DateTaken(metadata);
+    case factcode::DatabaseRating:
+        return metadata.firstValue({"Xmp.xmp.Rating", "Exif.Image.Rating"});
+    case factcode::DatabaseAuthor:
+        return metadata.firstValue(
+            {"Iptc.Application2.Byline", "Exif.Image.Artist", "Xmp.dc.creator"});
+    case factcode::DatabaseCategories:
+        return metadata.firstValue({"Iptc.Application2.Keywords", "Xmp.dc.subject"});
+    default:
+        return {}; // DatabaseImportedTime and unknown codes
+    }
+}
+
+} // namespace mv

@@ -1,0 +1,48 @@
+#include "CombinedFact.h"
+
+#include "CatalogueFacts.h"
+
+#include <QStringList>
+
+namespace mv {
+
+namespace {
+
+// Make and model; many cameras repeat the make in the model ("Canon" / "Canon EOS 5D").
+QString Camera(const PhotoMetadata& metadata)
+{
+    const QString make = metadata.value(QStringLiteral("Exif.Image.Make"));
+    const QString model = metadata.value(QStringLiteral("Exif.Image.Model"));
+    if (make.isEmpty() || model.startsWith(make, Qt::CaseInsensitive))
+        return model;
+    return model.isEmpty() ? make : make + QLatin1Char(' ') + model;
+}
+
+QString Iso(const PhotoMetadata& metadata)
+{
+    const QString iso = metadata.value(QStringLiteral("Exif.Photo.ISOSpeedRatings"));
+    return iso.isEmpty() ? QString() : QStringLiteral("ISO ") + iso;
+}
+
+} // namespace
+
+QString ComplexBasicFact(const QFileInfo& file, const PhotoMetadata& metadata)
+{
+    const QStringList parts{
+        file.fileName(),
+        DateTaken(metadata),
+        Camera(metadata),
+        metadata.value(QStringLiteral("Exif.Photo.ExposureTime")),
+        metadata.value(QStringLiteral("Exif.Photo.FNumber")),
+        Iso(metadata),
+        metadata.value(QStringLiteral("Exif.Photo.FocalLength")),
+    };
+    QStringList known;
+    for (const QString& part : parts) {
+        if (!part.isEmpty())
+            known.append(part);
+    }
+    return known.join(QStringLiteral(", "));
+}
+
+} // namespace mv
