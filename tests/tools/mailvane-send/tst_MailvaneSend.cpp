@@ -1,0 +1,475 @@
+#include "LoopbackPort.h"
+#include "PythonPeer.h"
+#include "TempXdgHome.h"
+#include "TestCertificates.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+const QString Send = QStringLiteral(MAILVANE_SEND);
+const QString Config = QStringLiteral(MAILVANE_CONFIG);
+const QString Server = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
+const QString Reader = QStringLiteral(SMTP_TEST_DIR "/read_received.py");
+const QString PartSaver = QStringLiteral(TEST_SOURCE_DIR "/save_parts.py");
+const QString OnTerminal = QStringLiteral(TEST_SOURCE_DIR "/run_on_terminal.py");
+const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Lake = Samples + QStringLiteral("/alpine-lake.jpg");
+const QString Balloons = Samples + QStringLiteral("/balloons.gif");
+const QString Harbour = Samples + QStringLiteral("/harbour-boats.png");
+const QString Tulips = Samples + QStringLiteral("/tulip-fields.jpg");
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result Run(const QString& program, const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+           const QByteArray& input = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QJsonObject ReadJson(const QByteArray& data)
+{
+    return QJsonDocument::fromJson(data).object();
+}
+
+QByteArray FileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The account of the tests, set up as a user sets it up.
+struct Account
+{
+    int port = 25;
+    int secureType = 0;
+    bool logon = false;   // the password "secret" for ann@example.org
+    QString extraCaFile;  // Delivery.ExtraCAFile
+    bool complete = true; // false: no server
+};
+
+} // namespace
+
+class TestMailvaneSend : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        QString error;
+        QVERIFY2(m_certificates.create(m_folder.filePath(QStringLiteral("pki")), &error),
+                 qPrintable(error));
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<TempXdgHome>();
+        m_scratch = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_scratch->isValid());
+    }
+
+    // The working folder is gone after every run, whatever happened in it.
+    void cleanup()
+    {
+        if (m_scratch)
+            QCOMPARE(QDir(m_scratch->path())
+                         .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                     QStringList());
+        m_scratch.reset();
+        m_home.reset();
+    }
+
+    void dryRun_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("photos");
+        QTest::addColumn<QStringList>("partNames"); // as received, in message order
+        QTest::addColumn<QStringList>("partTypes");
+        QTest::addColumn<int>("references");   // cid: references in the HTML
+        QTest::addColumn<QSize>("box");        // the parts fit in it; invalid: as sent
+        QTest::addColumn<QString>("htmlLine"); // a line of the HTML as received
+        QTest::newRow("photos as they are")
+            << QStringList() << QStringList{Lake, Balloons, Harbour}
+            << QStringList{"alpine-lake.jpg", "balloons.gif", "harbour-boats.jpg"}
+            << QStringList{"image/jpeg", "image/gif", "image/jpeg"} << 3 << QSize()
+            << "<img src=\"cid:alpine-lake.jpg\">";
+        QTest::newRow("scaled and recompressed")
+            << QStringList{"--size", "320x240", "--quality", "60"}
+            << QStringList{Lake, Balloons, Harbour}
+            << QStringList{"alpine-lake.jpg", "balloons.jpg", "harbour-boats.jpg"}
+            << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize(320, 240)
+            << "<img src=\"cid:balloons.jpg\">";
+        QTest::newRow("own HTML naming two of three photos")
+            << QStringList{"--html", QStringLiteral(TEST_SOURCE_DIR "/body-with-photos.htm")}
+            << QStringList{Lake, Balloons, Tulips}
+            << QStringList{"alpine-lake.jpg", "balloons.gif", "tulip-fields.jpg"}
+            << QStringList{"image/jpeg", "image/gif", "image/jpeg"} << 2 << QSize()
+            << ".a line that starts with a dot<br>"; // written once, not dot-stuffed
+    }
+    void dryRun()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, photos);
+        QFETCH(QStringList, partNames);
+        QFETCH(QStringList, partTypes);
+        QFETCH(int, references);
+        QFETCH(QSize, box);
+        QFETCH(QString, htmlLine);
+        setUpAccount({});
+        const QString eml =
+            m_folder.filePath(QStringLiteral("dry-run-%1.eml").arg(QTest::currentDataTag()));
+        const QString subject = QStringLiteral("Gr\u00fc\u00dfe aus Sils \u2014 Juli");
+        const Result result =
+            runSend(QStringList{"--to", "Bob Stone <bob@example.net>, carol@example.com", "--cc",
+                                "Dave <dave@example.org>", "--subject", subject, "--dry-run", eml} +
+                    options + photos);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray());
+
+        const QJsonObject parsed = parse(eml);
+        QCOMPARE(parsed["subject"].toString(), subject);
+        QCOMPARE(parsed["from"].toString(), QStringLiteral("Ann Lee <ann@example.org>"));
+        QCOMPARE(parsed["to"].toString(),
+                 QStringLiteral("Bob Stone <bob@example.net>, carol@example.com"));
+        QCOMPARE(parsed["cc"].toString(), QStringLiteral("Dave <dave@example.org>"));
+        QCOMPARE(parsed["top_type"].toString(), QStringLiteral("multipart/related"));
+        QCOMPARE(parsed["defects"].toArray(), QJsonArray());
+        QCOMPARE(parsed["references"].toArray().size(), references);
+        QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
+        const QJsonArray images = parsed["images"].toArray();
+        QCOMPARE(images.size(), partNames.size());
+        for (int i = 0; i < images.size(); ++i) {
+            const QJsonObject image = images[i].toObject();
+            QCOMPARE(image["filename"].toString(), partNames[i]);
+            QCOMPARE(image["type"].toString(), partTypes[i]);
+            QCOMPARE(image["disposition"].toString(), QStringLiteral("inline"));
+            // JPEG and GIF go unchanged unless scaled.
+            if (!box.isValid() && QFileInfo(photos[i]).fileName() == partNames[i])
+                QCOMPARE(image["sha256"].toString().toLatin1(), FileSha256(photos[i]));
+        }
+        const QStringList html = parsed["html"].toString().split(QRegularExpression("\r?\n"));
+        QVERIFY2(html.contains(htmlLine), qPrintable(html.join(u'|')));
+        checkPictures(eml, partNames, box);
+    }
+
+    void dryRunToStandardOutput()
+    {
+        const Result result =
+            runSend({"--to", "bob@example.net", "--subject", "Lake", "--dry-run", "-", Lake});
+        QCOMPARE(result.exitCode, 0);
+        const QString eml = m_folder.filePath(QStringLiteral("stdout.eml"));
+        QFile file(eml);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(result.out);
+        file.close();
+        const QJsonObject parsed = parse(eml);
+        QCOMPARE(parsed["subject"].toString(), QStringLiteral("Lake"));
+        QCOMPARE(parsed["images"].toArray().size(), 1);
+        QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
+    }
+
+    // While the message is being written the working folder exists, private, under TMPDIR.
+    void privateWorkingFolder()
+    {
+        QProcess send;
+        send.setProcessEnvironment(environment());
+        // Standard output is not read until the end: the tool waits in the middle of writing.
+        send.start(Send, {"--to", "bob@example.net", "--subject", "s", "--dry-run", "-", Lake});
+        QVERIFY(send.waitForStarted());
+        QStringList folders;
+        for (int i = 0; i < 200 && folders.isEmpty(); ++i) {
+            QThread::msleep(50);
+            folders = QDir(m_scratch->path()).entryList({"mailvane-send-*"}, QDir::Dirs);
+        }
+        QCOMPARE(folders.size(), 1);
+        const QFileInfo folder(QDir(m_scratch->path()).filePath(folders.first()));
+        // Mode 0700: nothing for the group or others.
+        QCOMPARE(folder.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QVERIFY(send.waitForFinished(60000));
+        QCOMPARE(send.exitCode(), 0);
+        QVERIFY(send.readAllStandardOutput().size() > QFileInfo(Lake).size());
+    }
+
+    void sendsToAiosmtpd_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("secureType");
+        QTest::newRow("plain") << "plain" << 0;
+        QTest::newRow("STARTTLS with the CA from the settings") << "starttls" << 2;
+    }
+    void sendsToAiosmtpd()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, secureType);
+        const bool tls = mode != u"plain";
+        PythonPeer server;
+        const QString inbox = startServer(server, mode);
+        Account account;
+        account.port = server.port();
+        account.secureType = secureType;
+        account.logon = tls;
+        account.extraCaFile = tls ? m_certificates.caFile : QString();
+        setUpAccount(account);
+
+        const Result result = runSend({"--to", "bob@example.net", "--cc", "carol@example.com",
+                                       "--subject", "Sils", Lake, Harbour});
+        server.stop();
+        QCOMPARE(result.err, QByteArray()); // no terminal: no progress either
+        QCOMPARE(result.exitCode, 0);
+
+        const QJsonObject facts =
+            ReadJson(ReadFile(QDir(inbox).filePath(QStringLiteral("message-1.json"))));
+        QCOMPARE(facts["mail_from"].toString(), QStringLiteral("ann@example.org"));
+        QCOMPARE(facts["rcpt_tos"].toVariant().toStringList(),
+                 (QStringList{"bob@example.net", "carol@example.com"}));
+        QCOMPARE(facts["tls"].isString(), tls);
+        QCOMPARE(facts["auth"].toVariant().toStringList(),
+                 (tls ? QStringList{"LOGIN", "ann@example.org"} : QStringList()));
+        const QJsonObject parsed = parse(QDir(inbox).filePath(QStringLiteral("message-1.eml")));
+        QCOMPARE(parsed["x_mailer"].toString(), QStringLiteral("Vistrel"));
+        QCOMPARE(parsed["images"].toArray().size(), 2);
+        QCOMPARE(parsed["references"].toArray().size(), 2);
+        QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
+        QCOMPARE(parsed["defects"].toArray(), QJsonArray());
+    }
+
+    // Without the private CA the server's certificate is not trusted, and nothing is sent.
+    void startTlsWithoutTheCaIsRefused()
+    {
+        PythonPeer server;
+        const QString inbox = startServer(server, QStringLiteral("starttls"));
+        Account account;
+        account.port = server.port();
+        account.secureType = 2;
+        account.logon = true;
+        setUpAccount(account);
+        const Result result = runSend({"--to", "bob@example.net", "--subject", "Sils", Lake});
+        server.stop();
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith("mailvane-send: The certificate of the SMTP server "
+                                       "127.0.0.1 could not be verified"),
+                 result.err.constData());
+        QVERIFY(!QFile::exists(QDir(inbox).filePath(QStringLiteral("message-1.eml"))));
+    }
+
+    void progressOnATerminal()
+    {
+        PythonPeer server;
+        startServer(server, QStringLiteral("plain"));
+        Account account;
+        account.port = server.port();
+        setUpAccount(account);
+        const Result result =
+            Run(QStringLiteral("/usr/bin/python3"),
+                {OnTerminal, Send, "--to", "bob@example.net", "--subject", "Sils", Lake},
+                environment());
+        server.stop();
+        QCOMPARE(result.exitCode, 0);
+        const QString shown = QString::fromUtf8(result.out);
+        QVERIFY2(shown.startsWith(QStringLiteral("\rConnecting to SMTP server...")),
+                 qPrintable(shown));
+        // The complete bar stays, with the size and the rate.
+        QVERIFY2(QRegularExpression(QStringLiteral("\\r\\[#{30}\\] ([0-9.]+ [kM]B) of \\1, "
+                                                   "[0-9.]+ ([kMG]B|bytes)/s\\r?\\n"))
+                     .match(shown)
+                     .hasMatch(),
+                 qPrintable(shown));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("completeAccount");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error"); // the start of standard error
+        QTest::addColumn<QString>("more");  // also in standard error
+        const QStringList base{"--to", "bob@example.net", "--subject", "s"};
+        QTest::newRow("missing photo") << base + QStringList{Lake, "/no/such/photo.jpg"} << true
+                                       << 1 << "mailvane-send: /no/such/photo.jpg: no such file\n"
+                                       << "";
+        const QString text = QStringLiteral(TEST_DATA_DIR "/host/text-named-like-a-photo.jpg");
+        QTest::newRow("not an image") << base + QStringList{text} << true << 1
+                                      << "mailvane-send: " + text + " is not an image file\n"
+                                      << "";
+        QTest::newRow("bad size")
+            << base + QStringList{"--size", "640", Lake} << true << 2
+            << "mailvane-send: --size '640' is not WIDTHxHEIGHT, such as 800x600\n"
+               "Try 'mailvane-send --help'.\n"
+            << "";
+        QTest::newRow("invalid address")
+            << QStringList{"--to", "ann@example.org, bob example.net", "--subject", "s", Lake}
+            << true << 1 << "mailvane-send: Invalid address\nbob example.net\n"
+            << "";
+        QTest::newRow("no recipient") << QStringList{"--to", " , ", "--subject", "s", Lake} << true
+                                      << 1 << "mailvane-send: Invalid address\n"
+                                      << "";
+        QTest::newRow("incomplete settings")
+            << base + QStringList{Lake} << false << 1 << "mailvane-send: Invalid settings\n"
+            << "\nThe account needs a server, a port and a logon name; set them with "
+               "mailvane-config:\n";
+        QTest::newRow("connection refused")
+            << base + QStringList{Lake} << true << 1 << "mailvane-send: Connection refused."
+            << "\nmailvane-send: Could not connect to SMTP server or SMTP server name is invalid.";
+        QTest::newRow("unreadable HTML body")
+            << base + QStringList{"--html", "/no/such/body.htm", Lake} << true << 1
+            << "mailvane-send: Cannot read /no/such/body.htm: "
+            << "";
+        QTest::newRow("dry run into a missing folder")
+            << base + QStringList{"--dry-run", "/no/such/folder/m.eml", Lake} << true << 1
+            << "mailvane-send: Cannot write /no/such/folder/m.eml: "
+            << "";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, completeAccount);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QFETCH(QString, more);
+        Account account;
+        account.port = UnusedLoopbackPort(); // nothing listens: connecting is refused
+        account.complete = completeAccount;
+        setUpAccount(account);
+        const Result result = runSend(arguments);
+        QVERIFY2(QString::fromUtf8(result.err).startsWith(error), result.err.constData());
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY2(QString::fromUtf8(result.err).contains(more), result.err.constData());
+    }
+
+    void help()
+    {
+        const Result result = runSend({"--help"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.startsWith("Usage: mailvane-send --to ADDRESSES"));
+        QCOMPARE(result.err, QByteArray());
+    }
+
+  private:
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), m_scratch->path());
+        return environment;
+    }
+
+    Result runSend(const QStringList& arguments) { return Run(Send, arguments, environment()); }
+
+    void setUpAccount(const Account& account)
+    {
+        const auto set = [](const QString& name, const QString& value) {
+            const Result result = Run(Config, {"set", name, value});
+            QVERIFY2(result.exitCode == 0, result.err.constData());
+        };
+        set(QStringLiteral("General.UserName"), QStringLiteral("ann@example.org"));
+        set(QStringLiteral("General.FromName"), QStringLiteral("Ann Lee"));
+        if (account.complete) {
+            set(QStringLiteral("General.SMTPServer"), QStringLiteral("127.0.0.1"));
+            set(QStringLiteral("General.SMTPPort"), QString::number(account.port));
+        }
+        set(QStringLiteral("General.SecureConnectionType"), QString::number(account.secureType));
+        set(QStringLiteral("Delivery.ReplyTimeout"), QStringLiteral("20"));
+        if (!account.extraCaFile.isEmpty())
+            set(QStringLiteral("Delivery.ExtraCAFile"), account.extraCaFile);
+        if (account.logon) {
+            const Result result = Run(Config, {"set-password", "General.Password"},
+                                      QProcessEnvironment::systemEnvironment(), "secret\n");
+            QVERIFY2(result.exitCode == 0, result.err.constData());
+        }
+    }
+
+    // Starts aiosmtpd in the mode; returns the folder it keeps the messages in.
+    QString startServer(PythonPeer& server, const QString& mode)
+    {
+        const QString inbox = m_folder.filePath(QStringLiteral("inbox-%1-%2")
+                                                    .arg(QTest::currentTestFunction())
+                                                    .arg(QTest::currentDataTag()));
+        QDir().mkpath(inbox);
+        QStringList arguments{"--mode", mode, "--folder", inbox};
+        if (mode != u"plain")
+            arguments << "--cert" << m_certificates.serverCert << "--key"
+                      << m_certificates.serverKey << "--user"
+                      << "ann@example.org"
+                      << "--password"
+                      << "secret";
+        QString error;
+        if (!server.start(Server, arguments, &error))
+            qWarning("%s", qPrintable(error));
+        return inbox;
+    }
+
+    QJsonObject parse(const QString& eml)
+    {
+        const Result result = Run(QStringLiteral("/usr/bin/python3"), {Reader, eml});
+        if (result.exitCode != 0)
+            qWarning("%s", result.err.constData());
+        return ReadJson(result.out);
+    }
+
+    // The pictures as received: readable images, within the box when one was asked for.
+    void checkPictures(const QString& eml, const QStringList& names, QSize box)
+    {
+        const QString folder =
+            m_folder.filePath(QStringLiteral("parts-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const Result saved = Run(QStringLiteral("/usr/bin/python3"), {PartSaver, eml, folder});
+        QCOMPARE(QString::fromUtf8(saved.out).split(u'\n', Qt::SkipEmptyParts), names);
+        for (const QString& name : names) {
+            QImageReader reader(QDir(folder).filePath(name));
+            const QSize size = reader.size();
+            QVERIFY2(size.isValid(),
+                     qPrintable(name + QStringLiteral(": ") + reader.errorString()));
+            if (box.isValid())
+                QVERIFY2(size.width() <= box.width() && size.height() <= box.height(),
+                         qPrintable(name));
+        }
+    }
+
+    QTemporaryDir m_folder;
+    TestCertificates m_certificates;
+    std::unique_ptr<TempXdgHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+};
+
+QTEST_GUILESS_MAIN(TestMailvaneSend)
+#include "tst_MailvaneSend.moc"

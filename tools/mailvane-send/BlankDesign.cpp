@@ -1,0 +1,40 @@
+#include "BlankDesign.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace mv {
+
+namespace {
+
+const char* const BlankDesignLines[] = {
+    "<html>",
+    "<head>",
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
+    "<title>Message</title>",
+    "</head>",
+    "<body>",
+    "< %BeginImageContent% >",
+    "< %ImageSource% >",
+    "< %EndImageContent% >",
+    "</body>",
+    "</html>",
+};
+
+} // namespace
+
+QString WriteBlankDesign(const QString& folder, QString* error)
+{
+    QByteArray text;
+    for (const char* line : BlankDesignLines)
+        text += QByteArray(line) + "\r\n";
+    const QString path = QDir(folder).filePath(QLatin1String(BlankDesignFileName));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    return path;
+}
+
+} // namespace mv

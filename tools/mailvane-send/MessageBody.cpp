@@ -1,0 +1,76 @@
+#include "MessageBody.h"
+
+#include "BlankDesign.h"
+#include "ContentId.h"
+#include "ContentIdReferences.h"
+#include "ExpandTemplateHtml.h"
+#include "PhotoFacts.h"
+#include "TemplateLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace mv {
+
+namespace {
+
+QString ExpandBlankDesign(const MessageBodyInput& input, QString* error)
+{
+    const QString design = WriteBlankDesign(input.workingFolder, error);
+    if (design.isEmpty())
+        return {};
+    TemplateExpansionInput expansion;
+    expansion.placedFiles = input.photoCopies;
+    for (qsizetype i = 0; i < input.photoCopies.size(); ++i)
+        expansion.placedItemIds.append(qint32(i)); // every photo is asked for its facts
+    expansion.fromName = input.fromName;
+    expansion.fromAddress = input.fromAddress;
+    expansion.tagValues = [&input](qint32 id, const QList<quint16>& codes) {
+        return ReadPhotoFacts(input.photos.value(id), codes);
+    };
+    try {
+        return ExpandTemplateHtml(design, true, expansion);
+    } catch (const TemplateReadError& failure) {
+        *error = QString::fromUtf8(failure.what());
+        return {};
+    }
+}
+
+QString ReadHtmlFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    return JoinTemplateLines(DecodeTemplateLines(file.readAll()));
+}
+
+QStringList FileNames(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names.append(FileNamePart(path));
+    return names;
+}
+
+} // namespace
+
+MessageBody WriteMessageBody(const MessageBodyInput& input)
+{
+    MessageBody body;
+    const QString html = input.htmlFile.isEmpty() ? ExpandBlankDesign(input, &body.error)
+                                                  : ReadHtmlFile(input.htmlFile, &body.error);
+    if (!body.ok())
+        return body;
+    const QByteArray text =
+        ReferencePicturesByContentId(html, FileNames(input.photoCopies)).toUtf8();
+    body.path = QDir(input.workingFolder).filePath(QStringLiteral("message.htm"));
+    QSaveFile file(body.path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        body.error = QStringLiteral("Cannot write %1: %2").arg(body.path, file.errorString());
+    return body;
+}
+
+} // namespace mv

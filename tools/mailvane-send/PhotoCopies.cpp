@@ -1,0 +1,109 @@
+#include "PhotoCopies.h"
+
+#include "ImageFormat.h"
+#include "ImageLoader.h"
+#include "JpegEncoder.h"
+#include "ScaledJpegCopy.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace mv {
+
+namespace {
+
+bool ExtensionFits(const QString& fileName, ImageFormat format)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (format == ImageFormat::Gif)
+        return extension == u"gif";
+    return extension == u"jpg" || extension == u"jpeg" || extension == u"jpe";
+}
+
+// The photo's name with the extension of the format it is sent in.
+QString NameFor(const QString& photo, ImageFormat sentAs)
+{
+    const QFileInfo info(photo);
+    if (ExtensionFits(info.fileName(), sentAs))
+        return info.fileName();
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return base + (sentAs == ImageFormat::Gif ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
+}
+
+QString ConvertToJpeg(const QString& photo, const QString& destination)
+{
+    const ImageResult loaded = loadImage(photo);
+    if (!loaded.ok())
+        return loaded.error;
+    const JpegEncoding jpeg = encodeJpeg(loaded.image, ConversionQuality);
+    if (!jpeg.error.isEmpty())
+        return QStringLiteral("Cannot compress %1: %2").arg(photo, jpeg.error);
+    QSaveFile file(destination);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.data) != jpeg.data.size() ||
+        !file.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString());
+    return {};
+}
+
+QString CopyAsIs(const QString& photo, ImageFormat format, const QString& folder, QString* copy)
+{
+    const bool keeps = format == ImageFormat::Jpeg || format == ImageFormat::Gif;
+    *copy = QDir(folder).filePath(NameFor(photo, keeps ? format : ImageFormat::Jpeg));
+    if (!keeps)
+        return ConvertToJpeg(photo, *copy);
+    QFile source(photo);
+    if (!source.copy(*copy))
+        return QStringLiteral("Cannot copy %1: %2").arg(photo, source.errorString());
+    return {};
+}
+
+QString CopyScaled(const QString& photo, const PhotoCopyMode& mode, const QString& folder,
+                   QString* copy)
+{
+    *copy = QDir(folder).filePath(NameFor(photo, ImageFormat::Jpeg));
+    return writeScaledJpeg(photo, *copy, mode.box, mode.quality);
+}
+
+} // namespace
+
+QString CheckPhotoFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1: no such file").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a file").arg(path);
+    if (!info.isReadable())
+        return QStringLiteral("%1 cannot be read").arg(path);
+    if (detectImageFileFormat(path) == ImageFormat::Unknown)
+        return QStringLiteral("%1 is not an image file").arg(path);
+    return {};
+}
+
+PhotoCopies CopyPhotos(const QStringList& photos, const QString& folder, const PhotoCopyMode& mode,
+                       const std::function<bool()>& cancelled)
+{
+    PhotoCopies result;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        if (cancelled && cancelled()) {
+            result.cancelled = true;
+            return result;
+        }
+        const QString subfolder = QDir(folder).filePath(QString::number(i + 1));
+        if (!QDir().mkpath(subfolder)) {
+            result.error = QStringLiteral("Cannot create %1").arg(subfolder);
+            return result;
+        }
+        const QString& photo = photos[i];
+        QString copy;
+        result.error = mode.asIs ? CopyAsIs(photo, detectImageFileFormat(photo), subfolder, &copy)
+                                 : CopyScaled(photo, mode, subfolder, &copy);
+        if (!result.error.isEmpty())
+            return result;
+        result.paths.append(copy);
+    }
+    return result;
+}
+
+} // namespace mv

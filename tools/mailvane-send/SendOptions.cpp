@@ -1,0 +1,124 @@
+#include "SendOptions.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace mv {
+
+namespace {
+
+const char Usage[] =
+    "Usage: mailvane-send --to ADDRESSES [--cc ADDRESSES] --subject TEXT [--html FILE]\n"
+    "                     [--as-is | --size WIDTHxHEIGHT [--quality Q]] [--dry-run FILE]\n"
+    "                     PHOTO...\n"
+    "\n"
+    "Sends photos in an HTML e-mail with the account set up with mailvane-config.\n"
+    "\n"
+    "  --to ADDRESSES     recipients, separated by commas: \"Ann Lee <ann@example.org>, "
+    "bob@x.org\"\n"
+    "  --cc ADDRESSES     recipients of a copy\n"
+    "  --subject TEXT     the subject\n"
+    "  --html FILE        the body, an HTML file (UTF-8, or as its byte order mark says); a\n"
+    "                     picture whose src names a photo by its file name (\"a.jpg\",\n"
+    "                     \"photos/a.jpg\") shows that photo; every photo is sent with the\n"
+    "                     message. Without --html the photos are shown one after the other.\n"
+    "  --as-is            send the photos as they are (the default); photos that are neither\n"
+    "                     JPEG nor GIF are converted to JPEG\n"
+    "  --size WxH         scale the photos down to fit W x H pixels and send them as JPEG\n"
+    "  --quality Q        JPEG quality of the scaled photos, 0 to 100 (default 80)\n"
+    "  --dry-run FILE     write the message to FILE (\"-\": standard output) as it would be\n"
+    "                     sent, and send nothing\n"
+    "  -h, --help         show this text\n"
+    "\n"
+    "Progress is shown on a terminal. The exit status is 0 when the message was sent (or\n"
+    "written), 1 when anything failed, 2 for a wrong command line.\n";
+
+bool ParseSize(const QString& text, QSize* size)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return false;
+    *size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return size->width() > 0 && size->height() > 0;
+}
+
+QString CheckCombination(const QCommandLineParser& parser, const SendOptions& options)
+{
+    if (!parser.isSet(QStringLiteral("to")))
+        return QStringLiteral("--to is required");
+    if (!parser.isSet(QStringLiteral("subject")))
+        return QStringLiteral("--subject is required");
+    if (parser.isSet(QStringLiteral("as-is")) && parser.isSet(QStringLiteral("size")))
+        return QStringLiteral("--as-is and --size exclude each other");
+    if (parser.isSet(QStringLiteral("quality")) && !parser.isSet(QStringLiteral("size")))
+        return QStringLiteral("--quality needs --size");
+    if (options.photos.isEmpty() && options.htmlFile.isEmpty())
+        return QStringLiteral("no photo given");
+    return {};
+}
+
+ParsedSendOptions Fail(const QString& error)
+{
+    ParsedSendOptions parsed;
+    parsed.error = error;
+    return parsed;
+}
+
+} // namespace
+
+QString SendUsage()
+{
+    return QString::fromUtf8(Usage);
+}
+
+ParsedSendOptions ParseSendOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({
+        {QStringLiteral("to"), {}, QStringLiteral("addresses")},
+        {QStringLiteral("cc"), {}, QStringLiteral("addresses")},
+        {QStringLiteral("subject"), {}, QStringLiteral("text")},
+        {QStringLiteral("html"), {}, QStringLiteral("file")},
+        {QStringLiteral("as-is"), {}},
+        {QStringLiteral("size"), {}, QStringLiteral("size")},
+        {QStringLiteral("quality"), {}, QStringLiteral("quality")},
+        {QStringLiteral("dry-run"), {}, QStringLiteral("file")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, {}},
+    });
+    if (!parser.parse(QStringList{QStringLiteral("mailvane-send")} + arguments))
+        return Fail(parser.errorText());
+    ParsedSendOptions parsed;
+    if (parser.isSet(QStringLiteral("help"))) {
+        parsed.help = true;
+        return parsed;
+    }
+    SendOptions& options = parsed.options;
+    options.to = parser.values(QStringLiteral("to")).join(QStringLiteral(", "));
+    options.cc = parser.values(QStringLiteral("cc")).join(QStringLiteral(", "));
+    options.subject = parser.value(QStringLiteral("subject"));
+    options.htmlFile = parser.value(QStringLiteral("html"));
+    options.dryRunFile = parser.value(QStringLiteral("dry-run"));
+    options.photos = parser.positionalArguments();
+    if (const QString error = CheckCombination(parser, options); !error.isEmpty())
+        return Fail(error);
+    if (parser.isSet(QStringLiteral("size"))) {
+        options.asIs = false;
+        if (!ParseSize(parser.value(QStringLiteral("size")), &options.size))
+            return Fail(QStringLiteral("--size '%1' is not WIDTHxHEIGHT, such as 800x600")
+                            .arg(parser.value(QStringLiteral("size"))));
+    }
+    if (parser.isSet(QStringLiteral("quality"))) {
+        bool ok = false;
+        options.quality = parser.value(QStringLiteral("quality")).trimmed().toInt(&ok);
+        if (!ok || options.quality < 0 || options.quality > 100)
+            return Fail(QStringLiteral("--quality '%1' is not a whole number from 0 to 100")
+                            .arg(parser.value(QStringLiteral("quality"))));
+    }
+    if (parser.isSet(QStringLiteral("dry-run")) && options.dryRunFile.isEmpty())
+        return Fail(QStringLiteral("--dry-run needs a file name"));
+    return parsed;
+}
+
+} // namespace mv

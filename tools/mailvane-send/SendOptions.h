@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace mv {
+
+// What the command line of mailvane-send asks for.
+struct SendOptions
+{
+    QString to; // as typed; several --to options are joined with ", "
+    QString cc;
+    QString subject;
+    QString htmlFile;   // empty: the "Blank" design with the photos
+    bool asIs = true;   // false with --size
+    QSize size;         // --size WIDTHxHEIGHT
+    int quality = 80;   // --quality, 0 to 100
+    QString dryRunFile; // empty: send; "-" writes to standard output
+    QStringList photos;
+};
+
+struct ParsedSendOptions
+{
+    SendOptions options;
+    bool help = false;
+    QString error; // a usage error; empty when the command line is usable
+};
+
+ParsedSendOptions ParseSendOptions(const QStringList& arguments); // without the program name
+
+// The text of --help.
+QString SendUsage();
+
+} // namespace mv

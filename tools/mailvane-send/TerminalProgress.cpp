@@ -1,0 +1,100 @@
+#include "TerminalProgress.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace mv {
+
+namespace {
+
+QString Bytes(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+constexpr qint64 RedrawIntervalMs = 100;
+
+} // namespace
+
+QString ProgressLine(qint64 sent, qint64 total, qint64 elapsedMs, int width)
+{
+    const double fraction = total > 0 ? std::clamp(double(sent) / double(total), 0.0, 1.0) : 1.0;
+    const int full = int(fraction * width);
+    QString line = QLatin1Char('[') + QString(full, u'#') + QString(width - full, u'-') +
+                   QStringLiteral("] ") + Bytes(sent) + QStringLiteral(" of ") + Bytes(total);
+    if (elapsedMs > 0)
+        line += QStringLiteral(", ") + Bytes(sent * 1000 / elapsedMs) + QStringLiteral("/s");
+    return line;
+}
+
+TerminalProgress::TerminalProgress(std::FILE* stream, bool enabled, std::function<bool()> cancelled)
+    : m_stream(stream), m_enabled(enabled), m_cancelled(std::move(cancelled))
+{
+}
+
+TerminalProgress::~TerminalProgress()
+{
+    finish();
+}
+
+void TerminalProgress::draw(const QString& line)
+{
+    if (!m_enabled)
+        return;
+    const QByteArray text = line.toUtf8();
+    // Blanks over what is left of a longer earlier line.
+    const int padding = std::max(0, m_lastLength - int(line.size()));
+    std::fprintf(m_stream, "\r%s%*s", text.constData(), padding, "");
+    std::fflush(m_stream);
+    m_lastLength = int(line.size());
+    m_lineOpen = true;
+}
+
+void TerminalProgress::showProgressText(const QString& text)
+{
+    draw(text);
+}
+
+void TerminalProgress::workBegin(qint64 total)
+{
+    m_total = total;
+    m_upload.start();
+    m_lastDraw.start();
+    draw(ProgressLine(0, total, 0));
+}
+
+void TerminalProgress::work(qint64 sent)
+{
+    if (sent < m_total && m_lastDraw.isValid() && m_lastDraw.elapsed() < RedrawIntervalMs)
+        return;
+    m_lastDraw.restart();
+    draw(ProgressLine(sent, m_total, m_upload.isValid() ? m_upload.elapsed() : 0));
+    if (sent >= m_total)
+        finish(); // the whole bar stays in view
+}
+
+bool TerminalProgress::cancelRequested()
+{
+    return m_cancelled && m_cancelled();
+}
+
+void TerminalProgress::eraseLine()
+{
+    if (m_enabled && m_lineOpen) {
+        std::fprintf(m_stream, "\r%*s\r", m_lastLength, "");
+        std::fflush(m_stream);
+    }
+    m_lineOpen = false;
+    m_lastLength = 0;
+}
+
+void TerminalProgress::finish()
+{
+    if (m_enabled && m_lineOpen)
+        std::fputc('\n', m_stream);
+    m_lineOpen = false;
+    m_lastLength = 0;
+}
+
+} // namespace mv

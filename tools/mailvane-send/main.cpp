@@ -1,0 +1,40 @@
+#include "SendCommand.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// Set by Ctrl-C or a termination request; the run stops at its next checkpoint and cleans up.
+// A second signal ends the program at once (the handler is reset after the first).
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+void CatchStopSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = RequestStop;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Image format plug-ins are found through the application object.
+    QCoreApplication application(argc, argv);
+    CatchStopSignals();
+    mv::SendEnvironment environment;
+    environment.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
+    environment.cancelled = [] { return stopRequested != 0; };
+    return mv::RunSend(QCoreApplication::arguments().mid(1), environment);
+}
