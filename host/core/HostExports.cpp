@@ -1,6 +1,7 @@
 #include "HostExports.h"
 
 #include "HostSession.h"
+#include "PhotoFacts.h"
 #include "PluginErrorText.h"
 #include "TempCopy.h"
 
@@ -20,6 +21,7 @@ static_assert(std::is_same_v<decltype(&_GetSelItemsList), MvGetSelItemsListFn>);
 static_assert(std::is_same_v<decltype(&_GetThumbnailByID), MvGetThumbnailByIDFn>);
 static_assert(std::is_same_v<decltype(&_GetImagePathByID), MvGetImagePathByIDFn>);
 static_assert(std::is_same_v<decltype(&_CopyListToTemp), MvCopyListToTempFn>);
+static_assert(std::is_same_v<decltype(&_GetCustomInfo), MvGetCustomInfoFn>);
 static_assert(std::is_same_v<decltype(&_HookException), MvHookExceptionFn>);
 
 namespace {
@@ -176,6 +178,23 @@ uint8_t _CopyListToTemp(const MvItemList* items, const char* folder, int32_t wid
         for (const QString& error : result.errors)
             std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
         return result.ok() ? 1 : 0;
+    });
+}
+
+void _GetCustomInfo(int32_t id, const uint16_t* codes, int32_t codeCount, MvStringList* lines)
+{
+    if (!usable(lines) || !lines->add || !codes || codeCount <= 0)
+        return;
+    guarded("_GetCustomInfo", 0, [&] {
+        HostSession* session = HostSession::current();
+        const mv::PhotoItem* item = session ? session->catalog().findById(id) : nullptr;
+        const QList<quint16> asked(codes, codes + codeCount);
+        // One line per code even for an unknown item: the plug-in reads as many as it asked for.
+        QStringList facts = item ? mv::ReadPhotoFacts(item->path, asked) : QStringList();
+        facts.resize(codeCount);
+        for (const QString& fact : facts)
+            lines->add(lines, fact.toUtf8().constData());
+        return 0;
     });
 }
 

@@ -3,8 +3,8 @@
 // The host functions mailvane-host exports for the plug-in, looked up by name with dlsym() on
 // the host's dlopen(NULL) handle (the program is linked with its symbols exported). They work
 // on HostSession::current(); without a session they report failure or do nothing. None throws.
-// The other four functions of the interface (_GetImageInfoByID, _ApplyQuickFilter,
-// _GetCustomInfo, _ResizeCompressBitmap) are not offered: the plug-in treats them as missing.
+// The other three functions of the interface (_GetImageInfoByID, _ApplyQuickFilter,
+// _ResizeCompressBitmap) are not offered: the plug-in treats them as missing.
 
 #include <mailvane/plugin_api.h>
 
@@ -20,6 +20,8 @@ MV_HOST_EXPORT uint8_t _CopyListToTemp(const MvItemList* items, const char* fold
                                        int32_t height, int32_t qualityTimes10,
                                        CopyProgressHandler progress, void* progressContext,
                                        MvStringList* outPaths);
+MV_HOST_EXPORT void _GetCustomInfo(int32_t id, const uint16_t* codes, int32_t codeCount,
+                                   MvStringList* lines);
 MV_HOST_EXPORT void _HookException(void* pluginModule, const char* sender, const MvErrorInfo* error,
                                    const MvStringList* stackTrace);
 }

@@ -137,7 +137,7 @@ class TestHostExports : public QObject
         QVERIFY(self);
         for (const char* name :
              {"_RegisterPlugIn", "_GetIDList", "_GetSelItemsList", "_GetThumbnailByID",
-              "_GetImagePathByID", "_CopyListToTemp", "_HookException"})
+              "_GetImagePathByID", "_CopyListToTemp", "_GetCustomInfo", "_HookException"})
             QVERIFY2(dlsym(self, name), name);
         dlclose(self);
     }
@@ -289,6 +289,24 @@ class TestHostExports : public QObject
         StringList out;
         QCOMPARE(copy(items, photos.outFolder() + "/missing", QSize(100, 100), 50, progress, out),
                  uint8_t(0));
+    }
+
+    // One line per code, in their order, as the plug-in asks while expanding a design.
+    void photoFactsPerCode()
+    {
+        PhotoFolder photos;
+        const uint16_t codes[] = {2001, 3002, 4015, 0, 2006};
+        StringList lake;
+        _GetCustomInfo(photos.record(0)->id, codes, 5, &lake.c);
+        QCOMPARE(lake.texts, (std::vector<std::string>{"a-lake.jpg", "Northlight Optics",
+                                                       "Graub\u00fcnden", "", "1800"}));
+        StringList unknown;
+        _GetCustomInfo(-5, codes, 5, &unknown.c);
+        QCOMPARE(unknown.texts, std::vector<std::string>(5));
+        StringList none;
+        _GetCustomInfo(photos.record(0)->id, codes, 0, &none.c);
+        _GetCustomInfo(photos.record(0)->id, nullptr, 3, &none.c);
+        QCOMPARE(none.texts.size(), size_t(0));
     }
 
     void hookedErrorIsReportedWithItsStack()
