@@ -1,5 +1,6 @@
 #include "PhotoCopies.h"
 
+#include "FileCopy.h"
 #include "ImageFormat.h"
 #include "ImageLoader.h"
 #include "JpegEncoder.h"
@@ -52,10 +53,7 @@ QString CopyAsIs(const QString& photo, ImageFormat format, const QString& folder
     *copy = QDir(folder).filePath(NameFor(photo, keeps ? format : ImageFormat::Jpeg));
     if (!keeps)
         return ConvertToJpeg(photo, *copy);
-    QFile source(photo);
-    if (!source.copy(*copy))
-        return QStringLiteral("Cannot copy %1: %2").arg(photo, source.errorString());
-    return {};
+    return CopyFileContents(photo, *copy);
 }
 
 QString CopyScaled(const QString& photo, const PhotoCopyMode& mode, const QString& folder,
