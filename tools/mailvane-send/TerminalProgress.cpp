@@ -17,14 +17,15 @@ constexpr qint64 RedrawIntervalMs = 100;
 
 } // namespace
 
-QString ProgressLine(qint64 sent, qint64 total, qint64 elapsedMs, int width)
+QString ProgressLine(qint64 sent, qint64 total, qint64 elapsedNs, int width)
 {
     const double fraction = total > 0 ? std::clamp(double(sent) / double(total), 0.0, 1.0) : 1.0;
     const int full = int(fraction * width);
     QString line = QLatin1Char('[') + QString(full, u'#') + QString(width - full, u'-') +
                    QStringLiteral("] ") + Bytes(sent) + QStringLiteral(" of ") + Bytes(total);
-    if (elapsedMs > 0)
-        line += QStringLiteral(", ") + Bytes(sent * 1000 / elapsedMs) + QStringLiteral("/s");
+    if (elapsedNs > 0)
+        line += QStringLiteral(", ") + Bytes(qint64(double(sent) * 1e9 / double(elapsedNs))) +
+                QStringLiteral("/s");
     return line;
 }
 
@@ -69,7 +70,7 @@ void TerminalProgress::work(qint64 sent)
     if (sent < m_total && m_lastDraw.isValid() && m_lastDraw.elapsed() < RedrawIntervalMs)
         return;
     m_lastDraw.restart();
-    draw(ProgressLine(sent, m_total, m_upload.isValid() ? m_upload.elapsed() : 0));
+    draw(ProgressLine(sent, m_total, m_upload.isValid() ? m_upload.nsecsElapsed() : 0));
     if (sent >= m_total)
         finish(); // the whole bar stays in view
 }

@@ -29,23 +29,24 @@ class TestTerminalProgress : public QObject
     {
         QTest::addColumn<qint64>("sent");
         QTest::addColumn<qint64>("total");
-        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<qint64>("elapsedNs");
         QTest::addColumn<QString>("expected");
         QTest::newRow("start") << qint64(0) << qint64(100'000'000) << qint64(0)
                                << "[----------] 0 bytes of 100.0 MB";
-        QTest::newRow("under way") << qint64(45'200'000) << qint64(100'000'000) << qint64(500)
-                                   << "[####------] 45.2 MB of 100.0 MB, 90.4 MB/s";
-        QTest::newRow("done") << qint64(100'000'000) << qint64(100'000'000) << qint64(2000)
+        QTest::newRow("under way")
+            << qint64(45'200'000) << qint64(100'000'000) << qint64(500'000'000)
+            << "[####------] 45.2 MB of 100.0 MB, 90.4 MB/s";
+        QTest::newRow("done") << qint64(100'000'000) << qint64(100'000'000) << qint64(2'000'000'000)
                               << "[##########] 100.0 MB of 100.0 MB, 50.0 MB/s";
-        QTest::newRow("more than announced") << qint64(150) << qint64(100) << qint64(1000)
+        QTest::newRow("more than announced") << qint64(150) << qint64(100) << qint64(1'000'000'000)
                                              << "[##########] 150 bytes of 100 bytes, 150 bytes/s";
     }
     void line()
     {
         QFETCH(qint64, sent);
         QFETCH(qint64, total);
-        QFETCH(qint64, elapsedMs);
-        QTEST(mv::ProgressLine(sent, total, elapsedMs, 10), "expected");
+        QFETCH(qint64, elapsedNs);
+        QTEST(mv::ProgressLine(sent, total, elapsedNs, 10), "expected");
     }
 
     void drawsInPlaceOnATerminal()
