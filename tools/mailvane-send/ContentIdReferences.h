@@ -10,7 +10,7 @@ namespace mv {
 // the message's Content-ID headers use. A value names a file when, after HTML entities and
 // percent-encoding are undone, its part after the last "/" or "\" is that file name exactly
 // ("a.jpg", "photos/a.jpg", "photo%20one.jpg"). Values with a URL scheme ("cid:", "http:",
-// "data:") and names of other files are left as they are.
+// "data:"), names of other files and values without quotes are left as they are.
 QString ReferencePicturesByContentId(const QString& html, const QStringList& fileNames);
 
 } // namespace mv
