@@ -7,16 +7,16 @@ namespace mv {
 
 namespace {
 
-struct ParameterSpec
+struct ParameterDefinition
 {
     const char* Name;
     TRegistryType Type;
     Variant Default; // Empty: no default, nothing written on a first run
 };
 
-const std::vector<ParameterSpec>& GeneralParameters()
+const std::vector<ParameterDefinition>& GeneralParameters()
 {
-    static const std::vector<ParameterSpec> parameters = {
+    static const std::vector<ParameterDefinition> parameters = {
         {"ResizeWidth", rtInteger, {}},
         {"ResizeHeight", rtInteger, {}},
         {"ResizeQuality", rtInteger, {}},
@@ -35,9 +35,9 @@ const std::vector<ParameterSpec>& GeneralParameters()
     return parameters;
 }
 
-const std::vector<ParameterSpec>& DeliveryParameters()
+const std::vector<ParameterDefinition>& DeliveryParameters()
 {
-    static const std::vector<ParameterSpec> parameters = {
+    static const std::vector<ParameterDefinition> parameters = {
         {"ConnectTimeout", rtInteger, {}},
         {"ReplyTimeout", rtInteger, {}},
         {"ExtraCAFile", rtString, {}},
@@ -56,12 +56,12 @@ void SetUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType ty
     item.SetCaption(name);
 }
 
-void AddChildren(TAMApplParamItem& branch, const std::vector<ParameterSpec>& specs)
+void AddChildren(TAMApplParamItem& branch, const std::vector<ParameterDefinition>& definitions)
 {
-    for (const ParameterSpec& spec : specs) {
+    for (const ParameterDefinition& definition : definitions) {
         TAMApplParamItem& item = branch.Parameters().Add();
-        SetUpPersonal(item, QLatin1String(spec.Name), spec.Type);
-        item.SetDefaultValue(spec.Default);
+        SetUpPersonal(item, QLatin1String(definition.Name), definition.Type);
+        item.SetDefaultValue(definition.Default);
     }
 }
 

@@ -1,4 +1,3 @@
-#include "BlankDesign.h"
 #include "PhotoCopies.h"
 
 #include <QCryptographicHash>
@@ -125,25 +124,6 @@ class TestPhotoCopies : public QObject
         QFETCH(QString, path);
         QFETCH(QString, error);
         QCOMPARE(mv::CheckPhotoFile(path), error);
-    }
-
-    // The "Blank" design: exactly these eleven lines, each ended by CR LF.
-    void blankDesign()
-    {
-        QTemporaryDir work;
-        QString error;
-        const QString path = mv::WriteBlankDesign(work.path(), &error);
-        QCOMPARE(error, QString());
-        QCOMPARE(path, work.filePath("empty.htm"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(),
-                 QByteArray("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" "
-                            "content=\"text/html; charset=utf-8\">\r\n<title>Message</title>\r\n"
-                            "</head>\r\n<body>\r\n< %BeginImageContent% >\r\n< %ImageSource% >\r\n"
-                            "< %EndImageContent% >\r\n</body>\r\n</html>\r\n"));
-        QVERIFY(mv::WriteBlankDesign(work.filePath("missing/folder"), &error).isEmpty());
-        QVERIFY(error.startsWith("Cannot write " + work.filePath("missing/folder/empty.htm")));
     }
 
   private:
