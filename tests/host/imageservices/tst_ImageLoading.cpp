@@ -1,10 +1,13 @@
 #include "ImageLoader.h"
+#include "TestFiles.h"
 #include "JpegDecoder.h"
 #include "Thumbnail.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::ReadFile;
 
 namespace {
 
@@ -23,12 +26,6 @@ QString dominant(const QColor& c)
     if (c.blue() > 180 && c.red() < 90 && c.green() < 90)
         return QStringLiteral("blue");
     return c.name();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -93,7 +90,7 @@ class TestImageLoading : public QObject
         QFETCH(QSize, box);
         QFETCH(QSize, atLeast);
         QFETCH(QSize, atMost);
-        const mv::ImageResult decoded = mv::decodeJpeg(readFile(Samples + "/alpine-lake.jpg"), box);
+        const mv::ImageResult decoded = mv::decodeJpeg(ReadFile(Samples + "/alpine-lake.jpg"), box);
         QVERIFY2(decoded.ok(), qPrintable(decoded.error));
         const QSize size = decoded.image.size();
         QVERIFY2(size.width() >= atLeast.width() && size.height() >= atLeast.height(),
@@ -198,7 +195,7 @@ class TestImageLoading : public QObject
 
     void damagedPng()
     {
-        QByteArray png = readFile(Samples + "/harbour-boats.png");
+        QByteArray png = ReadFile(Samples + "/harbour-boats.png");
         png.truncate(64);
         const mv::ImageResult loaded = mv::loadImageData(png, "cut.png");
         QVERIFY(!loaded.ok());
@@ -208,7 +205,7 @@ class TestImageLoading : public QObject
     // A header claiming 65488 x 65488 pixels (16 GB decoded) must be refused, not allocated.
     void hugeDeclaredSizeRefused()
     {
-        QByteArray jpeg = readFile(Fixtures + "/red-cmyk.jpg");
+        QByteArray jpeg = ReadFile(Fixtures + "/red-cmyk.jpg");
         const qsizetype sof = jpeg.indexOf("\xFF\xC0");
         QVERIFY(sof > 0);
         for (int i : {5, 7}) {

@@ -1,18 +1,15 @@
 #include "JpegExif.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTest>
+
+using testsupport::ReadFile;
 
 namespace {
 
 const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Builds a JPEG head with an EXIF block: IFD0 with the orientation, IFD1 pointing at a fake
 // thumbnail, in either byte order. Offsets inside the TIFF body are returned for mutations.
@@ -127,7 +124,7 @@ class TestJpegExif : public QObject
         QFETCH(QString, path);
         QFETCH(int, orientation);
         QFETCH(bool, hasThumbnail);
-        const QByteArray jpeg = readFile(path);
+        const QByteArray jpeg = ReadFile(path);
         QVERIFY(!jpeg.isEmpty());
         const mv::JpegExif exif = mv::readJpegExif(jpeg);
         QCOMPARE(exif.orientation, orientation);

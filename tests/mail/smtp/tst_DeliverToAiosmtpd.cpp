@@ -5,6 +5,7 @@
 #include "PythonPeer.h"
 #include "RecordingObserver.h"
 #include "TestCertificates.h"
+#include "TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,21 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testsupport::FileSha256;
+
 namespace {
 
 const QString Server = QStringLiteral(TEST_SOURCE_DIR "/aiosmtpd_server.py");
 const QString Reader = QStringLiteral(TEST_SOURCE_DIR "/read_received.py");
 const QString DotLine = QStringLiteral(".starts with a dot");
-
-QByteArray FileSha256(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex();
-}
 
 // Noise does not compress: about a megabyte of JPEG, many chunks on the wire.
 bool MakeNoisyJpeg(const QString& path, int width, int height)

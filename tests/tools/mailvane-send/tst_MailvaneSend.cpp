@@ -1,4 +1,5 @@
 #include "LoopbackPort.h"
+#include "TestFiles.h"
 #include "PythonPeer.h"
 #include "TempXdgHome.h"
 #include "TestCertificates.h"
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+using testsupport::FileSha256;
+using testsupport::ReadFile;
 
 namespace {
 
@@ -57,22 +61,6 @@ Result Run(const QString& program, const QStringList& arguments,
 QJsonObject ReadJson(const QByteArray& data)
 {
     return QJsonDocument::fromJson(data).object();
-}
-
-QByteArray FileSha256(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The account of the tests, set up as a user sets it up.
