@@ -21,10 +21,17 @@ extern "C" {
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destroy)(void*))
 {
     const int count = backtrace(lastFrames, MaxFrames);
-    // Drop this wrapper's own frame.
-    for (int i = 1; i < count; ++i)
-        lastFrames[i - 1] = lastFrames[i];
-    lastCount = count > 0 ? count - 1 : 0;
+    // Start at the function that threw: drop this wrapper's frame and any frames a sanitizer's
+    // interceptor of backtrace() puts before it.
+    void* const thrower = __builtin_return_address(0);
+    int first = 0;
+    while (first < count && lastFrames[first] != thrower)
+        ++first;
+    if (first == count)
+        first = count > 0 ? 1 : 0;
+    for (int i = first; i < count; ++i)
+        lastFrames[i - first] = lastFrames[i];
+    lastCount = count - first;
     __real___cxa_throw(object, type, destroy);
 }
 

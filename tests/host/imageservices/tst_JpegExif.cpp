@@ -193,7 +193,7 @@ class TestJpegExif : public QObject
     {
         QByteArray jpeg("\xFF\xD8\xFF\xE1\xFF\xF0"
                         "Exif\0\0II*\0",
-                        18);
+                        16);
         QCOMPARE(mv::readJpegExif(jpeg).orientation, 1);
     }
 };
