@@ -6,7 +6,7 @@
 // input per second), after encoding the file's data over and over for at least SECONDS
 // (default 2).
 
-#include "Base64.h"
+#include "mail/mime/Base64.h"
 
 #include <QElapsedTimer>
 #include <QFile>

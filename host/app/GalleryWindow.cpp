@@ -1,8 +1,8 @@
-#include "GalleryWindow.h"
+#include "host/app/GalleryWindow.h"
 
-#include "HostSession.h"
-#include "PhotoListModel.h"
-#include "PluginLibrary.h"
+#include "host/core/HostSession.h"
+#include "host/app/PhotoListModel.h"
+#include "host/core/PluginLibrary.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "HostErrorBox.h"
+#include "host/app/HostErrorBox.h"
 
 #include <QMessageBox>
 

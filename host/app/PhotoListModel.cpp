@@ -1,6 +1,6 @@
-#include "PhotoListModel.h"
+#include "host/app/PhotoListModel.h"
 
-#include "HostSession.h"
+#include "host/core/HostSession.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "HostCommandLine.h"
+#include "host/core/HostCommandLine.h"
 
 namespace mv {
 

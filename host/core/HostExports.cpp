@@ -1,9 +1,9 @@
-#include "HostExports.h"
+#include "host/core/HostExports.h"
 
-#include "HostSession.h"
-#include "PhotoFacts.h"
-#include "PluginErrorText.h"
-#include "TempCopy.h"
+#include "host/core/HostSession.h"
+#include "host/photofacts/PhotoFacts.h"
+#include "host/core/PluginErrorText.h"
+#include "host/core/TempCopy.h"
 
 #include <QCoreApplication>
 #include <QFile>

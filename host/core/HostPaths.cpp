@@ -1,4 +1,4 @@
-#include "HostPaths.h"
+#include "host/core/HostPaths.h"
 
 #include <QDir>
 

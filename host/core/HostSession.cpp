@@ -1,6 +1,6 @@
-#include "HostSession.h"
+#include "host/core/HostSession.h"
 
-#include "Thumbnail.h"
+#include "host/imageservices/Thumbnail.h"
 
 #include <cstdio>
 

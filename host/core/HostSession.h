@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhotoCatalog.h"
+#include "host/core/PhotoCatalog.h"
 
 #include <QCache>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "PhotoCatalog.h"
+#include "host/core/PhotoCatalog.h"
 
-#include "ImageFolder.h"
-#include "ImageFormat.h"
+#include "host/imageservices/ImageFolder.h"
+#include "host/imageservices/ImageFormat.h"
 
 #include <QFileInfo>
 

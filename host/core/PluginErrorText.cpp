@@ -1,4 +1,4 @@
-#include "PluginErrorText.h"
+#include "host/core/PluginErrorText.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "PluginLibrary.h"
+#include "host/core/PluginLibrary.h"
 
 #include <QFile>
 

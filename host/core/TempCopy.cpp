@@ -1,6 +1,6 @@
-#include "TempCopy.h"
+#include "host/core/TempCopy.h"
 
-#include "ScaledJpegCopy.h"
+#include "host/imageservices/ScaledJpegCopy.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ExifOrientation.h"
+#include "host/imageservices/ExifOrientation.h"
 
 #include <QTransform>
 

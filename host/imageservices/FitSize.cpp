@@ -1,4 +1,4 @@
-#include "FitSize.h"
+#include "host/imageservices/FitSize.h"
 
 #include <algorithm>
 #include <cmath>

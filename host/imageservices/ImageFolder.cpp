@@ -1,6 +1,6 @@
-#include "ImageFolder.h"
+#include "host/imageservices/ImageFolder.h"
 
-#include "ImageFormat.h"
+#include "host/imageservices/ImageFormat.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "ImageFormat.h"
+#include "host/imageservices/ImageFormat.h"
 
 #include <QFile>
 

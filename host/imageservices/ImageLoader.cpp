@@ -1,10 +1,10 @@
-#include "ImageLoader.h"
+#include "host/imageservices/ImageLoader.h"
 
-#include "ExifOrientation.h"
-#include "FitSize.h"
-#include "ImageFormat.h"
-#include "JpegDecoder.h"
-#include "JpegExif.h"
+#include "host/imageservices/ExifOrientation.h"
+#include "host/imageservices/FitSize.h"
+#include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/JpegDecoder.h"
+#include "host/imageservices/JpegExif.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "JpegDecoder.h"
+#include "host/imageservices/JpegDecoder.h"
 
-#include "FitSize.h"
-#include "JpegErrorManager.h"
+#include "host/imageservices/FitSize.h"
+#include "host/imageservices/JpegErrorManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "JpegEncoder.h"
+#include "host/imageservices/JpegEncoder.h"
 
-#include "JpegErrorManager.h"
+#include "host/imageservices/JpegErrorManager.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "JpegErrorManager.h"
+#include "host/imageservices/JpegErrorManager.h"
 
 namespace mv {
 namespace {

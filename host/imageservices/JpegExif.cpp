@@ -1,4 +1,4 @@
-#include "JpegExif.h"
+#include "host/imageservices/JpegExif.h"
 
 #include <optional>
 

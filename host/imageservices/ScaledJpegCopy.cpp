@@ -1,7 +1,7 @@
-#include "ScaledJpegCopy.h"
+#include "host/imageservices/ScaledJpegCopy.h"
 
-#include "ImageLoader.h"
-#include "JpegEncoder.h"
+#include "host/imageservices/ImageLoader.h"
+#include "host/imageservices/JpegEncoder.h"
 
 #include <QSaveFile>
 

@@ -1,11 +1,11 @@
-#include "Thumbnail.h"
+#include "host/imageservices/Thumbnail.h"
 
-#include "ExifOrientation.h"
-#include "FitSize.h"
-#include "ImageFormat.h"
-#include "ImageLoader.h"
-#include "JpegDecoder.h"
-#include "JpegExif.h"
+#include "host/imageservices/ExifOrientation.h"
+#include "host/imageservices/FitSize.h"
+#include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/ImageLoader.h"
+#include "host/imageservices/JpegDecoder.h"
+#include "host/imageservices/JpegExif.h"
 
 #include <algorithm>
 #include <cstdlib>

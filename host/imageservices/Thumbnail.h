@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageResult.h"
+#include "host/imageservices/ImageResult.h"
 
 #include <QString>
 

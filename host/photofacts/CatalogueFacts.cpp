@@ -1,7 +1,7 @@
-#include "CatalogueFacts.h"
+#include "host/photofacts/CatalogueFacts.h"
 
-#include "MetadataText.h"
-#include "PhotoFactCodes.h"
+#include "host/photofacts/MetadataText.h"
+#include "host/photofacts/PhotoFactCodes.h"
 
 namespace mv {
 

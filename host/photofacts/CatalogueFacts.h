@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhotoMetadata.h"
+#include "host/photofacts/PhotoMetadata.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "CombinedFact.h"
+#include "host/photofacts/CombinedFact.h"
 
-#include "CatalogueFacts.h"
+#include "host/photofacts/CatalogueFacts.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "FileFacts.h"
+#include "host/photofacts/FileFacts.h"
 
-#include "PhotoFactCodes.h"
+#include "host/photofacts/PhotoFactCodes.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "JfifDensity.h"
+#include "host/photofacts/JfifDensity.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "MetadataKeys.h"
+#include "host/photofacts/MetadataKeys.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "MetadataText.h"
+#include "host/photofacts/MetadataText.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,11 +1,11 @@
-#include "PhotoFacts.h"
+#include "host/photofacts/PhotoFacts.h"
 
-#include "CatalogueFacts.h"
-#include "CombinedFact.h"
-#include "FileFacts.h"
-#include "MetadataKeys.h"
-#include "PhotoFactCodes.h"
-#include "PhotoMetadata.h"
+#include "host/photofacts/CatalogueFacts.h"
+#include "host/photofacts/CombinedFact.h"
+#include "host/photofacts/FileFacts.h"
+#include "host/photofacts/MetadataKeys.h"
+#include "host/photofacts/PhotoFactCodes.h"
+#include "host/photofacts/PhotoMetadata.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "PhotoMetadata.h"
+#include "host/photofacts/PhotoMetadata.h"
 
-#include "JfifDensity.h"
-#include "MetadataText.h"
+#include "host/photofacts/JfifDensity.h"
+#include "host/photofacts/MetadataText.h"
 
 #include <QFile>
 

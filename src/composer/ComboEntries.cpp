@@ -1,4 +1,4 @@
-#include "ComboEntries.h"
+#include "composer/ComboEntries.h"
 
 #include <QComboBox>
 

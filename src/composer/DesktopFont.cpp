@@ -1,4 +1,4 @@
-#include "DesktopFont.h"
+#include "composer/DesktopFont.h"
 
 #include <QFontDatabase>
 

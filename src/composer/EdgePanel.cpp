@@ -1,4 +1,4 @@
-#include "EdgePanel.h"
+#include "composer/EdgePanel.h"
 
 #include <QPainter>
 

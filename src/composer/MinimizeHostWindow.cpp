@@ -1,4 +1,4 @@
-#include "MinimizeHostWindow.h"
+#include "composer/MinimizeHostWindow.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ApplicationScope.h"
+#include "plugin/ApplicationScope.h"
 
-#include "ExceptionReport.h"
+#include "plugin/hostlink/ExceptionReport.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "PluginRun.h"
+#include "plugin/PluginRun.h"
 
-#include "ApplicationScope.h"
-#include "HostApi.h"
-#include "HostCallLock.h"
-#include "ModalLoop.h"
-#include "SplashWindow.h"
-#include "TfsMainForm.h"
+#include "plugin/ApplicationScope.h"
+#include "plugin/hostlink/HostApi.h"
+#include "plugin/hostlink/HostCallLock.h"
+#include "plugin/hostlink/ModalLoop.h"
+#include "plugin/splash/SplashWindow.h"
+#include "composer/ComposerWindow.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -36,7 +36,7 @@ void showSplash()
 }
 
 // Registers the composer and fetches the host's lists; false when the host refused.
-bool connectToHost(TfsMainForm& form)
+bool connectToHost(ComposerWindow& form)
 {
     const HostApi& host = Host();
     {
@@ -55,7 +55,7 @@ bool connectToHost(TfsMainForm& form)
     return true;
 }
 
-void runComposer(TfsMainForm& form, void* hostModule)
+void runComposer(ComposerWindow& form, void* hostModule)
 {
     if (!hostModule) {
         showMessage("Unable to connect to Vistrel");
@@ -82,7 +82,7 @@ void RunPlugin(void* hostModule, uintptr_t hostWindow)
     if (!application.Ready())
         return;
     showSplash();
-    auto form = std::make_unique<TfsMainForm>();
+    auto form = std::make_unique<ComposerWindow>();
     form->setWindowIcon(MainIcon());
     form->HostWindow = hostWindow;
     runComposer(*form, hostModule);

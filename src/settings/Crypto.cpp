@@ -1,4 +1,4 @@
-#include "Crypto.h"
+#include "settings/Crypto.h"
 
 #include <QStringList>
 
@@ -55,7 +55,7 @@ QString TakeLibraryErrors()
 
 [[noreturn]] void Fail(const char* step)
 {
-    throw ECryptErrror(QStringLiteral("CryptoAPI error during: ") + QLatin1String(step),
+    throw CryptError(QStringLiteral("CryptoAPI error during: ") + QLatin1String(step),
                        TakeLibraryErrors());
 }
 
@@ -113,7 +113,7 @@ QByteArray Transform(const QByteArray& input, const QString& passPhrase, bool en
 
 } // namespace
 
-ECryptErrror::ECryptErrror(const QString& message, const QString& detail)
+CryptError::CryptError(const QString& message, const QString& detail)
     : std::runtime_error(message.toStdString()), m_detail(detail)
 {
 }

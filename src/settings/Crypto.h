@@ -11,10 +11,10 @@ namespace mv {
 //   "CryptoAPI error during: CryptCreateHash" / "...: CryptHashData" / "...: CryptDeriveKey"
 //   "CryptoAPI error during: CryptEncrypt" / "...: CryptDecrypt"
 // Detail() adds the library's own error text, for logs.
-class ECryptErrror : public std::runtime_error
+class CryptError : public std::runtime_error
 {
   public:
-    ECryptErrror(const QString& message, const QString& detail);
+    CryptError(const QString& message, const QString& detail);
     QString Detail() const { return m_detail; }
 
   private:

@@ -1,4 +1,4 @@
-#include "PluginSettings.h"
+#include "settings/PluginSettings.h"
 
 #include <QDir>
 #include <QFile>

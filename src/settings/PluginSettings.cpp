@@ -1,7 +1,7 @@
-#include "PluginSettings.h"
+#include "settings/PluginSettings.h"
 
-#include "Crypto.h"
-#include "Registry.h"
+#include "settings/Crypto.h"
+#include "platform/registry/Registry.h"
 
 namespace mv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailSettings.h"
-#include "TAMSettingsManager.h"
+#include "settings/MailSettings.h"
+#include "settings/TAMSettingsManager.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ namespace mv {
 // on the first write.
 //
 // Errors: the store's errors (std::runtime_error subclasses, see TAMSettingsManager.h) and
-// ECryptErrror (Crypto.h) reach the caller uncaught. Folder operations never throw: a folder
+// CryptError (Crypto.h) reach the caller uncaught. Folder operations never throw: a folder
 // that cannot be created, a file that cannot be deleted and a folder that cannot be removed are
 // passed over silently.
 

@@ -1,4 +1,4 @@
-#include "SameVariant.h"
+#include "settings/SameVariant.h"
 
 namespace mv {
 

@@ -1,6 +1,6 @@
-#include "StoredForm.h"
+#include "settings/StoredForm.h"
 
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
 namespace mv {
 

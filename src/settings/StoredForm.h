@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TRegistryType.h"
-#include "Variant.h"
+#include "settings/TRegistryType.h"
+#include "settings/Variant.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@ class Registry;
 // A parameter's value in the stored form of its type (see TRegistryType.h), in the open key.
 // Reading a value of another registry type fails with "Invalid data type for '<name>'"; an
 // rtBinaryData parameter reads as Null and writes nothing. Writing converts the value to the
-// type first (EVariantError when it cannot be).
+// type first (VariantError when it cannot be).
 Variant ReadStoredForm(const Registry& registry, const QString& name, TRegistryType type);
 void WriteStoredForm(Registry& registry, const QString& name, TRegistryType type,
                      const Variant& value);

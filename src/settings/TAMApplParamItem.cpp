@@ -1,8 +1,8 @@
-#include "TAMApplParamItem.h"
+#include "settings/TAMApplParamItem.h"
 
-#include "ClassName.h"
-#include "SettingsError.h"
-#include "TAMApplParams.h"
+#include "settings/ClassName.h"
+#include "settings/SettingsError.h"
+#include "settings/TAMApplParams.h"
 
 namespace mv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TRegistryType.h"
-#include "Variant.h"
+#include "settings/TRegistryType.h"
+#include "settings/Variant.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "TAMApplParams.h"
+#include "settings/TAMApplParams.h"
 
-#include "ClassName.h"
-#include "SettingsError.h"
-#include "TAMApplParamItem.h"
+#include "settings/ClassName.h"
+#include "settings/SettingsError.h"
+#include "settings/TAMApplParamItem.h"
 
 namespace mv {
 

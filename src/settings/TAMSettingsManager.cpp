@@ -1,12 +1,12 @@
-#include "TAMSettingsManager.h"
+#include "settings/TAMSettingsManager.h"
 
-#include "ExpandEnvironmentText.h"
-#include "Registry.h"
-#include "RegistryError.h"
-#include "SameVariant.h"
-#include "SettingsError.h"
-#include "ShellFolders.h"
-#include "StoredForm.h"
+#include "settings/ExpandEnvironmentText.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "settings/SameVariant.h"
+#include "settings/SettingsError.h"
+#include "platform/registry/ShellFolders.h"
+#include "settings/StoredForm.h"
 
 namespace mv {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TAMApplParamItem.h"
-#include "TAMApplParams.h"
-#include "TRegistryType.h"
-#include "Variant.h"
+#include "settings/TAMApplParamItem.h"
+#include "settings/TAMApplParams.h"
+#include "settings/TRegistryType.h"
+#include "settings/Variant.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,7 +20,7 @@ class Registry;
 // (machine-wide and per user) for the owner to root its own folders in.
 //
 // Errors: nothing is caught here. Errors of the database (mv::RegistryError: "Invalid data type
-// for '%s'", "Failed to set data for '%s'", a damaged file), of conversion (mv::EVariantError)
+// for '%s'", "Failed to set data for '%s'", a damaged file), of conversion (mv::VariantError)
 // and of the tree (mv::SettingsError: "List index out of bounds (%d)" for a path element that
 // names no parameter) reach the caller; all derive from std::runtime_error with the user-visible
 // text in what().

@@ -1,4 +1,4 @@
-#include "Variant.h"
+#include "settings/Variant.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -23,7 +23,7 @@ QDate DateEpoch()
 
 [[noreturn]] void ThrowOverflow(VariantType from, VariantType to)
 {
-    throw EVariantError(
+    throw VariantError(
         QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
             .arg(Variant::TypeName(from), Variant::TypeName(to))
             .toStdString());
@@ -159,7 +159,7 @@ QString Variant::TypeName(VariantType type)
 
 void Variant::ThrowCastError(VariantType target) const
 {
-    throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+    throw VariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
                             .arg(TypeName(), TypeName(target))
                             .toStdString());
 }

@@ -9,7 +9,7 @@ namespace mv {
 
 // The conversion error of the variant: "Could not convert variant of type (String) into type
 // (Integer)" and the like, or the overflow text when the value does not fit the target type.
-class EVariantError : public std::runtime_error
+class VariantError : public std::runtime_error
 {
   public:
     using std::runtime_error::runtime_error;
@@ -48,7 +48,7 @@ struct DateTime
 // Conversions (To...) follow the usual variant rules: Empty converts to 0, false or the empty
 // string; Null converts to nothing and fails; Boolean true is -1 as a number; strings are parsed
 // (numbers in the C locale, booleans as true/false in any letter case or as a number); doubles
-// round half to even when an integer is asked for. Every failure throws EVariantError.
+// round half to even when an integer is asked for. Every failure throws VariantError.
 class Variant
 {
   public:

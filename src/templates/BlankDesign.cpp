@@ -1,4 +1,4 @@
-#include "BlankDesign.h"
+#include "templates/BlankDesign.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
-#include "MessageTagTable.h"
+#include "templates/MessageTagTable.h"
 
 namespace mv {
 
-const std::array<MessageTag_Item, MessageTagCount> MessageTagTable = {{
+const std::array<MessageTag, MessageTagCount> MessageTagTable = {{
     // Catalogue data
     {1001, "< %DatabaseDescription% >"},
     {1002, "< %DatabaseDate% >"},

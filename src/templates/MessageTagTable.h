@@ -8,7 +8,7 @@ namespace mv {
 
 // One photo-information tag of a template design: the code by which the host is asked for the
 // photo's value, and the complete tag text as it stands in the design ("< %FileName% >").
-struct MessageTag_Item
+struct MessageTag
 {
     quint16 code;
     const char* tag;
@@ -19,6 +19,6 @@ inline constexpr int MessageTagCount = 91;
 // Every photo-information tag, in ascending code order, which is also the order in which the
 // host is asked for values and in which they are filled in. Codes are a group base (1000
 // catalogue, 2000 file, 3000 EXIF, 4000 IPTC, 5000 combined) plus the position in the group.
-extern const std::array<MessageTag_Item, MessageTagCount> MessageTagTable;
+extern const std::array<MessageTag, MessageTagCount> MessageTagTable;
 
 } // namespace mv

@@ -1,4 +1,4 @@
-#include "ToolPicture.h"
+#include "widgets/ToolPicture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "FindCompletion.h"
-#include "RememberEntry.h"
+#include "composer/core/FindCompletion.h"
+#include "composer/core/RememberEntry.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "FakeHostControl.h"
+#include "tests/plugin/FakeHostControl.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The real plug-in file, loaded the way a host loads it.
-#include "FakeHostControl.h"
-#include "WindowDismisser.h"
+#include "tests/plugin/FakeHostControl.h"
+#include "tests/plugin/WindowDismisser.h"
 
 #include <QTest>
 

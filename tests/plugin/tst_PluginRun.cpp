@@ -1,14 +1,14 @@
-#include "FakeHostControl.h"
-#include "WindowDismisser.h"
+#include "tests/plugin/FakeHostControl.h"
+#include "tests/plugin/WindowDismisser.h"
 
-#include "ExceptionReport.h"
-#include "GuardedEvents.h"
-#include "HostApi.h"
-#include "HostCallLock.h"
-#include "ModalLoop.h"
-#include "PluginRun.h"
-#include "SplashWindow.h"
-#include "TfsMainForm.h"
+#include "plugin/hostlink/ExceptionReport.h"
+#include "plugin/hostlink/GuardedEvents.h"
+#include "plugin/hostlink/HostApi.h"
+#include "plugin/hostlink/HostCallLock.h"
+#include "plugin/hostlink/ModalLoop.h"
+#include "plugin/PluginRun.h"
+#include "plugin/splash/SplashWindow.h"
+#include "composer/ComposerWindow.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -121,7 +121,7 @@ private slots:
         int selectedCount = -1;
         dismisser.onComposer = [&](QWidget* window) {
             // The composer is shown only after the host's lists were fetched.
-            auto* composer = dynamic_cast<mv::TfsMainForm*>(window);
+            auto* composer = dynamic_cast<mv::ComposerWindow*>(window);
             idListCount = composer->IdList.Count();
             selectedCount = composer->SelItemsList.Count();
         };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Variant.h"
+#include "settings/Variant.h"
 
 #include <QtTest>
 

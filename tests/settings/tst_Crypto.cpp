@@ -1,4 +1,4 @@
-#include "Crypto.h"
+#include "settings/Crypto.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,7 +84,7 @@ class TestCrypto : public QObject
         QString detail;
         try {
             EncryptString(QStringLiteral("secret"), kPassPhrase);
-        } catch (const ECryptErrror& error) {
+        } catch (const CryptError& error) {
             message = QString::fromUtf8(error.what());
             detail = error.Detail();
         }

@@ -1,4 +1,4 @@
-#include "ExpandEnvironmentText.h"
+#include "settings/ExpandEnvironmentText.h"
 
 #include <QTest>
 

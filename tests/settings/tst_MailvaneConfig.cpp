@@ -1,7 +1,7 @@
-#include "Crypto.h"
-#include "PluginSettings.h"
-#include "Registry.h"
-#include "TempXdgHome.h"
+#include "settings/Crypto.h"
+#include "settings/PluginSettings.h"
+#include "platform/registry/Registry.h"
+#include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
 #include <QFileInfo>

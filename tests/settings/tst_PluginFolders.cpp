@@ -1,5 +1,5 @@
-#include "PluginSettings.h"
-#include "TempXdgHome.h"
+#include "settings/PluginSettings.h"
+#include "tests/platform/registry/TempXdgHome.h"
 
 #include <QCoreApplication>
 #include <QDir>

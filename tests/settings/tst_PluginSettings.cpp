@@ -1,9 +1,9 @@
-#include "Crypto.h"
-#include "HiveRows.h"
-#include "PluginSettings.h"
-#include "Registry.h"
-#include "TempXdgHome.h"
-#include "VariantPrinting.h"
+#include "settings/Crypto.h"
+#include "tests/platform/registry/HiveRows.h"
+#include "settings/PluginSettings.h"
+#include "platform/registry/Registry.h"
+#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/settings/VariantPrinting.h"
 
 #include <QFileInfo>
 #include <QTest>

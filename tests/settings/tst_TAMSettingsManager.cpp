@@ -1,10 +1,10 @@
-#include "HiveRows.h"
-#include "Registry.h"
-#include "RegistryError.h"
-#include "SettingsError.h"
-#include "TAMSettingsManager.h"
-#include "TempXdgHome.h"
-#include "VariantPrinting.h"
+#include "tests/platform/registry/HiveRows.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "settings/SettingsError.h"
+#include "settings/TAMSettingsManager.h"
+#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/settings/VariantPrinting.h"
 
 #include <QFile>
 #include <QFileInfo>

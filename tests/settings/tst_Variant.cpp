@@ -1,6 +1,6 @@
-#include "SameVariant.h"
-#include "Variant.h"
-#include "VariantPrinting.h"
+#include "settings/SameVariant.h"
+#include "settings/Variant.h"
+#include "tests/settings/VariantPrinting.h"
 
 #include <QTest>
 
@@ -109,7 +109,7 @@ class TestVariant : public QObject
             const Variant result = input.ConvertTo(target);
             QVERIFY2(error.isEmpty(), "an error was expected");
             QCOMPARE(result, expected);
-        } catch (const EVariantError& e) {
+        } catch (const VariantError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), error);
         }
     }

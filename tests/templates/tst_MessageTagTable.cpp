@@ -1,4 +1,4 @@
-#include "MessageTagTable.h"
+#include "templates/MessageTagTable.h"
 
 #include <QRegularExpression>
 #include <QSet>

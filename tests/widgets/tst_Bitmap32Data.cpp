@@ -1,4 +1,4 @@
-#include "Bitmap32Data.h"
+#include "widgets/Bitmap32Data.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -1,8 +1,8 @@
-#include "ConfigTool.h"
+#include "tools/mailvane-config/ConfigTool.h"
 
-#include "PluginSettings.h"
-#include "Registry.h"
-#include "TAMSettingsManager.h"
+#include "settings/PluginSettings.h"
+#include "platform/registry/Registry.h"
+#include "settings/TAMSettingsManager.h"
 
 #include <ostream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "SecretInput.h"
+#include "tools/mailvane-config/SecretInput.h"
 
 #include <iostream>
 #include <string>

@@ -1,5 +1,5 @@
-#include "ConfigTool.h"
-#include "SecretInput.h"
+#include "tools/mailvane-config/ConfigTool.h"
+#include "tools/mailvane-config/SecretInput.h"
 
 #include <iostream>
 

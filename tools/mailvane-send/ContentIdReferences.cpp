@@ -1,6 +1,6 @@
-#include "ContentIdReferences.h"
+#include "tools/mailvane-send/ContentIdReferences.h"
 
-#include "ContentId.h"
+#include "mail/mime/ContentId.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "FileCopy.h"
+#include "tools/mailvane-send/FileCopy.h"
 
 #include <QFile>
 

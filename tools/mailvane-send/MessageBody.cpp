@@ -1,11 +1,11 @@
-#include "MessageBody.h"
+#include "tools/mailvane-send/MessageBody.h"
 
-#include "BlankDesign.h"
-#include "ContentId.h"
-#include "ContentIdReferences.h"
-#include "ExpandTemplateHtml.h"
-#include "PhotoFacts.h"
-#include "TemplateLines.h"
+#include "templates/BlankDesign.h"
+#include "mail/mime/ContentId.h"
+#include "tools/mailvane-send/ContentIdReferences.h"
+#include "mail/body/ExpandTemplateHtml.h"
+#include "host/photofacts/PhotoFacts.h"
+#include "mail/body/TemplateLines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "PhotoCopies.h"
+#include "tools/mailvane-send/PhotoCopies.h"
 
-#include "FileCopy.h"
-#include "ImageFormat.h"
-#include "ImageLoader.h"
-#include "JpegEncoder.h"
-#include "ScaledJpegCopy.h"
+#include "tools/mailvane-send/FileCopy.h"
+#include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/ImageLoader.h"
+#include "host/imageservices/JpegEncoder.h"
+#include "host/imageservices/ScaledJpegCopy.h"
 
 #include <QDir>
 #include <QFileInfo>

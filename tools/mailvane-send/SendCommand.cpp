@@ -1,15 +1,15 @@
-#include "SendCommand.h"
+#include "tools/mailvane-send/SendCommand.h"
 
-#include "BuildMailMessage.h"
-#include "ConfigureTransport.h"
-#include "DeliverMessage.h"
-#include "MailSettingsComplete.h"
-#include "MessageBody.h"
-#include "PhotoCopies.h"
-#include "PluginSettings.h"
-#include "ReadTransportOptions.h"
-#include "SendOptions.h"
-#include "TerminalProgress.h"
+#include "mail/mime/BuildMailMessage.h"
+#include "mail/smtp/ConfigureTransport.h"
+#include "mail/smtp/DeliverMessage.h"
+#include "mail/smtp/MailSettingsComplete.h"
+#include "tools/mailvane-send/MessageBody.h"
+#include "tools/mailvane-send/PhotoCopies.h"
+#include "settings/PluginSettings.h"
+#include "mail/smtp/ReadTransportOptions.h"
+#include "tools/mailvane-send/SendOptions.h"
+#include "tools/mailvane-send/TerminalProgress.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "SendOptions.h"
+#include "tools/mailvane-send/SendOptions.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>

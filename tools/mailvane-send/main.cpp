@@ -1,4 +1,4 @@
-#include "SendCommand.h"
+#include "tools/mailvane-send/SendCommand.h"
 
 #include <QCoreApplication>
 

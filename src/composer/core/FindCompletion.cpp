@@ -1,4 +1,4 @@
-#include "FindCompletion.h"
+#include "composer/core/FindCompletion.h"
 
 namespace mv {
 

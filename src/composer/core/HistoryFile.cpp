@@ -1,4 +1,4 @@
-#include "HistoryFile.h"
+#include "composer/core/HistoryFile.h"
 
 #include <QFile>
 #include <QSaveFile>

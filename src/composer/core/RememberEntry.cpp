@@ -1,4 +1,4 @@
-#include "RememberEntry.h"
+#include "composer/core/RememberEntry.h"
 
 #include <algorithm>
 

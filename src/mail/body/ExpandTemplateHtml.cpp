@@ -1,8 +1,8 @@
-#include "ExpandTemplateHtml.h"
+#include "mail/body/ExpandTemplateHtml.h"
 
-#include "ContentId.h"
-#include "MessageTagTable.h"
-#include "TemplateLines.h"
+#include "mail/mime/ContentId.h"
+#include "templates/MessageTagTable.h"
+#include "mail/body/TemplateLines.h"
 
 #include <QFile>
 
@@ -39,7 +39,7 @@ struct BlockTags
 BlockTags tagsInBlock(const QString& block)
 {
     BlockTags found;
-    for (const MessageTag_Item& item : MessageTagTable) {
+    for (const MessageTag& item : MessageTagTable) {
         const QString tag = QString::fromLatin1(item.tag);
         if (block.contains(tag)) {
             found.codes.append(item.code);

@@ -1,4 +1,4 @@
-#include "TemplateLines.h"
+#include "mail/body/TemplateLines.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "AddressField.h"
+#include "mail/mime/AddressField.h"
 
-#include "HeaderText.h"
+#include "mail/mime/HeaderText.h"
 
 namespace mv {
 

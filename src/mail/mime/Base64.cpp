@@ -1,4 +1,4 @@
-#include "Base64.h"
+#include "mail/mime/Base64.h"
 
 #include <QtEndian>
 

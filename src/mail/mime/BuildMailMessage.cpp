@@ -1,13 +1,13 @@
-#include "BuildMailMessage.h"
+#include "mail/mime/BuildMailMessage.h"
 
-#include "AddressField.h"
-#include "ContentId.h"
-#include "HeaderFolding.h"
-#include "HeaderText.h"
-#include "IsPlausibleAddress.h"
-#include "MailDate.h"
-#include "QuotedPrintable.h"
-#include "Rfc2231.h"
+#include "mail/mime/AddressField.h"
+#include "mail/mime/ContentId.h"
+#include "mail/mime/HeaderFolding.h"
+#include "mail/mime/HeaderText.h"
+#include "mail/mime/IsPlausibleAddress.h"
+#include "mail/mime/MailDate.h"
+#include "mail/mime/QuotedPrintable.h"
+#include "mail/mime/Rfc2231.h"
 
 #include <QDir>
 #include <QFile>

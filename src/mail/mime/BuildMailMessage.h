@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailMessage.h"
+#include "mail/mime/MailMessage.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ContentId.h"
+#include "mail/mime/ContentId.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "HeaderFolding.h"
+#include "mail/mime/HeaderFolding.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "HeaderText.h"
+#include "mail/mime/HeaderText.h"
 
 namespace mv {
 

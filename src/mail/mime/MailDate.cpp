@@ -1,4 +1,4 @@
-#include "MailDate.h"
+#include "mail/mime/MailDate.h"
 
 namespace mv {
 

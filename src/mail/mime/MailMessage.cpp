@@ -1,8 +1,8 @@
-#include "MailMessage.h"
+#include "mail/mime/MailMessage.h"
 
-#include "Base64.h"
-#include "HeaderFolding.h"
-#include "HeaderText.h"
+#include "mail/mime/Base64.h"
+#include "mail/mime/HeaderFolding.h"
+#include "mail/mime/HeaderText.h"
 
 #include <QFile>
 #include <QIODevice>

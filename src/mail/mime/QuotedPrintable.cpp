@@ -1,4 +1,4 @@
-#include "QuotedPrintable.h"
+#include "mail/mime/QuotedPrintable.h"
 
 namespace mv {
 

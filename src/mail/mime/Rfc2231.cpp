@@ -1,4 +1,4 @@
-#include "Rfc2231.h"
+#include "mail/mime/Rfc2231.h"
 
 #include <QList>
 

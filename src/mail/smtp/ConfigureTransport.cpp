@@ -1,4 +1,4 @@
-#include "ConfigureTransport.h"
+#include "mail/smtp/ConfigureTransport.h"
 
 namespace mv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailSettings.h"
-#include "SmtpTransport.h"
+#include "settings/MailSettings.h"
+#include "mail/smtp/SmtpTransport.h"
 
 #include <optional>
 

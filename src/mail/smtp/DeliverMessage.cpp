@@ -1,7 +1,7 @@
-#include "DeliverMessage.h"
+#include "mail/smtp/DeliverMessage.h"
 
-#include "DeliveryErrorMessage.h"
-#include "SmtpMessageOf.h"
+#include "mail/smtp/DeliveryErrorMessage.h"
+#include "mail/smtp/SmtpMessageOf.h"
 
 namespace mv {
 

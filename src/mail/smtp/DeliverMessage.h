@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeliveryObserver.h"
-#include "MailMessage.h"
-#include "SmtpTransport.h"
+#include "mail/smtp/DeliveryObserver.h"
+#include "mail/mime/MailMessage.h"
+#include "mail/smtp/SmtpTransport.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "DeliveryErrorMessage.h"
+#include "mail/smtp/DeliveryErrorMessage.h"
 
 #include <optional>
 

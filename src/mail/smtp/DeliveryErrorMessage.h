@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SmtpError.h"
+#include "mail/smtp/SmtpError.h"
 
 #include <QString>
 

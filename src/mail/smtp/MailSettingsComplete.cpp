@@ -1,4 +1,4 @@
-#include "MailSettingsComplete.h"
+#include "mail/smtp/MailSettingsComplete.h"
 
 namespace mv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailSettings.h"
+#include "settings/MailSettings.h"
 
 namespace mv {
 

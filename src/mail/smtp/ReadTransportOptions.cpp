@@ -1,6 +1,6 @@
-#include "ReadTransportOptions.h"
+#include "mail/smtp/ReadTransportOptions.h"
 
-#include "PluginSettings.h"
+#include "settings/PluginSettings.h"
 
 #include <algorithm>
 #include <limits>

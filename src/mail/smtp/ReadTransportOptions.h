@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SmtpTransport.h"
+#include "mail/smtp/SmtpTransport.h"
 
 namespace mv {
 

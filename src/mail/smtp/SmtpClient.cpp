@@ -1,6 +1,6 @@
-#include "SmtpClient.h"
+#include "mail/smtp/SmtpClient.h"
 
-#include "ResolveHost.h"
+#include "platform/net/ResolveHost.h"
 
 #include <QSysInfo>
 

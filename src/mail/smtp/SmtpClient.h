@@ -1,11 +1,11 @@
 #pragma once
 
-#include "NetConnection.h"
-#include "SmtpError.h"
-#include "SmtpExtensions.h"
-#include "SmtpMessage.h"
-#include "SmtpSecurity.h"
-#include "TlsOptions.h"
+#include "platform/net/NetConnection.h"
+#include "mail/smtp/SmtpError.h"
+#include "mail/smtp/SmtpExtensions.h"
+#include "mail/smtp/SmtpMessage.h"
+#include "mail/smtp/SmtpSecurity.h"
+#include "platform/net/TlsOptions.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SmtpError.h"
+#include "mail/smtp/SmtpError.h"
 
 namespace mv {
 

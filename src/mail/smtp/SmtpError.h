@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetError.h"
+#include "platform/net/NetError.h"
 
 #include <QString>
 

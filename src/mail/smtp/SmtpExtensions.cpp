@@ -1,4 +1,4 @@
-#include "SmtpExtensions.h"
+#include "mail/smtp/SmtpExtensions.h"
 
 #include <QRegularExpression>
 

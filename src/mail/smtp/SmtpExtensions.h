@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SmtpReply.h"
+#include "mail/smtp/SmtpReply.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "SmtpMessageOf.h"
+#include "mail/smtp/SmtpMessageOf.h"
 
 namespace mv {
 

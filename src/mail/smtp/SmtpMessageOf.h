@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MailMessage.h"
-#include "SmtpMessage.h"
+#include "mail/mime/MailMessage.h"
+#include "mail/smtp/SmtpMessage.h"
 
 namespace mv {
 

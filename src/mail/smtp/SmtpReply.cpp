@@ -1,6 +1,6 @@
-#include "SmtpReply.h"
+#include "mail/smtp/SmtpReply.h"
 
-#include "SmtpError.h"
+#include "mail/smtp/SmtpError.h"
 
 namespace mv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SmtpClient.h"
+#include "mail/smtp/SmtpClient.h"
 
 #include <QString>
 

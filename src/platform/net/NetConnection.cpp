@@ -1,7 +1,7 @@
-#include "NetConnection.h"
+#include "platform/net/NetConnection.h"
 
-#include "ResolveHost.h"
-#include "TlsSession.h"
+#include "platform/net/ResolveHost.h"
+#include "platform/net/TlsSession.h"
 
 #include <cerrno>
 #include <netdb.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "NetError.h"
-#include "ResolveHost.h"
-#include "TlsOptions.h"
-#include "WaitForSocket.h"
+#include "platform/net/NetError.h"
+#include "platform/net/ResolveHost.h"
+#include "platform/net/TlsOptions.h"
+#include "platform/net/WaitForSocket.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "NetError.h"
+#include "platform/net/NetError.h"
 
 #include <cerrno>
 #include <cstring>

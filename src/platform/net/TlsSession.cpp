@@ -1,7 +1,7 @@
-#include "TlsSession.h"
+#include "platform/net/TlsSession.h"
 
-#include "NetError.h"
-#include "ResolveHost.h"
+#include "platform/net/NetError.h"
+#include "platform/net/ResolveHost.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TlsOptions.h"
+#include "platform/net/TlsOptions.h"
 
 #include <QString>
 

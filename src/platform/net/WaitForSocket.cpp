@@ -1,6 +1,6 @@
-#include "WaitForSocket.h"
+#include "platform/net/WaitForSocket.h"
 
-#include "NetError.h"
+#include "platform/net/NetError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
-#include "RegistryError.h"
-#include "RegistryHive.h"
-#include "ShellFolders.h"
-#include "XdgDirs.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/registry/RegistryHive.h"
+#include "platform/registry/ShellFolders.h"
+#include "platform/registry/XdgDirs.h"
 
 #include <QtEndian>
 

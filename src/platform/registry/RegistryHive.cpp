@@ -1,6 +1,6 @@
-#include "RegistryHive.h"
+#include "platform/registry/RegistryHive.h"
 
-#include "RegistryError.h"
+#include "platform/registry/RegistryError.h"
 
 #include <QDir>
 #include <QFile>

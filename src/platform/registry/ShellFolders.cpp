@@ -1,6 +1,6 @@
-#include "ShellFolders.h"
+#include "platform/registry/ShellFolders.h"
 
-#include "XdgDirs.h"
+#include "platform/registry/XdgDirs.h"
 
 #include <QStandardPaths>
 

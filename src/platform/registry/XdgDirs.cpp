@@ -1,4 +1,4 @@
-#include "XdgDirs.h"
+#include "platform/registry/XdgDirs.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "GalleryWindow.h"
-#include "HostSession.h"
-#include "PhotoCatalog.h"
-#include "PluginLibrary.h"
+#include "host/app/GalleryWindow.h"
+#include "host/core/HostSession.h"
+#include "host/core/PhotoCatalog.h"
+#include "host/core/PluginLibrary.h"
 
 #include <QAction>
 #include <QFile>

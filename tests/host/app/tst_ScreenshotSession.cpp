@@ -1,4 +1,4 @@
-#include "ScreenshotSession.h"
+#include "host/app/ScreenshotSession.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "HostCommandLine.h"
-#include "PhotoCatalog.h"
+#include "host/core/HostCommandLine.h"
+#include "host/core/PhotoCatalog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "HostExports.h"
-#include "HostSession.h"
-#include "ImageFormat.h"
-#include "ImageLoader.h"
+#include "host/core/HostExports.h"
+#include "host/core/HostSession.h"
+#include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/ImageLoader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -320,11 +320,11 @@ class TestHostExports : public QObject
         });
         const MvErrorInfo error{sizeof(MvErrorInfo), "ESMTPError", "Connection refused"};
         StringList stack;
-        for (const char* frame : {"TfsMainForm::bSendClick", "QAbstractButton::click"})
+        for (const char* frame : {"ComposerWindow::bSendClick", "QAbstractButton::click"})
             StringList::add(&stack.c, frame);
         _HookException(nullptr, "bSend", &error, &stack.c);
         QCOMPARE(summary, QString("The plug-in failed in bSend: ESMTPError: Connection refused"));
-        QCOMPARE(details, QString("Stack trace:\n  #0 TfsMainForm::bSendClick\n"
+        QCOMPARE(details, QString("Stack trace:\n  #0 ComposerWindow::bSendClick\n"
                                   "  #1 QAbstractButton::click"));
     }
 

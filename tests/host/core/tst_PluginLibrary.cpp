@@ -1,5 +1,5 @@
-#include "HostSession.h"
-#include "PluginLibrary.h"
+#include "host/core/HostSession.h"
+#include "host/core/PluginLibrary.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "ImageFolder.h"
-#include "ImageFormat.h"
+#include "host/imageservices/ImageFolder.h"
+#include "host/imageservices/ImageFormat.h"
 
 #include <QFile>
 #include <QImage>

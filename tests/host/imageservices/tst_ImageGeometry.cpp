@@ -1,5 +1,5 @@
-#include "ExifOrientation.h"
-#include "FitSize.h"
+#include "host/imageservices/ExifOrientation.h"
+#include "host/imageservices/FitSize.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "ImageLoader.h"
-#include "TestFiles.h"
-#include "JpegDecoder.h"
-#include "Thumbnail.h"
+#include "host/imageservices/ImageLoader.h"
+#include "tests/support/TestFiles.h"
+#include "host/imageservices/JpegDecoder.h"
+#include "host/imageservices/Thumbnail.h"
 
 #include <QFile>
 #include <QTemporaryDir>

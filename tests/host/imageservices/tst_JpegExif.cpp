@@ -1,5 +1,5 @@
-#include "JpegExif.h"
-#include "TestFiles.h"
+#include "host/imageservices/JpegExif.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTest>

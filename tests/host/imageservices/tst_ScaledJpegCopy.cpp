@@ -1,7 +1,7 @@
-#include "ImageFormat.h"
-#include "ImageLoader.h"
-#include "JpegEncoder.h"
-#include "ScaledJpegCopy.h"
+#include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/ImageLoader.h"
+#include "host/imageservices/JpegEncoder.h"
+#include "host/imageservices/ScaledJpegCopy.h"
 
 #include <QFile>
 #include <QFileInfo>

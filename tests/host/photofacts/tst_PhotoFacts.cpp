@@ -1,6 +1,6 @@
-#include "JfifDensity.h"
-#include "MessageTagTable.h"
-#include "PhotoFacts.h"
+#include "host/photofacts/JfifDensity.h"
+#include "templates/MessageTagTable.h"
+#include "host/photofacts/PhotoFacts.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -194,7 +194,7 @@ class TestPhotoFacts : public QObject
         QFETCH(QString, type);
         QFETCH(QString, width);
         QList<quint16> codes;
-        for (const mv::MessageTag_Item& item : mv::MessageTagTable)
+        for (const mv::MessageTag& item : mv::MessageTagTable)
             codes.append(item.code);
         const QStringList lines = mv::ReadPhotoFacts(path, codes);
         QCOMPARE(lines.size(), codes.size());
@@ -207,7 +207,7 @@ class TestPhotoFacts : public QObject
     void everyTableCodeGivesOneLine()
     {
         QList<quint16> codes;
-        for (const mv::MessageTag_Item& item : mv::MessageTagTable)
+        for (const mv::MessageTag& item : mv::MessageTagTable)
             codes.append(item.code);
         const QStringList lines = mv::ReadPhotoFacts(Lake, codes);
         QCOMPARE(lines.size(), codes.size());

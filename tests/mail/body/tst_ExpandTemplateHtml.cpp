@@ -1,4 +1,4 @@
-#include "ExpandTemplateHtml.h"
+#include "mail/body/ExpandTemplateHtml.h"
 
 #include <QFile>
 #include <QTemporaryDir>

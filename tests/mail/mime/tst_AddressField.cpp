@@ -1,4 +1,4 @@
-#include "AddressField.h"
+#include "mail/mime/AddressField.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "BuildMailMessage.h"
-#include "ContentId.h"
-#include "ReferenceBase64.h"
+#include "mail/mime/BuildMailMessage.h"
+#include "mail/mime/ContentId.h"
+#include "tests/mail/mime/ReferenceBase64.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,11 +1,11 @@
-#include "Base64.h"
-#include "ContentId.h"
-#include "HeaderFolding.h"
-#include "HeaderText.h"
-#include "MailDate.h"
-#include "QuotedPrintable.h"
-#include "ReferenceBase64.h"
-#include "Rfc2231.h"
+#include "mail/mime/Base64.h"
+#include "mail/mime/ContentId.h"
+#include "mail/mime/HeaderFolding.h"
+#include "mail/mime/HeaderText.h"
+#include "mail/mime/MailDate.h"
+#include "mail/mime/QuotedPrintable.h"
+#include "tests/mail/mime/ReferenceBase64.h"
+#include "mail/mime/Rfc2231.h"
 
 #include <QRandomGenerator>
 #include <QTest>

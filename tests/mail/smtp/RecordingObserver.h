@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeliveryObserver.h"
+#include "mail/smtp/DeliveryObserver.h"
 
 #include <QStringList>
 

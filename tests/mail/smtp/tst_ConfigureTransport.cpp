@@ -1,5 +1,5 @@
-#include "ConfigureTransport.h"
-#include "MailSettingsComplete.h"
+#include "mail/smtp/ConfigureTransport.h"
+#include "mail/smtp/MailSettingsComplete.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "BuildMailMessage.h"
-#include "ConfigureTransport.h"
-#include "ContentId.h"
-#include "DeliverMessage.h"
-#include "PythonPeer.h"
-#include "RecordingObserver.h"
-#include "TestCertificates.h"
-#include "TestFiles.h"
+#include "mail/mime/BuildMailMessage.h"
+#include "mail/smtp/ConfigureTransport.h"
+#include "mail/mime/ContentId.h"
+#include "mail/smtp/DeliverMessage.h"
+#include "tests/platform/net/PythonPeer.h"
+#include "tests/mail/smtp/RecordingObserver.h"
+#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>

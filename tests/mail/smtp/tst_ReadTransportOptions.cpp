@@ -1,6 +1,6 @@
-#include "PluginSettings.h"
-#include "ReadTransportOptions.h"
-#include "TempXdgHome.h"
+#include "settings/PluginSettings.h"
+#include "mail/smtp/ReadTransportOptions.h"
+#include "tests/platform/registry/TempXdgHome.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "ConfigureTransport.h"
-#include "DeliverMessage.h"
-#include "LoopbackPort.h"
-#include "PythonPeer.h"
-#include "RecordingObserver.h"
-#include "TestCertificates.h"
+#include "mail/smtp/ConfigureTransport.h"
+#include "mail/smtp/DeliverMessage.h"
+#include "tests/platform/net/LoopbackPort.h"
+#include "tests/platform/net/PythonPeer.h"
+#include "tests/mail/smtp/RecordingObserver.h"
+#include "tests/platform/net/TestCertificates.h"
 
 #include <QElapsedTimer>
 #include <QFile>

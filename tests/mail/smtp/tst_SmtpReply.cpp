@@ -1,6 +1,6 @@
-#include "SmtpError.h"
-#include "SmtpExtensions.h"
-#include "SmtpReply.h"
+#include "mail/smtp/SmtpError.h"
+#include "mail/smtp/SmtpExtensions.h"
+#include "mail/smtp/SmtpReply.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "PythonPeer.h"
+#include "tests/platform/net/PythonPeer.h"
 
 #include <QDeadlineTimer>
 

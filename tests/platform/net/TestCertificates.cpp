@@ -1,4 +1,4 @@
-#include "TestCertificates.h"
+#include "tests/platform/net/TestCertificates.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "LoopbackPort.h"
-#include "NetConnection.h"
-#include "PythonPeer.h"
-#include "TestCertificates.h"
+#include "tests/platform/net/LoopbackPort.h"
+#include "platform/net/NetConnection.h"
+#include "tests/platform/net/PythonPeer.h"
+#include "tests/platform/net/TestCertificates.h"
 
 #include <QTemporaryDir>
 #include <QTest>

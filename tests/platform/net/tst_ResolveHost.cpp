@@ -1,4 +1,4 @@
-#include "ResolveHost.h"
+#include "platform/net/ResolveHost.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // Usage: registry_burst_writer RUN
 // Value "V00".."V19" holds "RUN-ROUND"; "Blob" holds 8 KB of the round number's low byte.
 // Prints "ready" once the first round is complete.
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "HiveRows.h"
-#include "Registry.h"
-#include "RegistryError.h"
-#include "TempXdgHome.h"
+#include "tests/platform/registry/HiveRows.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "Registry.h"
-#include "TempXdgHome.h"
+#include "platform/registry/Registry.h"
+#include "tests/platform/registry/TempXdgHome.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "Registry.h"
-#include "RegistryError.h"
-#include "ShellFolders.h"
-#include "TempXdgHome.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/registry/ShellFolders.h"
+#include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
 #include <QFile>

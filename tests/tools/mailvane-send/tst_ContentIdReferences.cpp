@@ -1,4 +1,4 @@
-#include "ContentIdReferences.h"
+#include "tools/mailvane-send/ContentIdReferences.h"
 
 #include <QTest>
 

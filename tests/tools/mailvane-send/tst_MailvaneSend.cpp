@@ -1,8 +1,8 @@
-#include "LoopbackPort.h"
-#include "TestFiles.h"
-#include "PythonPeer.h"
-#include "TempXdgHome.h"
-#include "TestCertificates.h"
+#include "tests/platform/net/LoopbackPort.h"
+#include "tests/support/TestFiles.h"
+#include "tests/platform/net/PythonPeer.h"
+#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/platform/net/TestCertificates.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "PhotoCopies.h"
+#include "tools/mailvane-send/PhotoCopies.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "TerminalProgress.h"
+#include "tools/mailvane-send/TerminalProgress.h"
 
 #include <QRegularExpression>
 #include <QTest>

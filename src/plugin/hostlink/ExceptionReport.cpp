@@ -1,8 +1,8 @@
-#include "ExceptionReport.h"
+#include "plugin/hostlink/ExceptionReport.h"
 
-#include "HostApi.h"
-#include "HostStringList.h"
-#include "StackTrace.h"
+#include "plugin/hostlink/HostApi.h"
+#include "plugin/hostlink/HostStringList.h"
+#include "plugin/hostlink/StackTrace.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "HostBitmap.h"
+#include "plugin/hostlink/HostBitmap.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "TfsMainForm.h"
+#include "composer/ComposerWindow.h"
 
 // The composer's steps for the editor's actions and font controls, filled in with the editor's
 // action set.
@@ -7,12 +7,12 @@ namespace mv {
 
 // Binds the show and hide events of the three colour actions to the composer, with bBackground,
 // bTextcolor and bTextBackground as their caller buttons.
-void TfsMainForm::BindColourActions() {}
+void ComposerWindow::BindColourActions() {}
 
 // Brings cmbFont and cmbFontSize in line with the text style at the caret.
-void TfsMainForm::WYSIWYGEditorCurTextStyleChanged() {}
+void ComposerWindow::WYSIWYGEditorCurTextStyleChanged() {}
 
 // Frees the editor action set of this run.
-void TfsMainForm::FreeActionModule() {}
+void ComposerWindow::FreeActionModule() {}
 
 } // namespace mv

@@ -1,12 +1,12 @@
-#include "Bitmap32Data.h"
-#include "TAMSpeedButton.h"
+#include "widgets/Bitmap32Data.h"
+#include "widgets/PictureButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
-using mv::TAMSpeedButton;
-using State = TAMSpeedButton::State;
+using mv::PictureButton;
+using State = PictureButton::State;
 
 namespace {
 
@@ -53,7 +53,7 @@ void SendLeave(QWidget& widget)
 }
 
 // Puts a shown button into one of the named looks.
-void ApplyLook(TAMSpeedButton& button, const QString& look)
+void ApplyLook(PictureButton& button, const QString& look)
 {
     if (look.contains("hot"))
         SendEnter(button);
@@ -107,12 +107,12 @@ QRect CaptionInk(const QImage& rendered, const QImage& background, const QRect& 
 
 struct ButtonPair
 {
-    TAMSpeedButton withPicture;
-    TAMSpeedButton backgroundOnly;
+    PictureButton withPicture;
+    PictureButton backgroundOnly;
 
     ButtonPair(QSize size, const QImage& picture)
     {
-        for (TAMSpeedButton* button : {&withPicture, &backgroundOnly}) {
+        for (PictureButton* button : {&withPicture, &backgroundOnly}) {
             button->setFixedSize(size);
             QFont font("DejaVu Sans");
             font.setPixelSize(11);
@@ -123,7 +123,7 @@ struct ButtonPair
     }
     void setCaption(const QString& caption, bool show)
     {
-        for (TAMSpeedButton* button : {&withPicture, &backgroundOnly}) {
+        for (PictureButton* button : {&withPicture, &backgroundOnly}) {
             button->setCaptionEx(caption);
             button->setShowCaption(show);
         }
@@ -137,13 +137,13 @@ struct ButtonPair
 
 } // namespace
 
-class TestTAMSpeedButton : public QObject
+class TestPictureButton : public QObject
 {
     Q_OBJECT
   private slots:
     void startsPlain()
     {
-        TAMSpeedButton button;
+        PictureButton button;
         QVERIFY(!button.ShowCaption());
         QCOMPARE(button.Spacing(), 4);
         QVERIFY(button.BM32().isNull());
@@ -153,7 +153,7 @@ class TestTAMSpeedButton : public QObject
 
     void stateFollowsMouse()
     {
-        TAMSpeedButton button;
+        PictureButton button;
         button.show();
         SendEnter(button);
         QCOMPARE(button.state(), State::Hot);
@@ -325,9 +325,9 @@ class TestTAMSpeedButton : public QObject
     void groupReleasesSiblings()
     {
         QWidget bar;
-        TAMSpeedButton first(&bar);
-        TAMSpeedButton second(&bar);
-        TAMSpeedButton otherGroup(&bar);
+        PictureButton first(&bar);
+        PictureButton second(&bar);
+        PictureButton otherGroup(&bar);
         first.setGroupIndex(3);
         second.setGroupIndex(3);
         otherGroup.setGroupIndex(4);
@@ -350,7 +350,7 @@ class TestTAMSpeedButton : public QObject
     {
         QFETCH(bool, allowAllUp);
         QFETCH(bool, downAfterClick);
-        TAMSpeedButton button;
+        PictureButton button;
         button.setGroupIndex(17);
         button.setAllowAllUp(allowAllUp);
         button.setChecked(true);
@@ -360,7 +360,7 @@ class TestTAMSpeedButton : public QObject
 
     void pictureDataRoundTrip()
     {
-        TAMSpeedButton button;
+        PictureButton button;
         const QImage picture = TestPicture();
         QVERIFY(button.setBM32Data(mv::EncodeBitmap32Data(picture)));
         QCOMPARE(button.BM32(), picture);
@@ -374,5 +374,5 @@ class TestTAMSpeedButton : public QObject
     }
 };
 
-QTEST_MAIN(TestTAMSpeedButton)
-#include "tst_TAMSpeedButton.moc"
+QTEST_MAIN(TestPictureButton)
+#include "tst_PictureButton.moc"

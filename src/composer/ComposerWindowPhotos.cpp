@@ -1,4 +1,4 @@
-#include "TfsMainForm.h"
+#include "composer/ComposerWindow.h"
 
 #include <QDialog>
 
@@ -8,23 +8,23 @@
 
 namespace mv {
 
-void TfsMainForm::CreateThumbnailCache() {}
+void ComposerWindow::CreateThumbnailCache() {}
 
-void TfsMainForm::FreeThumbnailCache() {}
+void ComposerWindow::FreeThumbnailCache() {}
 
 // Creates ResizeDialog for the photos selected in the host.
-void TfsMainForm::PrepareSelectedPhotosResize() {}
+void ComposerWindow::PrepareSelectedPhotosResize() {}
 
 // Shows ResizeDialog modally when there is one; the dialog places the photos itself.
-void TfsMainForm::RunResizeDialog() {}
+void ComposerWindow::RunResizeDialog() {}
 
-void TfsMainForm::FreeResizeDialog()
+void ComposerWindow::FreeResizeDialog()
 {
     delete ResizeDialog;
     ResizeDialog = nullptr;
 }
 
 // Shows the size of the placed files in the status bar.
-void TfsMainForm::RecalculateMessageSize() {}
+void ComposerWindow::RecalculateMessageSize() {}
 
 } // namespace mv

@@ -1,4 +1,4 @@
-#include "IsPlausibleAddress.h"
+#include "mail/mime/IsPlausibleAddress.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "HostItemList.h"
+#include "plugin/hostlink/HostItemList.h"
 
 namespace mv {
 

@@ -1,18 +1,18 @@
-#include "TfsMainForm.h"
+#include "composer/ComposerWindow.h"
 
 // The composer's steps for the template catalogue, filled in with the catalogue itself.
 
 namespace mv {
 
 // Lists the template packages and letters in LBTemplateList.
-void TfsMainForm::BuildTemplateCatalogue() {}
+void ComposerWindow::BuildTemplateCatalogue() {}
 
 // Frees the two bitmaps used to draw the template list.
-void TfsMainForm::FreeTemplateListBitmaps() {}
+void ComposerWindow::FreeTemplateListBitmaps() {}
 
-void TfsMainForm::DeactivateXmlDocument() {}
+void ComposerWindow::DeactivateXmlDocument() {}
 
 // Frees the record of every template list entry and empties the list.
-void TfsMainForm::FreeTemplateItems() {}
+void ComposerWindow::FreeTemplateItems() {}
 
 } // namespace mv

@@ -1,4 +1,4 @@
-#include "HostApi.h"
+#include "plugin/hostlink/HostApi.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
-#include "SplashWindow.h"
+#include "plugin/splash/SplashWindow.h"
 
-#include "GuardedEvents.h"
-#include "ModalLoop.h"
+#include "plugin/hostlink/GuardedEvents.h"
+#include "plugin/hostlink/ModalLoop.h"
 
 #include <QGuiApplication>
 #include <QIcon>

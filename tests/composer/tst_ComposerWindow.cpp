@@ -1,10 +1,10 @@
-#include "ComboEntries.h"
-#include "EdgePanel.h"
-#include "PluginSettings.h"
-#include "SplashWindow.h"
-#include "TAMDrawGrid.h"
-#include "TAMSpeedButton.h"
-#include "TfsMainForm.h"
+#include "composer/ComboEntries.h"
+#include "composer/EdgePanel.h"
+#include "settings/PluginSettings.h"
+#include "plugin/splash/SplashWindow.h"
+#include "widgets/PhotoGrid.h"
+#include "widgets/PictureButton.h"
+#include "composer/ComposerWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,7 @@
 
 #include <memory>
 
-using mv::TfsMainForm;
+using mv::ComposerWindow;
 
 namespace {
 
@@ -43,7 +43,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-template <class T = QWidget> T* Child(const TfsMainForm& form, const char* name)
+template <class T = QWidget> T* Child(const ComposerWindow& form, const char* name)
 {
     T* child = form.findChild<T*>(QLatin1String(name));
     if (!child)
@@ -51,7 +51,7 @@ template <class T = QWidget> T* Child(const TfsMainForm& form, const char* name)
     return child;
 }
 
-void ShowActive(TfsMainForm& form)
+void ShowActive(ComposerWindow& form)
 {
     form.show();
     form.activateWindow();
@@ -86,7 +86,7 @@ class ErrorBoxCloser : public QObject
 
 } // namespace
 
-class TestTfsMainForm : public QObject
+class TestComposerWindow : public QObject
 {
     Q_OBJECT
 
@@ -141,7 +141,7 @@ class TestTfsMainForm : public QObject
         QFETCH(QString, name);
         QFETCH(int, width);
         QFETCH(int, height);
-        TfsMainForm form;
+        ComposerWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* widget = form.findChild<QWidget*>(name);
@@ -155,7 +155,7 @@ class TestTfsMainForm : public QObject
 
     void windowAndStrip()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), QString("Mailvane"));
@@ -177,7 +177,7 @@ class TestTfsMainForm : public QObject
     // Top to bottom: tool bar, address area, format bar, then templates | editor | photos.
     void areasInOrder()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto top = [&](QWidget* w) { return w->mapTo(&form, QPoint()).y(); };
@@ -220,7 +220,7 @@ class TestTfsMainForm : public QObject
     void addressAreaFollowsFont()
     {
         QFETCH(int, pixelSize);
-        TfsMainForm form;
+        ComposerWindow form;
         QFont font = form.font();
         font.setPixelSize(pixelSize);
         form.setFont(font);
@@ -250,7 +250,7 @@ class TestTfsMainForm : public QObject
 
     void captionsHintsAndColours()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         QCOMPARE(form.lbTo->text(), QString(" To:"));
         QCOMPARE(form.lbCC->text(), QString(" CC:"));
         QCOMPARE(form.lbSubject->text(), QString(" Subject:"));
@@ -278,7 +278,7 @@ class TestTfsMainForm : public QObject
 
     void menus()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         QStringList seen;
         for (QAction* menuAction : form.menuBar()->actions()) {
             QStringList items;
@@ -297,10 +297,10 @@ class TestTfsMainForm : public QObject
     // No tool button comes up blank: each has a picture with visible pixels.
     void everyToolButtonHasAPicture()
     {
-        TfsMainForm form;
-        const auto buttons = form.findChildren<mv::TAMSpeedButton*>();
+        ComposerWindow form;
+        const auto buttons = form.findChildren<mv::PictureButton*>();
         QCOMPARE(buttons.size(), 4 + 25);
-        for (const mv::TAMSpeedButton* button : buttons) {
+        for (const mv::PictureButton* button : buttons) {
             const QImage& picture = button->BM32();
             QVERIFY2(!picture.isNull(), qPrintable(button->objectName()));
             int visible = 0;
@@ -325,12 +325,12 @@ class TestTfsMainForm : public QObject
     void viewToggles()
     {
         QFETCH(QString, control);
-        TfsMainForm form;
+        ComposerWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const bool templates = control == "bViewTemplates" || control == "mb1";
         QWidget* panel = templates ? form.Panel11 : form.Panel10;
-        mv::TAMSpeedButton* button = templates ? form.bViewTemplates : form.bViewPhotos;
+        mv::PictureButton* button = templates ? form.bViewTemplates : form.bViewPhotos;
         QAction* check = templates ? form.mb1 : form.mb2;
         auto use = [&] {
             if (control.startsWith('b'))
@@ -350,7 +350,7 @@ class TestTfsMainForm : public QObject
 
     void bothPanelsHiddenEditorFillsWidth()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.bViewTemplates->click();
@@ -373,7 +373,7 @@ class TestTfsMainForm : public QObject
     void escapeClosesFromAnyControl()
     {
         QFETCH(QString, control);
-        TfsMainForm form;
+        ComposerWindow form;
         ShowActive(form);
         auto* widget = form.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -384,7 +384,7 @@ class TestTfsMainForm : public QObject
 
     void exitCloses()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         ShowActive(form);
         form.Exit1->trigger();
         QVERIFY(!form.isVisible());
@@ -393,7 +393,7 @@ class TestTfsMainForm : public QObject
     void firstActivationClosesSplashOnce()
     {
         QVERIFY(mv::BuildSplashWindow());
-        TfsMainForm form;
+        ComposerWindow form;
         QVERIFY(mv::SplashWindow());
         ShowActive(form);
         QTRY_VERIFY(!mv::SplashWindow());
@@ -411,7 +411,7 @@ class TestTfsMainForm : public QObject
         host.setObjectName("HostWindow");
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        TfsMainForm form;
+        ComposerWindow form;
         form.HostWindow = host.winId();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -433,7 +433,7 @@ class TestTfsMainForm : public QObject
         QFETCH(quintptr, hostWindow);
         QWidget bystander;
         bystander.show();
-        TfsMainForm form;
+        ComposerWindow form;
         form.HostWindow = hostWindow;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -444,7 +444,7 @@ class TestTfsMainForm : public QObject
 
     void resetEditorPage()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         QTextFrame* root = form.WYSIWYGEditor->document()->rootFrame();
         QTextFrameFormat page = root->frameFormat();
         page.setBackground(Qt::yellow);
@@ -460,7 +460,7 @@ class TestTfsMainForm : public QObject
     void firstRunWithoutHistory()
     {
         {
-            TfsMainForm form;
+            ComposerWindow form;
             QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList{""});
             QCOMPARE(form.cbCC->count(), 0);
             QCOMPARE(form.cbSubject->count(), 0);
@@ -479,7 +479,7 @@ class TestTfsMainForm : public QObject
     {
         WriteBytes(recipientsFile(), "ann@example.org\r\nbob@example.org\n");
         WriteBytes(subjectsFile(), "Holiday\rBirthday\r\n");
-        TfsMainForm form;
+        ComposerWindow form;
         QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList({"ann@example.org", "bob@example.org"}));
         QCOMPARE(form.cbTo->currentText(), QString("ann@example.org"));
         QCOMPARE(mv::ComboEntries(*form.cbCC), mv::ComboEntries(*form.cbTo));
@@ -494,7 +494,7 @@ class TestTfsMainForm : public QObject
         WriteBytes(subjectsFile(), "Holiday\r\n");
         ErrorBoxCloser closer;
         {
-            TfsMainForm form;
+            ComposerWindow form;
             QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList{""});
             QCOMPARE(mv::ComboEntries(*form.cbSubject), QStringList{"Holiday"});
         }
@@ -506,7 +506,7 @@ class TestTfsMainForm : public QObject
     void caseOnlyDifferenceMovesEntry()
     {
         WriteBytes(recipientsFile(), "x@example.org\r\nAnn@Example.org\r\n");
-        TfsMainForm form;
+        ComposerWindow form;
         ShowActive(form);
         // Set as a paste would, without completion rewriting the text while it is typed.
         form.cbTo->setFocus();
@@ -519,7 +519,7 @@ class TestTfsMainForm : public QObject
     void longHistoryShrinksOnlyWhenAdding()
     {
         QVERIFY(QFile::copy(TEST_DATA_DIR "/composer/sixty-recipients.ini", recipientsFile()));
-        TfsMainForm form;
+        ComposerWindow form;
         QCOMPARE(form.cbTo->count(), 60);
         QCOMPARE(form.cbCC->count(), 60);
         ShowActive(form);
@@ -532,7 +532,7 @@ class TestTfsMainForm : public QObject
 
     void fortyFirstEntryPushesOldestOut()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         ShowActive(form);
         for (int i = 1; i <= 41; ++i)
             TypeAndEnter(form.cbSubject, QString("subject %1").arg(i));
@@ -566,7 +566,7 @@ class TestTfsMainForm : public QObject
         QFETCH(QString, text);
         QFETCH(QString, selected);
         WriteBytes(recipientsFile(), history);
-        TfsMainForm form;
+        ComposerWindow form;
         ShowActive(form);
         form.cbTo->setFocus();
         form.cbTo->lineEdit()->clear();
@@ -580,7 +580,7 @@ class TestTfsMainForm : public QObject
     void backspaceAfterCompletionIsNotCompletedAgain()
     {
         WriteBytes(recipientsFile(), "anna@a.org\r\nanne@b.org\r\n");
-        TfsMainForm form;
+        ComposerWindow form;
         ShowActive(form);
         form.cbTo->setFocus();
         form.cbTo->lineEdit()->clear();
@@ -598,20 +598,20 @@ class TestTfsMainForm : public QObject
     {
         WriteBytes(recipientsFile(), "ann@example.org\r\n");
         {
-            TfsMainForm form;
+            ComposerWindow form;
             ShowActive(form);
             TypeAndEnter(form.cbCC, "cc@example.org");
             QCOMPARE(mv::ComboEntries(*form.cbCC),
                      QStringList({"cc@example.org", "ann@example.org"}));
         }
         QCOMPARE(FileBytes(recipientsFile()), QByteArray("ann@example.org\r\n"));
-        TfsMainForm next;
+        ComposerWindow next;
         QCOMPARE(mv::ComboEntries(*next.cbCC), QStringList{"ann@example.org"});
     }
 
     void leavingFieldRemembersText()
     {
-        TfsMainForm form;
+        ComposerWindow form;
         ShowActive(form);
         form.cbSubject->setFocus();
         QTest::keyClicks(form.cbSubject, "Holiday photos");
@@ -628,7 +628,7 @@ class TestTfsMainForm : public QObject
     {
         QString workingFolder;
         {
-            TfsMainForm form;
+            ComposerWindow form;
             workingFolder = form.WorkingFolder();
             QVERIFY(QFileInfo(workingFolder).isDir());
             QVERIFY(QFileInfo(form.SettingsFolder()).isDir());
@@ -649,7 +649,7 @@ class TestTfsMainForm : public QObject
         ErrorBoxCloser closer;
         QString workingFolder;
         {
-            TfsMainForm form;
+            ComposerWindow form;
             workingFolder = form.WorkingFolder();
             WriteBytes(workingFolder + "/photo.jpg", "x");
         }
@@ -660,5 +660,5 @@ class TestTfsMainForm : public QObject
     }
 };
 
-QTEST_MAIN(TestTfsMainForm)
-#include "tst_TfsMainForm.moc"
+QTEST_MAIN(TestComposerWindow)
+#include "tst_ComposerWindow.moc"

@@ -1,4 +1,4 @@
-#include "HostStringList.h"
+#include "plugin/hostlink/HostStringList.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "TAMDrawGrid.h"
+#include "widgets/PhotoGrid.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractTableModel>
@@ -9,7 +9,7 @@
 namespace mv {
 
 // Holds only the grid's dimensions; the cells have no data, they are painted by the owner.
-class TAMDrawGrid::Model : public QAbstractTableModel
+class PhotoGrid::Model : public QAbstractTableModel
 {
   public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -38,10 +38,10 @@ class TAMDrawGrid::Model : public QAbstractTableModel
 };
 
 // Hands every cell to the grid's drawCell signal.
-class TAMDrawGrid::Delegate : public QAbstractItemDelegate
+class PhotoGrid::Delegate : public QAbstractItemDelegate
 {
   public:
-    explicit Delegate(TAMDrawGrid* grid) : QAbstractItemDelegate(grid), m_grid(grid) {}
+    explicit Delegate(PhotoGrid* grid) : QAbstractItemDelegate(grid), m_grid(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
@@ -60,12 +60,12 @@ class TAMDrawGrid::Delegate : public QAbstractItemDelegate
     }
 
   private:
-    TAMDrawGrid* m_grid;
+    PhotoGrid* m_grid;
 };
 
 // Item views paint a selection background under every selected cell before the delegate runs;
 // in an owner-drawn grid the owner alone decides how a selected cell looks.
-class TAMDrawGrid::OwnerDrawStyle : public QProxyStyle
+class PhotoGrid::OwnerDrawStyle : public QProxyStyle
 {
   public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -77,7 +77,7 @@ class TAMDrawGrid::OwnerDrawStyle : public QProxyStyle
     }
 };
 
-TAMDrawGrid::TAMDrawGrid(QWidget* parent) : QTableView(parent), m_model(new Model(this))
+PhotoGrid::PhotoGrid(QWidget* parent) : QTableView(parent), m_model(new Model(this))
 {
     auto* style = new OwnerDrawStyle;
     style->setParent(this);
@@ -98,12 +98,12 @@ TAMDrawGrid::TAMDrawGrid(QWidget* parent) : QTableView(parent), m_model(new Mode
     keepCurrentCell();
 }
 
-int TAMDrawGrid::ColCount() const
+int PhotoGrid::ColCount() const
 {
     return m_model->columnCount();
 }
 
-void TAMDrawGrid::setColCount(int count)
+void PhotoGrid::setColCount(int count)
 {
     const int row = Row();
     m_model->resize(RowCount(), qMax(1, count));
@@ -111,12 +111,12 @@ void TAMDrawGrid::setColCount(int count)
     setRow(qMin(row, RowCount() - 1));
 }
 
-int TAMDrawGrid::RowCount() const
+int PhotoGrid::RowCount() const
 {
     return m_model->rowCount();
 }
 
-void TAMDrawGrid::setRowCount(int count)
+void PhotoGrid::setRowCount(int count)
 {
     const int row = Row();
     m_model->resize(qMax(1, count), ColCount());
@@ -124,49 +124,49 @@ void TAMDrawGrid::setRowCount(int count)
     setRow(qMin(row, RowCount() - 1));
 }
 
-int TAMDrawGrid::DefaultColWidth() const
+int PhotoGrid::DefaultColWidth() const
 {
     return horizontalHeader()->defaultSectionSize();
 }
 
-void TAMDrawGrid::setDefaultColWidth(int width)
+void PhotoGrid::setDefaultColWidth(int width)
 {
     horizontalHeader()->setDefaultSectionSize(width);
 }
 
-int TAMDrawGrid::DefaultRowHeight() const
+int PhotoGrid::DefaultRowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
 }
 
-void TAMDrawGrid::setDefaultRowHeight(int height)
+void PhotoGrid::setDefaultRowHeight(int height)
 {
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-int TAMDrawGrid::Row() const
+int PhotoGrid::Row() const
 {
     return qMax(0, currentIndex().row());
 }
 
-void TAMDrawGrid::setRow(int row)
+void PhotoGrid::setRow(int row)
 {
     const QModelIndex index = m_model->index(qBound(0, row, RowCount() - 1), 0);
     setCurrentIndex(index);
     scrollTo(index);
 }
 
-int TAMDrawGrid::TopRow() const
+int PhotoGrid::TopRow() const
 {
     return qMax(0, rowAt(0));
 }
 
-void TAMDrawGrid::setTopRow(int row)
+void PhotoGrid::setTopRow(int row)
 {
     scrollTo(m_model->index(qBound(0, row, RowCount() - 1), 0), PositionAtTop);
 }
 
-int TAMDrawGrid::VisibleRowCount() const
+int PhotoGrid::VisibleRowCount() const
 {
     const int bottom = viewport()->height();
     int count = 0;
@@ -178,34 +178,34 @@ int TAMDrawGrid::VisibleRowCount() const
     return count;
 }
 
-void TAMDrawGrid::mousePressEvent(QMouseEvent* event)
+void PhotoGrid::mousePressEvent(QMouseEvent* event)
 {
     QTableView::mousePressEvent(event);
     emit mouseDown(event->button(), event->buttons(), event->modifiers(),
                    event->position().toPoint());
 }
 
-void TAMDrawGrid::mouseMoveEvent(QMouseEvent* event)
+void PhotoGrid::mouseMoveEvent(QMouseEvent* event)
 {
     QTableView::mouseMoveEvent(event);
     emit mouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
 }
 
-void TAMDrawGrid::mouseReleaseEvent(QMouseEvent* event)
+void PhotoGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
     emit mouseUp(event->button(), event->buttons(), event->modifiers(),
                  event->position().toPoint());
 }
 
-void TAMDrawGrid::keyPressEvent(QKeyEvent* event)
+void PhotoGrid::keyPressEvent(QKeyEvent* event)
 {
     QTableView::keyPressEvent(event);
     // Auto-scroll is off, so the view no longer follows the current cell on its own.
     scrollTo(currentIndex());
 }
 
-QItemSelectionModel::SelectionFlags TAMDrawGrid::selectionCommand(const QModelIndex& index,
+QItemSelectionModel::SelectionFlags PhotoGrid::selectionCommand(const QModelIndex& index,
                                                                   const QEvent* event) const
 {
     // The current cell is always the one selected cell: a click beside the cells or with Ctrl
@@ -215,7 +215,7 @@ QItemSelectionModel::SelectionFlags TAMDrawGrid::selectionCommand(const QModelIn
     return QItemSelectionModel::ClearAndSelect;
 }
 
-void TAMDrawGrid::keepCurrentCell()
+void PhotoGrid::keepCurrentCell()
 {
     if (!currentIndex().isValid())
         setCurrentIndex(m_model->index(0, 0));

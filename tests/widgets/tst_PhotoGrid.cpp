@@ -1,4 +1,4 @@
-#include "TAMDrawGrid.h"
+#include "widgets/PhotoGrid.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -6,12 +6,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using mv::TAMDrawGrid;
+using mv::PhotoGrid;
 
 namespace {
 
 // A strip like the composer's photo strip: one column of 66 x 66 cells, three and a half on screen.
-void SetUpStrip(TAMDrawGrid& grid, int rows)
+void SetUpStrip(PhotoGrid& grid, int rows)
 {
     grid.setShowGrid(false);
     grid.setFrameShape(QFrame::NoFrame);
@@ -26,7 +26,7 @@ void SetUpStrip(TAMDrawGrid& grid, int rows)
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 }
 
-void SendMouse(TAMDrawGrid& grid, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+void SendMouse(PhotoGrid& grid, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = grid.viewport();
@@ -39,12 +39,12 @@ struct PaintedCell
     int col;
     int row;
     QRect rect;
-    TAMDrawGrid::CellState state;
+    PhotoGrid::CellState state;
 };
 
 } // namespace
 
-class TestTAMDrawGrid : public QObject
+class TestPhotoGrid : public QObject
 {
     Q_OBJECT
   private slots:
@@ -52,7 +52,7 @@ class TestTAMDrawGrid : public QObject
     // the pointer stays outside.
     void doesNotScrollWhileButtonHeld()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         SetUpStrip(grid, 50);
         const int before = grid.verticalScrollBar()->value();
         const QPoint inside(30, 30);
@@ -69,7 +69,7 @@ class TestTAMDrawGrid : public QObject
 
     void keyboardStillScrollsToCurrentRow()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         SetUpStrip(grid, 50);
         grid.setFocus();
         for (int i = 0; i < 6; ++i)
@@ -81,10 +81,10 @@ class TestTAMDrawGrid : public QObject
 
     void paintsEveryCellThroughSignal()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         QList<PaintedCell> painted;
-        connect(&grid, &TAMDrawGrid::drawCell, this,
-                [&](QPainter*, int col, int row, const QRect& rect, TAMDrawGrid::CellState state) {
+        connect(&grid, &PhotoGrid::drawCell, this,
+                [&](QPainter*, int col, int row, const QRect& rect, PhotoGrid::CellState state) {
                     painted.append({col, row, rect, state});
                 });
         SetUpStrip(grid, 10);
@@ -97,7 +97,7 @@ class TestTAMDrawGrid : public QObject
             QCOMPARE(painted[i].col, 0);
             QCOMPARE(painted[i].row, i);
             QCOMPARE(painted[i].rect, QRect(0, 66 * i, 66, 66));
-            QCOMPARE(bool(painted[i].state & TAMDrawGrid::CellSelected), i == 1);
+            QCOMPARE(bool(painted[i].state & PhotoGrid::CellSelected), i == 1);
         }
     }
 
@@ -105,7 +105,7 @@ class TestTAMDrawGrid : public QObject
     // only the grid's background.
     void selectedCellLeftToOwner()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         SetUpStrip(grid, 3);
         grid.setRow(0);
         QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
@@ -119,7 +119,7 @@ class TestTAMDrawGrid : public QObject
 
     void geometryOfStrip()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         SetUpStrip(grid, 10);
         QCOMPARE(grid.VisibleRowCount(), 3);
         grid.setTopRow(4);
@@ -139,7 +139,7 @@ class TestTAMDrawGrid : public QObject
     {
         QFETCH(int, requested);
         QFETCH(int, rows);
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         grid.setRowCount(requested);
         QCOMPARE(grid.RowCount(), rows);
         QCOMPARE(grid.Row(), 0);
@@ -148,7 +148,7 @@ class TestTAMDrawGrid : public QObject
 
     void shrinkingKeepsCurrentRowInside()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         grid.setRowCount(20);
         grid.setRow(15);
         grid.setRowCount(5);
@@ -157,7 +157,7 @@ class TestTAMDrawGrid : public QObject
 
     void clickSelectsRowAndEmptyAreaKeepsIt()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         SetUpStrip(grid, 2);
         SendMouse(grid, QEvent::MouseButtonPress, QPoint(30, 66 + 10), Qt::LeftButton,
                   Qt::LeftButton);
@@ -174,11 +174,11 @@ class TestTAMDrawGrid : public QObject
 
     void mouseSignalsCarryButtonsAndModifiers()
     {
-        TAMDrawGrid grid;
+        PhotoGrid grid;
         SetUpStrip(grid, 5);
-        QSignalSpy down(&grid, &TAMDrawGrid::mouseDown);
-        QSignalSpy move(&grid, &TAMDrawGrid::mouseMove);
-        QSignalSpy up(&grid, &TAMDrawGrid::mouseUp);
+        QSignalSpy down(&grid, &PhotoGrid::mouseDown);
+        QSignalSpy move(&grid, &PhotoGrid::mouseMove);
+        QSignalSpy up(&grid, &PhotoGrid::mouseUp);
         SendMouse(grid, QEvent::MouseButtonPress, QPoint(5, 6), Qt::RightButton, Qt::RightButton,
                   Qt::ShiftModifier);
         SendMouse(grid, QEvent::MouseMove, QPoint(20, 7), Qt::NoButton, Qt::RightButton,
@@ -199,5 +199,5 @@ class TestTAMDrawGrid : public QObject
     }
 };
 
-QTEST_MAIN(TestTAMDrawGrid)
-#include "tst_TAMDrawGrid.moc"
+QTEST_MAIN(TestPhotoGrid)
+#include "tst_PhotoGrid.moc"

@@ -1,4 +1,4 @@
-#include "HostCallLock.h"
+#include "plugin/hostlink/HostCallLock.h"
 
 namespace mv {
 

@@ -14,7 +14,7 @@ namespace mv {
 // Toggle groups: a GroupIndex above 0 makes the button a toggle; buttons of the same parent with
 // the same GroupIndex release each other, and a down button can be released by a click only when
 // AllowAllUp is set.
-class TAMSpeedButton : public QToolButton
+class PictureButton : public QToolButton
 {
     Q_OBJECT
     Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE setShowCaption)
@@ -37,7 +37,7 @@ class TAMSpeedButton : public QToolButton
     static constexpr int DisabledOpacity = 170;
     static constexpr int DefaultSpacing = 4;
 
-    explicit TAMSpeedButton(QWidget* parent = nullptr);
+    explicit PictureButton(QWidget* parent = nullptr);
 
     // The picture, held as premultiplied ARGB; setting it copies the image and repaints.
     const QImage& BM32() const { return m_picture; }

@@ -1,4 +1,4 @@
-#include "TfsMainForm.h"
+#include "composer/ComposerWindow.h"
 
 // The composer's commands for sending and for the mail settings, filled in with delivery and the
 // mail settings dialog.
@@ -6,12 +6,12 @@
 namespace mv {
 
 // Checks the settings, exports and builds the message and delivers it.
-void TfsMainForm::bSendClick(QObject*) {}
+void ComposerWindow::bSendClick(QObject*) {}
 
 // Runs the mail settings dialog.
-void TfsMainForm::bSettingsClick() {}
+void ComposerWindow::bSettingsClick() {}
 
 // Frees the entries of the server profile list when it exists.
-void TfsMainForm::FreeServerList() {}
+void ComposerWindow::FreeServerList() {}
 
 } // namespace mv

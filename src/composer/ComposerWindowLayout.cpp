@@ -1,9 +1,9 @@
-#include "DesktopFont.h"
-#include "EdgePanel.h"
-#include "TAMDrawGrid.h"
-#include "TAMSpeedButton.h"
-#include "TfsMainForm.h"
-#include "ToolPicture.h"
+#include "composer/DesktopFont.h"
+#include "composer/EdgePanel.h"
+#include "widgets/PhotoGrid.h"
+#include "widgets/PictureButton.h"
+#include "composer/ComposerWindow.h"
+#include "widgets/ToolPicture.h"
 
 #include <QComboBox>
 #include <QFontComboBox>
@@ -54,7 +54,7 @@ QBoxLayout* BareLayout(QBoxLayout* layout)
 
 } // namespace
 
-void TfsMainForm::setupWindow()
+void ComposerWindow::setupWindow()
 {
     setObjectName(QStringLiteral("fsMainForm"));
     setWindowTitle(QStringLiteral("Mailvane"));
@@ -83,7 +83,7 @@ void TfsMainForm::setupWindow()
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
-void TfsMainForm::setupMenus()
+void ComposerWindow::setupMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
@@ -111,18 +111,18 @@ void TfsMainForm::setupMenus()
     AboutMailvane1 = help->addAction(QStringLiteral("About Mailvane"));
     AboutMailvane1->setObjectName(QStringLiteral("AboutMailvane1"));
 
-    connect(SendMailvane1, &QAction::triggered, this, &TfsMainForm::SendMailvane1Click);
-    connect(Exit1, &QAction::triggered, this, &TfsMainForm::Exit1Click);
-    connect(mb1, &QAction::triggered, this, &TfsMainForm::mb1Click);
-    connect(mb2, &QAction::triggered, this, &TfsMainForm::mb2Click);
-    connect(AboutMailvane1, &QAction::triggered, this, &TfsMainForm::AboutMailvane1Click);
+    connect(SendMailvane1, &QAction::triggered, this, &ComposerWindow::SendMailvane1Click);
+    connect(Exit1, &QAction::triggered, this, &ComposerWindow::Exit1Click);
+    connect(mb1, &QAction::triggered, this, &ComposerWindow::mb1Click);
+    connect(mb2, &QAction::triggered, this, &ComposerWindow::mb2Click);
+    connect(AboutMailvane1, &QAction::triggered, this, &ComposerWindow::AboutMailvane1Click);
 }
 
-TAMSpeedButton* TfsMainForm::AddToolButton(QWidget* bar, const char* name, QSize size,
+PictureButton* ComposerWindow::AddToolButton(QWidget* bar, const char* name, QSize size,
                                            const QStringList& pictures, int pictureSize,
                                            const char* hint)
 {
-    auto* button = new TAMSpeedButton(bar);
+    auto* button = new PictureButton(bar);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(size);
     button->setBM32(ToolPicture(pictures, pictureSize));
@@ -131,7 +131,7 @@ TAMSpeedButton* TfsMainForm::AddToolButton(QWidget* bar, const char* name, QSize
     return button;
 }
 
-void TfsMainForm::setupToolBar()
+void ComposerWindow::setupToolBar()
 {
     CoolBar1 = new EdgePanel(Qt::TopEdge | Qt::BottomEdge, this);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
@@ -156,17 +156,17 @@ void TfsMainForm::setupToolBar()
     row->addStretch(1);
     bViewTemplates->setGroupIndex(17);
     bViewPhotos->setGroupIndex(16);
-    for (TAMSpeedButton* toggle : {bViewTemplates, bViewPhotos}) {
+    for (PictureButton* toggle : {bViewTemplates, bViewPhotos}) {
         toggle->setAllowAllUp(true);
         toggle->setChecked(true);
     }
     connect(bSend, &QAbstractButton::clicked, this, [this] { bSendClick(bSend); });
-    connect(bSettings, &QAbstractButton::clicked, this, &TfsMainForm::bSettingsClick);
-    connect(bViewTemplates, &QAbstractButton::clicked, this, &TfsMainForm::bViewTemplatesClick);
-    connect(bViewPhotos, &QAbstractButton::clicked, this, &TfsMainForm::bViewPhotosClick);
+    connect(bSettings, &QAbstractButton::clicked, this, &ComposerWindow::bSettingsClick);
+    connect(bViewTemplates, &QAbstractButton::clicked, this, &ComposerWindow::bViewTemplatesClick);
+    connect(bViewPhotos, &QAbstractButton::clicked, this, &ComposerWindow::bViewPhotosClick);
 }
 
-QLabel* TfsMainForm::AddAddressLabel(const char* name, const char* caption)
+QLabel* ComposerWindow::AddAddressLabel(const char* name, const char* caption)
 {
     auto* label = new QLabel(QLatin1String(caption), Panel2);
     label->setObjectName(QLatin1String(name));
@@ -174,7 +174,7 @@ QLabel* TfsMainForm::AddAddressLabel(const char* name, const char* caption)
     return label;
 }
 
-QComboBox* TfsMainForm::AddAddressField(const char* name)
+QComboBox* ComposerWindow::AddAddressField(const char* name)
 {
     auto* field = new QComboBox(StampPanel);
     field->setObjectName(QLatin1String(name));
@@ -188,7 +188,7 @@ QComboBox* TfsMainForm::AddAddressField(const char* name)
     return field;
 }
 
-void TfsMainForm::setupAddressArea()
+void ComposerWindow::setupAddressArea()
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -215,7 +215,7 @@ void TfsMainForm::setupAddressArea()
     cbTo->setCurrentIndex(0);
 }
 
-void TfsMainForm::setupFormatBar()
+void ComposerWindow::setupFormatBar()
 {
     Panel6 = new EdgePanel(Qt::TopEdge, this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
@@ -230,7 +230,7 @@ void TfsMainForm::setupFormatBar()
 
     struct Button
     {
-        TAMSpeedButton* TfsMainForm::*member;
+        PictureButton* ComposerWindow::*member;
         const char* name;
         QStringList pictures;
         const char* hint;
@@ -245,8 +245,8 @@ void TfsMainForm::setupFormatBar()
         row->addSpacing(6);
     };
 
-    addGroup({{&TfsMainForm::AMSpeedButton1, "AMSpeedButton1", {"edit-undo"}, "Undo"},
-              {&TfsMainForm::AMSpeedButton2, "AMSpeedButton2", {"edit-redo"}, "Redo"}});
+    addGroup({{&ComposerWindow::AMSpeedButton1, "AMSpeedButton1", {"edit-undo"}, "Undo"},
+              {&ComposerWindow::AMSpeedButton2, "AMSpeedButton2", {"edit-redo"}, "Redo"}});
     cmbFont = new QFontComboBox(strip);
     cmbFont->setObjectName(QStringLiteral("cmbFont"));
     cmbFont->setFixedWidth(FontListWidth);
@@ -263,73 +263,73 @@ void TfsMainForm::setupFormatBar()
     row->addWidget(cmbFont);
     row->addWidget(cmbFontSize);
     row->addSpacing(6);
-    addGroup({{&TfsMainForm::bBold, "bBold", {"format-text-bold"}, "Bold"},
-              {&TfsMainForm::bItalic, "bItalic", {"format-text-italic"}, "Italic"},
-              {&TfsMainForm::bUnderline, "bUnderline", {"format-text-underline"}, "Underline"}});
-    addGroup({{&TfsMainForm::bTextcolor,
+    addGroup({{&ComposerWindow::bBold, "bBold", {"format-text-bold"}, "Bold"},
+              {&ComposerWindow::bItalic, "bItalic", {"format-text-italic"}, "Italic"},
+              {&ComposerWindow::bUnderline, "bUnderline", {"format-text-underline"}, "Underline"}});
+    addGroup({{&ComposerWindow::bTextcolor,
                "bTextcolor",
                {"format-text-color", "color-select-symbolic"},
                "Text Color"},
-              {&TfsMainForm::bTextBackground,
+              {&ComposerWindow::bTextBackground,
                "bTextBackground",
                {"format-text-highlight", "preferences-color-symbolic"},
                "Text Background Color"},
-              {&TfsMainForm::bBackground,
+              {&ComposerWindow::bBackground,
                "bBackground",
                {"format-fill-color", "applications-graphics"},
                "Paragraph Background Color"},
-              {&TfsMainForm::AMSpeedButton4,
+              {&ComposerWindow::AMSpeedButton4,
                "AMSpeedButton4",
                {"preferences-desktop-wallpaper"},
                "Background"}});
-    addGroup({{&TfsMainForm::bLeft, "bLeft", {"format-justify-left"}, "Align Left"},
-              {&TfsMainForm::bCenter, "bCenter", {"format-justify-center"}, "Align Center"},
-              {&TfsMainForm::bRight, "bRight", {"format-justify-right"}, "Align Right"},
-              {&TfsMainForm::bFit, "bFit", {"format-justify-fill"}, "Justify"}});
-    addGroup({{&TfsMainForm::bPicture, "bPicture", {"insert-image"}, "Picture", 29},
-              {&TfsMainForm::bHyperlink, "bHyperlink", {"insert-link"}, "Hypertext Link"},
-              {&TfsMainForm::bLine,
+    addGroup({{&ComposerWindow::bLeft, "bLeft", {"format-justify-left"}, "Align Left"},
+              {&ComposerWindow::bCenter, "bCenter", {"format-justify-center"}, "Align Center"},
+              {&ComposerWindow::bRight, "bRight", {"format-justify-right"}, "Align Right"},
+              {&ComposerWindow::bFit, "bFit", {"format-justify-fill"}, "Justify"}});
+    addGroup({{&ComposerWindow::bPicture, "bPicture", {"insert-image"}, "Picture", 29},
+              {&ComposerWindow::bHyperlink, "bHyperlink", {"insert-link"}, "Hypertext Link"},
+              {&ComposerWindow::bLine,
                "bLine",
                {"insert-horizontal-rule", "list-remove"},
                "Horizontal Line"}});
-    addGroup({{&TfsMainForm::bBullets,
+    addGroup({{&ComposerWindow::bBullets,
                "bBullets",
                {"format-list-unordered", "view-list-bullet-symbolic"},
                "Bullets"},
-              {&TfsMainForm::bNumbering,
+              {&ComposerWindow::bNumbering,
                "bNumbering",
                {"format-list-ordered", "view-list-ordered-symbolic"},
                "Numbering"}});
     addGroup(
-        {{&TfsMainForm::bTable, "bTable", {"insert-table", "x-office-spreadsheet"}, "Insert Table"},
-         {&TfsMainForm::bInsertCol,
+        {{&ComposerWindow::bTable, "bTable", {"insert-table", "x-office-spreadsheet"}, "Insert Table"},
+         {&ComposerWindow::bInsertCol,
           "bInsertCol",
           {"edit-table-insert-column-left", "view-continuous-symbolic"},
           "Insert Column Left"},
-         {&TfsMainForm::bInsertRow,
+         {&ComposerWindow::bInsertRow,
           "bInsertRow",
           {"edit-table-insert-row-above", "list-add"},
           "Insert Row Above"},
-         {&TfsMainForm::bDeleteCol,
+         {&ComposerWindow::bDeleteCol,
           "bDeleteCol",
           {"edit-table-delete-column", "edit-delete"},
           "Delete Columns"},
-         {&TfsMainForm::bDeleteRow,
+         {&ComposerWindow::bDeleteRow,
           "bDeleteRow",
           {"edit-table-delete-row", "list-remove-all-symbolic"},
           "Delete Rows"},
-         {&TfsMainForm::bSplit,
+         {&ComposerWindow::bSplit,
           "bSplit",
           {"edit-table-cell-split", "view-dual-symbolic"},
           "Split Cells"},
-         {&TfsMainForm::AMSpeedButton22,
+         {&ComposerWindow::AMSpeedButton22,
           "AMSpeedButton22",
           {"edit-table-cell-merge", "view-paged-symbolic"},
           "Merge Cells"}});
     strip->setFixedSize(row->sizeHint().width(), FormatBarHeight);
 }
 
-QLabel* TfsMainForm::AddHeaderLabel(QWidget* panel, const char* name, const char* caption)
+QLabel* ComposerWindow::AddHeaderLabel(QWidget* panel, const char* name, const char* caption)
 {
     auto* label = new QLabel(QLatin1String(caption), panel);
     label->setObjectName(QLatin1String(name));
@@ -345,7 +345,7 @@ QLabel* TfsMainForm::AddHeaderLabel(QWidget* panel, const char* name, const char
     return label;
 }
 
-void TfsMainForm::setupSidePanels()
+void ComposerWindow::setupSidePanels()
 {
     Panel11 = new QFrame(this);
     NamedPanel(Panel11, "Panel11");
@@ -365,7 +365,7 @@ void TfsMainForm::setupSidePanels()
     Panel10->setFixedWidth(PhotoPanelWidth);
     BareLayout(new QVBoxLayout(Panel10));
     Label2 = AddHeaderLabel(Panel10, "Label2", "  Images");
-    PhotosList = new TAMDrawGrid(Panel10);
+    PhotosList = new PhotoGrid(Panel10);
     PhotosList->setObjectName(QStringLiteral("PhotosList"));
     PhotosList->setColCount(1);
     PhotosList->setDefaultColWidth(PhotoCellSize);
@@ -376,7 +376,7 @@ void TfsMainForm::setupSidePanels()
     Panel10->layout()->addWidget(PhotosList);
 }
 
-void TfsMainForm::setupEditor()
+void ComposerWindow::setupEditor()
 {
     WYSIWYGEditor = new QTextEdit(this);
     WYSIWYGEditor->setObjectName(QStringLiteral("WYSIWYGEditor"));
@@ -387,7 +387,7 @@ void TfsMainForm::setupEditor()
     WYSIWYGEditor->document()->setDocumentMargin(0);
 }
 
-void TfsMainForm::setupStatusBar()
+void ComposerWindow::setupStatusBar()
 {
     sbInfo = new QStatusBar(this);
     sbInfo->setObjectName(QStringLiteral("sbInfo"));
@@ -398,21 +398,21 @@ void TfsMainForm::setupStatusBar()
     setStatusBar(sbInfo);
 }
 
-int TfsMainForm::AddressFieldHeight() const
+int ComposerWindow::AddressFieldHeight() const
 {
     // A single-line field is its text height plus frame and padding, as on classic desktops
     // (21 pixels for an 11-pixel font); larger fonts make taller fields.
     return QFontMetrics(font()).height() + 8;
 }
 
-void TfsMainForm::FormResize()
+void ComposerWindow::FormResize()
 {
     if (!Panel1)
         return;
     Panel1->setFixedHeight(cbCC->height() + cbTo->height() + cbSubject->height() + 4);
 }
 
-void TfsMainForm::Panel1Resize()
+void ComposerWindow::Panel1Resize()
 {
     if (!StampPanel)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExceptionReport.h"
+#include "plugin/hostlink/ExceptionReport.h"
 
 #include <QEvent>
 
@@ -9,7 +9,7 @@ namespace mv {
 // Wraps a Qt class so that an error escaping any of its event handlers (key, mouse, paint, close,
 // and the slots it runs from queued or direct signals inside its events) is reported to the host
 // instead of unwinding through Qt and the host. Use as the base class of every window and dialog:
-//   class TfsMainForm : public GuardedEvents<QMainWindow>
+//   class ComposerWindow : public GuardedEvents<QMainWindow>
 template <class Base>
 class GuardedEvents : public Base
 {

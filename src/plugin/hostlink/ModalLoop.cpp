@@ -1,6 +1,6 @@
-#include "ModalLoop.h"
+#include "plugin/hostlink/ModalLoop.h"
 
-#include "ExceptionReport.h"
+#include "plugin/hostlink/ExceptionReport.h"
 
 #include <QEvent>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
-#include "TfsMainForm.h"
+#include "composer/ComposerWindow.h"
 
-#include "SplashWindow.h"
-#include "TAMDrawGrid.h"
+#include "plugin/splash/SplashWindow.h"
+#include "widgets/PhotoGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +16,7 @@ void ModuleAnchor() {}
 
 } // namespace
 
-TfsMainForm::TfsMainForm(QWidget* parent) : GuardedEvents<QMainWindow>(parent)
+ComposerWindow::ComposerWindow(QWidget* parent) : GuardedEvents<QMainWindow>(parent)
 {
     setupWindow();
     // An error in the creation steps is reported like any handler's, and the window still
@@ -30,7 +30,7 @@ TfsMainForm::TfsMainForm(QWidget* parent) : GuardedEvents<QMainWindow>(parent)
     qApp->installEventFilter(this);
 }
 
-TfsMainForm::~TfsMainForm()
+ComposerWindow::~ComposerWindow()
 {
     qApp->removeEventFilter(this);
     try {
@@ -40,7 +40,7 @@ TfsMainForm::~TfsMainForm()
     }
 }
 
-void TfsMainForm::FormCreate()
+void ComposerWindow::FormCreate()
 {
     CompletionUpdating = false;
     ClearRunLists();
@@ -63,7 +63,7 @@ void TfsMainForm::FormCreate()
 
 // The clean-up steps run even when saving the history fails; that error is raised afterwards, so
 // that a full disk does not leave the user's photos behind in the working folder.
-void TfsMainForm::FormDestroy()
+void ComposerWindow::FormDestroy()
 {
     std::exception_ptr historyError;
     try {
@@ -86,7 +86,7 @@ void TfsMainForm::FormDestroy()
         std::rethrow_exception(historyError);
 }
 
-void TfsMainForm::ClearRunLists()
+void ComposerWindow::ClearRunLists()
 {
     TemplateFiles.clear();
     PlacedFiles.clear();
@@ -94,7 +94,7 @@ void TfsMainForm::ClearRunLists()
     PlacedItemIds.clear();
 }
 
-void TfsMainForm::FormActivate()
+void ComposerWindow::FormActivate()
 {
     if (!FirstActivationPending)
         return;
@@ -106,12 +106,12 @@ void TfsMainForm::FormActivate()
     FreeResizeDialog();
 }
 
-void TfsMainForm::SetPhotoRowCount(int count)
+void ComposerWindow::SetPhotoRowCount(int count)
 {
     PhotosList->setRowCount(count);
 }
 
-bool TfsMainForm::event(QEvent* e)
+bool ComposerWindow::event(QEvent* e)
 {
     const bool result = GuardedEvents<QMainWindow>::event(e);
     if (e->type() == QEvent::WindowActivate && FirstActivationPending) {
@@ -124,7 +124,7 @@ bool TfsMainForm::event(QEvent* e)
     return result;
 }
 
-void TfsMainForm::changeEvent(QEvent* e)
+void ComposerWindow::changeEvent(QEvent* e)
 {
     GuardedEvents<QMainWindow>::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
@@ -138,13 +138,13 @@ void TfsMainForm::changeEvent(QEvent* e)
     }
 }
 
-void TfsMainForm::resizeEvent(QResizeEvent* e)
+void ComposerWindow::resizeEvent(QResizeEvent* e)
 {
     GuardedEvents<QMainWindow>::resizeEvent(e);
     FormResize();
 }
 
-bool TfsMainForm::eventFilter(QObject* watched, QEvent* e)
+bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);

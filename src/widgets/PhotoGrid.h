@@ -13,7 +13,7 @@ namespace mv {
 //
 // As in classic grids without fixed rows there is always at least one row and always a current
 // cell (row 0 at first). Mouse positions are given in the coordinates of the cell area.
-class TAMDrawGrid : public QTableView
+class PhotoGrid : public QTableView
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ class TAMDrawGrid : public QTableView
     };
     Q_DECLARE_FLAGS(CellState, CellStateFlag)
 
-    explicit TAMDrawGrid(QWidget* parent = nullptr);
+    explicit PhotoGrid(QWidget* parent = nullptr);
 
     int ColCount() const;
     void setColCount(int count);
@@ -46,7 +46,7 @@ class TAMDrawGrid : public QTableView
 
   signals:
     void drawCell(QPainter* painter, int col, int row, const QRect& rect,
-                  mv::TAMDrawGrid::CellState state);
+                  mv::PhotoGrid::CellState state);
     void mouseDown(Qt::MouseButton button, Qt::MouseButtons buttons,
                    Qt::KeyboardModifiers modifiers, const QPoint& pos);
     void mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint& pos);
@@ -72,4 +72,4 @@ class TAMDrawGrid : public QTableView
 
 } // namespace mv
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(mv::TAMDrawGrid::CellState)
+Q_DECLARE_OPERATORS_FOR_FLAGS(mv::PhotoGrid::CellState)

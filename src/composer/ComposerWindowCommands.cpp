@@ -1,7 +1,7 @@
-#include "MinimizeHostWindow.h"
-#include "SplashWindow.h"
-#include "TAMSpeedButton.h"
-#include "TfsMainForm.h"
+#include "composer/MinimizeHostWindow.h"
+#include "plugin/splash/SplashWindow.h"
+#include "widgets/PictureButton.h"
+#include "composer/ComposerWindow.h"
 
 #include <QFrame>
 #include <QTextEdit>
@@ -9,47 +9,47 @@
 
 namespace mv {
 
-void TfsMainForm::bViewPhotosClick()
+void ComposerWindow::bViewPhotosClick()
 {
     Panel10->setVisible(bViewPhotos->isChecked());
     mb2->setChecked(bViewPhotos->isChecked());
 }
 
-void TfsMainForm::bViewTemplatesClick()
+void ComposerWindow::bViewTemplatesClick()
 {
     Panel11->setVisible(bViewTemplates->isChecked());
     mb1->setChecked(bViewTemplates->isChecked());
 }
 
 // The menu item is checkable, so the menu has already inverted its check when this runs.
-void TfsMainForm::mb1Click()
+void ComposerWindow::mb1Click()
 {
     bViewTemplates->setChecked(mb1->isChecked());
     bViewTemplatesClick();
 }
 
-void TfsMainForm::mb2Click()
+void ComposerWindow::mb2Click()
 {
     bViewPhotos->setChecked(mb2->isChecked());
     bViewPhotosClick();
 }
 
-void TfsMainForm::Exit1Click()
+void ComposerWindow::Exit1Click()
 {
     close();
 }
 
-void TfsMainForm::SendMailvane1Click()
+void ComposerWindow::SendMailvane1Click()
 {
     bSendClick(bSend);
 }
 
-void TfsMainForm::AboutMailvane1Click()
+void ComposerWindow::AboutMailvane1Click()
 {
     ShowAboutBox();
 }
 
-bool TfsMainForm::FormKeyDown(int key)
+bool ComposerWindow::FormKeyDown(int key)
 {
     if (key != Qt::Key_Escape)
         return false;
@@ -57,12 +57,12 @@ bool TfsMainForm::FormKeyDown(int key)
     return true;
 }
 
-void TfsMainForm::ForwardMinimize()
+void ComposerWindow::ForwardMinimize()
 {
     MinimizeHostWindow(HostWindow);
 }
 
-void TfsMainForm::ResetEditorPage()
+void ComposerWindow::ResetEditorPage()
 {
     QTextDocument* document = WYSIWYGEditor->document();
     QTextFrameFormat page = document->rootFrame()->frameFormat();

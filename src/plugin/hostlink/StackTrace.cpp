@@ -1,4 +1,4 @@
-#include "StackTrace.h"
+#include "plugin/hostlink/StackTrace.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>

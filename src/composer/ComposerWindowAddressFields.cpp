@@ -1,8 +1,8 @@
-#include "ComboEntries.h"
-#include "FindCompletion.h"
-#include "HistoryFile.h"
-#include "RememberEntry.h"
-#include "TfsMainForm.h"
+#include "composer/ComboEntries.h"
+#include "composer/core/FindCompletion.h"
+#include "composer/core/HistoryFile.h"
+#include "composer/core/RememberEntry.h"
+#include "composer/ComposerWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,7 +34,7 @@ std::optional<QStringList> ReadHistory(const QString& folder, const QString& nam
 } // namespace
 
 // A history file that cannot be read leaves its lists as they were; the other file still loads.
-void TfsMainForm::LoadHistory()
+void ComposerWindow::LoadHistory()
 {
     if (const auto recipients = ReadHistory(Folders.UserDataFolder, RecipientsFile)) {
         SetComboEntries(*cbTo, *recipients);
@@ -47,7 +47,7 @@ void TfsMainForm::LoadHistory()
 }
 
 // The CC field's list is never written: the next run offers the recipients' history there.
-void TfsMainForm::SaveHistory()
+void ComposerWindow::SaveHistory()
 {
     if (Folders.UserDataFolder.isEmpty())
         return;
@@ -68,7 +68,7 @@ void TfsMainForm::SaveHistory()
         std::rethrow_exception(firstError);
 }
 
-void TfsMainForm::RememberFieldText(QComboBox* field)
+void ComposerWindow::RememberFieldText(QComboBox* field)
 {
     const QString text = field->currentText();
     if (text.isEmpty())
@@ -79,7 +79,7 @@ void TfsMainForm::RememberFieldText(QComboBox* field)
     field->setEditText(text);
 }
 
-bool TfsMainForm::cbToKeyDown(QComboBox* field, int key)
+bool ComposerWindow::cbToKeyDown(QComboBox* field, int key)
 {
     switch (key) {
     case Qt::Key_Return:
@@ -97,7 +97,7 @@ bool TfsMainForm::cbToKeyDown(QComboBox* field, int key)
     }
 }
 
-void TfsMainForm::cbToChange(QComboBox* field, const QString& text)
+void ComposerWindow::cbToChange(QComboBox* field, const QString& text)
 {
     if (CompletionUpdating)
         return;
@@ -118,12 +118,12 @@ void TfsMainForm::cbToChange(QComboBox* field, const QString& text)
     CompletionUpdating = false;
 }
 
-void TfsMainForm::cbToExit(QComboBox* field)
+void ComposerWindow::cbToExit(QComboBox* field)
 {
     RememberFieldText(field);
 }
 
-QComboBox* TfsMainForm::AddressFieldOf(QObject* watched) const
+QComboBox* ComposerWindow::AddressFieldOf(QObject* watched) const
 {
     for (QComboBox* field : {cbTo, cbCC, cbSubject}) {
         if (field && (watched == field || watched == field->lineEdit()))

@@ -1,6 +1,6 @@
-#include "TAMSpeedButton.h"
+#include "widgets/PictureButton.h"
 
-#include "Bitmap32Data.h"
+#include "widgets/Bitmap32Data.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,15 +8,15 @@
 
 namespace mv {
 
-TAMSpeedButton::TAMSpeedButton(QWidget* parent) : QToolButton(parent)
+PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
     // A speed button never takes the keyboard focus away from the editor or the fields.
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::toggled, this, &TAMSpeedButton::releaseGroupSiblings);
+    connect(this, &QAbstractButton::toggled, this, &PictureButton::releaseGroupSiblings);
 }
 
-void TAMSpeedButton::setBM32(const QImage& picture)
+void PictureButton::setBM32(const QImage& picture)
 {
     m_picture =
         picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -24,12 +24,12 @@ void TAMSpeedButton::setBM32(const QImage& picture)
     update();
 }
 
-QByteArray TAMSpeedButton::BM32Data() const
+QByteArray PictureButton::BM32Data() const
 {
     return EncodeBitmap32Data(m_picture);
 }
 
-bool TAMSpeedButton::setBM32Data(const QByteArray& data)
+bool PictureButton::setBM32Data(const QByteArray& data)
 {
     const QImage picture = DecodeBitmap32Data(data);
     // Width 0 and height 0 is the valid form of "no picture".
@@ -39,34 +39,34 @@ bool TAMSpeedButton::setBM32Data(const QByteArray& data)
     return true;
 }
 
-void TAMSpeedButton::setShowCaption(bool show)
+void PictureButton::setShowCaption(bool show)
 {
     m_showCaption = show;
     updateGeometry();
     update();
 }
 
-void TAMSpeedButton::setCaptionEx(const QString& caption)
+void PictureButton::setCaptionEx(const QString& caption)
 {
     m_captionEx = caption;
     updateGeometry();
     update();
 }
 
-void TAMSpeedButton::setSpacing(int spacing)
+void PictureButton::setSpacing(int spacing)
 {
     m_spacing = spacing;
     updateGeometry();
     update();
 }
 
-void TAMSpeedButton::setGroupIndex(int groupIndex)
+void PictureButton::setGroupIndex(int groupIndex)
 {
     m_groupIndex = groupIndex;
     setCheckable(groupIndex > 0);
 }
 
-TAMSpeedButton::State TAMSpeedButton::state() const
+PictureButton::State PictureButton::state() const
 {
     if (!isEnabled())
         return State::Disabled;
@@ -77,7 +77,7 @@ TAMSpeedButton::State TAMSpeedButton::state() const
     return State::Normal;
 }
 
-QSize TAMSpeedButton::sizeHint() const
+QSize PictureButton::sizeHint() const
 {
     const int margin = 8;
     int width = m_picture.width();
@@ -90,14 +90,14 @@ QSize TAMSpeedButton::sizeHint() const
     return {width + margin, height + margin};
 }
 
-void TAMSpeedButton::paintEvent(QPaintEvent*)
+void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintBackground(painter);
     paintPictureAndCaption(painter);
 }
 
-void TAMSpeedButton::paintBackground(QPainter& painter) const
+void PictureButton::paintBackground(QPainter& painter) const
 {
     QStyleOptionToolButton option;
     option.initFrom(this);
@@ -124,7 +124,7 @@ void TAMSpeedButton::paintBackground(QPainter& painter) const
     style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
 }
 
-void TAMSpeedButton::paintPictureAndCaption(QPainter& painter) const
+void PictureButton::paintPictureAndCaption(QPainter& painter) const
 {
     if (m_picture.isNull())
         return;
@@ -154,35 +154,35 @@ void TAMSpeedButton::paintPictureAndCaption(QPainter& painter) const
     }
 }
 
-void TAMSpeedButton::enterEvent(QEnterEvent* event)
+void PictureButton::enterEvent(QEnterEvent* event)
 {
     QToolButton::enterEvent(event);
     m_hot = true;
     update();
 }
 
-void TAMSpeedButton::leaveEvent(QEvent* event)
+void PictureButton::leaveEvent(QEvent* event)
 {
     QToolButton::leaveEvent(event);
     m_hot = false;
     update();
 }
 
-void TAMSpeedButton::mousePressEvent(QMouseEvent* event)
+void PictureButton::mousePressEvent(QMouseEvent* event)
 {
     QToolButton::mousePressEvent(event);
     m_pressed = true;
     update();
 }
 
-void TAMSpeedButton::mouseReleaseEvent(QMouseEvent* event)
+void PictureButton::mouseReleaseEvent(QMouseEvent* event)
 {
     QToolButton::mouseReleaseEvent(event);
     m_pressed = false;
     update();
 }
 
-void TAMSpeedButton::nextCheckState()
+void PictureButton::nextCheckState()
 {
     // In a group without AllowAllUp the down button stays down until another one goes down.
     if (isChecked() && m_groupIndex > 0 && !m_allowAllUp)
@@ -190,13 +190,13 @@ void TAMSpeedButton::nextCheckState()
     QToolButton::nextCheckState();
 }
 
-void TAMSpeedButton::releaseGroupSiblings(bool down)
+void PictureButton::releaseGroupSiblings(bool down)
 {
     if (!down || m_groupIndex <= 0 || !parentWidget())
         return;
     const auto siblings =
-        parentWidget()->findChildren<TAMSpeedButton*>(QString(), Qt::FindDirectChildrenOnly);
-    for (TAMSpeedButton* sibling : siblings) {
+        parentWidget()->findChildren<PictureButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (PictureButton* sibling : siblings) {
         if (sibling != this && sibling->m_groupIndex == m_groupIndex)
             sibling->setChecked(false);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GuardedEvents.h"
-#include "HostItemList.h"
-#include "MailSettings.h"
-#include "PluginSettings.h"
+#include "plugin/hostlink/GuardedEvents.h"
+#include "plugin/hostlink/HostItemList.h"
+#include "settings/MailSettings.h"
+#include "settings/PluginSettings.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -24,8 +24,8 @@ class QTextEdit;
 namespace mv {
 
 class EdgePanel;
-class TAMDrawGrid;
-class TAMSpeedButton;
+class PhotoGrid;
+class PictureButton;
 
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
 // photos. One instance lives for one run of the plug-in; its creation steps run in the
@@ -33,13 +33,13 @@ class TAMSpeedButton;
 //
 // Every component carries its name as object name. Closing (Escape from any control, "Exit", the
 // close box) only hides the window; the owner destroys it.
-class TfsMainForm : public GuardedEvents<QMainWindow>
+class ComposerWindow : public GuardedEvents<QMainWindow>
 {
     Q_OBJECT
 
   public:
-    explicit TfsMainForm(QWidget* parent = nullptr);
-    ~TfsMainForm() override;
+    explicit ComposerWindow(QWidget* parent = nullptr);
+    ~ComposerWindow() override;
 
     uintptr_t HostWindow = 0;  // receives forwarded minimising
     HostItemList IdList;       // every item the host offers, in strip order
@@ -82,7 +82,7 @@ class TfsMainForm : public GuardedEvents<QMainWindow>
     void setupSidePanels();
     void setupEditor();
     void setupStatusBar();
-    TAMSpeedButton* AddToolButton(QWidget* bar, const char* name, QSize size,
+    PictureButton* AddToolButton(QWidget* bar, const char* name, QSize size,
                                   const QStringList& pictures, int pictureSize, const char* hint);
     QComboBox* AddAddressField(const char* name);
     QLabel* AddAddressLabel(const char* name, const char* caption);
@@ -138,10 +138,10 @@ class TfsMainForm : public GuardedEvents<QMainWindow>
     QAction* AboutMailvane1 = nullptr;
 
     EdgePanel* CoolBar1 = nullptr;
-    TAMSpeedButton* bSend = nullptr;
-    TAMSpeedButton* bSettings = nullptr;
-    TAMSpeedButton* bViewTemplates = nullptr;
-    TAMSpeedButton* bViewPhotos = nullptr;
+    PictureButton* bSend = nullptr;
+    PictureButton* bSettings = nullptr;
+    PictureButton* bViewTemplates = nullptr;
+    PictureButton* bViewPhotos = nullptr;
 
     QFrame* Panel1 = nullptr;
     QFrame* Panel2 = nullptr;
@@ -154,40 +154,40 @@ class TfsMainForm : public GuardedEvents<QMainWindow>
     QComboBox* cbSubject = nullptr;
 
     EdgePanel* Panel6 = nullptr;
-    TAMSpeedButton* AMSpeedButton1 = nullptr; // undo
-    TAMSpeedButton* AMSpeedButton2 = nullptr; // redo
+    PictureButton* AMSpeedButton1 = nullptr; // undo
+    PictureButton* AMSpeedButton2 = nullptr; // redo
     QFontComboBox* cmbFont = nullptr;
     QComboBox* cmbFontSize = nullptr;
-    TAMSpeedButton* bBold = nullptr;
-    TAMSpeedButton* bItalic = nullptr;
-    TAMSpeedButton* bUnderline = nullptr;
-    TAMSpeedButton* bTextcolor = nullptr;
-    TAMSpeedButton* bTextBackground = nullptr;
-    TAMSpeedButton* bBackground = nullptr;    // paragraph background colour
-    TAMSpeedButton* AMSpeedButton4 = nullptr; // page background
-    TAMSpeedButton* bLeft = nullptr;
-    TAMSpeedButton* bCenter = nullptr;
-    TAMSpeedButton* bRight = nullptr;
-    TAMSpeedButton* bFit = nullptr;
-    TAMSpeedButton* bPicture = nullptr;
-    TAMSpeedButton* bHyperlink = nullptr;
-    TAMSpeedButton* bLine = nullptr;
-    TAMSpeedButton* bBullets = nullptr;
-    TAMSpeedButton* bNumbering = nullptr;
-    TAMSpeedButton* bTable = nullptr;
-    TAMSpeedButton* bInsertCol = nullptr;
-    TAMSpeedButton* bInsertRow = nullptr;
-    TAMSpeedButton* bDeleteCol = nullptr;
-    TAMSpeedButton* bDeleteRow = nullptr;
-    TAMSpeedButton* bSplit = nullptr;
-    TAMSpeedButton* AMSpeedButton22 = nullptr; // merge cells
+    PictureButton* bBold = nullptr;
+    PictureButton* bItalic = nullptr;
+    PictureButton* bUnderline = nullptr;
+    PictureButton* bTextcolor = nullptr;
+    PictureButton* bTextBackground = nullptr;
+    PictureButton* bBackground = nullptr;    // paragraph background colour
+    PictureButton* AMSpeedButton4 = nullptr; // page background
+    PictureButton* bLeft = nullptr;
+    PictureButton* bCenter = nullptr;
+    PictureButton* bRight = nullptr;
+    PictureButton* bFit = nullptr;
+    PictureButton* bPicture = nullptr;
+    PictureButton* bHyperlink = nullptr;
+    PictureButton* bLine = nullptr;
+    PictureButton* bBullets = nullptr;
+    PictureButton* bNumbering = nullptr;
+    PictureButton* bTable = nullptr;
+    PictureButton* bInsertCol = nullptr;
+    PictureButton* bInsertRow = nullptr;
+    PictureButton* bDeleteCol = nullptr;
+    PictureButton* bDeleteRow = nullptr;
+    PictureButton* bSplit = nullptr;
+    PictureButton* AMSpeedButton22 = nullptr; // merge cells
 
     QFrame* Panel11 = nullptr;
     QLabel* Label1 = nullptr;
     QListWidget* LBTemplateList = nullptr;
     QFrame* Panel10 = nullptr;
     QLabel* Label2 = nullptr;
-    TAMDrawGrid* PhotosList = nullptr;
+    PhotoGrid* PhotosList = nullptr;
 
     QTextEdit* WYSIWYGEditor = nullptr;
     QStatusBar* sbInfo = nullptr;
