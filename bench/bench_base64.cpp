@@ -19,13 +19,13 @@ namespace {
 constexpr qsizetype Block = mv::Base64LineInput * 1024;
 
 // Returns a checksum of the output, so that the work cannot be optimised away.
-unsigned EncodeOnce(const QByteArray& data, std::vector<char>& out)
+unsigned encodeOnce(const QByteArray& data, std::vector<char>& out)
 {
     unsigned sum = 0;
     const auto* in = reinterpret_cast<const uchar*>(data.constData());
     for (qsizetype at = 0; at < data.size(); at += Block) {
         const qsizetype size = std::min(Block, data.size() - at);
-        const char* end = mv::EncodeBase64Lines(in + at, size, out.data());
+        const char* end = mv::encodeBase64Lines(in + at, size, out.data());
         sum += uchar(end[-3]);
     }
     return sum;
@@ -46,15 +46,15 @@ int main(int argc, char* argv[])
     }
     const QByteArray data = file.readAll();
     const double minimumSeconds = argc > 2 ? std::atof(argv[2]) : 2.0;
-    std::vector<char> out(size_t(mv::Base64LinesSize(Block)));
+    std::vector<char> out(size_t(mv::base64LinesSize(Block)));
 
-    EncodeOnce(data, out); // warm the caches and the page tables
+    encodeOnce(data, out); // warm the caches and the page tables
     QElapsedTimer timer;
     timer.start();
     int runs = 0;
     unsigned sum = 0;
     do {
-        sum += EncodeOnce(data, out);
+        sum += encodeOnce(data, out);
         ++runs;
     } while (timer.nsecsElapsed() < qint64(minimumSeconds * 1e9));
     const double seconds = double(timer.nsecsElapsed()) / 1e9;

@@ -1,7 +1,7 @@
 #include "host/app/GalleryWindow.h"
 
-#include "host/core/HostSession.h"
 #include "host/app/PhotoListModel.h"
+#include "host/core/HostSession.h"
 #include "host/core/PluginLibrary.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // mailvane-host: the reference host of the Mailvane plug-in. See HostCommandLine::usage().
 #include "host/app/GalleryWindow.h"
-#include "host/core/HostCommandLine.h"
 #include "host/app/HostErrorBox.h"
+#include "host/app/ScreenshotSession.h"
+#include "host/core/HostCommandLine.h"
 #include "host/core/HostPaths.h"
 #include "host/core/HostSession.h"
 #include "host/core/PluginLibrary.h"
-#include "host/app/ScreenshotSession.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "host/core/HostExports.h"
 
 #include "host/core/HostSession.h"
-#include "host/photofacts/PhotoFacts.h"
 #include "host/core/PluginErrorText.h"
 #include "host/core/TempCopy.h"
+#include "host/photofacts/PhotoFacts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -190,7 +190,7 @@ void _GetCustomInfo(int32_t id, const uint16_t* codes, int32_t codeCount, MvStri
         const mv::PhotoItem* item = session ? session->catalog().findById(id) : nullptr;
         const QList<quint16> asked(codes, codes + codeCount);
         // One line per code even for an unknown item: the plug-in reads as many as it asked for.
-        QStringList facts = item ? mv::ReadPhotoFacts(item->path, asked) : QStringList();
+        QStringList facts = item ? mv::readPhotoFacts(item->path, asked) : QStringList();
         facts.resize(codeCount);
         for (const QString& fact : facts)
             lines->add(lines, fact.toUtf8().constData());

@@ -5,12 +5,12 @@
 
 namespace mv {
 
-QString DateTaken(const PhotoMetadata& metadata)
+QString dateTaken(const PhotoMetadata& metadata)
 {
     const QString exif =
         metadata.firstValue({"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"});
     if (!exif.isEmpty())
-        return ReadableDateTime(exif);
+        return readableDateTime(exif);
     const QString date = metadata.value(QStringLiteral("Iptc.Application2.DateCreated"));
     if (date.isEmpty())
         return {};
@@ -19,14 +19,14 @@ QString DateTaken(const PhotoMetadata& metadata)
     return time.isEmpty() ? date : date + QLatin1Char(' ') + time;
 }
 
-QString CatalogueFact(quint16 code, const PhotoMetadata& metadata)
+QString catalogueFact(quint16 code, const PhotoMetadata& metadata)
 {
     switch (code) {
     case factcode::DatabaseDescription:
         return metadata.firstValue(
             {"Iptc.Application2.Caption", "Xmp.dc.description", "Exif.Image.ImageDescription"});
     case factcode::DatabaseDate:
-        return DateTaken(metadata);
+        return dateTaken(metadata);
     case factcode::DatabaseRating:
         return metadata.firstValue({"Xmp.xmp.Rating", "Exif.Image.Rating"});
     case factcode::DatabaseAuthor:

@@ -15,9 +15,9 @@ namespace mv {
 //   author       IPTC By-line, else EXIF Artist, else XMP dc:creator
 //   categories   the keywords: IPTC, else XMP dc:subject ("lake, mountains")
 //   imported     always empty: nothing was imported
-QString CatalogueFact(quint16 code, const PhotoMetadata& metadata);
+QString catalogueFact(quint16 code, const PhotoMetadata& metadata);
 
 // When the photo was taken, as described above; empty when the file does not say.
-QString DateTaken(const PhotoMetadata& metadata);
+QString dateTaken(const PhotoMetadata& metadata);
 
 } // namespace mv

@@ -9,7 +9,7 @@ namespace mv {
 namespace {
 
 // Make and model; many cameras repeat the make in the model ("Canon" / "Canon EOS 5D").
-QString Camera(const PhotoMetadata& metadata)
+QString camera(const PhotoMetadata& metadata)
 {
     const QString make = metadata.value(QStringLiteral("Exif.Image.Make"));
     const QString model = metadata.value(QStringLiteral("Exif.Image.Model"));
@@ -18,7 +18,7 @@ QString Camera(const PhotoMetadata& metadata)
     return model.isEmpty() ? make : make + QLatin1Char(' ') + model;
 }
 
-QString Iso(const PhotoMetadata& metadata)
+QString iso(const PhotoMetadata& metadata)
 {
     const QString iso = metadata.value(QStringLiteral("Exif.Photo.ISOSpeedRatings"));
     return iso.isEmpty() ? QString() : QStringLiteral("ISO ") + iso;
@@ -26,15 +26,15 @@ QString Iso(const PhotoMetadata& metadata)
 
 } // namespace
 
-QString ComplexBasicFact(const QFileInfo& file, const PhotoMetadata& metadata)
+QString complexBasicFact(const QFileInfo& file, const PhotoMetadata& metadata)
 {
     const QStringList parts{
         file.fileName(),
-        DateTaken(metadata),
-        Camera(metadata),
+        dateTaken(metadata),
+        camera(metadata),
         metadata.value(QStringLiteral("Exif.Photo.ExposureTime")),
         metadata.value(QStringLiteral("Exif.Photo.FNumber")),
-        Iso(metadata),
+        iso(metadata),
         metadata.value(QStringLiteral("Exif.Photo.FocalLength")),
     };
     QStringList known;

@@ -11,6 +11,6 @@ namespace mv {
 // left out when unknown: file name, date taken, camera, exposure time, f-number, ISO and focal
 // length, e.g. "lake.jpg, 2023-07-14 07:42:10, Northlight Optics NL-24, 1/250 s, F8, ISO 100,
 // 24.0 mm".
-QString ComplexBasicFact(const QFileInfo& file, const PhotoMetadata& metadata);
+QString complexBasicFact(const QFileInfo& file, const PhotoMetadata& metadata);
 
 } // namespace mv

@@ -9,13 +9,13 @@ namespace mv {
 
 namespace {
 
-QString PositiveNumber(int value)
+QString positiveNumber(int value)
 {
     return value > 0 ? QString::number(value) : QString();
 }
 
 // "image/jpeg" -> "JPEG", "image/x-canon-cr2" -> "CANON-CR2".
-QString TypeName(const QString& mimeType)
+QString typeName(const QString& mimeType)
 {
     QString name = mimeType.section(QLatin1Char('/'), 1);
     if (name.startsWith(QLatin1String("x-")))
@@ -23,7 +23,7 @@ QString TypeName(const QString& mimeType)
     return name.toUpper();
 }
 
-QString Density(QSize dotsPerInch)
+QString density(QSize dotsPerInch)
 {
     if (!dotsPerInch.isValid() || dotsPerInch.isEmpty())
         return {};
@@ -34,13 +34,13 @@ QString Density(QSize dotsPerInch)
 
 } // namespace
 
-QString FactDateTime(const QDateTime& time)
+QString factDateTime(const QDateTime& time)
 {
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                           : QString();
 }
 
-QString FileFact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata)
+QString fileFact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata)
 {
     switch (code) {
     case factcode::FileName:
@@ -50,17 +50,17 @@ QString FileFact(quint16 code, const QFileInfo& file, const PhotoMetadata& metad
                    ? QLocale().formattedDataSize(file.size(), 2, QLocale::DataSizeTraditionalFormat)
                    : QString();
     case factcode::FileCreatedTime:
-        return FactDateTime(file.birthTime());
+        return factDateTime(file.birthTime());
     case factcode::FileModifiedTime:
-        return FactDateTime(file.lastModified());
+        return factDateTime(file.lastModified());
     case factcode::FileType:
-        return TypeName(metadata.mimeType);
+        return typeName(metadata.mimeType);
     case factcode::FileWidth:
-        return PositiveNumber(metadata.pixelSize.width());
+        return positiveNumber(metadata.pixelSize.width());
     case factcode::FileHeight:
-        return PositiveNumber(metadata.pixelSize.height());
+        return positiveNumber(metadata.pixelSize.height());
     case factcode::FileDPI:
-        return Density(metadata.dotsPerInch);
+        return density(metadata.dotsPerInch);
     default:
         return {};
     }

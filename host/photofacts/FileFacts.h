@@ -11,9 +11,9 @@ namespace mv {
 // (local, "2023-07-14 07:42:10"; creation is empty where the file system does not record it),
 // type ("JPEG"), width and height in pixels, and resolution in dots per inch ("96", or
 // "300 x 150" when the two directions differ). Empty for another code or an unknown fact.
-QString FileFact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata);
+QString fileFact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata);
 
 // The date and time form of the facts: "yyyy-MM-dd HH:mm:ss", local time; empty when invalid.
-QString FactDateTime(const QDateTime& time);
+QString factDateTime(const QDateTime& time);
 
 } // namespace mv

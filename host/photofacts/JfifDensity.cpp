@@ -6,14 +6,14 @@ namespace mv {
 
 namespace {
 
-int BigEndian16(QByteArrayView data, qsizetype at)
+int bigEndian16(QByteArrayView data, qsizetype at)
 {
     return (uchar(data[at]) << 8) | uchar(data[at + 1]);
 }
 
 } // namespace
 
-QSize ReadJfifDensity(QByteArrayView head)
+QSize readJfifDensity(QByteArrayView head)
 {
     // SOI, APP0 marker and length, "JFIF\0", version (2 bytes), unit, X density, Y density.
     if (head.size() < JfifHeaderSize || !head.startsWith("\xFF\xD8\xFF\xE0") ||
@@ -21,8 +21,8 @@ QSize ReadJfifDensity(QByteArrayView head)
         return {};
     }
     const int unit = uchar(head[13]);
-    const int x = BigEndian16(head, 14);
-    const int y = BigEndian16(head, 16);
+    const int x = bigEndian16(head, 14);
+    const int y = bigEndian16(head, 16);
     if (x <= 0 || y <= 0)
         return {};
     if (unit == 1)

@@ -11,6 +11,6 @@ inline constexpr qsizetype JfifHeaderSize = 20;
 // The pixel density a JPEG's JFIF header (APP0 right after the start marker) declares, in dots
 // per inch (dots per centimetre converted); invalid when the header is absent, damaged or gives
 // only an aspect ratio.
-QSize ReadJfifDensity(QByteArrayView head);
+QSize readJfifDensity(QByteArrayView head);
 
 } // namespace mv

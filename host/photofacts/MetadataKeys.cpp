@@ -90,7 +90,7 @@ constexpr std::array<const char*, 32> IptcKeys = {
 };
 
 template <std::size_t N>
-QString KeyInGroup(const std::array<const char*, N>& keys, quint16 base, quint16 code)
+QString keyInGroup(const std::array<const char*, N>& keys, quint16 base, quint16 code)
 {
     if (code <= base || code > base + N)
         return {};
@@ -99,12 +99,12 @@ QString KeyInGroup(const std::array<const char*, N>& keys, quint16 base, quint16
 
 } // namespace
 
-QString MetadataKeyOfCode(quint16 code)
+QString metadataKeyOfCode(quint16 code)
 {
     if (code > 3000 && code < 4000)
-        return KeyInGroup(ExifKeys, 3000, code);
+        return keyInGroup(ExifKeys, 3000, code);
     if (code > 4000 && code < 5000)
-        return KeyInGroup(IptcKeys, 4000, code);
+        return keyInGroup(IptcKeys, 4000, code);
     return {};
 }
 

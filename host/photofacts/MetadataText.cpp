@@ -5,7 +5,7 @@
 
 namespace mv {
 
-QString DecodeMetadataText(const std::string& bytes)
+QString decodeMetadataText(const std::string& bytes)
 {
     const QByteArrayView data(bytes.data(), qsizetype(bytes.size()));
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -15,7 +15,7 @@ QString DecodeMetadataText(const std::string& bytes)
     return QString::fromLatin1(data);
 }
 
-QString OneLine(const QString& text)
+QString oneLine(const QString& text)
 {
     QString line;
     line.reserve(text.size());
@@ -24,7 +24,7 @@ QString OneLine(const QString& text)
     return line.simplified();
 }
 
-QString ReadableDateTime(const QString& exifDateTime)
+QString readableDateTime(const QString& exifDateTime)
 {
     static const QRegularExpression exifDate(QStringLiteral("^(\\d{4}):(\\d{2}):(\\d{2})"));
     QString text = exifDateTime;

@@ -13,30 +13,30 @@ namespace mv {
 
 namespace {
 
-QString Fact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata)
+QString fact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata)
 {
     if (code >= factcode::CatalogueFirst && code <= factcode::CatalogueLast)
-        return CatalogueFact(code, metadata);
+        return catalogueFact(code, metadata);
     if (code >= factcode::FileFirst && code <= factcode::FileLast)
-        return FileFact(code, file, metadata);
+        return fileFact(code, file, metadata);
     if (code == factcode::ComplexBasic)
-        return ComplexBasicFact(file, metadata);
-    const QString key = MetadataKeyOfCode(code);
+        return complexBasicFact(file, metadata);
+    const QString key = metadataKeyOfCode(code);
     return key.isEmpty() ? QString() : metadata.value(key);
 }
 
 } // namespace
 
-QStringList ReadPhotoFacts(const QString& path, const QList<quint16>& codes)
+QStringList readPhotoFacts(const QString& path, const QList<quint16>& codes)
 {
     if (codes.isEmpty())
         return {}; // a design without tags: no need to open the photo
     const QFileInfo file(path);
-    const PhotoMetadata metadata = ReadPhotoMetadata(path);
+    const PhotoMetadata metadata = readPhotoMetadata(path);
     QStringList lines;
     lines.reserve(codes.size());
     for (const quint16 code : codes)
-        lines.append(Fact(code, file, metadata));
+        lines.append(fact(code, file, metadata));
     return lines;
 }
 

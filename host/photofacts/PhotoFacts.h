@@ -15,6 +15,6 @@ namespace mv {
 // A fact the file does not hold, and an unknown code, give an empty line. Lines are plain text
 // (the caller escapes them for HTML) and never contain a line break. Never throws: a missing
 // or unreadable file still gets its name, and empty lines for the rest.
-QStringList ReadPhotoFacts(const QString& path, const QList<quint16>& codes);
+QStringList readPhotoFacts(const QString& path, const QList<quint16>& codes);
 
 } // namespace mv

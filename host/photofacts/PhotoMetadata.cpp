@@ -14,7 +14,7 @@ namespace mv {
 
 namespace {
 
-void Append(QHash<QString, QString>& values, const QString& key, const QString& text)
+void append(QHash<QString, QString>& values, const QString& key, const QString& text)
 {
     if (text.isEmpty())
         return;
@@ -22,15 +22,15 @@ void Append(QHash<QString, QString>& values, const QString& key, const QString& 
     value = value.isEmpty() ? text : value + QStringLiteral(", ") + text;
 }
 
-QString ExifText(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& exif)
+QString exifText(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& exif)
 {
     // The comment's own text: print() would put "charset=..." in front of it.
     if (const auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&datum.value()))
-        return OneLine(DecodeMetadataText(comment->comment()));
-    return OneLine(DecodeMetadataText(datum.print(&exif)));
+        return oneLine(decodeMetadataText(comment->comment()));
+    return oneLine(decodeMetadataText(datum.print(&exif)));
 }
 
-void ReadExif(const Exiv2::ExifData& exif, PhotoMetadata& metadata)
+void readExif(const Exiv2::ExifData& exif, PhotoMetadata& metadata)
 {
     for (const Exiv2::Exifdatum& datum : exif) {
         const std::string group = datum.groupName();
@@ -38,23 +38,23 @@ void ReadExif(const Exiv2::ExifData& exif, PhotoMetadata& metadata)
         // describe other things.
         if (group != "Image" && group != "Photo")
             continue;
-        metadata.values.insert(QString::fromStdString(datum.key()), ExifText(datum, exif));
+        metadata.values.insert(QString::fromStdString(datum.key()), exifText(datum, exif));
     }
 }
 
-void ReadIptc(const Exiv2::IptcData& iptc, PhotoMetadata& metadata)
+void readIptc(const Exiv2::IptcData& iptc, PhotoMetadata& metadata)
 {
     const char* charset = iptc.detectCharset();
     const bool utf8 =
         charset && (std::strcmp(charset, "UTF-8") == 0 || std::strcmp(charset, "ASCII") == 0);
     for (const Exiv2::Iptcdatum& datum : iptc) {
         const std::string bytes = datum.toString();
-        const QString text = utf8 ? DecodeMetadataText(bytes) : QString::fromLatin1(bytes);
-        Append(metadata.values, QString::fromStdString(datum.key()), OneLine(text));
+        const QString text = utf8 ? decodeMetadataText(bytes) : QString::fromLatin1(bytes);
+        append(metadata.values, QString::fromStdString(datum.key()), oneLine(text));
     }
 }
 
-QString XmpText(const Exiv2::Xmpdatum& datum)
+QString xmpText(const Exiv2::Xmpdatum& datum)
 {
     if (const auto* alternatives = dynamic_cast<const Exiv2::LangAltValue*>(&datum.value())) {
         const auto preferred = alternatives->value_.find("x-default");
@@ -67,15 +67,15 @@ QString XmpText(const Exiv2::Xmpdatum& datum)
     return QString::fromStdString(datum.toString()); // lists come joined with ", "
 }
 
-void ReadXmp(const Exiv2::XmpData& xmp, PhotoMetadata& metadata)
+void readXmp(const Exiv2::XmpData& xmp, PhotoMetadata& metadata)
 {
     for (const Exiv2::Xmpdatum& datum : xmp)
-        Append(metadata.values, QString::fromStdString(datum.key()), OneLine(XmpText(datum)));
+        append(metadata.values, QString::fromStdString(datum.key()), oneLine(xmpText(datum)));
 }
 
 // Resolution of the main image in dots per inch from its EXIF tags (unit 2 inch, the default;
 // 3 centimetre).
-QSize ExifDotsPerInch(const Exiv2::ExifData& exif)
+QSize exifDotsPerInch(const Exiv2::ExifData& exif)
 {
     const auto x = exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution"));
     const auto y = exif.findKey(Exiv2::ExifKey("Exif.Image.YResolution"));
@@ -93,12 +93,12 @@ QSize ExifDotsPerInch(const Exiv2::ExifData& exif)
     return {int(std::lround(dpiX)), int(std::lround(dpiY))};
 }
 
-QSize JfifDotsPerInch(const QString& path)
+QSize jfifDotsPerInch(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return ReadJfifDensity(file.read(JfifHeaderSize));
+    return readJfifDensity(file.read(JfifHeaderSize));
 }
 
 } // namespace
@@ -113,7 +113,7 @@ QString PhotoMetadata::firstValue(std::initializer_list<const char*> keys) const
     return {};
 }
 
-PhotoMetadata ReadPhotoMetadata(const QString& path)
+PhotoMetadata readPhotoMetadata(const QString& path)
 {
     // exiv2 reports odd but readable files on standard error; the facts simply leave out what
     // cannot be read. (The level is exiv2's one process-wide setting.)
@@ -129,15 +129,15 @@ PhotoMetadata ReadPhotoMetadata(const QString& path)
         image->readMetadata();
         if (image->pixelWidth() > 0 && image->pixelHeight() > 0)
             metadata.pixelSize = QSize(image->pixelWidth(), image->pixelHeight());
-        ReadExif(image->exifData(), metadata);
-        ReadIptc(image->iptcData(), metadata);
-        ReadXmp(image->xmpData(), metadata);
-        metadata.dotsPerInch = ExifDotsPerInch(image->exifData());
+        readExif(image->exifData(), metadata);
+        readIptc(image->iptcData(), metadata);
+        readXmp(image->xmpData(), metadata);
+        metadata.dotsPerInch = exifDotsPerInch(image->exifData());
     } catch (const std::exception&) {
         // Not an image, unreadable or damaged: keep what was read before the failure.
     }
     if (!metadata.dotsPerInch.isValid())
-        metadata.dotsPerInch = JfifDotsPerInch(path);
+        metadata.dotsPerInch = jfifDotsPerInch(path);
     return metadata;
 }
 

@@ -25,6 +25,6 @@ struct PhotoMetadata
 
 // Reads the metadata of the file at path. Never throws: a file that cannot be read, or is no
 // image, gives an empty record (exiv2's own warnings are kept off standard error).
-PhotoMetadata ReadPhotoMetadata(const QString& path);
+PhotoMetadata readPhotoMetadata(const QString& path);
 
 } // namespace mv

@@ -44,25 +44,27 @@ extern "C" {
 /* The host's record of one photo: 15 bytes, owned by the host, valid until execute_plugin2()
  * returns. The plug-in reads id and position and copies the opaque bytes unchanged into
  * one-item lists it hands back to the host. */
-typedef struct HostItemRecord {
-    int32_t id;        /* offset 0: item identifier */
-    int32_t position;  /* offset 4: index of this record in the IdList, from 0 */
-    int32_t opaque1;   /* offset 8 */
-    int16_t opaque2;   /* offset 12 */
-    int8_t opaque3;    /* offset 14 */
+typedef struct HostItemRecord
+{
+    int32_t id;       /* offset 0: item identifier */
+    int32_t position; /* offset 4: index of this record in the IdList, from 0 */
+    int32_t opaque1;  /* offset 8 */
+    int16_t opaque2;  /* offset 12 */
+    int8_t opaque3;   /* offset 14 */
 } HostItemRecord;
 
 /* Filled in place by get_plugin_info2() in zero-filled memory that the host owns.
  * Texts are single-byte characters without a terminating zero: the zero fill ends them. */
 #define MV_PLUGIN_INFO_CAPTION_SIZE 121
 #define MV_PLUGIN_INFO_DESCRIPTION_OFFSET 133
-typedef struct PluginInfoRecord {
-    int32_t version;                               /* offset 0: written as 1 */
-    int32_t reserved1;                             /* offset 4: written as -1 */
-    int32_t reserved2;                             /* offset 8: written as -1 */
-    char caption[MV_PLUGIN_INFO_CAPTION_SIZE];     /* offset 12 to 132 */
-    char description[64];                          /* offset 133: the host fixes the length;
-                                                      29 characters are written */
+typedef struct PluginInfoRecord
+{
+    int32_t version;                           /* offset 0: written as 1 */
+    int32_t reserved1;                         /* offset 4: written as -1 */
+    int32_t reserved2;                         /* offset 8: written as -1 */
+    char caption[MV_PLUGIN_INFO_CAPTION_SIZE]; /* offset 12 to 132 */
+    char description[64];                      /* offset 133: the host fixes the length;
+                                                  29 characters are written */
 } PluginInfoRecord;
 #pragma pack(pop)
 
@@ -75,9 +77,10 @@ static_assert(offsetof(PluginInfoRecord, description) == 133, "description at of
 /* A list of item record pointers, owned by the plug-in. The host fills it through add();
  * the records it adds stay owned by the host. The plug-in passes lists it built itself
  * (for example a one-item list) the same way, and the host reads them through count()/at(). */
-typedef struct MvItemList {
-    uint32_t size;     /* sizeof(MvItemList) */
-    void* context;     /* the plug-in's; the host never touches it */
+typedef struct MvItemList
+{
+    uint32_t size; /* sizeof(MvItemList) */
+    void* context; /* the plug-in's; the host never touches it */
     void (*add)(struct MvItemList* self, const HostItemRecord* item);
     int32_t (*count)(const struct MvItemList* self);
     const HostItemRecord* (*at)(const struct MvItemList* self, int32_t index);
@@ -85,8 +88,9 @@ typedef struct MvItemList {
 
 /* A list of texts, owned by the plug-in. add() copies the text; at() returns a pointer that
  * stays valid until the list changes or the call that received the list returns. */
-typedef struct MvStringList {
-    uint32_t size;     /* sizeof(MvStringList) */
+typedef struct MvStringList
+{
+    uint32_t size; /* sizeof(MvStringList) */
     void* context;
     void (*add)(struct MvStringList* self, const char* text);
     int32_t (*count)(const struct MvStringList* self);
@@ -94,20 +98,21 @@ typedef struct MvStringList {
 } MvStringList;
 
 /* Pixel formats of MvBitmap. */
-#define MV_BITMAP_RGB24 1   /* 3 bytes a pixel: red, green, blue */
-#define MV_BITMAP_ARGB32 2  /* 4 bytes a pixel, native-endian 0xAARRGGBB (QImage::Format_ARGB32) */
+#define MV_BITMAP_RGB24 1  /* 3 bytes a pixel: red, green, blue */
+#define MV_BITMAP_ARGB32 2 /* 4 bytes a pixel, native-endian 0xAARRGGBB (QImage::Format_ARGB32) */
 
 /* A bitmap. When the plug-in hands one to the host to fill (_GetThumbnailByID), the host calls
  * assign(), which copies the pixels; the bitmap and its pixels stay the plug-in's. When the
  * plug-in hands one to the host to read (_ResizeCompressBitmap), width, height, stride, format
  * and pixels describe the picture, owned by the plug-in for the duration of the call. */
-typedef struct MvBitmap {
-    uint32_t size;     /* sizeof(MvBitmap) */
+typedef struct MvBitmap
+{
+    uint32_t size; /* sizeof(MvBitmap) */
     void* context;
     int32_t width;
     int32_t height;
-    int32_t stride;    /* bytes from the start of one row to the next; rows run top to bottom */
-    int32_t format;    /* MV_BITMAP_* */
+    int32_t stride; /* bytes from the start of one row to the next; rows run top to bottom */
+    int32_t format; /* MV_BITMAP_* */
     const uint8_t* pixels;
     void (*assign)(struct MvBitmap* self, int32_t width, int32_t height, int32_t stride,
                    int32_t format, const uint8_t* pixels);
@@ -121,10 +126,11 @@ typedef void (*CopyProgressHandler)(void* context, int32_t position, void* reser
                                     uint8_t* cancel);
 
 /* An error that escaped one of the plug-in's event handlers. */
-typedef struct MvErrorInfo {
-    uint32_t size;           /* sizeof(MvErrorInfo) */
-    const char* className;   /* the error's type, e.g. "ECryptErrror" or "std::runtime_error" */
-    const char* message;     /* its message text */
+typedef struct MvErrorInfo
+{
+    uint32_t size;         /* sizeof(MvErrorInfo) */
+    const char* className; /* the error's type, e.g. "ECryptErrror" or "std::runtime_error" */
+    const char* message;   /* its message text */
 } MvErrorInfo;
 
 /* ---------------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@ QStringList ComboEntries(const QComboBox& combo)
     return entries;
 }
 
-void SetComboEntries(QComboBox& combo, const QStringList& entries)
+void setComboEntries(QComboBox& combo, const QStringList& entries)
 {
     combo.clear();
     combo.addItems(entries);

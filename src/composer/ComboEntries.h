@@ -11,6 +11,6 @@ QStringList ComboEntries(const QComboBox& combo);
 
 // Replaces the entries of a combo box's list; nothing is selected afterwards and the edit text of
 // an editable combo box is empty.
-void SetComboEntries(QComboBox& combo, const QStringList& entries);
+void setComboEntries(QComboBox& combo, const QStringList& entries);
 
 } // namespace mv

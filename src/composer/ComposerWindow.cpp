@@ -12,7 +12,7 @@ namespace mv {
 namespace {
 
 // An address inside this library, and so inside the plug-in module it is linked into.
-void ModuleAnchor() {}
+void moduleAnchor() {}
 
 } // namespace
 
@@ -22,9 +22,9 @@ ComposerWindow::ComposerWindow(QWidget* parent) : GuardedEvents<QMainWindow>(par
     // An error in the creation steps is reported like any handler's, and the window still
     // exists, so the run goes on and the destruction steps run too.
     try {
-        FormCreate();
+        formCreate();
     } catch (...) {
-        ReportException(this, std::current_exception());
+        reportException(this, std::current_exception());
     }
     // Key preview: the window sees keys before whichever control has the focus.
     qApp->installEventFilter(this);
@@ -34,59 +34,59 @@ ComposerWindow::~ComposerWindow()
 {
     qApp->removeEventFilter(this);
     try {
-        FormDestroy();
+        formDestroy();
     } catch (...) {
-        ReportException(this, std::current_exception());
+        reportException(this, std::current_exception());
     }
 }
 
-void ComposerWindow::FormCreate()
+void ComposerWindow::formCreate()
 {
     CompletionUpdating = false;
-    ClearRunLists();
+    clearRunLists();
     FirstActivationPending = true;
-    CreateThumbnailCache();
-    AMSettingsManager = CreatePluginSettingsManager();
-    OpenPluginStore(*AMSettingsManager);
-    BuildFolderPaths(*AMSettingsManager, Folders);
-    LoadHistory();
-    CreateSettingsFolder(*AMSettingsManager, Folders);
-    CreateWorkingFolder(Folders);
-    ClearWorkingFolder(Folders);
-    SetModuleFolder(Folders, reinterpret_cast<const void*>(&ModuleAnchor));
-    BindColourActions();
-    WYSIWYGEditorCurTextStyleChanged();
-    ReadMailSettings(*AMSettingsManager, MailSettings);
-    BuildTemplateCatalogue();
-    Panel1Resize();
+    createThumbnailCache();
+    AMSettingsManager = createPluginSettingsManager();
+    openPluginStore(*AMSettingsManager);
+    buildFolderPaths(*AMSettingsManager, Folders);
+    loadHistory();
+    createSettingsFolder(*AMSettingsManager, Folders);
+    createWorkingFolder(Folders);
+    clearWorkingFolder(Folders);
+    setModuleFolder(Folders, reinterpret_cast<const void*>(&moduleAnchor));
+    bindColourActions();
+    wysiwygEditorCurTextStyleChanged();
+    readMailSettings(*AMSettingsManager, MailSettings);
+    buildTemplateCatalogue();
+    panel1Resize();
 }
 
 // The clean-up steps run even when saving the history fails; that error is raised afterwards, so
 // that a full disk does not leave the user's photos behind in the working folder.
-void ComposerWindow::FormDestroy()
+void ComposerWindow::formDestroy()
 {
     std::exception_ptr historyError;
     try {
-        SaveHistory();
+        saveHistory();
     } catch (...) {
         historyError = std::current_exception();
     }
-    FreeTemplateListBitmaps();
-    FreeThumbnailCache();
-    DeactivateXmlDocument();
-    FreeServerList();
-    FreeActionModule();
+    freeTemplateListBitmaps();
+    freeThumbnailCache();
+    deactivateXmlDocument();
+    freeServerList();
+    freeActionModule();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
     if (!Folders.WorkingFolder.isEmpty())
-        RemoveWorkingFolder(Folders);
-    FreeTemplateItems();
-    ClearRunLists();
+        removeWorkingFolder(Folders);
+    freeTemplateItems();
+    clearRunLists();
     if (historyError)
         std::rethrow_exception(historyError);
 }
 
-void ComposerWindow::ClearRunLists()
+void ComposerWindow::clearRunLists()
 {
     TemplateFiles.clear();
     PlacedFiles.clear();
@@ -94,19 +94,19 @@ void ComposerWindow::ClearRunLists()
     PlacedItemIds.clear();
 }
 
-void ComposerWindow::FormActivate()
+void ComposerWindow::formActivate()
 {
     if (!FirstActivationPending)
         return;
     FirstActivationPending = false;
-    PrepareSelectedPhotosResize();
-    DestroySplashWindow();
-    RunResizeDialog();
-    RecalculateMessageSize();
-    FreeResizeDialog();
+    prepareSelectedPhotosResize();
+    destroySplashWindow();
+    runResizeDialog();
+    recalculateMessageSize();
+    freeResizeDialog();
 }
 
-void ComposerWindow::SetPhotoRowCount(int count)
+void ComposerWindow::setPhotoRowCount(int count)
 {
     PhotosList->setRowCount(count);
 }
@@ -116,9 +116,9 @@ bool ComposerWindow::event(QEvent* e)
     const bool result = GuardedEvents<QMainWindow>::event(e);
     if (e->type() == QEvent::WindowActivate && FirstActivationPending) {
         try {
-            FormActivate();
+            formActivate();
         } catch (...) {
-            ReportException(this, std::current_exception());
+            reportException(this, std::current_exception());
         }
     }
     return result;
@@ -128,12 +128,12 @@ void ComposerWindow::changeEvent(QEvent* e)
 {
     GuardedEvents<QMainWindow>::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        FormResize();
-        Panel1Resize();
+        formResize();
+        panel1Resize();
     } else if (e->type() == QEvent::WindowStateChange) {
         const bool minimized = isMinimized();
         if (minimized && !Minimized)
-            ForwardMinimize();
+            forwardMinimize();
         Minimized = minimized;
     }
 }
@@ -141,7 +141,7 @@ void ComposerWindow::changeEvent(QEvent* e)
 void ComposerWindow::resizeEvent(QResizeEvent* e)
 {
     GuardedEvents<QMainWindow>::resizeEvent(e);
-    FormResize();
+    formResize();
 }
 
 bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
@@ -150,19 +150,19 @@ bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(e);
-            if (FormKeyDown(key->key()))
+            if (formKeyDown(key->key()))
                 return true;
-            if (QComboBox* field = AddressFieldOf(watched))
+            if (QComboBox* field = addressFieldOf(watched))
                 return cbToKeyDown(field, key->key());
         }
     } else if (e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Opening the drop-down list or switching to another window does not leave the field.
         const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-        if (QComboBox* field = AddressFieldOf(watched); field && leaves)
+        if (QComboBox* field = addressFieldOf(watched); field && leaves)
             cbToExit(field);
     } else if (e->type() == QEvent::Resize && watched == StampPanel) {
-        Panel1Resize();
+        panel1Resize();
     }
     return GuardedEvents<QMainWindow>::eventFilter(watched, e);
 }

@@ -46,15 +46,15 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     HostItemList SelItemsList; // the items selected in the host
 
     // The photo strip gets one row per host item.
-    void SetPhotoRowCount(int count);
+    void setPhotoRowCount(int count);
 
-    const QString& WorkingFolder() const { return Folders.WorkingFolder; }
-    const QString& UserDataFolder() const { return Folders.UserDataFolder; }
-    const QString& SettingsFolder() const { return Folders.SettingsFolder; }
-    const QString& ModuleFolder() const { return Folders.ModuleFolder; }
+    const QString& workingFolder() const { return Folders.WorkingFolder; }
+    const QString& userDataFolder() const { return Folders.UserDataFolder; }
+    const QString& settingsFolder() const { return Folders.SettingsFolder; }
+    const QString& moduleFolder() const { return Folders.ModuleFolder; }
 
     // Editor margins of 5 pixels and no background picture; used when a template is applied.
-    void ResetEditorPage();
+    void resetEditorPage();
 
   protected:
     bool event(QEvent* e) override;
@@ -64,14 +64,14 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
 
   private:
     // Lifecycle.
-    void FormCreate();
-    void FormDestroy();
-    void FormActivate();
-    void FormResize();
-    void Panel1Resize();
-    bool FormKeyDown(int key);
-    void ForwardMinimize();
-    void ClearRunLists();
+    void formCreate();
+    void formDestroy();
+    void formActivate();
+    void formResize();
+    void panel1Resize();
+    bool formKeyDown(int key);
+    void forwardMinimize();
+    void clearRunLists();
 
     // Layout, one routine per area.
     void setupWindow();
@@ -82,51 +82,51 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void setupSidePanels();
     void setupEditor();
     void setupStatusBar();
-    PictureButton* AddToolButton(QWidget* bar, const char* name, QSize size,
-                                  const QStringList& pictures, int pictureSize, const char* hint);
-    QComboBox* AddAddressField(const char* name);
-    QLabel* AddAddressLabel(const char* name, const char* caption);
-    QLabel* AddHeaderLabel(QWidget* panel, const char* name, const char* caption);
-    int AddressFieldHeight() const;
+    PictureButton* addToolButton(QWidget* bar, const char* name, QSize size,
+                                 const QStringList& pictures, int pictureSize, const char* hint);
+    QComboBox* addAddressField(const char* name);
+    QLabel* addAddressLabel(const char* name, const char* caption);
+    QLabel* addHeaderLabel(QWidget* panel, const char* name, const char* caption);
+    int addressFieldHeight() const;
 
     // Commands.
     void bViewPhotosClick();
     void bViewTemplatesClick();
     void mb1Click();
     void mb2Click();
-    void Exit1Click();
-    void SendMailvane1Click();
-    void AboutMailvane1Click();
+    void exit1Click();
+    void sendMailvane1Click();
+    void aboutMailvane1Click();
 
     // Address and subject fields.
-    void LoadHistory();
-    void SaveHistory();
-    void RememberFieldText(QComboBox* field);
+    void loadHistory();
+    void saveHistory();
+    void rememberFieldText(QComboBox* field);
     bool cbToKeyDown(QComboBox* field, int key);
     void cbToChange(QComboBox* field, const QString& text);
     void cbToExit(QComboBox* field);
-    QComboBox* AddressFieldOf(QObject* watched) const;
+    QComboBox* addressFieldOf(QObject* watched) const;
 
     // Steps that belong to the photo strip, the resize dialog and the size estimate.
-    void CreateThumbnailCache();
-    void FreeThumbnailCache();
-    void PrepareSelectedPhotosResize();
-    void RunResizeDialog();
-    void FreeResizeDialog();
-    void RecalculateMessageSize();
+    void createThumbnailCache();
+    void freeThumbnailCache();
+    void prepareSelectedPhotosResize();
+    void runResizeDialog();
+    void freeResizeDialog();
+    void recalculateMessageSize();
     // Steps that belong to the template catalogue.
-    void BuildTemplateCatalogue();
-    void FreeTemplateListBitmaps();
-    void DeactivateXmlDocument();
-    void FreeTemplateItems();
+    void buildTemplateCatalogue();
+    void freeTemplateListBitmaps();
+    void deactivateXmlDocument();
+    void freeTemplateItems();
     // Steps that belong to the editor's actions and font controls.
-    void BindColourActions();
-    void WYSIWYGEditorCurTextStyleChanged();
-    void FreeActionModule();
+    void bindColourActions();
+    void wysiwygEditorCurTextStyleChanged();
+    void freeActionModule();
     // Steps that belong to sending and the mail settings.
     void bSendClick(QObject* sender);
     void bSettingsClick();
-    void FreeServerList();
+    void freeServerList();
 
   public:
     // Components.

@@ -1,8 +1,8 @@
 #include "composer/ComboEntries.h"
+#include "composer/ComposerWindow.h"
 #include "composer/core/FindCompletion.h"
 #include "composer/core/HistoryFile.h"
 #include "composer/core/RememberEntry.h"
-#include "composer/ComposerWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +17,7 @@ const QString RecipientsFile = QStringLiteral("LastRecipients.ini");
 const QString SubjectsFile = QStringLiteral("LastSubjects.ini");
 
 // Lines of a history file, or nothing when it is absent or cannot be read.
-std::optional<QStringList> ReadHistory(const QString& folder, const QString& name)
+std::optional<QStringList> readHistory(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<QStringList> ReadHistory(const QString& folder, const QString& nam
     if (!QFile::exists(path))
         return std::nullopt;
     try {
-        return ReadHistoryFile(path);
+        return readHistoryFile(path);
     } catch (...) {
         return std::nullopt;
     }
@@ -34,31 +34,31 @@ std::optional<QStringList> ReadHistory(const QString& folder, const QString& nam
 } // namespace
 
 // A history file that cannot be read leaves its lists as they were; the other file still loads.
-void ComposerWindow::LoadHistory()
+void ComposerWindow::loadHistory()
 {
-    if (const auto recipients = ReadHistory(Folders.UserDataFolder, RecipientsFile)) {
-        SetComboEntries(*cbTo, *recipients);
+    if (const auto recipients = readHistory(Folders.UserDataFolder, RecipientsFile)) {
+        setComboEntries(*cbTo, *recipients);
         if (!recipients->isEmpty())
             cbTo->setCurrentIndex(0);
-        SetComboEntries(*cbCC, *recipients);
+        setComboEntries(*cbCC, *recipients);
     }
-    if (const auto subjects = ReadHistory(Folders.UserDataFolder, SubjectsFile))
-        SetComboEntries(*cbSubject, *subjects);
+    if (const auto subjects = readHistory(Folders.UserDataFolder, SubjectsFile))
+        setComboEntries(*cbSubject, *subjects);
 }
 
 // The CC field's list is never written: the next run offers the recipients' history there.
-void ComposerWindow::SaveHistory()
+void ComposerWindow::saveHistory()
 {
     if (Folders.UserDataFolder.isEmpty())
         return;
-    CreateUserDataFolder(Folders);
+    createUserDataFolder(Folders);
     const QDir folder(Folders.UserDataFolder);
     std::exception_ptr firstError;
     const std::pair<const QString*, QComboBox*> files[] = {{&RecipientsFile, cbTo},
                                                            {&SubjectsFile, cbSubject}};
     for (const auto& [name, field] : files) {
         try {
-            WriteHistoryFile(folder.filePath(*name), ComboEntries(*field));
+            writeHistoryFile(folder.filePath(*name), ComboEntries(*field));
         } catch (...) {
             if (!firstError)
                 firstError = std::current_exception();
@@ -68,14 +68,14 @@ void ComposerWindow::SaveHistory()
         std::rethrow_exception(firstError);
 }
 
-void ComposerWindow::RememberFieldText(QComboBox* field)
+void ComposerWindow::rememberFieldText(QComboBox* field)
 {
     const QString text = field->currentText();
     if (text.isEmpty())
         return;
     QStringList entries = ComboEntries(*field);
-    RememberEntry(entries, text);
-    SetComboEntries(*field, entries);
+    rememberEntry(entries, text);
+    setComboEntries(*field, entries);
     field->setEditText(text);
 }
 
@@ -84,7 +84,7 @@ bool ComposerWindow::cbToKeyDown(QComboBox* field, int key)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        RememberFieldText(field);
+        rememberFieldText(field);
         field->lineEdit()->selectAll();
         // Taken here: the combo box would otherwise replace the typed spelling by a stored one.
         return true;
@@ -106,7 +106,7 @@ void ComposerWindow::cbToChange(QComboBox* field, const QString& text)
         return;
     }
     const QStringList entries = ComboEntries(*field);
-    const qsizetype found = FindCompletion(entries, text);
+    const qsizetype found = findCompletion(entries, text);
     if (found < 0)
         return;
     QLineEdit* edit = field->lineEdit();
@@ -120,10 +120,10 @@ void ComposerWindow::cbToChange(QComboBox* field, const QString& text)
 
 void ComposerWindow::cbToExit(QComboBox* field)
 {
-    RememberFieldText(field);
+    rememberFieldText(field);
 }
 
-QComboBox* ComposerWindow::AddressFieldOf(QObject* watched) const
+QComboBox* ComposerWindow::addressFieldOf(QObject* watched) const
 {
     for (QComboBox* field : {cbTo, cbCC, cbSubject}) {
         if (field && (watched == field || watched == field->lineEdit()))

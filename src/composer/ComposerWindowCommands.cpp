@@ -1,7 +1,7 @@
+#include "composer/ComposerWindow.h"
 #include "composer/MinimizeHostWindow.h"
 #include "plugin/splash/SplashWindow.h"
 #include "widgets/PictureButton.h"
-#include "composer/ComposerWindow.h"
 
 #include <QFrame>
 #include <QTextEdit>
@@ -34,22 +34,22 @@ void ComposerWindow::mb2Click()
     bViewPhotosClick();
 }
 
-void ComposerWindow::Exit1Click()
+void ComposerWindow::exit1Click()
 {
     close();
 }
 
-void ComposerWindow::SendMailvane1Click()
+void ComposerWindow::sendMailvane1Click()
 {
     bSendClick(bSend);
 }
 
-void ComposerWindow::AboutMailvane1Click()
+void ComposerWindow::aboutMailvane1Click()
 {
-    ShowAboutBox();
+    showAboutBox();
 }
 
-bool ComposerWindow::FormKeyDown(int key)
+bool ComposerWindow::formKeyDown(int key)
 {
     if (key != Qt::Key_Escape)
         return false;
@@ -57,12 +57,12 @@ bool ComposerWindow::FormKeyDown(int key)
     return true;
 }
 
-void ComposerWindow::ForwardMinimize()
+void ComposerWindow::forwardMinimize()
 {
     MinimizeHostWindow(HostWindow);
 }
 
-void ComposerWindow::ResetEditorPage()
+void ComposerWindow::resetEditorPage()
 {
     QTextDocument* document = WYSIWYGEditor->document();
     QTextFrameFormat page = document->rootFrame()->frameFormat();

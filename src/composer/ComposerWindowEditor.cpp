@@ -7,12 +7,12 @@ namespace mv {
 
 // Binds the show and hide events of the three colour actions to the composer, with bBackground,
 // bTextcolor and bTextBackground as their caller buttons.
-void ComposerWindow::BindColourActions() {}
+void ComposerWindow::bindColourActions() {}
 
 // Brings cmbFont and cmbFontSize in line with the text style at the caret.
-void ComposerWindow::WYSIWYGEditorCurTextStyleChanged() {}
+void ComposerWindow::wysiwygEditorCurTextStyleChanged() {}
 
 // Frees the editor action set of this run.
-void ComposerWindow::FreeActionModule() {}
+void ComposerWindow::freeActionModule() {}
 
 } // namespace mv

@@ -1,8 +1,8 @@
+#include "composer/ComposerWindow.h"
 #include "composer/DesktopFont.h"
 #include "composer/EdgePanel.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
-#include "composer/ComposerWindow.h"
 #include "widgets/ToolPicture.h"
 
 #include <QComboBox>
@@ -37,15 +37,15 @@ constexpr int StatusPanelWidth = 150;
 constexpr int FontListWidth = 145;
 constexpr int FontSizeListWidth = 62;
 constexpr int DropDownLines = 20;
-const QColor HeaderTextColour(234, 234, 234);
+const QColor kHeaderTextColour(234, 234, 234);
 
-QWidget* NamedPanel(QWidget* panel, const char* name)
+QWidget* namedPanel(QWidget* panel, const char* name)
 {
     panel->setObjectName(QLatin1String(name));
     return panel;
 }
 
-QBoxLayout* BareLayout(QBoxLayout* layout)
+QBoxLayout* bareLayout(QBoxLayout* layout)
 {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -69,11 +69,11 @@ void ComposerWindow::setupWindow()
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));
-    auto* column = BareLayout(new QVBoxLayout(central));
+    auto* column = bareLayout(new QVBoxLayout(central));
     column->addWidget(CoolBar1);
     column->addWidget(Panel1);
     column->addWidget(Panel6);
-    auto* middle = BareLayout(new QHBoxLayout);
+    auto* middle = bareLayout(new QHBoxLayout);
     middle->addWidget(Panel11);
     middle->addWidget(WYSIWYGEditor, 1);
     middle->addWidget(Panel10);
@@ -111,16 +111,16 @@ void ComposerWindow::setupMenus()
     AboutMailvane1 = help->addAction(QStringLiteral("About Mailvane"));
     AboutMailvane1->setObjectName(QStringLiteral("AboutMailvane1"));
 
-    connect(SendMailvane1, &QAction::triggered, this, &ComposerWindow::SendMailvane1Click);
-    connect(Exit1, &QAction::triggered, this, &ComposerWindow::Exit1Click);
+    connect(SendMailvane1, &QAction::triggered, this, &ComposerWindow::sendMailvane1Click);
+    connect(Exit1, &QAction::triggered, this, &ComposerWindow::exit1Click);
     connect(mb1, &QAction::triggered, this, &ComposerWindow::mb1Click);
     connect(mb2, &QAction::triggered, this, &ComposerWindow::mb2Click);
-    connect(AboutMailvane1, &QAction::triggered, this, &ComposerWindow::AboutMailvane1Click);
+    connect(AboutMailvane1, &QAction::triggered, this, &ComposerWindow::aboutMailvane1Click);
 }
 
-PictureButton* ComposerWindow::AddToolButton(QWidget* bar, const char* name, QSize size,
-                                           const QStringList& pictures, int pictureSize,
-                                           const char* hint)
+PictureButton* ComposerWindow::addToolButton(QWidget* bar, const char* name, QSize size,
+                                             const QStringList& pictures, int pictureSize,
+                                             const char* hint)
 {
     auto* button = new PictureButton(bar);
     button->setObjectName(QLatin1String(name));
@@ -136,21 +136,21 @@ void ComposerWindow::setupToolBar()
     CoolBar1 = new EdgePanel(Qt::TopEdge | Qt::BottomEdge, this);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
     CoolBar1->setFixedHeight(ToolBarHeight);
-    auto* row = BareLayout(new QHBoxLayout(CoolBar1));
+    auto* row = bareLayout(new QHBoxLayout(CoolBar1));
     row->setContentsMargins(4, 2, 4, 2);
     const QSize square(36, 36);
     const int picture = 32;
-    bSend = AddToolButton(CoolBar1, "bSend", QSize(113, 36),
+    bSend = addToolButton(CoolBar1, "bSend", QSize(113, 36),
                           {"mail-send", "document-send", "mail-send-symbolic"}, picture, "");
     bSend->setCaptionEx(QStringLiteral("Send Mail"));
     bSend->setShowCaption(true);
-    bSettings = AddToolButton(CoolBar1, "bSettings", square,
+    bSettings = addToolButton(CoolBar1, "bSettings", square,
                               {"preferences-system", "emblem-system"}, picture, "Settings");
     bViewTemplates =
-        AddToolButton(CoolBar1, "bViewTemplates", square,
+        addToolButton(CoolBar1, "bViewTemplates", square,
                       {"x-office-document-template", "text-x-generic-template", "emblem-documents"},
                       picture, "Hide/Show Templates");
-    bViewPhotos = AddToolButton(CoolBar1, "bViewPhotos", square,
+    bViewPhotos = addToolButton(CoolBar1, "bViewPhotos", square,
                                 {"image-x-generic", "emblem-photos", "camera-photo"}, picture,
                                 "Show/Hide photos");
     row->addStretch(1);
@@ -166,7 +166,7 @@ void ComposerWindow::setupToolBar()
     connect(bViewPhotos, &QAbstractButton::clicked, this, &ComposerWindow::bViewPhotosClick);
 }
 
-QLabel* ComposerWindow::AddAddressLabel(const char* name, const char* caption)
+QLabel* ComposerWindow::addAddressLabel(const char* name, const char* caption)
 {
     auto* label = new QLabel(QLatin1String(caption), Panel2);
     label->setObjectName(QLatin1String(name));
@@ -174,7 +174,7 @@ QLabel* ComposerWindow::AddAddressLabel(const char* name, const char* caption)
     return label;
 }
 
-QComboBox* ComposerWindow::AddAddressField(const char* name)
+QComboBox* ComposerWindow::addAddressField(const char* name)
 {
     auto* field = new QComboBox(StampPanel);
     field->setObjectName(QLatin1String(name));
@@ -192,7 +192,7 @@ void ComposerWindow::setupAddressArea()
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* row = BareLayout(new QHBoxLayout(Panel1));
+    auto* row = bareLayout(new QHBoxLayout(Panel1));
     // The border keeps the fields off the window's sides; vertically the three fields with their
     // one-pixel gaps fill the area exactly (its height is three field heights plus 4).
     row->setContentsMargins(2, 0, 2, 0);
@@ -204,12 +204,12 @@ void ComposerWindow::setupAddressArea()
     row->addWidget(Panel2);
     row->addWidget(StampPanel, 1);
 
-    lbTo = AddAddressLabel("lbTo", " To:");
-    lbCC = AddAddressLabel("lbCC", " CC:");
-    lbSubject = AddAddressLabel("lbSubject", " Subject:");
-    cbTo = AddAddressField("cbTo");
-    cbCC = AddAddressField("cbCC");
-    cbSubject = AddAddressField("cbSubject");
+    lbTo = addAddressLabel("lbTo", " To:");
+    lbCC = addAddressLabel("lbCC", " CC:");
+    lbSubject = addAddressLabel("lbSubject", " Subject:");
+    cbTo = addAddressField("cbTo");
+    cbCC = addAddressField("cbCC");
+    cbSubject = addAddressField("cbSubject");
     // As designed, the recipients' list starts with one empty entry.
     cbTo->addItem(QString());
     cbTo->setCurrentIndex(0);
@@ -225,7 +225,7 @@ void ComposerWindow::setupFormatBar()
     Panel6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* strip = new QWidget(Panel6);
     strip->setObjectName(QStringLiteral("FormatStrip"));
-    auto* row = BareLayout(new QHBoxLayout(strip));
+    auto* row = bareLayout(new QHBoxLayout(strip));
     row->setContentsMargins(3, 4, 3, 3);
 
     struct Button
@@ -239,7 +239,7 @@ void ComposerWindow::setupFormatBar()
     const QSize picture(16, 16);
     const auto addGroup = [&](std::initializer_list<Button> buttons) {
         for (const Button& b : buttons) {
-            this->*b.member = AddToolButton(strip, b.name, QSize(b.width, 22), b.pictures,
+            this->*b.member = addToolButton(strip, b.name, QSize(b.width, 22), b.pictures,
                                             picture.width(), b.hint);
         }
         row->addSpacing(6);
@@ -300,36 +300,38 @@ void ComposerWindow::setupFormatBar()
                "bNumbering",
                {"format-list-ordered", "view-list-ordered-symbolic"},
                "Numbering"}});
-    addGroup(
-        {{&ComposerWindow::bTable, "bTable", {"insert-table", "x-office-spreadsheet"}, "Insert Table"},
-         {&ComposerWindow::bInsertCol,
-          "bInsertCol",
-          {"edit-table-insert-column-left", "view-continuous-symbolic"},
-          "Insert Column Left"},
-         {&ComposerWindow::bInsertRow,
-          "bInsertRow",
-          {"edit-table-insert-row-above", "list-add"},
-          "Insert Row Above"},
-         {&ComposerWindow::bDeleteCol,
-          "bDeleteCol",
-          {"edit-table-delete-column", "edit-delete"},
-          "Delete Columns"},
-         {&ComposerWindow::bDeleteRow,
-          "bDeleteRow",
-          {"edit-table-delete-row", "list-remove-all-symbolic"},
-          "Delete Rows"},
-         {&ComposerWindow::bSplit,
-          "bSplit",
-          {"edit-table-cell-split", "view-dual-symbolic"},
-          "Split Cells"},
-         {&ComposerWindow::AMSpeedButton22,
-          "AMSpeedButton22",
-          {"edit-table-cell-merge", "view-paged-symbolic"},
-          "Merge Cells"}});
+    addGroup({{&ComposerWindow::bTable,
+               "bTable",
+               {"insert-table", "x-office-spreadsheet"},
+               "Insert Table"},
+              {&ComposerWindow::bInsertCol,
+               "bInsertCol",
+               {"edit-table-insert-column-left", "view-continuous-symbolic"},
+               "Insert Column Left"},
+              {&ComposerWindow::bInsertRow,
+               "bInsertRow",
+               {"edit-table-insert-row-above", "list-add"},
+               "Insert Row Above"},
+              {&ComposerWindow::bDeleteCol,
+               "bDeleteCol",
+               {"edit-table-delete-column", "edit-delete"},
+               "Delete Columns"},
+              {&ComposerWindow::bDeleteRow,
+               "bDeleteRow",
+               {"edit-table-delete-row", "list-remove-all-symbolic"},
+               "Delete Rows"},
+              {&ComposerWindow::bSplit,
+               "bSplit",
+               {"edit-table-cell-split", "view-dual-symbolic"},
+               "Split Cells"},
+              {&ComposerWindow::AMSpeedButton22,
+               "AMSpeedButton22",
+               {"edit-table-cell-merge", "view-paged-symbolic"},
+               "Merge Cells"}});
     strip->setFixedSize(row->sizeHint().width(), FormatBarHeight);
 }
 
-QLabel* ComposerWindow::AddHeaderLabel(QWidget* panel, const char* name, const char* caption)
+QLabel* ComposerWindow::addHeaderLabel(QWidget* panel, const char* name, const char* caption)
 {
     auto* label = new QLabel(QLatin1String(caption), panel);
     label->setObjectName(QLatin1String(name));
@@ -338,7 +340,7 @@ QLabel* ComposerWindow::AddHeaderLabel(QWidget* panel, const char* name, const c
     label->setAutoFillBackground(true);
     QPalette colours = label->palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Dark));
-    colours.setColor(QPalette::WindowText, HeaderTextColour);
+    colours.setColor(QPalette::WindowText, kHeaderTextColour);
     label->setPalette(colours);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panel->layout()->addWidget(label);
@@ -348,10 +350,10 @@ QLabel* ComposerWindow::AddHeaderLabel(QWidget* panel, const char* name, const c
 void ComposerWindow::setupSidePanels()
 {
     Panel11 = new QFrame(this);
-    NamedPanel(Panel11, "Panel11");
+    namedPanel(Panel11, "Panel11");
     Panel11->setFixedWidth(TemplatePanelWidth);
-    BareLayout(new QVBoxLayout(Panel11));
-    Label1 = AddHeaderLabel(Panel11, "Label1", "  Templates");
+    bareLayout(new QVBoxLayout(Panel11));
+    Label1 = addHeaderLabel(Panel11, "Label1", "  Templates");
     LBTemplateList = new QListWidget(Panel11);
     LBTemplateList->setObjectName(QStringLiteral("LBTemplateList"));
     LBTemplateList->setViewMode(QListView::IconMode);
@@ -361,10 +363,10 @@ void ComposerWindow::setupSidePanels()
     Panel11->layout()->addWidget(LBTemplateList);
 
     Panel10 = new QFrame(this);
-    NamedPanel(Panel10, "Panel10");
+    namedPanel(Panel10, "Panel10");
     Panel10->setFixedWidth(PhotoPanelWidth);
-    BareLayout(new QVBoxLayout(Panel10));
-    Label2 = AddHeaderLabel(Panel10, "Label2", "  Images");
+    bareLayout(new QVBoxLayout(Panel10));
+    Label2 = addHeaderLabel(Panel10, "Label2", "  Images");
     PhotosList = new PhotoGrid(Panel10);
     PhotosList->setObjectName(QStringLiteral("PhotosList"));
     PhotosList->setColCount(1);
@@ -398,26 +400,26 @@ void ComposerWindow::setupStatusBar()
     setStatusBar(sbInfo);
 }
 
-int ComposerWindow::AddressFieldHeight() const
+int ComposerWindow::addressFieldHeight() const
 {
     // A single-line field is its text height plus frame and padding, as on classic desktops
     // (21 pixels for an 11-pixel font); larger fonts make taller fields.
     return QFontMetrics(font()).height() + 8;
 }
 
-void ComposerWindow::FormResize()
+void ComposerWindow::formResize()
 {
     if (!Panel1)
         return;
     Panel1->setFixedHeight(cbCC->height() + cbTo->height() + cbSubject->height() + 4);
 }
 
-void ComposerWindow::Panel1Resize()
+void ComposerWindow::panel1Resize()
 {
     if (!StampPanel)
         return;
     const int width = StampPanel->width() - 2;
-    const int height = AddressFieldHeight();
+    const int height = addressFieldHeight();
     cbTo->setGeometry(1, 1, width, height);
     cbCC->setGeometry(1, cbTo->y() + cbTo->height() + 1, width, height);
     cbSubject->setGeometry(1, cbCC->y() + cbCC->height() + 1, width, height);

@@ -12,6 +12,6 @@ void ComposerWindow::bSendClick(QObject*) {}
 void ComposerWindow::bSettingsClick() {}
 
 // Frees the entries of the server profile list when it exists.
-void ComposerWindow::FreeServerList() {}
+void ComposerWindow::freeServerList() {}
 
 } // namespace mv

@@ -8,23 +8,23 @@
 
 namespace mv {
 
-void ComposerWindow::CreateThumbnailCache() {}
+void ComposerWindow::createThumbnailCache() {}
 
-void ComposerWindow::FreeThumbnailCache() {}
+void ComposerWindow::freeThumbnailCache() {}
 
 // Creates ResizeDialog for the photos selected in the host.
-void ComposerWindow::PrepareSelectedPhotosResize() {}
+void ComposerWindow::prepareSelectedPhotosResize() {}
 
 // Shows ResizeDialog modally when there is one; the dialog places the photos itself.
-void ComposerWindow::RunResizeDialog() {}
+void ComposerWindow::runResizeDialog() {}
 
-void ComposerWindow::FreeResizeDialog()
+void ComposerWindow::freeResizeDialog()
 {
     delete ResizeDialog;
     ResizeDialog = nullptr;
 }
 
 // Shows the size of the placed files in the status bar.
-void ComposerWindow::RecalculateMessageSize() {}
+void ComposerWindow::recalculateMessageSize() {}
 
 } // namespace mv

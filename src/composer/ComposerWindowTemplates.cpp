@@ -5,14 +5,14 @@
 namespace mv {
 
 // Lists the template packages and letters in LBTemplateList.
-void ComposerWindow::BuildTemplateCatalogue() {}
+void ComposerWindow::buildTemplateCatalogue() {}
 
 // Frees the two bitmaps used to draw the template list.
-void ComposerWindow::FreeTemplateListBitmaps() {}
+void ComposerWindow::freeTemplateListBitmaps() {}
 
-void ComposerWindow::DeactivateXmlDocument() {}
+void ComposerWindow::deactivateXmlDocument() {}
 
 // Frees the record of every template list entry and empties the list.
-void ComposerWindow::FreeTemplateItems() {}
+void ComposerWindow::freeTemplateItems() {}
 
 } // namespace mv

@@ -15,14 +15,14 @@ namespace {
 // WM_CHANGE_STATE with IconicState to the root window.
 constexpr uint32_t IconicState = 3;
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
 {
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &free);
     return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-xcb_atom_t ChangeStateAtom(xcb_connection_t* connection)
+xcb_atom_t changeStateAtom(xcb_connection_t* connection)
 {
     static const char name[] = "WM_CHANGE_STATE";
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
@@ -32,10 +32,10 @@ xcb_atom_t ChangeStateAtom(xcb_connection_t* connection)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-void IconifyX11Window(xcb_connection_t* connection, xcb_window_t window)
+void iconifyX11Window(xcb_connection_t* connection, xcb_window_t window)
 {
-    const xcb_window_t root = RootOf(connection, window);
-    const xcb_atom_t changeState = ChangeStateAtom(connection);
+    const xcb_window_t root = rootOf(connection, window);
+    const xcb_atom_t changeState = changeStateAtom(connection);
     if (root == XCB_WINDOW_NONE || changeState == XCB_ATOM_NONE)
         return;
     xcb_client_message_event_t message = {};
@@ -62,7 +62,7 @@ void MinimizeHostWindow(uintptr_t window)
     }
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 && x11->connection())
-        IconifyX11Window(x11->connection(), static_cast<xcb_window_t>(window));
+        iconifyX11Window(x11->connection(), static_cast<xcb_window_t>(window));
 }
 
 } // namespace mv

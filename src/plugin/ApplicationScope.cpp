@@ -15,7 +15,7 @@ namespace {
 // widgets, and reports it instead of letting it unwind into the host.
 class PluginApplication : public QApplication
 {
-public:
+  public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override
@@ -23,7 +23,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
-            ReportException(receiver, std::current_exception());
+            reportException(receiver, std::current_exception());
             return false;
         }
     }
@@ -39,11 +39,11 @@ ApplicationScope::ApplicationScope()
 {
     QCoreApplication* existing = QCoreApplication::instance();
     if (!existing) {
-        own_ = std::make_unique<PluginApplication>(argc, argv);
-        ready_ = true;
+        m_own = std::make_unique<PluginApplication>(argc, argv);
+        m_ready = true;
     } else {
-        ready_ = qobject_cast<QApplication*>(existing) != nullptr;
-        if (!ready_)
+        m_ready = qobject_cast<QApplication*>(existing) != nullptr;
+        if (!m_ready)
             std::fputs("Mailvane: the host runs no widget application; cannot open windows\n",
                        stderr);
     }
@@ -52,7 +52,7 @@ ApplicationScope::ApplicationScope()
 ApplicationScope::~ApplicationScope()
 {
     // Windows of the run that were handed to deleteLater() must go before our application does.
-    if (own_)
+    if (m_own)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

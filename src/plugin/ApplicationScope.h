@@ -10,18 +10,18 @@ namespace mv {
 // any other host the plug-in creates its own and removes it when the run ends.
 class ApplicationScope
 {
-public:
+  public:
     ApplicationScope();
     ~ApplicationScope();
     ApplicationScope(const ApplicationScope&) = delete;
     ApplicationScope& operator=(const ApplicationScope&) = delete;
 
     // False when the host runs a QCoreApplication or QGuiApplication, which cannot show widgets.
-    bool Ready() const { return ready_; }
+    bool Ready() const { return m_ready; }
 
-private:
-    std::unique_ptr<QApplication> own_;
-    bool ready_ = false;
+  private:
+    std::unique_ptr<QApplication> m_own;
+    bool m_ready = false;
 };
 
 } // namespace mv

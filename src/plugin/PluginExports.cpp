@@ -1,7 +1,7 @@
 // The three functions the host looks up in Mailvane.so. Nothing may unwind into the host.
-#include "plugin/hostlink/ExceptionReport.h"
 #include "plugin/PluginInfo.h"
 #include "plugin/PluginRun.h"
+#include "plugin/hostlink/ExceptionReport.h"
 
 #include <mailvane/plugin_api.h>
 
@@ -11,20 +11,20 @@
 
 MV_EXPORT void get_plugin_info2(PluginInfoRecord* record)
 {
-    mv::WritePluginInfoRecord(record);
+    mv::writePluginInfoRecord(record);
 }
 
 MV_EXPORT void get_plugin_info(char* caption, char* description, int32_t* value)
 {
-    mv::WritePluginInfo(caption, description, value);
+    mv::writePluginInfo(caption, description, value);
 }
 
 MV_EXPORT uint8_t execute_plugin2(void* hostModule, uintptr_t hostWindow)
 {
     try {
-        mv::RunPlugin(hostModule, hostWindow);
+        mv::runPlugin(hostModule, hostWindow);
     } catch (...) {
-        mv::ReportException(nullptr, std::current_exception());
+        mv::reportException(nullptr, std::current_exception());
     }
     return 1;
 }

@@ -6,8 +6,7 @@ namespace mv {
 
 namespace {
 
-template <size_t N>
-void writeText(char* destination, const char (&text)[N])
+template <size_t N> void writeText(char* destination, const char (&text)[N])
 {
     std::memcpy(destination, text, N - 1); // without the terminating zero
 }
@@ -19,7 +18,7 @@ void writeInt(void* destination, int32_t value)
 
 } // namespace
 
-void WritePluginInfoRecord(PluginInfoRecord* record)
+void writePluginInfoRecord(PluginInfoRecord* record)
 {
     if (!record)
         return;
@@ -31,7 +30,7 @@ void WritePluginInfoRecord(PluginInfoRecord* record)
     writeText(bytes + MV_PLUGIN_INFO_DESCRIPTION_OFFSET, PluginShortDescription);
 }
 
-void WritePluginInfo(char* caption, char* description, int32_t* value)
+void writePluginInfo(char* caption, char* description, int32_t* value)
 {
     if (value)
         writeInt(value, 1);

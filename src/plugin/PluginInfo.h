@@ -11,7 +11,7 @@ inline constexpr char PluginDescription[] =
 
 // Fill the host's zero-filled memory; texts are written without terminating zeros and nothing
 // else is touched.
-void WritePluginInfoRecord(PluginInfoRecord* record);
-void WritePluginInfo(char* caption, char* description, int32_t* value);
+void writePluginInfoRecord(PluginInfoRecord* record);
+void writePluginInfo(char* caption, char* description, int32_t* value);
 
 } // namespace mv

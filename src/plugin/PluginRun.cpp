@@ -1,11 +1,11 @@
 #include "plugin/PluginRun.h"
 
+#include "composer/ComposerWindow.h"
 #include "plugin/ApplicationScope.h"
 #include "plugin/hostlink/HostApi.h"
 #include "plugin/hostlink/HostCallLock.h"
 #include "plugin/hostlink/ModalLoop.h"
 #include "plugin/splash/SplashWindow.h"
-#include "composer/ComposerWindow.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -27,7 +27,7 @@ void showMessage(const char* text)
 
 void showSplash()
 {
-    QWidget* splash = BuildSplashWindow();
+    QWidget* splash = buildSplashWindow();
     if (!splash)
         return;
     splash->setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -38,7 +38,7 @@ void showSplash()
 // Registers the composer and fetches the host's lists; false when the host refused.
 bool connectToHost(ComposerWindow& form)
 {
-    const HostApi& host = Host();
+    const HostApi& host = hostApi();
     {
         std::lock_guard lock(HostCallLock);
         host.RegisterPlugIn(static_cast<uintptr_t>(form.winId()));
@@ -61,35 +61,35 @@ void runComposer(ComposerWindow& form, void* hostModule)
         showMessage("Unable to connect to Vistrel");
         return;
     }
-    form.IdList.Clear();
-    form.SelItemsList.Clear();
-    ResolveHostEntryPoints(hostModule);
-    if (!Host().HasRequiredEntryPoints()) {
+    form.IdList.clear();
+    form.SelItemsList.clear();
+    resolveHostEntryPoints(hostModule);
+    if (!hostApi().hasRequiredEntryPoints()) {
         showMessage("Unable to connect to Vistrel");
         return;
     }
     if (!connectToHost(form))
         return;
-    form.SetPhotoRowCount(form.IdList.Count());
-    RunModal(&form);
+    form.setPhotoRowCount(form.IdList.count());
+    runModal(&form);
 }
 
 } // namespace
 
-void RunPlugin(void* hostModule, uintptr_t hostWindow)
+void runPlugin(void* hostModule, uintptr_t hostWindow)
 {
     ApplicationScope application;
     if (!application.Ready())
         return;
     showSplash();
     auto form = std::make_unique<ComposerWindow>();
-    form->setWindowIcon(MainIcon());
+    form->setWindowIcon(mainIcon());
     form->HostWindow = hostWindow;
     runComposer(*form, hostModule);
     form.reset();
     // Nothing of the host is used between runs; a later run resolves afresh.
-    ResolveHostEntryPoints(nullptr);
-    DestroySplashWindow();
+    resolveHostEntryPoints(nullptr);
+    destroySplashWindow();
 }
 
 } // namespace mv

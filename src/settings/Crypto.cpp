@@ -42,7 +42,7 @@ struct Cipher
     }
 };
 
-QString TakeLibraryErrors()
+QString takeLibraryErrors()
 {
     QStringList errors;
     while (const unsigned long code = ERR_get_error()) {
@@ -53,28 +53,28 @@ QString TakeLibraryErrors()
     return errors.join(QLatin1String("; "));
 }
 
-[[noreturn]] void Fail(const char* step)
+[[noreturn]] void fail(const char* step)
 {
     throw CryptError(QStringLiteral("CryptoAPI error during: ") + QLatin1String(step),
-                       TakeLibraryErrors());
+                     takeLibraryErrors());
 }
 
-void AcquireCipher(Cipher& cipher, const QByteArray& passPhrase, bool encrypt)
+void acquireCipher(Cipher& cipher, const QByteArray& passPhrase, bool encrypt)
 {
     cipher.Context = OSSL_LIB_CTX_new();
     if (!cipher.Context)
-        Fail("CryptAcquireContext (ERROR_NOT_ENOUGH_MEMORY)");
+        fail("CryptAcquireContext (ERROR_NOT_ENOUGH_MEMORY)");
     cipher.Default = OSSL_PROVIDER_load(cipher.Context, "default");
     cipher.Legacy = OSSL_PROVIDER_load(cipher.Context, "legacy");
     if (!cipher.Default || !cipher.Legacy)
-        Fail("CryptAcquireContext (NTE_PROV_DLL_NOT_FOUND)");
+        fail("CryptAcquireContext (NTE_PROV_DLL_NOT_FOUND)");
 
     cipher.Md5 = EVP_MD_fetch(cipher.Context, "MD5", nullptr);
     cipher.Hash = EVP_MD_CTX_new();
     if (!cipher.Md5 || !cipher.Hash || !EVP_DigestInit_ex2(cipher.Hash, cipher.Md5, nullptr))
-        Fail("CryptCreateHash");
+        fail("CryptCreateHash");
     if (!EVP_DigestUpdate(cipher.Hash, passPhrase.constData(), size_t(passPhrase.size())))
-        Fail("CryptHashData");
+        fail("CryptHashData");
 
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestSize = 0;
@@ -86,14 +86,14 @@ void AcquireCipher(Cipher& cipher, const QByteArray& passPhrase, bool encrypt)
         EVP_CipherInit_ex2(cipher.Key, cipher.Rc4, digest, nullptr, encrypt ? 1 : 0, nullptr);
     OPENSSL_cleanse(digest, sizeof digest);
     if (!derived)
-        Fail("CryptDeriveKey");
+        fail("CryptDeriveKey");
 }
 
-QByteArray Transform(const QByteArray& input, const QString& passPhrase, bool encrypt)
+QByteArray transform(const QByteArray& input, const QString& passPhrase, bool encrypt)
 {
     ERR_clear_error();
     Cipher cipher;
-    AcquireCipher(cipher, passPhrase.toUtf8(), encrypt);
+    acquireCipher(cipher, passPhrase.toUtf8(), encrypt);
     const char* step = encrypt ? "CryptEncrypt" : "CryptDecrypt";
     QByteArray output(input.size(), '\0');
     int written = 0;
@@ -102,12 +102,12 @@ QByteArray Transform(const QByteArray& input, const QString& passPhrase, bool en
                            reinterpret_cast<const unsigned char*>(input.constData()),
                            int(input.size())) ||
          written != input.size()))
-        Fail(step);
+        fail(step);
     int tail = 0;
     if (!EVP_CipherFinal_ex(cipher.Key, reinterpret_cast<unsigned char*>(output.data()) + written,
                             &tail) ||
         tail != 0)
-        Fail(step);
+        fail(step);
     return output;
 }
 
@@ -118,15 +118,15 @@ CryptError::CryptError(const QString& message, const QString& detail)
 {
 }
 
-QString EncryptString(const QString& text, const QString& passPhrase)
+QString encryptString(const QString& text, const QString& passPhrase)
 {
-    const QByteArray cipher = Transform(text.toUtf8(), passPhrase, true);
+    const QByteArray cipher = transform(text.toUtf8(), passPhrase, true);
     return QString::fromLatin1(cipher.constData(), cipher.size());
 }
 
-QString DecryptString(const QString& cipherText, const QString& passPhrase)
+QString decryptString(const QString& cipherText, const QString& passPhrase)
 {
-    const QByteArray plain = Transform(cipherText.toLatin1(), passPhrase, false);
+    const QByteArray plain = transform(cipherText.toLatin1(), passPhrase, false);
     return QString::fromUtf8(plain.constData(), plain.size());
 }
 

@@ -10,12 +10,12 @@ namespace mv {
 //   "CryptoAPI error during: CryptAcquireContext (<reason>)"  the crypto providers cannot load
 //   "CryptoAPI error during: CryptCreateHash" / "...: CryptHashData" / "...: CryptDeriveKey"
 //   "CryptoAPI error during: CryptEncrypt" / "...: CryptDecrypt"
-// Detail() adds the library's own error text, for logs.
+// detail() adds the library's own error text, for logs.
 class CryptError : public std::runtime_error
 {
   public:
     CryptError(const QString& message, const QString& detail);
-    QString Detail() const { return m_detail; }
+    QString detail() const { return m_detail; }
 
   private:
     QString m_detail;
@@ -27,7 +27,7 @@ class CryptError : public std::runtime_error
 // EncryptString takes the text's UTF-8 bytes and returns the cipher bytes as a string of one
 // character (U+0000 to U+00FF) per byte: as many characters as the text has UTF-8 bytes, zero
 // characters included. DecryptString reverses it. The empty text gives the empty text.
-QString EncryptString(const QString& text, const QString& passPhrase);
-QString DecryptString(const QString& cipherText, const QString& passPhrase);
+QString encryptString(const QString& text, const QString& passPhrase);
+QString decryptString(const QString& cipherText, const QString& passPhrase);
 
 } // namespace mv

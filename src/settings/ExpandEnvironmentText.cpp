@@ -2,7 +2,7 @@
 
 namespace mv {
 
-QString ExpandEnvironmentText(const QString& text)
+QString expandEnvironmentText(const QString& text)
 {
     const QString input = text.left(text.indexOf(QChar(0)));
     QString result;

@@ -16,15 +16,15 @@ namespace {
 constexpr mode_t kWorkingFolderMode = 0700;
 
 // A shell-folder entry as the start of a path: with one trailing "/" (a missing entry gives "/").
-QString Prefix(const TAMSettingsManager& store, int index)
+QString prefix(const TAMSettingsManager& store, int index)
 {
-    QString entry = store.PersonalFolders().value(index);
+    QString entry = store.personalFolders().value(index);
     if (!entry.endsWith(QLatin1Char('/')))
         entry += QLatin1Char('/');
     return entry;
 }
 
-void MakeFolder(const QString& folder)
+void makeFolder(const QString& folder)
 {
     if (!folder.isEmpty())
         QDir().mkpath(folder);
@@ -32,22 +32,22 @@ void MakeFolder(const QString& folder)
 
 } // namespace
 
-QString WorkingFolder(const TAMSettingsManager& store)
+QString workingFolder(const TAMSettingsManager& store)
 {
-    return Prefix(store, 14) + QStringLiteral("Temp/Vistrel/Mailvane");
+    return prefix(store, 14) + QStringLiteral("Temp/Vistrel/Mailvane");
 }
 
-QString UserDataFolder(const TAMSettingsManager& store)
+QString userDataFolder(const TAMSettingsManager& store)
 {
-    return Prefix(store, 15) + QStringLiteral("Vistrel/Mailvane");
+    return prefix(store, 15) + QStringLiteral("Vistrel/Mailvane");
 }
 
-QString SettingsFolder(const TAMSettingsManager& store)
+QString settingsFolder(const TAMSettingsManager& store)
 {
-    return Prefix(store, 0) + store.CompanyName() + QLatin1Char('/') + store.ProductName();
+    return prefix(store, 0) + store.companyName() + QLatin1Char('/') + store.productName();
 }
 
-QString ModuleFolder(const void* address)
+QString moduleFolder(const void* address)
 {
     Dl_info info{};
     link_map* module = nullptr;
@@ -60,7 +60,7 @@ QString ModuleFolder(const void* address)
     return QFileInfo(file).absolutePath();
 }
 
-void ClearFolder(const QString& folder)
+void clearFolder(const QString& folder)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
@@ -76,48 +76,48 @@ void ClearFolder(const QString& folder)
     }
 }
 
-void OpenPluginStore(TAMSettingsManager& store)
+void openPluginStore(TAMSettingsManager& store)
 {
-    store.OpenStore();
+    store.openStore();
 }
 
-void BuildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders)
+void buildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders)
 {
-    folders.WorkingFolder = WorkingFolder(store);
-    folders.UserDataFolder = UserDataFolder(store);
+    folders.WorkingFolder = workingFolder(store);
+    folders.UserDataFolder = userDataFolder(store);
 }
 
-void CreateSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders)
+void createSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders)
 {
-    folders.SettingsFolder = SettingsFolder(store);
-    MakeFolder(folders.SettingsFolder);
+    folders.SettingsFolder = settingsFolder(store);
+    makeFolder(folders.SettingsFolder);
 }
 
-void CreateWorkingFolder(const PluginFolders& folders)
+void createWorkingFolder(const PluginFolders& folders)
 {
-    MakeFolder(folders.WorkingFolder);
+    makeFolder(folders.WorkingFolder);
     if (QFileInfo(folders.WorkingFolder).isDir())
         ::chmod(QFile::encodeName(folders.WorkingFolder).constData(), kWorkingFolderMode);
 }
 
-void ClearWorkingFolder(const PluginFolders& folders)
+void clearWorkingFolder(const PluginFolders& folders)
 {
-    ClearFolder(folders.WorkingFolder);
+    clearFolder(folders.WorkingFolder);
 }
 
-void SetModuleFolder(PluginFolders& folders, const void* addressInPlugin)
+void setModuleFolder(PluginFolders& folders, const void* addressInPlugin)
 {
-    folders.ModuleFolder = ModuleFolder(addressInPlugin);
+    folders.ModuleFolder = moduleFolder(addressInPlugin);
 }
 
-void CreateUserDataFolder(const PluginFolders& folders)
+void createUserDataFolder(const PluginFolders& folders)
 {
-    MakeFolder(folders.UserDataFolder);
+    makeFolder(folders.UserDataFolder);
 }
 
-void RemoveWorkingFolder(const PluginFolders& folders)
+void removeWorkingFolder(const PluginFolders& folders)
 {
-    ClearFolder(folders.WorkingFolder);
+    clearFolder(folders.WorkingFolder);
     if (!folders.WorkingFolder.isEmpty())
         QDir().rmdir(folders.WorkingFolder); // fails, as meant, while subfolders remain
 }

@@ -1,7 +1,7 @@
 #include "settings/PluginSettings.h"
 
-#include "settings/Crypto.h"
 #include "platform/registry/Registry.h"
+#include "settings/Crypto.h"
 
 namespace mv {
 
@@ -14,7 +14,7 @@ struct ParameterDefinition
     Variant Default; // Empty: no default, nothing written on a first run
 };
 
-const std::vector<ParameterDefinition>& GeneralParameters()
+const std::vector<ParameterDefinition>& generalParameters()
 {
     static const std::vector<ParameterDefinition> parameters = {
         {"ResizeWidth", rtInteger, {}},
@@ -35,7 +35,7 @@ const std::vector<ParameterDefinition>& GeneralParameters()
     return parameters;
 }
 
-const std::vector<ParameterDefinition>& DeliveryParameters()
+const std::vector<ParameterDefinition>& deliveryParameters()
 {
     static const std::vector<ParameterDefinition> parameters = {
         {"ConnectTimeout", rtInteger, {}},
@@ -45,32 +45,32 @@ const std::vector<ParameterDefinition>& DeliveryParameters()
     return parameters;
 }
 
-void SetUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType type)
+void setUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType type)
 {
-    item.SetParameterName(name);
-    item.SetParameterType(type);
-    item.SetPersonalValue(true);
-    item.SetCommonValue(false);
-    item.SetLoadOnRequest(false);
-    item.SetSaveOnChange(false);
-    item.SetCaption(name);
+    item.setParameterName(name);
+    item.setParameterType(type);
+    item.setPersonalValue(true);
+    item.setCommonValue(false);
+    item.setLoadOnRequest(false);
+    item.setSaveOnChange(false);
+    item.setCaption(name);
 }
 
-void AddChildren(TAMApplParamItem& branch, const std::vector<ParameterDefinition>& definitions)
+void addChildren(TAMApplParamItem& branch, const std::vector<ParameterDefinition>& definitions)
 {
     for (const ParameterDefinition& definition : definitions) {
-        TAMApplParamItem& item = branch.Parameters().Add();
-        SetUpPersonal(item, QLatin1String(definition.Name), definition.Type);
-        item.SetDefaultValue(definition.Default);
+        TAMApplParamItem& item = branch.parameters().add();
+        setUpPersonal(item, QLatin1String(definition.Name), definition.Type);
+        item.setDefaultValue(definition.Default);
     }
 }
 
-QString ReadText(TAMSettingsManager& store, const char* path)
+QString readText(TAMSettingsManager& store, const char* path)
 {
-    return store.ReadParameter(QLatin1String(path), QString()).ToString();
+    return store.readParameter(QLatin1String(path), QString()).toString();
 }
 
-QString NormalizedPath(const QString& path)
+QString normalizedPath(const QString& path)
 {
     QStringList elements;
     for (const QString& element : path.split(QLatin1Char('.'))) {
@@ -83,92 +83,92 @@ QString NormalizedPath(const QString& path)
 
 } // namespace
 
-bool IsPasswordParameter(const QString& path)
+bool isPasswordParameter(const QString& path)
 {
-    const QString normalized = NormalizedPath(path);
+    const QString normalized = normalizedPath(path);
     return normalized == QLatin1String(param::Password) ||
            normalized == QLatin1String(param::SMTPPassword);
 }
 
-std::unique_ptr<TAMSettingsManager> CreatePluginSettingsManager()
+std::unique_ptr<TAMSettingsManager> createPluginSettingsManager()
 {
     auto store = std::make_unique<TAMSettingsManager>();
     store->setObjectName(QStringLiteral("AMSettingsManager"));
-    store->BeginLoading();
-    store->SetCompanyName(QLatin1String(kCompanyName));
-    store->SetProductName(QLatin1String(kProductName));
-    store->SetVersion(QLatin1String(kProductVersion));
-    store->SetReadOnRequest(false);
-    store->SetCreateOnNoExist(false);
+    store->beginLoading();
+    store->setCompanyName(QLatin1String(kCompanyName));
+    store->setProductName(QLatin1String(kProductName));
+    store->setVersion(QLatin1String(kProductVersion));
+    store->setReadOnRequest(false);
+    store->setCreateOnNoExist(false);
 
-    TAMApplParamItem& general = store->Parameters().Add();
-    SetUpPersonal(general, QStringLiteral("General"), rtBinaryData);
-    AddChildren(general, GeneralParameters());
+    TAMApplParamItem& general = store->parameters().add();
+    setUpPersonal(general, QStringLiteral("General"), rtBinaryData);
+    addChildren(general, generalParameters());
 
     // Loaded on request, so that opening the store leaves it alone: its key appears only when
     // one of its values is written, and a first run writes exactly what it always wrote.
-    TAMApplParamItem& delivery = store->Parameters().Add();
-    SetUpPersonal(delivery, QStringLiteral("Delivery"), rtBinaryData);
-    delivery.SetLoadOnRequest(true);
-    AddChildren(delivery, DeliveryParameters());
-    store->SetActive(true);
-    store->EndLoading();
+    TAMApplParamItem& delivery = store->parameters().add();
+    setUpPersonal(delivery, QStringLiteral("Delivery"), rtBinaryData);
+    delivery.setLoadOnRequest(true);
+    addChildren(delivery, deliveryParameters());
+    store->setActive(true);
+    store->endLoading();
     return store;
 }
 
-QString PassPhrase()
+QString passPhrase()
 {
     // Read-only: every user needs it, while only administrators may change it.
     Registry machine(RegistryRoot::LocalMachine, RegistryAccess::Read);
-    if (machine.OpenKey(QLatin1String(kPassPhraseKey), false) &&
-        machine.ValueExists(QLatin1String(kPassPhraseValue))) {
-        const QString phrase = machine.ReadString(QLatin1String(kPassPhraseValue));
+    if (machine.openKey(QLatin1String(kPassPhraseKey), false) &&
+        machine.valueExists(QLatin1String(kPassPhraseValue))) {
+        const QString phrase = machine.readString(QLatin1String(kPassPhraseValue));
         if (!phrase.isEmpty())
             return phrase;
     }
     return QLatin1String(kDefaultPassPhrase);
 }
 
-void ReadMailSettings(TAMSettingsManager& store, MailSettings& settings)
+void readMailSettings(TAMSettingsManager& store, MailSettings& settings)
 {
-    settings.UserName = ReadText(store, param::UserName);
-    settings.Password = ReadText(store, param::Password);
+    settings.UserName = readText(store, param::UserName);
+    settings.Password = readText(store, param::Password);
     if (!settings.Password.isEmpty())
-        settings.Password = DecryptString(settings.Password, PassPhrase());
-    settings.SMTPServer = ReadText(store, param::SMTPServer);
-    settings.SMTPPort = store.ReadParameter(QLatin1String(param::SMTPPort), qint32(25)).ToInteger();
+        settings.Password = decryptString(settings.Password, passPhrase());
+    settings.SMTPServer = readText(store, param::SMTPServer);
+    settings.SMTPPort = store.readParameter(QLatin1String(param::SMTPPort), qint32(25)).toInteger();
     settings.UseSpecSMTP =
-        store.ReadParameter(QLatin1String(param::UseSpecSMTP), false).ToBoolean();
+        store.readParameter(QLatin1String(param::UseSpecSMTP), false).toBoolean();
     settings.SecureConnectionType =
-        store.ReadParameter(QLatin1String(param::SecureConnectionType), qint32(0)).ToInteger();
-    settings.SMTPUserName = ReadText(store, param::SMTPUserName);
-    settings.SMTPPassword = ReadText(store, param::SMTPPassword);
+        store.readParameter(QLatin1String(param::SecureConnectionType), qint32(0)).toInteger();
+    settings.SMTPUserName = readText(store, param::SMTPUserName);
+    settings.SMTPPassword = readText(store, param::SMTPPassword);
     settings.UseUsernameWithoutServer =
-        store.ReadParameter(QLatin1String(param::UseUsernameWithoutServer), false).ToBoolean();
+        store.readParameter(QLatin1String(param::UseUsernameWithoutServer), false).toBoolean();
     if (!settings.SMTPPassword.isEmpty())
-        settings.SMTPPassword = DecryptString(settings.SMTPPassword, PassPhrase());
-    settings.FromName = ReadText(store, param::FromName);
+        settings.SMTPPassword = decryptString(settings.SMTPPassword, passPhrase());
+    settings.FromName = readText(store, param::FromName);
 }
 
-void WritePassword(TAMSettingsManager& store, const QString& path, const QString& plainText)
+void writePassword(TAMSettingsManager& store, const QString& path, const QString& plainText)
 {
-    store.WriteParameter(path, EncryptString(plainText, PassPhrase()));
+    store.writeParameter(path, encryptString(plainText, passPhrase()));
 }
 
-void WriteMailSettings(TAMSettingsManager& store, const MailSettings& settings)
+void writeMailSettings(TAMSettingsManager& store, const MailSettings& settings)
 {
-    store.WriteParameter(QLatin1String(param::UserName), settings.UserName);
-    WritePassword(store, QLatin1String(param::Password), settings.Password);
-    store.WriteParameter(QLatin1String(param::UseUsernameWithoutServer),
+    store.writeParameter(QLatin1String(param::UserName), settings.UserName);
+    writePassword(store, QLatin1String(param::Password), settings.Password);
+    store.writeParameter(QLatin1String(param::UseUsernameWithoutServer),
                          settings.UseUsernameWithoutServer);
-    store.WriteParameter(QLatin1String(param::FromName), settings.FromName);
-    store.WriteParameter(QLatin1String(param::SMTPServer), settings.SMTPServer);
-    store.WriteParameter(QLatin1String(param::SMTPPort), qint32(settings.SMTPPort));
-    store.WriteParameter(QLatin1String(param::SecureConnectionType),
+    store.writeParameter(QLatin1String(param::FromName), settings.FromName);
+    store.writeParameter(QLatin1String(param::SMTPServer), settings.SMTPServer);
+    store.writeParameter(QLatin1String(param::SMTPPort), qint32(settings.SMTPPort));
+    store.writeParameter(QLatin1String(param::SecureConnectionType),
                          qint32(settings.SecureConnectionType));
-    store.WriteParameter(QLatin1String(param::UseSpecSMTP), settings.UseSpecSMTP);
-    store.WriteParameter(QLatin1String(param::SMTPUserName), settings.SMTPUserName);
-    WritePassword(store, QLatin1String(param::SMTPPassword), settings.SMTPPassword);
+    store.writeParameter(QLatin1String(param::UseSpecSMTP), settings.UseSpecSMTP);
+    store.writeParameter(QLatin1String(param::SMTPUserName), settings.SMTPUserName);
+    writePassword(store, QLatin1String(param::SMTPPassword), settings.SMTPPassword);
 }
 
 } // namespace mv

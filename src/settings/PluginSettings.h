@@ -56,13 +56,13 @@ inline constexpr int kDefaultConnectTimeoutSeconds = 30;
 inline constexpr int kDefaultReplyTimeoutSeconds = 60;
 
 // True for the two parameters that hold cipher text ("General.Password", "General.SMTPPassword").
-bool IsPasswordParameter(const QString& path);
+bool isPasswordParameter(const QString& path);
 
 // A TAMSettingsManager set up as the composer's AMSettingsManager (object name
 // "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
 // "General" branch with its fourteen children and the "Delivery" branch with its three. The
 // store is not opened yet (OpenPluginStore).
-std::unique_ptr<TAMSettingsManager> CreatePluginSettingsManager();
+std::unique_ptr<TAMSettingsManager> createPluginSettingsManager();
 
 // The pass phrase of the stored passwords. It is the value "PassPhrase" (REG_SZ) of the key
 // "\Software\mailvane.org\Mailvane PlugIn\Security" in the machine-wide hive, read-only;
@@ -71,16 +71,16 @@ std::unique_ptr<TAMSettingsManager> CreatePluginSettingsManager();
 inline constexpr char kDefaultPassPhrase[] = "3B7E92D0-5A1C-4E68-9F27-C40D8B16E5A3";
 inline constexpr char kPassPhraseKey[] = "\\Software\\mailvane.org\\Mailvane PlugIn\\Security";
 inline constexpr char kPassPhraseValue[] = "PassPhrase";
-QString PassPhrase();
+QString passPhrase();
 
 // Fills settings from the store in a fixed order, each field with its fallback (empty strings,
 // port 25, secure type 0, flags false); non-empty passwords are decrypted.
-void ReadMailSettings(TAMSettingsManager& store, MailSettings& settings);
-// The inverse: writes every field with WriteParameter (unchanged values are skipped), the two
+void readMailSettings(TAMSettingsManager& store, MailSettings& settings);
+// The inverse: writes every field with writeParameter (unchanged values are skipped), the two
 // passwords encrypted.
-void WriteMailSettings(TAMSettingsManager& store, const MailSettings& settings);
-// Writes one password parameter as cipher text under PassPhrase().
-void WritePassword(TAMSettingsManager& store, const QString& path, const QString& plainText);
+void writeMailSettings(TAMSettingsManager& store, const MailSettings& settings);
+// Writes one password parameter as cipher text under passPhrase().
+void writePassword(TAMSettingsManager& store, const QString& path, const QString& plainText);
 
 // The folders, all with "/" separators and no trailing "/".
 struct PluginFolders
@@ -91,32 +91,32 @@ struct PluginFolders
     QString ModuleFolder;   // the plug-in's own folder: templates and server profiles
 };
 
-// Folder builders from the store's PersonalFolders (an entry gets a trailing "/" unless it
+// Folder builders from the store's personalFolders (an entry gets a trailing "/" unless it
 // has one; an empty or missing entry leaves "/" alone):
 //   WorkingFolder   "Local Settings" (entry 14) + "Temp/Vistrel/Mailvane"
 //   UserDataFolder  "Local AppData" (entry 15) + "Vistrel/Mailvane"
 //   SettingsFolder  "AppData" (entry 0) + CompanyName + "/" + ProductName
-QString WorkingFolder(const TAMSettingsManager& store);
-QString UserDataFolder(const TAMSettingsManager& store);
-QString SettingsFolder(const TAMSettingsManager& store);
+QString workingFolder(const TAMSettingsManager& store);
+QString userDataFolder(const TAMSettingsManager& store);
+QString settingsFolder(const TAMSettingsManager& store);
 // The folder of the module (executable or shared library) that contains address.
-QString ModuleFolder(const void* address);
+QString moduleFolder(const void* address);
 // Deletes every file directly inside folder, read-only and hidden ones included, symbolic links
 // as links; subfolders stay with their contents.
-void ClearFolder(const QString& folder);
+void clearFolder(const QString& folder);
 
 // Steps of the composer's creation, in this order (the composer loads its history between
 // BuildFolderPaths and CreateSettingsFolder):
-void OpenPluginStore(TAMSettingsManager& store);                                    // 1
-void BuildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders);     // 2
-void CreateSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders); // 4
-void CreateWorkingFolder(const PluginFolders& folders); // 5: with parents, itself mode 0700
-void ClearWorkingFolder(const PluginFolders& folders);  // 6
-void SetModuleFolder(PluginFolders& folders, const void* addressInPlugin); // 7
+void openPluginStore(TAMSettingsManager& store);                                    // 1
+void buildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders);     // 2
+void createSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders); // 4
+void createWorkingFolder(const PluginFolders& folders); // 5: with parents, itself mode 0700
+void clearWorkingFolder(const PluginFolders& folders);  // 6
+void setModuleFolder(PluginFolders& folders, const void* addressInPlugin); // 7
 // ... and ReadMailSettings later in the creation.
 
 // Steps of the composer's destruction, in this order:
-void CreateUserDataFolder(const PluginFolders& folders); // 1: before the history is written
-void RemoveWorkingFolder(const PluginFolders& folders);  // 2: clear, then remove if empty
+void createUserDataFolder(const PluginFolders& folders); // 1: before the history is written
+void removeWorkingFolder(const PluginFolders& folders);  // 2: clear, then remove if empty
 
 } // namespace mv

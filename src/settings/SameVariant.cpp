@@ -4,21 +4,21 @@ namespace mv {
 
 bool SameVariant(const Variant& a, const Variant& b)
 {
-    if (a.IsEmpty())
-        return b.IsEmpty();
-    if (a.IsNull())
-        return b.IsNull();
-    if (a.Type() != b.Type())
+    if (a.isEmpty())
+        return b.isEmpty();
+    if (a.isNull())
+        return b.isNull();
+    if (a.type() != b.type())
         return false;
-    if (!a.IsArray())
+    if (!a.isArray())
         return a == b;
-    if (a.HighBound() != b.HighBound())
+    if (a.highBound() != b.highBound())
         return false;
-    for (int index = a.LowBound(); index <= a.HighBound(); ++index) {
-        const int inB = index - b.LowBound();
-        if (inB < 0 || inB >= b.Elements().size())
+    for (int index = a.lowBound(); index <= a.highBound(); ++index) {
+        const int inB = index - b.lowBound();
+        if (inB < 0 || inB >= b.elements().size())
             return false;
-        if (!SameVariant(a.Elements()[index - a.LowBound()], b.Elements()[inB]))
+        if (!SameVariant(a.elements()[index - a.lowBound()], b.elements()[inB]))
             return false;
     }
     return true;

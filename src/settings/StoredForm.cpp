@@ -4,54 +4,54 @@
 
 namespace mv {
 
-Variant ReadStoredForm(const Registry& registry, const QString& name, TRegistryType type)
+Variant readStoredForm(const Registry& registry, const QString& name, TRegistryType type)
 {
     switch (type) {
     case rtBinaryData:
         return Variant::Null();
     case rtBoolean:
-        return registry.ReadBool(name);
+        return registry.readBool(name);
     case rtCurrency:
-        return Currency{registry.ReadCurrency(name)};
+        return Currency{registry.readCurrency(name)};
     case rtDate:
     case rtDateTime:
     case rtTime:
-        return DateTime{registry.ReadFloat(name)};
+        return DateTime{registry.readFloat(name)};
     case rtFloat:
-        return registry.ReadFloat(name);
+        return registry.readFloat(name);
     case rtInteger:
-        return registry.ReadInteger(name);
+        return registry.readInteger(name);
     case rtString:
-        return registry.ReadString(name);
+        return registry.readString(name);
     }
     return Variant::Null();
 }
 
-void WriteStoredForm(Registry& registry, const QString& name, TRegistryType type,
+void writeStoredForm(Registry& registry, const QString& name, TRegistryType type,
                      const Variant& value)
 {
     switch (type) {
     case rtBinaryData:
         return;
     case rtBoolean:
-        registry.WriteBool(name, value.ToBoolean());
+        registry.writeBool(name, value.toBoolean());
         return;
     case rtCurrency:
-        registry.WriteCurrency(name, value.ToCurrency().Scaled);
+        registry.writeCurrency(name, value.toCurrency().Scaled);
         return;
     case rtDate:
     case rtDateTime:
     case rtTime:
-        registry.WriteFloat(name, value.ToDateTime().Days);
+        registry.writeFloat(name, value.toDateTime().Days);
         return;
     case rtFloat:
-        registry.WriteFloat(name, value.ToDouble());
+        registry.writeFloat(name, value.toDouble());
         return;
     case rtInteger:
-        registry.WriteInteger(name, value.ToInteger());
+        registry.writeInteger(name, value.toInteger());
         return;
     case rtString:
-        registry.WriteString(name, value.ToString());
+        registry.writeString(name, value.toString());
         return;
     }
 }

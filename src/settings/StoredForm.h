@@ -13,8 +13,8 @@ class Registry;
 // Reading a value of another registry type fails with "Invalid data type for '<name>'"; an
 // rtBinaryData parameter reads as Null and writes nothing. Writing converts the value to the
 // type first (VariantError when it cannot be).
-Variant ReadStoredForm(const Registry& registry, const QString& name, TRegistryType type);
-void WriteStoredForm(Registry& registry, const QString& name, TRegistryType type,
+Variant readStoredForm(const Registry& registry, const QString& name, TRegistryType type);
+void writeStoredForm(Registry& registry, const QString& name, TRegistryType type,
                      const Variant& value);
 
 } // namespace mv

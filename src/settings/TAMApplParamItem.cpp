@@ -9,71 +9,71 @@ namespace mv {
 TAMApplParamItem::TAMApplParamItem(TAMApplParams* collection)
     : m_collection(collection), m_parameters(std::make_unique<TAMApplParams>(this))
 {
-    if (const TAMApplParamItem* parent = ParentItem()) {
-        m_commonValue = parent->CommonValue();
-        m_personalValue = parent->PersonalValue();
+    if (const TAMApplParamItem* parent = parentItem()) {
+        m_commonValue = parent->commonValue();
+        m_personalValue = parent->personalValue();
     }
 }
 
 TAMApplParamItem::~TAMApplParamItem() = default;
 
-TAMApplParamItem* TAMApplParamItem::ParentItem() const
+TAMApplParamItem* TAMApplParamItem::parentItem() const
 {
-    return m_collection ? m_collection->ParentItem() : nullptr;
+    return m_collection ? m_collection->parentItem() : nullptr;
 }
 
-int TAMApplParamItem::Index() const
+int TAMApplParamItem::index() const
 {
     if (!m_collection)
         return -1;
-    for (int i = 0; i < m_collection->Count(); ++i) {
-        if (&m_collection->Items(i) == this)
+    for (int i = 0; i < m_collection->count(); ++i) {
+        if (&m_collection->items(i) == this)
             return i;
     }
     return -1;
 }
 
-void TAMApplParamItem::SetParameterName(const QString& name)
+void TAMApplParamItem::setParameterName(const QString& name)
 {
     m_parameterName = name;
-    SetDisplayName(name);
+    setDisplayName(name);
 }
 
-void TAMApplParamItem::SetCommonValue(bool value)
+void TAMApplParamItem::setCommonValue(bool value)
 {
     if (!value) {
-        ClearCommonValueDeep();
+        clearCommonValueDeep();
         return;
     }
-    const TAMApplParamItem* parent = ParentItem();
-    m_commonValue = !parent || parent->CommonValue();
+    const TAMApplParamItem* parent = parentItem();
+    m_commonValue = !parent || parent->commonValue();
 }
 
-void TAMApplParamItem::SetPersonalValue(bool value)
+void TAMApplParamItem::setPersonalValue(bool value)
 {
     if (!value) {
-        ClearPersonalValueDeep();
+        clearPersonalValueDeep();
         return;
     }
-    const TAMApplParamItem* parent = ParentItem();
-    m_personalValue = !parent || parent->PersonalValue();
+    const TAMApplParamItem* parent = parentItem();
+    m_personalValue = !parent || parent->personalValue();
 }
 
-void TAMApplParamItem::ClearCommonValueDeep()
+void TAMApplParamItem::clearCommonValueDeep()
 {
     m_commonValue = false;
-    for (int i = 0; i < m_parameters->Count(); ++i)
-        m_parameters->Items(i).ClearCommonValueDeep();
+    for (int i = 0; i < m_parameters->count(); ++i)
+        m_parameters->items(i).clearCommonValueDeep();
 }
 
-void TAMApplParamItem::ClearPersonalValueDeep()
+void TAMApplParamItem::clearPersonalValueDeep()
 {
     m_personalValue = false;
-    for (int i = 0; i < m_parameters->Count(); ++i)
-        m_parameters->Items(i).ClearPersonalValueDeep();
+    for (int i = 0; i < m_parameters->count(); ++i)
+        m_parameters->items(i).clearPersonalValueDeep();
 }
 
-void TAMApplParamItem::Assign(const QObject* source)
+void TAMApplParamItem::assign(const QObject* source)
 {
     const auto* item = qobject_cast<const TAMApplParamItem*>(source);
     if (!item)

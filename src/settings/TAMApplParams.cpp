@@ -10,46 +10,46 @@ TAMApplParams::TAMApplParams(QObject* owner) : m_owner(owner) {}
 
 TAMApplParams::~TAMApplParams() = default;
 
-TAMApplParamItem* TAMApplParams::ParentItem() const
+TAMApplParamItem* TAMApplParams::parentItem() const
 {
     return qobject_cast<TAMApplParamItem*>(m_owner);
 }
 
-TAMApplParamItem& TAMApplParams::Items(int index) const
+TAMApplParamItem& TAMApplParams::items(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         throw SettingsError(
             QStringLiteral("List index out of bounds (%1)").arg(index).toStdString());
     return *m_items[size_t(index)];
 }
 
-int TAMApplParams::IndexOf(const QString& name) const
+int TAMApplParams::indexOf(const QString& name) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        if (m_items[size_t(i)]->ParameterName() == name)
+    for (int i = 0; i < count(); ++i) {
+        if (m_items[size_t(i)]->parameterName() == name)
             return i;
     }
     return -1;
 }
 
-TAMApplParamItem& TAMApplParams::Add()
+TAMApplParamItem& TAMApplParams::add()
 {
     m_items.push_back(std::make_unique<TAMApplParamItem>(this));
     return *m_items.back();
 }
 
-void TAMApplParams::Delete(int index)
+void TAMApplParams::remove(int index)
 {
-    Items(index); // range check
+    items(index); // range check
     m_items.erase(m_items.begin() + index);
 }
 
-void TAMApplParams::Clear()
+void TAMApplParams::clear()
 {
     m_items.clear();
 }
 
-void TAMApplParams::Assign(const QObject* source)
+void TAMApplParams::assign(const QObject* source)
 {
     const auto* params = qobject_cast<const TAMApplParams*>(source);
     if (!params)
@@ -58,9 +58,9 @@ void TAMApplParams::Assign(const QObject* source)
                                 .toStdString());
     if (params == this)
         return;
-    Clear();
-    for (int i = 0; i < params->Count(); ++i)
-        Add().Assign(&params->Items(i));
+    clear();
+    for (int i = 0; i < params->count(); ++i)
+        add().assign(&params->items(i));
 }
 
 } // namespace mv

@@ -18,25 +18,25 @@ class TAMApplParams : public QObject
     explicit TAMApplParams(QObject* owner);
     ~TAMApplParams() override;
 
-    QObject* Owner() const { return m_owner; }
+    QObject* owner() const { return m_owner; }
     // The parameter owning this collection, or null at the top level.
-    TAMApplParamItem* ParentItem() const;
+    TAMApplParamItem* parentItem() const;
 
-    int Count() const { return int(m_items.size()); }
+    int count() const { return int(m_items.size()); }
     // Throws SettingsError "List index out of bounds (<index>)" for an index outside 0..Count-1.
-    TAMApplParamItem& Items(int index) const;
-    TAMApplParamItem& operator[](int index) const { return Items(index); }
+    TAMApplParamItem& items(int index) const;
+    TAMApplParamItem& operator[](int index) const { return items(index); }
     // Index of the first item whose ParameterName equals name exactly, or -1.
-    int IndexOf(const QString& name) const;
+    int indexOf(const QString& name) const;
 
     // Appends a new item, which starts with the owning parameter's storage flags.
-    TAMApplParamItem& Add();
-    void Delete(int index);
-    void Clear();
+    TAMApplParamItem& add();
+    void remove(int index);
+    void clear();
 
     // Replaces the items by copies of the source collection's items (each copied with
     // TAMApplParamItem::Assign). Any other source throws SettingsError.
-    void Assign(const QObject* source);
+    void assign(const QObject* source);
 
   private:
     QObject* m_owner;

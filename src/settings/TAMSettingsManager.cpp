@@ -1,11 +1,11 @@
 #include "settings/TAMSettingsManager.h"
 
-#include "settings/ExpandEnvironmentText.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/registry/ShellFolders.h"
+#include "settings/ExpandEnvironmentText.h"
 #include "settings/SameVariant.h"
 #include "settings/SettingsError.h"
-#include "platform/registry/ShellFolders.h"
 #include "settings/StoredForm.h"
 
 namespace mv {
@@ -17,7 +17,7 @@ class KeyCloser
 {
   public:
     explicit KeyCloser(Registry& registry) : m_registry(registry) {}
-    ~KeyCloser() { m_registry.CloseKey(); }
+    ~KeyCloser() { m_registry.closeKey(); }
     KeyCloser(const KeyCloser&) = delete;
     KeyCloser& operator=(const KeyCloser&) = delete;
 
@@ -25,7 +25,7 @@ class KeyCloser
     Registry& m_registry;
 };
 
-QStringList SplitParameterPath(const QString& path)
+QStringList splitParameterPath(const QString& path)
 {
     QStringList elements;
     for (const QString& element : path.split(QLatin1Char('.'))) {
@@ -49,149 +49,149 @@ TAMSettingsManager::TAMSettingsManager(QObject* parent)
 
 TAMSettingsManager::~TAMSettingsManager()
 {
-    m_machine->CloseKey();
-    m_user->CloseKey();
+    m_machine->closeKey();
+    m_user->closeKey();
 }
 
-void TAMSettingsManager::SetParameters(const TAMApplParams& parameters)
+void TAMSettingsManager::setParameters(const TAMApplParams& parameters)
 {
-    m_parameters->Assign(&parameters);
+    m_parameters->assign(&parameters);
 }
 
-void TAMSettingsManager::SetActive(bool value)
+void TAMSettingsManager::setActive(bool value)
 {
     m_active = value;
     if (value && !m_loading)
-        OpenStore();
+        openStore();
 }
 
-void TAMSettingsManager::OpenStore()
+void TAMSettingsManager::openStore()
 {
     if (!m_readOnRequest) {
-        ReadShellFolders(*m_machine, CommonShellFolderNames(), m_commonFolders);
-        ReadShellFolders(*m_user, PersonalShellFolderNames(), m_personalFolders);
+        readShellFolders(*m_machine, commonShellFolderNames(), m_commonFolders);
+        readShellFolders(*m_user, personalShellFolderNames(), m_personalFolders);
     }
     m_baseKey =
         QStringLiteral("\\Software\\%1\\%2\\%3").arg(m_companyName, m_productName, m_version);
-    LoadBranch(m_baseKey, *m_parameters);
+    loadBranch(m_baseKey, *m_parameters);
 }
 
-void TAMSettingsManager::ReadShellFolders(Registry& registry, const QStringList& names,
+void TAMSettingsManager::readShellFolders(Registry& registry, const QStringList& names,
                                           QStringList& into)
 {
     KeyCloser closer(registry);
     // Where the key cannot be opened (no right to write the machine's hive), every entry stays
     // empty and no error is raised.
-    const bool open = registry.OpenKey(QLatin1String(kShellFoldersKey), false);
+    const bool open = registry.openKey(QLatin1String(kShellFoldersKey), false);
     for (const QString& name : names) {
         QString folder;
-        if (open && registry.ValueExists(name))
-            folder = registry.ReadString(name);
-        into << ExpandEnvironmentText(folder);
+        if (open && registry.valueExists(name))
+            folder = registry.readString(name);
+        into << expandEnvironmentText(folder);
     }
 }
 
-Registry* TAMSettingsManager::RootFor(const TAMApplParamItem& item) const
+Registry* TAMSettingsManager::rootFor(const TAMApplParamItem& item) const
 {
-    if (item.CommonValue())
+    if (item.commonValue())
         return m_machine.get();
-    if (item.PersonalValue())
+    if (item.personalValue())
         return m_user.get();
     return nullptr;
 }
 
-void TAMSettingsManager::LoadBranch(const QString& keyPath, TAMApplParams& params)
+void TAMSettingsManager::loadBranch(const QString& keyPath, TAMApplParams& params)
 {
-    for (int i = 0; i < params.Count(); ++i) {
-        TAMApplParamItem& item = params.Items(i);
-        Registry* registry = RootFor(item);
+    for (int i = 0; i < params.count(); ++i) {
+        TAMApplParamItem& item = params.items(i);
+        Registry* registry = rootFor(item);
         // A parameter loaded on request (with its children) is read from the database when it
         // is asked for: opening the store neither creates its key nor writes its default.
-        if (!registry || item.LoadOnRequest())
+        if (!registry || item.loadOnRequest())
             continue;
         {
             KeyCloser closer(*registry);
             // Not tested: writing a missing default into a key that could not be opened fails
             // with the registry's own error.
-            registry->OpenKey(keyPath, true);
-            if (registry->ValueExists(item.ParameterName())) {
-                item.SetCurrentValue(
-                    ReadStoredForm(*registry, item.ParameterName(), item.ParameterType()));
-            } else if (!item.DefaultValue().IsEmpty()) {
-                WriteStoredForm(*registry, item.ParameterName(), item.ParameterType(),
-                                item.DefaultValue());
-                item.SetCurrentValue(item.DefaultValue());
+            registry->openKey(keyPath, true);
+            if (registry->valueExists(item.parameterName())) {
+                item.setCurrentValue(
+                    readStoredForm(*registry, item.parameterName(), item.parameterType()));
+            } else if (!item.defaultValue().isEmpty()) {
+                writeStoredForm(*registry, item.parameterName(), item.parameterType(),
+                                item.defaultValue());
+                item.setCurrentValue(item.defaultValue());
             }
         }
-        if (item.Parameters().Count() > 0)
-            LoadBranch(keyPath + QLatin1Char('\\') + item.ParameterName(), item.Parameters());
+        if (item.parameters().count() > 0)
+            loadBranch(keyPath + QLatin1Char('\\') + item.parameterName(), item.parameters());
     }
 }
 
-TAMSettingsManager::Target TAMSettingsManager::Resolve(const QString& path) const
+TAMSettingsManager::Target TAMSettingsManager::resolve(const QString& path) const
 {
-    const QStringList elements = SplitParameterPath(path);
+    const QStringList elements = splitParameterPath(path);
     if (elements.isEmpty())
         throw SettingsError("List index out of bounds (-1)");
     Target target;
     target.KeyPath = m_baseKey;
     const TAMApplParams* level = m_parameters.get();
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        target.Item = &level->Items(level->IndexOf(elements[i]));
+        target.Item = &level->items(level->indexOf(elements[i]));
         if (i + 1 < elements.size()) {
             target.KeyPath += QLatin1Char('\\') + elements[i];
-            level = &target.Item->Parameters();
+            level = &target.Item->parameters();
         }
     }
     target.ValueName = elements.last();
     return target;
 }
 
-TAMApplParamItem& TAMSettingsManager::FindParameter(const QString& path) const
+TAMApplParamItem& TAMSettingsManager::findParameter(const QString& path) const
 {
-    return *Resolve(path).Item;
+    return *resolve(path).Item;
 }
 
-Variant TAMSettingsManager::ReadParameter(const QString& path)
+Variant TAMSettingsManager::readParameter(const QString& path)
 {
-    const Target target = Resolve(path);
+    const Target target = resolve(path);
     Variant result = Variant::Null();
-    if (!target.Item->DefaultValue().IsEmpty())
-        result = target.Item->DefaultValue();
-    Registry* registry = RootFor(*target.Item);
+    if (!target.Item->defaultValue().isEmpty())
+        result = target.Item->defaultValue();
+    Registry* registry = rootFor(*target.Item);
     if (!registry)
         return result;
-    registry->CloseKey();
+    registry->closeKey();
     KeyCloser closer(*registry);
-    if (registry->OpenKey(target.KeyPath, false) && registry->ValueExists(target.ValueName) &&
-        target.Item->ParameterType() != rtBinaryData)
-        result = ReadStoredForm(*registry, target.ValueName, target.Item->ParameterType());
+    if (registry->openKey(target.KeyPath, false) && registry->valueExists(target.ValueName) &&
+        target.Item->parameterType() != rtBinaryData)
+        result = readStoredForm(*registry, target.ValueName, target.Item->parameterType());
     return result;
 }
 
-Variant TAMSettingsManager::ReadParameter(const QString& path, const Variant& fallback)
+Variant TAMSettingsManager::readParameter(const QString& path, const Variant& fallback)
 {
-    const Variant result = ReadParameter(path);
-    return result.IsNull() || result.IsEmpty() ? fallback : result;
+    const Variant result = readParameter(path);
+    return result.isNull() || result.isEmpty() ? fallback : result;
 }
 
-void TAMSettingsManager::WriteParameter(const QString& path, const Variant& value)
+void TAMSettingsManager::writeParameter(const QString& path, const Variant& value)
 {
-    const Target target = Resolve(path);
-    if (SameVariant(target.Item->CurrentValue(), value))
+    const Target target = resolve(path);
+    if (SameVariant(target.Item->currentValue(), value))
         return;
-    Registry* registry = RootFor(*target.Item);
+    Registry* registry = rootFor(*target.Item);
     if (!registry)
         return;
-    registry->CloseKey();
+    registry->closeKey();
     KeyCloser closer(*registry);
     // A key that cannot be opened is an error here: passing over it would report a setting as
     // saved that was not.
-    if (!registry->OpenKey(target.KeyPath, true))
+    if (!registry->openKey(target.KeyPath, true))
         throw RegistryError(
             QStringLiteral("Failed to set data for '%1'").arg(target.ValueName).toStdString());
-    WriteStoredForm(*registry, target.ValueName, target.Item->ParameterType(), value);
-    target.Item->SetCurrentValue(value);
+    writeStoredForm(*registry, target.ValueName, target.Item->parameterType(), value);
+    target.Item->setCurrentValue(value);
 }
 
 } // namespace mv

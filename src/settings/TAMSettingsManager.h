@@ -32,55 +32,55 @@ class TAMSettingsManager : public QObject
     ~TAMSettingsManager() override;
 
     // The base key is "\Software\<CompanyName>\<ProductName>\<Version>".
-    QString CompanyName() const { return m_companyName; }
-    void SetCompanyName(const QString& name) { m_companyName = name; }
-    QString ProductName() const { return m_productName; }
-    void SetProductName(const QString& name) { m_productName = name; }
-    QString Version() const { return m_version; } // "0.01" until set
-    void SetVersion(const QString& version) { m_version = version; }
+    QString companyName() const { return m_companyName; }
+    void setCompanyName(const QString& name) { m_companyName = name; }
+    QString productName() const { return m_productName; }
+    void setProductName(const QString& name) { m_productName = name; }
+    QString version() const { return m_version; } // "0.01" until set
+    void setVersion(const QString& version) { m_version = version; }
     // When true, OpenStore leaves the shell-folder lists empty.
-    bool ReadOnRequest() const { return m_readOnRequest; }
-    void SetReadOnRequest(bool value) { m_readOnRequest = value; }
+    bool readOnRequest() const { return m_readOnRequest; }
+    void setReadOnRequest(bool value) { m_readOnRequest = value; }
     // Kept with the settings; no operation consults it.
-    bool CreateOnNoExist() const { return m_createOnNoExist; }
-    void SetCreateOnNoExist(bool value) { m_createOnNoExist = value; }
+    bool createOnNoExist() const { return m_createOnNoExist; }
+    void setCreateOnNoExist(bool value) { m_createOnNoExist = value; }
 
-    TAMApplParams& Parameters() { return *m_parameters; }
-    const TAMApplParams& Parameters() const { return *m_parameters; }
+    TAMApplParams& parameters() { return *m_parameters; }
+    const TAMApplParams& parameters() const { return *m_parameters; }
     // Copies the given collection item by item (see TAMApplParams::Assign).
-    void SetParameters(const TAMApplParams& parameters);
+    void setParameters(const TAMApplParams& parameters);
 
     // Setting Active to true opens the store at once, except while the manager is being set
     // up (between BeginLoading and EndLoading), when only the flag is recorded. Setting it to
     // false only records the flag.
-    bool Active() const { return m_active; }
-    void SetActive(bool value);
-    void BeginLoading() { m_loading = true; }
-    void EndLoading() { m_loading = false; }
+    bool active() const { return m_active; }
+    void setActive(bool value);
+    void beginLoading() { m_loading = true; }
+    void endLoading() { m_loading = false; }
 
     // Machine-wide (10) and per-user (20) shell-folder paths, in the order of ShellFolders.h;
     // filled by OpenStore. An entry whose folder is unknown is empty.
-    const QStringList& CommonFolders() const { return m_commonFolders; }
-    const QStringList& PersonalFolders() const { return m_personalFolders; }
-    QString BaseKey() const { return m_baseKey; }
+    const QStringList& commonFolders() const { return m_commonFolders; }
+    const QStringList& personalFolders() const { return m_personalFolders; }
+    QString baseKey() const { return m_baseKey; }
 
     // Reads the shell-folder lists (unless ReadOnRequest; entries are appended, so open once),
     // sets BaseKey and loads the tree: every stored branch's key is created, every stored
     // parameter's value read into CurrentValue, and every missing default written. Parameters
     // marked LoadOnRequest, and everything below them, are passed over.
-    void OpenStore();
+    void openStore();
 
     // The stored value, else the parameter's default, else Null. Always reads the database.
-    Variant ReadParameter(const QString& path);
+    Variant readParameter(const QString& path);
     // As above, with a Null or Empty result replaced by fallback.
-    Variant ReadParameter(const QString& path, const Variant& fallback);
+    Variant readParameter(const QString& path, const Variant& fallback);
     // Stores value, converted to the parameter's type, unless SameVariant says it equals the
     // parameter's CurrentValue; afterwards CurrentValue is value. A parameter stored nowhere
     // is left alone. When the key cannot be opened or created the write fails with "Failed to
     // set data for '<name>'" and CurrentValue stays as it was.
-    void WriteParameter(const QString& path, const Variant& value);
+    void writeParameter(const QString& path, const Variant& value);
     // The parameter a path names, resolved as ReadParameter and WriteParameter resolve it.
-    TAMApplParamItem& FindParameter(const QString& path) const;
+    TAMApplParamItem& findParameter(const QString& path) const;
 
   private:
     struct Target
@@ -89,10 +89,10 @@ class TAMSettingsManager : public QObject
         QString ValueName;
         TAMApplParamItem* Item = nullptr;
     };
-    Target Resolve(const QString& path) const;
-    Registry* RootFor(const TAMApplParamItem& item) const;
-    void LoadBranch(const QString& keyPath, TAMApplParams& params);
-    void ReadShellFolders(Registry& registry, const QStringList& names, QStringList& into);
+    Target resolve(const QString& path) const;
+    Registry* rootFor(const TAMApplParamItem& item) const;
+    void loadBranch(const QString& keyPath, TAMApplParams& params);
+    void readShellFolders(Registry& registry, const QStringList& names, QStringList& into);
 
     QString m_companyName;
     QString m_productName;

@@ -16,7 +16,7 @@ namespace {
 constexpr qint64 kCurrencyScale = 10000;
 constexpr double kMsecsPerDay = 86400000.0;
 
-QDate DateEpoch()
+QDate dateEpoch()
 {
     return QDate(1899, 12, 30);
 }
@@ -25,35 +25,35 @@ QDate DateEpoch()
 {
     throw VariantError(
         QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
-            .arg(Variant::TypeName(from), Variant::TypeName(to))
+            .arg(Variant::typeName(from), Variant::typeName(to))
             .toStdString());
 }
 
 // Round half to even, as the platform's variant conversions do.
-double RoundEven(double value)
+double roundEven(double value)
 {
     return std::nearbyint(value);
 }
 
-qint32 RoundToInt32(double value, VariantType from)
+qint32 roundToInt32(double value, VariantType from)
 {
-    const double rounded = RoundEven(value);
+    const double rounded = roundEven(value);
     if (!(rounded >= std::numeric_limits<qint32>::min() &&
           rounded <= std::numeric_limits<qint32>::max()))
         ThrowOverflow(from, VariantType::Integer);
     return qint32(rounded);
 }
 
-qint64 ScaleToCurrency(double value, VariantType from)
+qint64 scaleToCurrency(double value, VariantType from)
 {
-    const double scaled = RoundEven(value * kCurrencyScale);
+    const double scaled = roundEven(value * kCurrencyScale);
     // 2^63 is exactly representable; anything from there on does not fit.
     if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
         ThrowOverflow(from, VariantType::Currency);
     return qint64(scaled);
 }
 
-std::optional<double> ParseNumber(const QString& text)
+std::optional<double> parseNumber(const QString& text)
 {
     const QString trimmed = text.trimmed();
     bool ok = false;
@@ -71,7 +71,7 @@ std::optional<double> ParseNumber(const QString& text)
     return std::nullopt;
 }
 
-std::optional<double> ParseDateTime(const QString& text)
+std::optional<double> parseDateTime(const QString& text)
 {
     const QString trimmed = text.trimmed();
     QDateTime stamp = QDateTime::fromString(trimmed, Qt::ISODate);
@@ -79,20 +79,20 @@ std::optional<double> ParseDateTime(const QString& text)
         stamp = QDateTime(QDate::fromString(trimmed, Qt::ISODate), QTime(0, 0));
     if (!stamp.isValid())
         return std::nullopt;
-    const double days = double(DateEpoch().daysTo(stamp.date()));
+    const double days = double(dateEpoch().daysTo(stamp.date()));
     return days + stamp.time().msecsSinceStartOfDay() / kMsecsPerDay;
 }
 
-QString FormatDateTime(double days)
+QString formatDateTime(double days)
 {
     const qint64 msecs = qint64(std::llround(days * kMsecsPerDay));
-    const QDateTime stamp = QDateTime(DateEpoch(), QTime(0, 0), Qt::UTC).addMSecs(msecs);
+    const QDateTime stamp = QDateTime(dateEpoch(), QTime(0, 0), Qt::UTC).addMSecs(msecs);
     if (stamp.time() == QTime(0, 0))
         return stamp.date().toString(Qt::ISODate);
     return stamp.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QString FormatCurrency(qint64 scaled)
+QString formatCurrency(qint64 scaled)
 {
     const bool negative = scaled < 0;
     const quint64 magnitude = negative ? 0 - quint64(scaled) : quint64(scaled);
@@ -132,7 +132,7 @@ Variant Variant::Array(const QList<Variant>& elements, int lowBound)
     return result;
 }
 
-QString Variant::TypeName(VariantType type)
+QString Variant::typeName(VariantType type)
 {
     switch (type) {
     case VariantType::Empty:
@@ -157,14 +157,14 @@ QString Variant::TypeName(VariantType type)
     return QString();
 }
 
-void Variant::ThrowCastError(VariantType target) const
+void Variant::throwCastError(VariantType target) const
 {
     throw VariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                            .arg(TypeName(), TypeName(target))
-                            .toStdString());
+                           .arg(typeName(), typeName(target))
+                           .toStdString());
 }
 
-double Variant::ToDouble() const
+double Variant::toDouble() const
 {
     switch (m_type) {
     case VariantType::Empty:
@@ -179,17 +179,17 @@ double Variant::ToDouble() const
     case VariantType::Currency:
         return double(m_currency) / kCurrencyScale;
     case VariantType::String:
-        if (const auto number = ParseNumber(m_string))
+        if (const auto number = parseNumber(m_string))
             return *number;
         break;
     case VariantType::Null:
     case VariantType::Array:
         break;
     }
-    ThrowCastError(VariantType::Double);
+    throwCastError(VariantType::Double);
 }
 
-qint32 Variant::ToInteger() const
+qint32 Variant::toInteger() const
 {
     switch (m_type) {
     case VariantType::Integer:
@@ -199,19 +199,19 @@ qint32 Variant::ToInteger() const
     case VariantType::Double:
     case VariantType::DateTime:
     case VariantType::Currency:
-        return RoundToInt32(ToDouble(), m_type);
+        return roundToInt32(toDouble(), m_type);
     case VariantType::String:
-        if (const auto number = ParseNumber(m_string))
-            return RoundToInt32(*number, m_type);
+        if (const auto number = parseNumber(m_string))
+            return roundToInt32(*number, m_type);
         break;
     case VariantType::Null:
     case VariantType::Array:
         break;
     }
-    ThrowCastError(VariantType::Integer);
+    throwCastError(VariantType::Integer);
 }
 
-Currency Variant::ToCurrency() const
+Currency Variant::toCurrency() const
 {
     switch (m_type) {
     case VariantType::Currency:
@@ -222,19 +222,19 @@ Currency Variant::ToCurrency() const
     case VariantType::Boolean:
     case VariantType::Double:
     case VariantType::DateTime:
-        return {ScaleToCurrency(ToDouble(), m_type)};
+        return {scaleToCurrency(toDouble(), m_type)};
     case VariantType::String:
-        if (const auto number = ParseNumber(m_string))
-            return {ScaleToCurrency(*number, m_type)};
+        if (const auto number = parseNumber(m_string))
+            return {scaleToCurrency(*number, m_type)};
         break;
     case VariantType::Null:
     case VariantType::Array:
         break;
     }
-    ThrowCastError(VariantType::Currency);
+    throwCastError(VariantType::Currency);
 }
 
-DateTime Variant::ToDateTime() const
+DateTime Variant::toDateTime() const
 {
     switch (m_type) {
     case VariantType::DateTime:
@@ -244,21 +244,21 @@ DateTime Variant::ToDateTime() const
     case VariantType::Integer:
     case VariantType::Double:
     case VariantType::Currency:
-        return {ToDouble()};
+        return {toDouble()};
     case VariantType::String:
-        if (const auto days = ParseDateTime(m_string))
+        if (const auto days = parseDateTime(m_string))
             return {*days};
-        if (const auto number = ParseNumber(m_string))
+        if (const auto number = parseNumber(m_string))
             return {*number};
         break;
     case VariantType::Null:
     case VariantType::Array:
         break;
     }
-    ThrowCastError(VariantType::DateTime);
+    throwCastError(VariantType::DateTime);
 }
 
-bool Variant::ToBoolean() const
+bool Variant::toBoolean() const
 {
     switch (m_type) {
     case VariantType::Boolean:
@@ -278,7 +278,7 @@ bool Variant::ToBoolean() const
             return true;
         if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return false;
-        if (const auto number = ParseNumber(trimmed))
+        if (const auto number = parseNumber(trimmed))
             return *number != 0;
         break;
     }
@@ -286,10 +286,10 @@ bool Variant::ToBoolean() const
     case VariantType::Array:
         break;
     }
-    ThrowCastError(VariantType::Boolean);
+    throwCastError(VariantType::Boolean);
 }
 
-QString Variant::ToString() const
+QString Variant::toString() const
 {
     switch (m_type) {
     case VariantType::String:
@@ -303,17 +303,17 @@ QString Variant::ToString() const
     case VariantType::Double:
         return QLocale::c().toString(m_double, 'g', QLocale::FloatingPointShortest);
     case VariantType::Currency:
-        return FormatCurrency(m_currency);
+        return formatCurrency(m_currency);
     case VariantType::DateTime:
-        return FormatDateTime(m_double);
+        return formatDateTime(m_double);
     case VariantType::Null:
     case VariantType::Array:
         break;
     }
-    ThrowCastError(VariantType::String);
+    throwCastError(VariantType::String);
 }
 
-Variant Variant::ConvertTo(VariantType type) const
+Variant Variant::convertTo(VariantType type) const
 {
     switch (type) {
     case VariantType::Empty:
@@ -321,44 +321,44 @@ Variant Variant::ConvertTo(VariantType type) const
     case VariantType::Null:
         return Null();
     case VariantType::Boolean:
-        return ToBoolean();
+        return toBoolean();
     case VariantType::Integer:
-        return ToInteger();
+        return toInteger();
     case VariantType::Double:
-        return ToDouble();
+        return toDouble();
     case VariantType::Currency:
-        return ToCurrency();
+        return toCurrency();
     case VariantType::DateTime:
-        return ToDateTime();
+        return toDateTime();
     case VariantType::String:
-        return ToString();
+        return toString();
     case VariantType::Array:
         if (m_type == VariantType::Array)
             return *this;
         break;
     }
-    ThrowCastError(type);
+    throwCastError(type);
 }
 
-QString Variant::DebugString() const
+QString Variant::debugString() const
 {
     switch (m_type) {
     case VariantType::Empty:
     case VariantType::Null:
-        return TypeName();
+        return typeName();
     case VariantType::String:
         return QStringLiteral("String(\"%1\")").arg(m_string);
     case VariantType::Array: {
         QStringList parts;
         for (const Variant& element : m_elements)
-            parts << element.DebugString();
+            parts << element.debugString();
         return QStringLiteral("Array[%1..%2](%3)")
-            .arg(LowBound())
-            .arg(HighBound())
+            .arg(lowBound())
+            .arg(highBound())
             .arg(parts.join(QLatin1String(", ")));
     }
     default:
-        return QStringLiteral("%1(%2)").arg(TypeName(), ToString());
+        return QStringLiteral("%1(%2)").arg(typeName(), toString());
     }
 }
 

@@ -64,36 +64,36 @@ class Variant
     static Variant Null();
     static Variant Array(const QList<Variant>& elements, int lowBound = 0);
 
-    VariantType Type() const { return m_type; }
-    bool IsEmpty() const { return m_type == VariantType::Empty; }
-    bool IsNull() const { return m_type == VariantType::Null; }
-    bool IsArray() const { return m_type == VariantType::Array; }
+    VariantType type() const { return m_type; }
+    bool isEmpty() const { return m_type == VariantType::Empty; }
+    bool isNull() const { return m_type == VariantType::Null; }
+    bool isArray() const { return m_type == VariantType::Array; }
 
-    bool ToBoolean() const;
-    qint32 ToInteger() const;
-    double ToDouble() const;
-    Currency ToCurrency() const;
-    DateTime ToDateTime() const;
-    QString ToString() const;
+    bool toBoolean() const;
+    qint32 toInteger() const;
+    double toDouble() const;
+    Currency toCurrency() const;
+    DateTime toDateTime() const;
+    QString toString() const;
     // A copy converted to the given kind (Empty and Null stay as they are when asked for).
-    Variant ConvertTo(VariantType type) const;
+    Variant convertTo(VariantType type) const;
 
     // Arrays only: bounds of the first dimension and the elements from the lower bound on.
-    int LowBound() const { return m_lowBound; }
-    int HighBound() const { return m_lowBound + int(m_elements.size()) - 1; }
-    const QList<Variant>& Elements() const { return m_elements; }
+    int lowBound() const { return m_lowBound; }
+    int highBound() const { return m_lowBound + int(m_elements.size()) - 1; }
+    const QList<Variant>& elements() const { return m_elements; }
 
-    QString TypeName() const { return TypeName(m_type); }
-    static QString TypeName(VariantType type);
+    QString typeName() const { return typeName(m_type); }
+    static QString typeName(VariantType type);
     // Type and value for diagnostics and test output, e.g. "Integer(25)".
-    QString DebugString() const;
+    QString debugString() const;
 
     // Same kind and same value (arrays: same bounds and equal elements). The store's own
     // comparison is SameVariant, which follows the platform's rules.
     bool operator==(const Variant& other) const;
 
   private:
-    [[noreturn]] void ThrowCastError(VariantType target) const;
+    [[noreturn]] void throwCastError(VariantType target) const;
 
     VariantType m_type = VariantType::Empty;
     bool m_bool = false;

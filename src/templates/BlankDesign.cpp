@@ -23,7 +23,7 @@ const char* const BlankDesignLines[] = {
 
 } // namespace
 
-QString WriteBlankDesign(const QString& folder, QString* error)
+QString writeBlankDesign(const QString& folder, QString* error)
 {
     QByteArray text;
     for (const char* line : BlankDesignLines)

@@ -9,6 +9,6 @@ inline constexpr char BlankDesignFileName[] = "empty.htm";
 
 // Writes "empty.htm" into folder (replacing an earlier one): eleven lines, each ended by CR LF.
 // Returns its path, or an empty text and the reason in *error.
-QString WriteBlankDesign(const QString& folder, QString* error);
+QString writeBlankDesign(const QString& folder, QString* error);
 
 } // namespace mv

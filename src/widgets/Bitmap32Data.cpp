@@ -10,7 +10,7 @@ constexpr qsizetype HeaderSize = 8;
 // Tool-button pictures are small; the bound only keeps width * height * 4 from overflowing.
 constexpr qint32 MaxSide = 16384;
 
-void AppendInt32(QByteArray& out, qint32 value)
+void appendInt32(QByteArray& out, qint32 value)
 {
     char bytes[4];
     qToLittleEndian(value, bytes);
@@ -19,7 +19,7 @@ void AppendInt32(QByteArray& out, qint32 value)
 
 } // namespace
 
-QByteArray EncodeBitmap32Data(const QImage& image)
+QByteArray encodeBitmap32Data(const QImage& image)
 {
     const QImage straight =
         image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
@@ -27,8 +27,8 @@ QByteArray EncodeBitmap32Data(const QImage& image)
     const qint32 width = straight.width();
     const qint32 height = straight.height();
     out.reserve(HeaderSize + qsizetype(width) * height * 4);
-    AppendInt32(out, width);
-    AppendInt32(out, height);
+    appendInt32(out, width);
+    appendInt32(out, height);
     for (int y = 0; y < height; ++y) {
         const uchar* line = straight.constScanLine(y);
         for (int x = 0; x < width; ++x) {
@@ -42,7 +42,7 @@ QByteArray EncodeBitmap32Data(const QImage& image)
     return out;
 }
 
-QImage DecodeBitmap32Data(const QByteArray& data)
+QImage decodeBitmap32Data(const QByteArray& data)
 {
     if (data.size() < HeaderSize)
         return {};

@@ -10,10 +10,10 @@ namespace mv {
 // alpha), row by row from the top.
 
 // Encodes image in that form; a null image gives width 0 and height 0.
-QByteArray EncodeBitmap32Data(const QImage& image);
+QByteArray encodeBitmap32Data(const QImage& image);
 
 // Decodes the stored form into a premultiplied ARGB image. Returns a null image when the data is
 // shorter than its header says, longer than it, or gives a negative or implausible size.
-QImage DecodeBitmap32Data(const QByteArray& data);
+QImage decodeBitmap32Data(const QByteArray& data);
 
 } // namespace mv

@@ -56,7 +56,7 @@ class PhotoGrid::Delegate : public QAbstractItemDelegate
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return {m_grid->DefaultColWidth(), m_grid->DefaultRowHeight()};
+        return {m_grid->defaultColWidth(), m_grid->defaultRowHeight()};
     }
 
   private:
@@ -98,33 +98,33 @@ PhotoGrid::PhotoGrid(QWidget* parent) : QTableView(parent), m_model(new Model(th
     keepCurrentCell();
 }
 
-int PhotoGrid::ColCount() const
+int PhotoGrid::colCount() const
 {
     return m_model->columnCount();
 }
 
 void PhotoGrid::setColCount(int count)
 {
-    const int row = Row();
-    m_model->resize(RowCount(), qMax(1, count));
+    const int current = row();
+    m_model->resize(rowCount(), qMax(1, count));
     keepCurrentCell();
-    setRow(qMin(row, RowCount() - 1));
+    setRow(qMin(current, rowCount() - 1));
 }
 
-int PhotoGrid::RowCount() const
+int PhotoGrid::rowCount() const
 {
     return m_model->rowCount();
 }
 
 void PhotoGrid::setRowCount(int count)
 {
-    const int row = Row();
-    m_model->resize(qMax(1, count), ColCount());
+    const int current = row();
+    m_model->resize(qMax(1, count), colCount());
     keepCurrentCell();
-    setRow(qMin(row, RowCount() - 1));
+    setRow(qMin(current, rowCount() - 1));
 }
 
-int PhotoGrid::DefaultColWidth() const
+int PhotoGrid::defaultColWidth() const
 {
     return horizontalHeader()->defaultSectionSize();
 }
@@ -134,7 +134,7 @@ void PhotoGrid::setDefaultColWidth(int width)
     horizontalHeader()->setDefaultSectionSize(width);
 }
 
-int PhotoGrid::DefaultRowHeight() const
+int PhotoGrid::defaultRowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
 }
@@ -144,33 +144,33 @@ void PhotoGrid::setDefaultRowHeight(int height)
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-int PhotoGrid::Row() const
+int PhotoGrid::row() const
 {
     return qMax(0, currentIndex().row());
 }
 
 void PhotoGrid::setRow(int row)
 {
-    const QModelIndex index = m_model->index(qBound(0, row, RowCount() - 1), 0);
+    const QModelIndex index = m_model->index(qBound(0, row, rowCount() - 1), 0);
     setCurrentIndex(index);
     scrollTo(index);
 }
 
-int PhotoGrid::TopRow() const
+int PhotoGrid::topRow() const
 {
     return qMax(0, rowAt(0));
 }
 
 void PhotoGrid::setTopRow(int row)
 {
-    scrollTo(m_model->index(qBound(0, row, RowCount() - 1), 0), PositionAtTop);
+    scrollTo(m_model->index(qBound(0, row, rowCount() - 1), 0), PositionAtTop);
 }
 
-int PhotoGrid::VisibleRowCount() const
+int PhotoGrid::visibleRowCount() const
 {
     const int bottom = viewport()->height();
     int count = 0;
-    for (int row = TopRow(); row < RowCount(); ++row) {
+    for (int row = topRow(); row < rowCount(); ++row) {
         if (rowViewportPosition(row) + rowHeight(row) > bottom)
             break;
         ++count;
@@ -206,7 +206,7 @@ void PhotoGrid::keyPressEvent(QKeyEvent* event)
 }
 
 QItemSelectionModel::SelectionFlags PhotoGrid::selectionCommand(const QModelIndex& index,
-                                                                  const QEvent* event) const
+                                                                const QEvent* event) const
 {
     // The current cell is always the one selected cell: a click beside the cells or with Ctrl
     // held does not leave the grid without a selection.

@@ -27,22 +27,22 @@ class PhotoGrid : public QTableView
 
     explicit PhotoGrid(QWidget* parent = nullptr);
 
-    int ColCount() const;
+    int colCount() const;
     void setColCount(int count);
-    int RowCount() const;
+    int rowCount() const;
     void setRowCount(int count);
-    int DefaultColWidth() const;
+    int defaultColWidth() const;
     void setDefaultColWidth(int width);
-    int DefaultRowHeight() const;
+    int defaultRowHeight() const;
     void setDefaultRowHeight(int height);
 
     // The current (selected) row and the first row on screen.
-    int Row() const;
+    int row() const;
     void setRow(int row);
-    int TopRow() const;
+    int topRow() const;
     void setTopRow(int row);
     // Rows wholly inside the cell area, counted from TopRow.
-    int VisibleRowCount() const;
+    int visibleRowCount() const;
 
   signals:
     void drawCell(QPainter* painter, int col, int row, const QRect& rect,

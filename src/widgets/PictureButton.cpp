@@ -24,16 +24,16 @@ void PictureButton::setBM32(const QImage& picture)
     update();
 }
 
-QByteArray PictureButton::BM32Data() const
+QByteArray PictureButton::bm32Data() const
 {
-    return EncodeBitmap32Data(m_picture);
+    return encodeBitmap32Data(m_picture);
 }
 
 bool PictureButton::setBM32Data(const QByteArray& data)
 {
-    const QImage picture = DecodeBitmap32Data(data);
+    const QImage picture = decodeBitmap32Data(data);
     // Width 0 and height 0 is the valid form of "no picture".
-    if (picture.isNull() && data != EncodeBitmap32Data(QImage()))
+    if (picture.isNull() && data != encodeBitmap32Data(QImage()))
         return false;
     setBM32(picture);
     return true;

@@ -17,11 +17,11 @@ namespace mv {
 class PictureButton : public QToolButton
 {
     Q_OBJECT
-    Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE setShowCaption)
-    Q_PROPERTY(QString CaptionEx READ CaptionEx WRITE setCaptionEx)
-    Q_PROPERTY(int Spacing READ Spacing WRITE setSpacing)
-    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE setGroupIndex)
-    Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE setAllowAllUp)
+    Q_PROPERTY(bool ShowCaption READ showCaption WRITE setShowCaption)
+    Q_PROPERTY(QString CaptionEx READ captionEx WRITE setCaptionEx)
+    Q_PROPERTY(int Spacing READ spacing WRITE setSpacing)
+    Q_PROPERTY(int GroupIndex READ groupIndex WRITE setGroupIndex)
+    Q_PROPERTY(bool AllowAllUp READ allowAllUp WRITE setAllowAllUp)
 
   public:
     // Numbered like the tool-bar button states of desktop themes.
@@ -45,19 +45,19 @@ class PictureButton : public QToolButton
 
     // The picture in its stored "Data" form (see Bitmap32Data.h). setBM32Data leaves the picture
     // unchanged and returns false when the data is malformed.
-    QByteArray BM32Data() const;
+    QByteArray bm32Data() const;
     bool setBM32Data(const QByteArray& data);
 
-    bool ShowCaption() const { return m_showCaption; }
+    bool showCaption() const { return m_showCaption; }
     void setShowCaption(bool show);
-    QString CaptionEx() const { return m_captionEx; }
+    QString captionEx() const { return m_captionEx; }
     void setCaptionEx(const QString& caption);
-    int Spacing() const { return m_spacing; }
+    int spacing() const { return m_spacing; }
     void setSpacing(int spacing);
 
-    int GroupIndex() const { return m_groupIndex; }
+    int groupIndex() const { return m_groupIndex; }
     void setGroupIndex(int groupIndex);
-    bool AllowAllUp() const { return m_allowAllUp; }
+    bool allowAllUp() const { return m_allowAllUp; }
     void setAllowAllUp(bool allowAllUp) { m_allowAllUp = allowAllUp; }
 
     State state() const;

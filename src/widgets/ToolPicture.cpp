@@ -13,7 +13,7 @@ namespace {
 
 const QString FallbackTheme = QStringLiteral("Adwaita");
 
-void AddSystemIconFolders()
+void addSystemIconFolders()
 {
     QStringList paths = QIcon::themeSearchPaths();
     QStringList folders =
@@ -28,7 +28,7 @@ void AddSystemIconFolders()
         QIcon::setThemeSearchPaths(paths);
 }
 
-QImage Rasterise(const QIcon& icon, int size)
+QImage rasterise(const QIcon& icon, int size)
 {
     const QPixmap pixmap = icon.pixmap(QSize(size, size));
     if (pixmap.isNull())
@@ -45,9 +45,9 @@ QImage Rasterise(const QIcon& icon, int size)
 
 } // namespace
 
-void EnsureIconTheme()
+void ensureIconTheme()
 {
-    AddSystemIconFolders();
+    addSystemIconFolders();
     // Without a desktop session Qt falls back to "hicolor", which holds almost no action icons;
     // the project installs Adwaita so that the tool buttons always have pictures.
     const QString basic = QStringLiteral("hicolor");
@@ -60,16 +60,16 @@ void EnsureIconTheme()
 
 QImage ToolPicture(const QStringList& names, int size)
 {
-    EnsureIconTheme();
+    ensureIconTheme();
     for (const QString& name : names) {
         const QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull())
             continue;
-        QImage picture = Rasterise(icon, size);
+        QImage picture = rasterise(icon, size);
         if (!picture.isNull())
             return picture;
     }
-    return Rasterise(QApplication::style()->standardIcon(QStyle::SP_FileIcon), size);
+    return rasterise(QApplication::style()->standardIcon(QStyle::SP_FileIcon), size);
 }
 
 } // namespace mv

@@ -1,10 +1,10 @@
 #include "composer/ComboEntries.h"
+#include "composer/ComposerWindow.h"
 #include "composer/EdgePanel.h"
-#include "settings/PluginSettings.h"
 #include "plugin/splash/SplashWindow.h"
+#include "settings/PluginSettings.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
-#include "composer/ComposerWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,13 +30,13 @@ using mv::ComposerWindow;
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -51,14 +51,14 @@ template <class T = QWidget> T* Child(const ComposerWindow& form, const char* na
     return child;
 }
 
-void ShowActive(ComposerWindow& form)
+void showActive(ComposerWindow& form)
 {
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
-void TypeAndEnter(QComboBox* field, const QString& text)
+void typeAndEnter(QComboBox* field, const QString& text)
 {
     field->setFocus();
     field->lineEdit()->clear();
@@ -97,9 +97,9 @@ class TestComposerWindow : public QObject
   private slots:
     void initTestCase()
     {
-        auto store = mv::CreatePluginSettingsManager();
-        mv::OpenPluginStore(*store);
-        m_userData = mv::UserDataFolder(*store);
+        auto store = mv::createPluginSettingsManager();
+        mv::openPluginStore(*store);
+        m_userData = mv::userDataFolder(*store);
         QVERIFY(m_userData.startsWith(QDir::homePath()));
     }
 
@@ -162,16 +162,16 @@ class TestComposerWindow : public QObject
         QCOMPARE(form.width(), 727);
         QCOMPARE(form.height() - form.menuBar()->height(), 417);
         QCOMPARE(form.font().pixelSize(), 11);
-        QCOMPARE(form.PhotosList->ColCount(), 1);
-        QCOMPARE(form.PhotosList->DefaultColWidth(), 66);
-        QCOMPARE(form.PhotosList->DefaultRowHeight(), 66);
+        QCOMPARE(form.PhotosList->colCount(), 1);
+        QCOMPARE(form.PhotosList->defaultColWidth(), 66);
+        QCOMPARE(form.PhotosList->defaultRowHeight(), 66);
         QCOMPARE(form.LBTemplateList->iconSize(), QSize(60, 60));
         QCOMPARE(form.cmbFont->maxVisibleItems(), 20);
         QCOMPARE(form.cmbFontSize->maxVisibleItems(), 20);
-        form.SetPhotoRowCount(0);
-        QCOMPARE(form.PhotosList->RowCount(), 1);
-        form.SetPhotoRowCount(12);
-        QCOMPARE(form.PhotosList->RowCount(), 12);
+        form.setPhotoRowCount(0);
+        QCOMPARE(form.PhotosList->rowCount(), 1);
+        form.setPhotoRowCount(12);
+        QCOMPARE(form.PhotosList->rowCount(), 12);
     }
 
     // Top to bottom: tool bar, address area, format bar, then templates | editor | photos.
@@ -256,13 +256,13 @@ class TestComposerWindow : public QObject
         QCOMPARE(form.lbSubject->text(), QString(" Subject:"));
         QCOMPARE(form.Label1->text(), QString("  Templates"));
         QCOMPARE(form.Label2->text(), QString("  Images"));
-        QCOMPARE(form.bSend->CaptionEx(), QString("Send Mail"));
-        QVERIFY(form.bSend->ShowCaption());
+        QCOMPARE(form.bSend->captionEx(), QString("Send Mail"));
+        QVERIFY(form.bSend->showCaption());
         QCOMPARE(form.bSettings->toolTip(), QString("Settings"));
         QCOMPARE(form.bViewTemplates->toolTip(), QString("Hide/Show Templates"));
         QCOMPARE(form.bViewPhotos->toolTip(), QString("Show/Hide photos"));
-        QCOMPARE(form.bViewTemplates->GroupIndex(), 17);
-        QCOMPARE(form.bViewPhotos->GroupIndex(), 16);
+        QCOMPARE(form.bViewTemplates->groupIndex(), 17);
+        QCOMPARE(form.bViewPhotos->groupIndex(), 16);
         QVERIFY(form.bViewTemplates->isChecked());
         QVERIFY(form.bViewPhotos->isChecked());
         for (QLabel* header : {form.Label1, form.Label2}) {
@@ -374,7 +374,7 @@ class TestComposerWindow : public QObject
     {
         QFETCH(QString, control);
         ComposerWindow form;
-        ShowActive(form);
+        showActive(form);
         auto* widget = form.findChild<QWidget*>(control);
         QVERIFY(widget);
         widget->setFocus();
@@ -385,24 +385,24 @@ class TestComposerWindow : public QObject
     void exitCloses()
     {
         ComposerWindow form;
-        ShowActive(form);
+        showActive(form);
         form.Exit1->trigger();
         QVERIFY(!form.isVisible());
     }
 
     void firstActivationClosesSplashOnce()
     {
-        QVERIFY(mv::BuildSplashWindow());
+        QVERIFY(mv::buildSplashWindow());
         ComposerWindow form;
         QVERIFY(mv::SplashWindow());
-        ShowActive(form);
+        showActive(form);
         QTRY_VERIFY(!mv::SplashWindow());
         // A later activation does not run the first-activation steps again.
-        QVERIFY(mv::BuildSplashWindow());
+        QVERIFY(mv::buildSplashWindow());
         form.hide();
-        ShowActive(form);
+        showActive(form);
         QVERIFY(mv::SplashWindow());
-        mv::DestroySplashWindow();
+        mv::destroySplashWindow();
     }
 
     void minimisingForwardsToHostWindow()
@@ -449,7 +449,7 @@ class TestComposerWindow : public QObject
         QTextFrameFormat page = root->frameFormat();
         page.setBackground(Qt::yellow);
         root->setFrameFormat(page);
-        form.ResetEditorPage();
+        form.resetEditorPage();
         const QTextFrameFormat reset = root->frameFormat();
         QCOMPARE(reset.margin(), 5.0);
         QCOMPARE(reset.background().style(), Qt::NoBrush);
@@ -464,21 +464,21 @@ class TestComposerWindow : public QObject
             QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList{""});
             QCOMPARE(form.cbCC->count(), 0);
             QCOMPARE(form.cbSubject->count(), 0);
-            ShowActive(form);
-            TypeAndEnter(form.cbTo, "ann@example.org");
+            showActive(form);
+            typeAndEnter(form.cbTo, "ann@example.org");
             QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList({"ann@example.org", ""}));
             QCOMPARE(form.cbTo->currentText(), QString("ann@example.org"));
             QCOMPARE(form.cbTo->lineEdit()->selectedText(), QString("ann@example.org"));
         }
-        QCOMPARE(FileBytes(recipientsFile()), QByteArray("ann@example.org\r\n\r\n"));
+        QCOMPARE(fileBytes(recipientsFile()), QByteArray("ann@example.org\r\n\r\n"));
         QVERIFY(QFile::exists(subjectsFile()));
-        QCOMPARE(FileBytes(subjectsFile()), QByteArray());
+        QCOMPARE(fileBytes(subjectsFile()), QByteArray());
     }
 
     void historyLoadsIntoFields()
     {
-        WriteBytes(recipientsFile(), "ann@example.org\r\nbob@example.org\n");
-        WriteBytes(subjectsFile(), "Holiday\rBirthday\r\n");
+        writeBytes(recipientsFile(), "ann@example.org\r\nbob@example.org\n");
+        writeBytes(subjectsFile(), "Holiday\rBirthday\r\n");
         ComposerWindow form;
         QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList({"ann@example.org", "bob@example.org"}));
         QCOMPARE(form.cbTo->currentText(), QString("ann@example.org"));
@@ -491,7 +491,7 @@ class TestComposerWindow : public QObject
     void unreadableHistoryLeavesDesignedLists()
     {
         QVERIFY(QDir(m_userData).mkdir("LastRecipients.ini"));
-        WriteBytes(subjectsFile(), "Holiday\r\n");
+        writeBytes(subjectsFile(), "Holiday\r\n");
         ErrorBoxCloser closer;
         {
             ComposerWindow form;
@@ -505,9 +505,9 @@ class TestComposerWindow : public QObject
 
     void caseOnlyDifferenceMovesEntry()
     {
-        WriteBytes(recipientsFile(), "x@example.org\r\nAnn@Example.org\r\n");
+        writeBytes(recipientsFile(), "x@example.org\r\nAnn@Example.org\r\n");
         ComposerWindow form;
-        ShowActive(form);
+        showActive(form);
         // Set as a paste would, without completion rewriting the text while it is typed.
         form.cbTo->setFocus();
         form.cbTo->lineEdit()->setText("ann@example.ORG");
@@ -522,8 +522,8 @@ class TestComposerWindow : public QObject
         ComposerWindow form;
         QCOMPARE(form.cbTo->count(), 60);
         QCOMPARE(form.cbCC->count(), 60);
-        ShowActive(form);
-        TypeAndEnter(form.cbTo, "new@example.org");
+        showActive(form);
+        typeAndEnter(form.cbTo, "new@example.org");
         QCOMPARE(form.cbTo->count(), 40);
         QCOMPARE(form.cbTo->itemText(0), QString("new@example.org"));
         QCOMPARE(form.cbTo->itemText(39), QString("person39@example.org"));
@@ -533,9 +533,9 @@ class TestComposerWindow : public QObject
     void fortyFirstEntryPushesOldestOut()
     {
         ComposerWindow form;
-        ShowActive(form);
+        showActive(form);
         for (int i = 1; i <= 41; ++i)
-            TypeAndEnter(form.cbSubject, QString("subject %1").arg(i));
+            typeAndEnter(form.cbSubject, QString("subject %1").arg(i));
         QCOMPARE(form.cbSubject->count(), 40);
         QCOMPARE(form.cbSubject->itemText(0), QString("subject 41"));
         QCOMPARE(form.cbSubject->itemText(39), QString("subject 2"));
@@ -565,9 +565,9 @@ class TestComposerWindow : public QObject
         QFETCH(QString, typed);
         QFETCH(QString, text);
         QFETCH(QString, selected);
-        WriteBytes(recipientsFile(), history);
+        writeBytes(recipientsFile(), history);
         ComposerWindow form;
-        ShowActive(form);
+        showActive(form);
         form.cbTo->setFocus();
         form.cbTo->lineEdit()->clear();
         QTest::keyClicks(form.cbTo, typed);
@@ -579,9 +579,9 @@ class TestComposerWindow : public QObject
 
     void backspaceAfterCompletionIsNotCompletedAgain()
     {
-        WriteBytes(recipientsFile(), "anna@a.org\r\nanne@b.org\r\n");
+        writeBytes(recipientsFile(), "anna@a.org\r\nanne@b.org\r\n");
         ComposerWindow form;
-        ShowActive(form);
+        showActive(form);
         form.cbTo->setFocus();
         form.cbTo->lineEdit()->clear();
         QTest::keyClicks(form.cbTo, "ann");
@@ -596,15 +596,15 @@ class TestComposerWindow : public QObject
 
     void ccEntriesAreNotKept()
     {
-        WriteBytes(recipientsFile(), "ann@example.org\r\n");
+        writeBytes(recipientsFile(), "ann@example.org\r\n");
         {
             ComposerWindow form;
-            ShowActive(form);
-            TypeAndEnter(form.cbCC, "cc@example.org");
+            showActive(form);
+            typeAndEnter(form.cbCC, "cc@example.org");
             QCOMPARE(mv::ComboEntries(*form.cbCC),
                      QStringList({"cc@example.org", "ann@example.org"}));
         }
-        QCOMPARE(FileBytes(recipientsFile()), QByteArray("ann@example.org\r\n"));
+        QCOMPARE(fileBytes(recipientsFile()), QByteArray("ann@example.org\r\n"));
         ComposerWindow next;
         QCOMPARE(mv::ComboEntries(*next.cbCC), QStringList{"ann@example.org"});
     }
@@ -612,7 +612,7 @@ class TestComposerWindow : public QObject
     void leavingFieldRemembersText()
     {
         ComposerWindow form;
-        ShowActive(form);
+        showActive(form);
         form.cbSubject->setFocus();
         QTest::keyClicks(form.cbSubject, "Holiday photos");
         form.WYSIWYGEditor->setFocus();
@@ -629,15 +629,15 @@ class TestComposerWindow : public QObject
         QString workingFolder;
         {
             ComposerWindow form;
-            workingFolder = form.WorkingFolder();
+            workingFolder = form.workingFolder();
             QVERIFY(QFileInfo(workingFolder).isDir());
-            QVERIFY(QFileInfo(form.SettingsFolder()).isDir());
-            QCOMPARE(form.UserDataFolder(), m_userData);
-            WriteBytes(workingFolder + "/message.htm", "<html></html>");
+            QVERIFY(QFileInfo(form.settingsFolder()).isDir());
+            QCOMPARE(form.userDataFolder(), m_userData);
+            writeBytes(workingFolder + "/message.htm", "<html></html>");
             form.cbSubject->setEditText("Unsent");
         }
         QVERIFY(!QFileInfo::exists(workingFolder));
-        QCOMPARE(FileBytes(recipientsFile()), QByteArray("\r\n"));
+        QCOMPARE(fileBytes(recipientsFile()), QByteArray("\r\n"));
         QVERIFY(QFile::exists(subjectsFile()));
     }
 
@@ -650,11 +650,11 @@ class TestComposerWindow : public QObject
         QString workingFolder;
         {
             ComposerWindow form;
-            workingFolder = form.WorkingFolder();
-            WriteBytes(workingFolder + "/photo.jpg", "x");
+            workingFolder = form.workingFolder();
+            writeBytes(workingFolder + "/photo.jpg", "x");
         }
         QVERIFY(!QFileInfo::exists(workingFolder));
-        QCOMPARE(FileBytes(recipientsFile()), QByteArray("\r\n"));
+        QCOMPARE(fileBytes(recipientsFile()), QByteArray("\r\n"));
         QCOMPARE(closer.texts.size(), 1);
         QVERIFY(closer.texts.first().contains("LastSubjects.ini"));
     }

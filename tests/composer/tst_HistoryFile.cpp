@@ -7,12 +7,12 @@
 
 namespace {
 
-QString DataFile(const char* name)
+QString dataFile(const char* name)
 {
     return QStringLiteral(TEST_DATA_DIR "/composer/") + QLatin1String(name);
 }
 
-QByteArray FileBytes(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -41,32 +41,32 @@ class TestHistoryFile : public QObject
     {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        QCOMPARE(mv::SplitHistoryLines(text), lines);
+        QCOMPARE(mv::splitHistoryLines(text), lines);
     }
 
     void readsFiles_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("mixed line ends") << DataFile("mixed-line-ends.ini")
+        QTest::newRow("mixed line ends") << dataFile("mixed-line-ends.ini")
                                          << QStringList{"crlf", "lf", "cr", "last without end"};
         QTest::newRow("empty lines kept")
-            << DataFile("empty-lines-kept.ini") << QStringList{"", "", "third"};
+            << dataFile("empty-lines-kept.ini") << QStringList{"", "", "third"};
         QTest::newRow("non-ASCII name")
-            << DataFile("utf8-name.ini") << QStringList{QString::fromUtf8("Jürgen <j@example.de>")};
+            << dataFile("utf8-name.ini") << QStringList{QString::fromUtf8("Jürgen <j@example.de>")};
     }
     void readsFiles()
     {
         QFETCH(QString, file);
         QFETCH(QStringList, lines);
-        const auto read = mv::ReadHistoryFile(file);
+        const auto read = mv::readHistoryFile(file);
         QVERIFY(read.has_value());
         QCOMPARE(*read, lines);
     }
 
     void sixtyLinesReadWhole()
     {
-        const auto read = mv::ReadHistoryFile(DataFile("sixty-recipients.ini"));
+        const auto read = mv::readHistoryFile(dataFile("sixty-recipients.ini"));
         QVERIFY(read.has_value());
         QCOMPARE(read->size(), 60);
         QCOMPARE(read->last(), QString("person60@example.org"));
@@ -83,20 +83,20 @@ class TestHistoryFile : public QObject
         QFETCH(QString, name);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("folder.ini"));
-        QVERIFY(!mv::ReadHistoryFile(dir.filePath(name)).has_value());
+        QVERIFY(!mv::readHistoryFile(dir.filePath(name)).has_value());
     }
 
     void writesCrLfLines()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("LastRecipients.ini");
-        mv::WriteHistoryFile(path, {"ann@example.org", ""});
-        QCOMPARE(FileBytes(path), QByteArray("ann@example.org\r\n\r\n"));
-        mv::WriteHistoryFile(path, {QString::fromUtf8("Jürgen")});
-        QCOMPARE(FileBytes(path), QByteArray("J\xc3\xbcrgen\r\n"));
-        QCOMPARE(*mv::ReadHistoryFile(path), QStringList{QString::fromUtf8("Jürgen")});
-        mv::WriteHistoryFile(path, {});
-        QCOMPARE(FileBytes(path), QByteArray());
+        mv::writeHistoryFile(path, {"ann@example.org", ""});
+        QCOMPARE(fileBytes(path), QByteArray("ann@example.org\r\n\r\n"));
+        mv::writeHistoryFile(path, {QString::fromUtf8("Jürgen")});
+        QCOMPARE(fileBytes(path), QByteArray("J\xc3\xbcrgen\r\n"));
+        QCOMPARE(*mv::readHistoryFile(path), QStringList{QString::fromUtf8("Jürgen")});
+        mv::writeHistoryFile(path, {});
+        QCOMPARE(fileBytes(path), QByteArray());
     }
 
     void unwritableThrowsWithFileName()
@@ -104,7 +104,7 @@ class TestHistoryFile : public QObject
         QTemporaryDir dir;
         const QString path = dir.filePath("missing-folder/LastSubjects.ini");
         try {
-            mv::WriteHistoryFile(path, {"x"});
+            mv::writeHistoryFile(path, {"x"});
             QFAIL("no error raised");
         } catch (const mv::HistoryFileError& error) {
             QVERIFY(QString::fromStdString(error.what())

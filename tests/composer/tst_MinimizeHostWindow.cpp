@@ -19,7 +19,7 @@
 
 namespace {
 
-pid_t StartXvfb()
+pid_t startXvfb()
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -48,7 +48,7 @@ pid_t StartXvfb()
     return pid;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, strlen(name), name),
@@ -109,17 +109,17 @@ class TestMinimizeHostWindow : public QObject
         // A checked request waits until the server has made the window: the plug-in asks about
         // it on its own connection, which the server may serve first otherwise.
         const std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(
-            xcb_request_check(m_wm, xcb_create_window_checked(
-                                        m_wm, XCB_COPY_FROM_PARENT, host, m_root, 0, 0, 100, 80, 0,
-                                        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0,
-                                        nullptr)),
+            xcb_request_check(m_wm, xcb_create_window_checked(m_wm, XCB_COPY_FROM_PARENT, host,
+                                                              m_root, 0, 0, 100, 80, 0,
+                                                              XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                                                              XCB_COPY_FROM_PARENT, 0, nullptr)),
             &free);
         QVERIFY(!error);
         mv::MinimizeHostWindow(host);
         const auto message = nextClientMessage(2000);
         QVERIFY(message);
         QCOMPARE(message->window, host);
-        QCOMPARE(message->type, Atom(m_wm, "WM_CHANGE_STATE"));
+        QCOMPARE(message->type, atom(m_wm, "WM_CHANGE_STATE"));
         QCOMPARE(int(message->format), 32);
         QCOMPARE(message->data.data32[0], 3u); // IconicState
         xcb_destroy_window(m_wm, host);
@@ -135,7 +135,7 @@ class TestMinimizeHostWindow : public QObject
 
 int main(int argc, char** argv)
 {
-    const pid_t xvfb = StartXvfb();
+    const pid_t xvfb = startXvfb();
     if (xvfb < 0) {
         std::fputs("Xvfb could not be started\n", stderr);
         return 1;

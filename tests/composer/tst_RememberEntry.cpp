@@ -5,7 +5,7 @@
 
 namespace {
 
-QStringList Numbered(int count)
+QStringList numbered(int count)
 {
     QStringList entries;
     for (int i = 1; i <= count; ++i)
@@ -46,7 +46,7 @@ class TestRememberEntry : public QObject
         QFETCH(QStringList, before);
         QFETCH(QString, text);
         QFETCH(QStringList, after);
-        mv::RememberEntry(before, text);
+        mv::rememberEntry(before, text);
         QCOMPARE(before, after);
     }
 
@@ -64,8 +64,8 @@ class TestRememberEntry : public QObject
         QFETCH(int, existing);
         QFETCH(int, sizeAfter);
         QFETCH(QString, lastAfter);
-        QStringList entries = Numbered(existing);
-        mv::RememberEntry(entries, "new");
+        QStringList entries = numbered(existing);
+        mv::rememberEntry(entries, "new");
         QCOMPARE(entries.size(), sizeAfter);
         QCOMPARE(entries.first(), QString("new"));
         QCOMPARE(entries.last(), lastAfter);
@@ -74,8 +74,8 @@ class TestRememberEntry : public QObject
     // Moving an existing entry never drops one, even in a list longer than the limit.
     void movingKeepsLongList()
     {
-        QStringList entries = Numbered(60);
-        mv::RememberEntry(entries, "ENTRY60");
+        QStringList entries = numbered(60);
+        mv::rememberEntry(entries, "ENTRY60");
         QCOMPARE(entries.size(), 60);
         QCOMPARE(entries.first(), QString("entry60"));
     }
@@ -104,7 +104,7 @@ class TestRememberEntry : public QObject
         QFETCH(QStringList, entries);
         QFETCH(QString, typed);
         QFETCH(int, index);
-        QCOMPARE(mv::FindCompletion(entries, typed), qsizetype(index));
+        QCOMPARE(mv::findCompletion(entries, typed), qsizetype(index));
     }
 };
 

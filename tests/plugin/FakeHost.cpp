@@ -18,7 +18,7 @@ void record(const char* name)
     call.lockHeld = control.lockHeld ? control.lockHeld() : -1;
 }
 
-void copyText(char* destination, size_t size, const char* text)
+[[maybe_unused]] void copyText(char* destination, size_t size, const char* text)
 {
     std::snprintf(destination, size, "%s", text ? text : "");
 }

@@ -11,16 +11,18 @@ extern "C" {
 #define FAKE_HOST_MAX_ITEMS 8
 #define FAKE_HOST_MAX_CALLS 32
 
-typedef struct FakeHostCall {
+typedef struct FakeHostCall
+{
     char name[32];
     int lockHeld; /* what lockHeld() said during the call */
 } FakeHostCall;
 
-typedef struct FakeHostControl {
+typedef struct FakeHostControl
+{
     /* Set by the test. */
     uint8_t idListResult;
     uint8_t selItemsResult;
-    int itemCount; /* items offered by _GetIDList */
+    int itemCount;     /* items offered by _GetIDList */
     int selectedCount; /* the first N of them are selected */
     int (*lockHeld)(void);
     void (*onRegister)(void); /* called from _RegisterPlugIn */

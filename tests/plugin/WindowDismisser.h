@@ -12,11 +12,11 @@
 // (their texts recorded) and the composer is closed once it has been shown and activated.
 class WindowDismisser : public QObject
 {
-public:
+  public:
     explicit WindowDismisser(QObject* parent = nullptr) : QObject(parent)
     {
-        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-        timer_.start(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(10);
     }
 
     ~WindowDismisser() override
@@ -25,8 +25,8 @@ public:
             onDestroy(*this);
     }
 
-    QStringList messages;            // texts of the message boxes, in order
-    QList<bool> composerAtMessage;   // whether the composer existed when each box was shown
+    QStringList messages;          // texts of the message boxes, in order
+    QList<bool> composerAtMessage; // whether the composer existed when each box was shown
     int composerShown = 0;
     std::function<void(QWidget*)> onComposer; // runs once the composer is up, before closing it
     std::function<void(const WindowDismisser&)> onDestroy; // to read the findings out in time
@@ -39,7 +39,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     void poll()
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -61,5 +61,5 @@ private:
         }
     }
 
-    QTimer timer_;
+    QTimer m_timer;
 };

@@ -19,12 +19,12 @@ QByteArray text(const char* bytes, int length)
 class TestPluginInfo : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void recordWritesOnlyItsFields()
     {
         unsigned char memory[256];
         std::memset(memory, Untouched, sizeof memory);
-        mv::WritePluginInfoRecord(reinterpret_cast<PluginInfoRecord*>(memory));
+        mv::writePluginInfoRecord(reinterpret_cast<PluginInfoRecord*>(memory));
 
         int32_t values[3];
         std::memcpy(values, memory, sizeof values);
@@ -38,7 +38,8 @@ private slots:
         for (int i = 0; i < 256; ++i) {
             const bool written = i <= 46 || (i >= 133 && i <= 161);
             if (!written)
-                QVERIFY2(memory[i] == Untouched, qPrintable(QStringLiteral("byte %1 touched").arg(i)));
+                QVERIFY2(memory[i] == Untouched,
+                         qPrintable(QStringLiteral("byte %1 touched").arg(i)));
         }
     }
 
@@ -49,7 +50,7 @@ private slots:
         std::memset(caption, Untouched, sizeof caption);
         std::memset(description, Untouched, sizeof description);
         int32_t value = 0;
-        mv::WritePluginInfo(caption, description, &value);
+        mv::writePluginInfo(caption, description, &value);
         QCOMPARE(value, 1);
         QCOMPARE(text(caption, 35), QByteArray("Send photos by email in HTML format"));
         QCOMPARE(static_cast<unsigned char>(caption[35]), Untouched);

@@ -35,32 +35,32 @@ void installDismisser()
 class TestPluginModule : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase()
     {
-        plugin_ = dlopen(PluginPath, RTLD_NOW | RTLD_LOCAL);
-        QVERIFY2(plugin_, dlerror());
-        host_ = dlopen(FAKE_HOST_DIR "/fakehost_full.so", RTLD_NOW | RTLD_LOCAL);
-        QVERIFY2(host_, dlerror());
+        m_plugin = dlopen(PluginPath, RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(m_plugin, dlerror());
+        m_host = dlopen(FAKE_HOST_DIR "/fakehost_full.so", RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(m_host, dlerror());
     }
     void cleanupTestCase()
     {
-        dlclose(plugin_);
-        dlclose(host_);
+        dlclose(m_plugin);
+        dlclose(m_host);
     }
 
     void exportsOnlyTheEntryPoints()
     {
         for (const char* name : {"get_plugin_info", "get_plugin_info2", "execute_plugin2"})
-            QVERIFY2(dlsym(plugin_, name), name);
+            QVERIFY2(dlsym(m_plugin, name), name);
         // Internals stay local, so they cannot clash with the host's own symbols.
-        QVERIFY(!dlsym(plugin_, "_ZN2mv9RunPluginEPvm"));
-        QVERIFY(!dlsym(plugin_, "__wrap___cxa_throw"));
+        QVERIFY(!dlsym(m_plugin, "_ZN2mv9RunPluginEPvm"));
+        QVERIFY(!dlsym(m_plugin, "__wrap___cxa_throw"));
     }
 
     void infoThroughTheExport()
     {
-        auto info = reinterpret_cast<get_plugin_info_fn>(dlsym(plugin_, "get_plugin_info"));
+        auto info = reinterpret_cast<get_plugin_info_fn>(dlsym(m_plugin, "get_plugin_info"));
         char caption[36] = {};
         char description[61] = {};
         int32_t value = 0;
@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(int, idListResult);
         QVERIFY(!QCoreApplication::instance());
-        auto control = reinterpret_cast<fake_host_control_fn>(dlsym(host_, "fake_host_control"))();
+        auto control = reinterpret_cast<fake_host_control_fn>(dlsym(m_host, "fake_host_control"))();
         *control = FakeHostControl{};
         control->idListResult = static_cast<uint8_t>(idListResult);
         control->selItemsResult = 1;
@@ -92,8 +92,8 @@ private slots:
         control->onRegister = installDismisser;
         findings = Findings{};
 
-        auto run = reinterpret_cast<execute_plugin2_fn>(dlsym(plugin_, "execute_plugin2"));
-        QCOMPARE(run(host_, 0), uint8_t{1});
+        auto run = reinterpret_cast<execute_plugin2_fn>(dlsym(m_plugin, "execute_plugin2"));
+        QCOMPARE(run(m_host, 0), uint8_t{1});
 
         QTEST(findings.messages, "messages");
         QTEST(findings.composerShown, "composerShown");
@@ -101,9 +101,9 @@ private slots:
         QVERIFY(!QCoreApplication::instance());
     }
 
-private:
-    void* plugin_ = nullptr;
-    void* host_ = nullptr;
+  private:
+    void* m_plugin = nullptr;
+    void* m_host = nullptr;
 };
 
 QTEST_APPLESS_MAIN(TestPluginModule)

@@ -1,14 +1,14 @@
 #include "tests/plugin/FakeHostControl.h"
 #include "tests/plugin/WindowDismisser.h"
 
+#include "composer/ComposerWindow.h"
+#include "plugin/PluginRun.h"
 #include "plugin/hostlink/ExceptionReport.h"
 #include "plugin/hostlink/GuardedEvents.h"
 #include "plugin/hostlink/HostApi.h"
 #include "plugin/hostlink/HostCallLock.h"
 #include "plugin/hostlink/ModalLoop.h"
-#include "plugin/PluginRun.h"
 #include "plugin/splash/SplashWindow.h"
-#include "composer/ComposerWindow.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -22,7 +22,7 @@ namespace {
 
 int lockHeld()
 {
-    return mv::HostCallLock.HeldByCurrentThread() ? 1 : 0;
+    return mv::HostCallLock.heldByCurrentThread() ? 1 : 0;
 }
 
 struct FakeHost
@@ -61,7 +61,7 @@ struct FakeHost
 // Outside the anonymous namespace so that its symbol is visible to the stack trace.
 class ThrowingWidget : public mv::GuardedEvents<QWidget>
 {
-protected:
+  protected:
     void keyPressEvent(QKeyEvent*) override;
 };
 
@@ -73,7 +73,7 @@ void ThrowingWidget::keyPressEvent(QKeyEvent*)
 class TestPluginRun : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void run_data()
     {
         QTest::addColumn<QString>("variant");
@@ -85,15 +85,19 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("composerShown");
 
-        const QStringList fetched{"_RegisterPlugIn+lock", "_GetIDList+lock", "_GetSelItemsList+lock"};
+        const QStringList fetched{"_RegisterPlugIn+lock", "_GetIDList+lock",
+                                  "_GetSelItemsList+lock"};
         const QStringList noConnection{"Unable to connect to Vistrel"};
-        QTest::newRow("complete host") << "full" << false << 1 << 1 << 3 << QStringList() << fetched << 1;
-        QTest::newRow("empty IdList") << "full" << false << 1 << 1 << 0 << QStringList() << fetched << 1;
+        QTest::newRow("complete host")
+            << "full" << false << 1 << 1 << 3 << QStringList() << fetched << 1;
+        QTest::newRow("empty IdList")
+            << "full" << false << 1 << 1 << 0 << QStringList() << fetched << 1;
         QTest::newRow("optional functions missing")
             << "no_optional" << false << 1 << 1 << 3 << QStringList() << fetched << 1;
-        QTest::newRow("host module 0") << "full" << true << 1 << 1 << 3 << noConnection << QStringList() << 0;
-        for (const char* name : {"RegisterPlugIn", "CopyListToTemp", "GetImagePathByID", "GetIDList",
-                                 "GetSelItemsList", "GetThumbnailByID"}) {
+        QTest::newRow("host module 0")
+            << "full" << true << 1 << 1 << 3 << noConnection << QStringList() << 0;
+        for (const char* name : {"RegisterPlugIn", "CopyListToTemp", "GetImagePathByID",
+                                 "GetIDList", "GetSelItemsList", "GetThumbnailByID"}) {
             QTest::newRow(qPrintable(QStringLiteral("missing _%1").arg(name)))
                 << QStringLiteral("no_%1").arg(name) << false << 1 << 1 << 3 << noConnection
                 << QStringList() << 0;
@@ -101,8 +105,8 @@ private slots:
         QTest::newRow("IDList refused")
             << "full" << false << 0 << 1 << 3 << QStringList{"Unable to get IDList"}
             << QStringList{"_RegisterPlugIn+lock", "_GetIDList+lock"} << 0;
-        QTest::newRow("SelItems refused")
-            << "full" << false << 1 << 0 << 3 << QStringList{"Unable to get SelItems"} << fetched << 0;
+        QTest::newRow("SelItems refused") << "full" << false << 1 << 0 << 3
+                                          << QStringList{"Unable to get SelItems"} << fetched << 0;
     }
 
     void run()
@@ -122,11 +126,11 @@ private slots:
         dismisser.onComposer = [&](QWidget* window) {
             // The composer is shown only after the host's lists were fetched.
             auto* composer = dynamic_cast<mv::ComposerWindow*>(window);
-            idListCount = composer->IdList.Count();
-            selectedCount = composer->SelItemsList.Count();
+            idListCount = composer->IdList.count();
+            selectedCount = composer->SelItemsList.count();
         };
 
-        mv::RunPlugin(noHost ? nullptr : host.handle, 0);
+        mv::runPlugin(noHost ? nullptr : host.handle, 0);
 
         QTEST(dismisser.messages, "messages");
         QTEST(host.calls(), "calls");
@@ -139,20 +143,20 @@ private slots:
             QCOMPARE(selectedCount, qMin(itemCount, 2));
         }
         QVERIFY(!WindowDismisser::findTopLevel(QStringLiteral("fsMainForm")));
-        QVERIFY(!mv::HostCallLock.HeldByCurrentThread());
+        QVERIFY(!mv::HostCallLock.heldByCurrentThread());
         if (!noHost && host.control->callCount > 0)
             QVERIFY(host.control->registeredWindow != 0);
     }
 
     void splashAndIconComeFromThePlugin()
     {
-        QWidget* splash = mv::BuildSplashWindow();
+        QWidget* splash = mv::buildSplashWindow();
         QVERIFY(splash);
         QCOMPARE(splash->size(), QSize(250, 100));
         QCOMPARE(mv::SplashWindow(), splash);
-        mv::DestroySplashWindow();
+        mv::destroySplashWindow();
         QVERIFY(!mv::SplashWindow());
-        const QIcon icon = mv::MainIcon();
+        const QIcon icon = mv::mainIcon();
         for (int size : {16, 32, 48, 256})
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     }
@@ -177,7 +181,7 @@ private slots:
             else
                 QTest::mouseClick(about->findChild<QWidget*>("SplashImage"), Qt::LeftButton);
         });
-        mv::ShowAboutBox();
+        mv::showAboutBox();
         QVERIFY(seen);
         QVERIFY(!mv::SplashWindow());
     }
@@ -185,48 +189,51 @@ private slots:
     void errorInHandlerReachesHook()
     {
         FakeHost host(QStringLiteral("full"));
-        mv::ResolveHostEntryPoints(host.handle);
+        mv::resolveHostEntryPoints(host.handle);
         ThrowingWidget widget;
         widget.setObjectName(QStringLiteral("ThrowingWidget"));
         widget.show();
         QTest::keyClick(&widget, Qt::Key_A);
-        mv::ResolveHostEntryPoints(nullptr);
+        mv::resolveHostEntryPoints(nullptr);
 
         QCOMPARE(host.control->hookCalls, 1);
         QCOMPARE(QString::fromLatin1(host.control->hookSender), QStringLiteral("ThrowingWidget"));
-        QCOMPARE(QString::fromLatin1(host.control->hookClass), QStringLiteral("std::runtime_error"));
-        QCOMPARE(QString::fromLatin1(host.control->hookMessage), QStringLiteral("key handler failed"));
+        QCOMPARE(QString::fromLatin1(host.control->hookClass),
+                 QStringLiteral("std::runtime_error"));
+        QCOMPARE(QString::fromLatin1(host.control->hookMessage),
+                 QStringLiteral("key handler failed"));
         QVERIFY(host.control->hookStackEntries > 3);
         // The stack is the one of the throw, not of the place that caught it.
         QVERIFY2(QString::fromLatin1(host.control->hookFirstFrame).contains("keyPressEvent"),
                  host.control->hookFirstFrame);
-        QCOMPARE(host.control->hookModule, mv::PluginModuleHandle());
+        QCOMPARE(host.control->hookModule, mv::pluginModuleHandle());
     }
 
     void errorWithoutHookShowsErrorBox()
     {
         FakeHost host(QStringLiteral("no_optional"));
-        mv::ResolveHostEntryPoints(host.handle);
+        mv::resolveHostEntryPoints(host.handle);
         WindowDismisser dismisser;
         ThrowingWidget widget;
         widget.show();
         QTest::keyClick(&widget, Qt::Key_A);
-        mv::ResolveHostEntryPoints(nullptr);
+        mv::resolveHostEntryPoints(nullptr);
         QCOMPARE(dismisser.messages, QStringList{"key handler failed"});
     }
 
     void errorFromPlainQtWidgetInModalWindowIsReported()
     {
         FakeHost host(QStringLiteral("full"));
-        mv::ResolveHostEntryPoints(host.handle);
+        mv::resolveHostEntryPoints(host.handle);
         QWidget window;
         auto* button = new QPushButton(&window);
         button->setObjectName(QStringLiteral("bFails"));
-        QObject::connect(button, &QPushButton::clicked, [] { throw std::logic_error("click failed"); });
+        QObject::connect(button, &QPushButton::clicked,
+                         [] { throw std::logic_error("click failed"); });
         QTimer::singleShot(50, button, &QPushButton::click);
         QTimer::singleShot(150, &window, &QWidget::close);
-        mv::RunModal(&window);
-        mv::ResolveHostEntryPoints(nullptr);
+        mv::runModal(&window);
+        mv::resolveHostEntryPoints(nullptr);
         QCOMPARE(host.control->hookCalls, 1);
         QCOMPARE(QString::fromLatin1(host.control->hookMessage), QStringLiteral("click failed"));
     }

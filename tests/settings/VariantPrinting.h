@@ -9,7 +9,7 @@ namespace mv {
 // Lets QCOMPARE print variants.
 inline char* toString(const Variant& value)
 {
-    return qstrdup(value.DebugString().toUtf8().constData());
+    return qstrdup(value.debugString().toUtf8().constData());
 }
 
 } // namespace mv

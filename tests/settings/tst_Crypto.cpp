@@ -9,7 +9,7 @@ namespace {
 
 const QString kPassPhrase = QStringLiteral("3B7E92D0-5A1C-4E68-9F27-C40D8B16E5A3");
 
-QByteArray CipherBytes(const QString& cipherText)
+QByteArray cipherBytes(const QString& cipherText)
 {
     return cipherText.toLatin1();
 }
@@ -51,16 +51,16 @@ class TestCrypto : public QObject
         QFETCH(QString, passPhrase);
         QFETCH(QByteArray, cipherHex);
         const QByteArray cipher = QByteArray::fromHex(cipherHex);
-        const QString encrypted = EncryptString(plain, passPhrase);
+        const QString encrypted = encryptString(plain, passPhrase);
         QCOMPARE(encrypted.size(), cipher.size()); // one character per byte
-        QCOMPARE(CipherBytes(encrypted), cipher);
-        QCOMPARE(DecryptString(QString::fromLatin1(cipher), passPhrase), plain);
+        QCOMPARE(cipherBytes(encrypted), cipher);
+        QCOMPARE(decryptString(QString::fromLatin1(cipher), passPhrase), plain);
     }
 
     void sameTextGivesSameCipherText()
     {
-        QCOMPARE(EncryptString(QStringLiteral("secret"), kPassPhrase),
-                 EncryptString(QStringLiteral("secret"), kPassPhrase));
+        QCOMPARE(encryptString(QStringLiteral("secret"), kPassPhrase),
+                 encryptString(QStringLiteral("secret"), kPassPhrase));
     }
 
     void everyCharacterComesBackWhole()
@@ -69,10 +69,10 @@ class TestCrypto : public QObject
         for (char16_t c = 0; c < 0x100; ++c)
             text.append(QChar(c));
         text += QStringLiteral("写真📷");
-        const QString cipher = EncryptString(text, kPassPhrase);
+        const QString cipher = encryptString(text, kPassPhrase);
         QCOMPARE(cipher.size(), text.toUtf8().size());
         QVERIFY(cipher.contains(QChar(0)) || text.contains(QChar(0)));
-        QCOMPARE(DecryptString(cipher, kPassPhrase), text);
+        QCOMPARE(decryptString(cipher, kPassPhrase), text);
     }
 
     void missingProviderIsReported()
@@ -83,10 +83,10 @@ class TestCrypto : public QObject
         QString message;
         QString detail;
         try {
-            EncryptString(QStringLiteral("secret"), kPassPhrase);
+            encryptString(QStringLiteral("secret"), kPassPhrase);
         } catch (const CryptError& error) {
             message = QString::fromUtf8(error.what());
-            detail = error.Detail();
+            detail = error.detail();
         }
         if (saved.isNull())
             qunsetenv("OPENSSL_MODULES");
@@ -97,7 +97,7 @@ class TestCrypto : public QObject
             QStringLiteral("CryptoAPI error during: CryptAcquireContext (NTE_PROV_DLL_NOT_FOUND)"));
         QVERIFY(!detail.isEmpty());
         // The next call, with the modules back, works again: nothing was left behind.
-        QCOMPARE(CipherBytes(EncryptString(QStringLiteral("secret"), kPassPhrase)),
+        QCOMPARE(cipherBytes(encryptString(QStringLiteral("secret"), kPassPhrase)),
                  QByteArray::fromHex("986f2835b2a0"));
     }
 };

@@ -42,7 +42,7 @@ class TestExpandEnvironmentText : public QObject
     {
         QFETCH(QString, text);
         QFETCH(QString, expanded);
-        QCOMPARE(ExpandEnvironmentText(text), expanded);
+        QCOMPARE(expandEnvironmentText(text), expanded);
     }
 };
 

@@ -1,6 +1,6 @@
+#include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 #include "settings/PluginSettings.h"
-#include "platform/registry/Registry.h"
 #include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ struct Result
 };
 
 // Runs the real tool in the test's environment (the temporary XDG folders).
-Result RunTool(const QStringList& arguments, const QByteArray& input = QByteArray())
+Result runTool(const QStringList& arguments, const QByteArray& input = QByteArray())
 {
     QProcess tool;
     tool.start(QStringLiteral(MAILVANE_CONFIG), arguments);
@@ -34,9 +34,9 @@ Result RunTool(const QStringList& arguments, const QByteArray& input = QByteArra
             QString::fromUtf8(tool.readAllStandardError())};
 }
 
-void Set(const char* name, const char* value)
+void set(const char* name, const char* value)
 {
-    const Result result = RunTool({"set", QStringLiteral("General.") + name, value});
+    const Result result = runTool({"set", QStringLiteral("General.") + name, value});
     QCOMPARE(result.Err, QString());
     QCOMPARE(result.ExitCode, 0);
 }
@@ -50,17 +50,17 @@ class TestMailvaneConfig : public QObject
     void setsUpACompleteAccount()
     {
         TempXdgHome home;
-        Set("UserName", "ann@example.org");
-        Set("FromName", "Ann Lee");
-        Set("SMTPServer", "127.0.0.1");
-        Set("SMTPPort", "2525");
-        Set("SecureConnectionType", "1");
-        Set("UseSpecSMTP", "TRUE");
-        Set("SMTPUserName", "ann");
-        Set("UseUsernameWithoutServer", "0");
-        const Result first = RunTool({"set-password", "General.Password"}, "s3cret pass\n");
+        set("UserName", "ann@example.org");
+        set("FromName", "Ann Lee");
+        set("SMTPServer", "127.0.0.1");
+        set("SMTPPort", "2525");
+        set("SecureConnectionType", "1");
+        set("UseSpecSMTP", "TRUE");
+        set("SMTPUserName", "ann");
+        set("UseUsernameWithoutServer", "0");
+        const Result first = runTool({"set-password", "General.Password"}, "s3cret pass\n");
         QCOMPARE(first.ExitCode, 0);
-        const Result second = RunTool({"set-password", "General.SMTPPassword"}, "logon\r\n");
+        const Result second = runTool({"set-password", "General.SMTPPassword"}, "logon\r\n");
         QCOMPARE(second.ExitCode, 0);
 
         MailSettings expected;
@@ -74,23 +74,23 @@ class TestMailvaneConfig : public QObject
         expected.UseSpecSMTP = true;
         expected.UseUsernameWithoutServer = false;
         expected.FromName = QStringLiteral("Ann Lee");
-        auto store = CreatePluginSettingsManager();
-        OpenPluginStore(*store);
+        auto store = createPluginSettingsManager();
+        openPluginStore(*store);
         MailSettings settings;
-        ReadMailSettings(*store, settings);
+        readMailSettings(*store, settings);
         QCOMPARE(settings, expected);
 
         // Stored as cipher text only.
         Registry registry;
-        QVERIFY(registry.OpenKey(
+        QVERIFY(registry.openKey(
             QStringLiteral("\\Software\\mailvane.org\\Mailvane PlugIn\\1.0\\General"), false));
-        QCOMPARE(registry.ReadString(QStringLiteral("Password")),
-                 EncryptString(expected.Password, QLatin1String(kDefaultPassPhrase)));
-        QFile hive(home.UserHive());
+        QCOMPARE(registry.readString(QStringLiteral("Password")),
+                 encryptString(expected.Password, QLatin1String(kDefaultPassPhrase)));
+        QFile hive(home.userHive());
         QVERIFY(hive.open(QIODevice::ReadOnly));
         QVERIFY(!hive.readAll().contains("s3cret"));
 
-        const Result list = RunTool({"list"});
+        const Result list = runTool({"list"});
         QCOMPARE(list.ExitCode, 0);
         QVERIFY(list.Out.contains("General.Password = (set)\n"));
         QVERIFY(list.Out.contains("General.SMTPPassword = (set)\n"));
@@ -100,8 +100,8 @@ class TestMailvaneConfig : public QObject
         QVERIFY(list.Out.contains("Delivery.ConnectTimeout = (not set)\n"));
         QCOMPARE(list.Out.count('\n'), 14 + 3); // General, then Delivery
         QVERIFY(!list.Out.contains("s3cret") && !list.Out.contains("logon\n"));
-        QCOMPARE(RunTool({"get", "General.Password"}).Out, QStringLiteral("(set)\n"));
-        QCOMPARE(RunTool({"get", "General.FromName"}).Out, QStringLiteral("Ann Lee\n"));
+        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(set)\n"));
+        QCOMPARE(runTool({"get", "General.FromName"}).Out, QStringLiteral("Ann Lee\n"));
     }
 
     // The connection's own settings sit beside the account's, in their branch.
@@ -111,31 +111,31 @@ class TestMailvaneConfig : public QObject
         for (const auto& [name, value] :
              {std::pair{"Delivery.ConnectTimeout", "5"}, std::pair{"Delivery.ReplyTimeout", "7"},
               std::pair{"Delivery.ExtraCAFile", "/etc/ssl/private ca.pem"}}) {
-            const Result result = RunTool({"set", name, value});
+            const Result result = runTool({"set", name, value});
             QCOMPARE(result.Err, QString());
             QCOMPARE(result.ExitCode, 0);
-            QCOMPARE(RunTool({"get", name}).Out, QString::fromUtf8(value) + u'\n');
+            QCOMPARE(runTool({"get", name}).Out, QString::fromUtf8(value) + u'\n');
         }
-        const Result list = RunTool({"list"});
+        const Result list = runTool({"list"});
         QVERIFY(list.Out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
                                   "Delivery.ExtraCAFile = /etc/ssl/private ca.pem\n"));
-        const Result refused = RunTool({"set", "Delivery.ReplyTimeout", "soon"});
+        const Result refused = runTool({"set", "Delivery.ReplyTimeout", "soon"});
         QCOMPARE(refused.ExitCode, 1);
         QCOMPARE(refused.Err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "
                                              "not a whole number\n"));
-        QCOMPARE(RunTool({"set", "Delivery.ExtraCAFile", ""}).ExitCode, 0);
-        QCOMPARE(RunTool({"get", "Delivery.ExtraCAFile"}).Out, QStringLiteral("\n"));
+        QCOMPARE(runTool({"set", "Delivery.ExtraCAFile", ""}).ExitCode, 0);
+        QCOMPARE(runTool({"get", "Delivery.ExtraCAFile"}).Out, QStringLiteral("\n"));
     }
 
     void firstRunShowsDefaults()
     {
         TempXdgHome home;
-        QCOMPARE(RunTool({"get", "General.Asis"}).Out, QStringLiteral("true\n"));
-        QCOMPARE(RunTool({"get", "General.SMTPPort"}).Out, QStringLiteral("\n"));
-        QCOMPARE(RunTool({"get", "General.SMTPPassword"}).Out, QStringLiteral("(empty)\n"));
-        const Result empty = RunTool({"set-password", "General.Password"}, "");
+        QCOMPARE(runTool({"get", "General.Asis"}).Out, QStringLiteral("true\n"));
+        QCOMPARE(runTool({"get", "General.SMTPPort"}).Out, QStringLiteral("\n"));
+        QCOMPARE(runTool({"get", "General.SMTPPassword"}).Out, QStringLiteral("(empty)\n"));
+        const Result empty = runTool({"set-password", "General.Password"}, "");
         QCOMPARE(empty.ExitCode, 0);
-        QCOMPARE(RunTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
+        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
     }
 
     void refusals_data()
@@ -172,11 +172,11 @@ class TestMailvaneConfig : public QObject
         QFETCH(int, exitCode);
         QFETCH(QString, error);
         TempXdgHome home;
-        const Result result = RunTool(arguments, "typed\n");
+        const Result result = runTool(arguments, "typed\n");
         QCOMPARE(result.Err, error);
         QCOMPARE(result.ExitCode, exitCode);
         QCOMPARE(result.Out, QString());
-        QCOMPARE(RunTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
+        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
     }
 
     void usage_data()
@@ -193,36 +193,36 @@ class TestMailvaneConfig : public QObject
     {
         QFETCH(QStringList, arguments);
         TempXdgHome home;
-        const Result result = RunTool(arguments);
+        const Result result = runTool(arguments);
         QCOMPARE(result.ExitCode, 2);
         QVERIFY(result.Err.startsWith("Usage: mailvane-config list\n"));
-        QVERIFY(!QFileInfo::exists(home.UserHive()));
+        QVERIFY(!QFileInfo::exists(home.userHive()));
     }
 
     void damagedStoreIsReported()
     {
         TempXdgHome home;
-        QVERIFY(QDir().mkpath(QFileInfo(home.UserHive()).absolutePath()));
-        QVERIFY(QFile::copy(TEST_DATA_DIR "/settings/not-a-database.db", home.UserHive()));
-        const Result result = RunTool({"list"});
+        QVERIFY(QDir().mkpath(QFileInfo(home.userHive()).absolutePath()));
+        QVERIFY(QFile::copy(TEST_DATA_DIR "/settings/not-a-database.db", home.userHive()));
+        const Result result = runTool({"list"});
         QCOMPARE(result.ExitCode, 1);
         QVERIFY2(result.Err.startsWith(
                      QStringLiteral("mailvane-config: The settings database '%1' is damaged")
-                         .arg(home.UserHive())),
+                         .arg(home.userHive())),
                  qPrintable(result.Err));
     }
 
     void passPhraseForAllUsers()
     {
         TempXdgHome home;
-        const Result result = RunTool({"set-passphrase"}, "site phrase\n");
+        const Result result = runTool({"set-passphrase"}, "site phrase\n");
         QCOMPARE(result.ExitCode, 0);
-        QCOMPARE(PassPhrase(), QStringLiteral("site phrase"));
-        QCOMPARE(RunTool({"set-password", "General.Password"}, "pw\n").ExitCode, 0);
-        auto store = CreatePluginSettingsManager();
-        OpenPluginStore(*store);
-        QCOMPARE(store->ReadParameter(param::Password).ToString(),
-                 EncryptString(QStringLiteral("pw"), QStringLiteral("site phrase")));
+        QCOMPARE(passPhrase(), QStringLiteral("site phrase"));
+        QCOMPARE(runTool({"set-password", "General.Password"}, "pw\n").ExitCode, 0);
+        auto store = createPluginSettingsManager();
+        openPluginStore(*store);
+        QCOMPARE(store->readParameter(param::Password).toString(),
+                 encryptString(QStringLiteral("pw"), QStringLiteral("site phrase")));
     }
 };
 

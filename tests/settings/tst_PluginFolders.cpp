@@ -12,7 +12,7 @@ using namespace mv;
 
 namespace {
 
-void WriteFile(const QString& path, QFile::Permissions permissions = {})
+void writeFile(const QString& path, QFile::Permissions permissions = {})
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
@@ -22,13 +22,13 @@ void WriteFile(const QString& path, QFile::Permissions permissions = {})
         QVERIFY(file.setPermissions(permissions));
 }
 
-QStringList Entries(const QString& folder)
+QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QFile::Permissions Permissions(const QString& path)
+QFile::Permissions permissions(const QString& path)
 {
     return QFileInfo(path).permissions() & QFile::Permissions(0x7777);
 }
@@ -37,15 +37,15 @@ const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFi
                                       QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
 // Runs the composer's creation steps of the settings and folders.
-PluginFolders Create(TAMSettingsManager& store)
+PluginFolders create(TAMSettingsManager& store)
 {
     PluginFolders folders;
-    OpenPluginStore(store);
-    BuildFolderPaths(store, folders);
-    CreateSettingsFolder(store, folders);
-    CreateWorkingFolder(folders);
-    ClearWorkingFolder(folders);
-    SetModuleFolder(folders, reinterpret_cast<const void*>(&Create));
+    openPluginStore(store);
+    buildFolderPaths(store, folders);
+    createSettingsFolder(store, folders);
+    createWorkingFolder(folders);
+    clearWorkingFolder(folders);
+    setModuleFolder(folders, reinterpret_cast<const void*>(&create));
     return folders;
 }
 
@@ -58,114 +58,114 @@ class TestPluginFolders : public QObject
     void pathsFromShellFolders()
     {
         TempXdgHome home;
-        auto store = CreatePluginSettingsManager();
+        auto store = createPluginSettingsManager();
         PluginFolders folders;
-        OpenPluginStore(*store);
-        BuildFolderPaths(*store, folders);
-        QCOMPARE(folders.WorkingFolder, home.Path("/.cache/Temp/Vistrel/Mailvane"));
-        QCOMPARE(folders.UserDataFolder, home.Path("/.local/share/Vistrel/Mailvane"));
+        openPluginStore(*store);
+        buildFolderPaths(*store, folders);
+        QCOMPARE(folders.WorkingFolder, home.path("/.cache/Temp/Vistrel/Mailvane"));
+        QCOMPARE(folders.UserDataFolder, home.path("/.local/share/Vistrel/Mailvane"));
         QCOMPARE(folders.SettingsFolder, QString()); // built in its own step
-        QCOMPARE(SettingsFolder(*store), home.Path("/.config/mailvane.org/Mailvane PlugIn"));
+        QCOMPARE(settingsFolder(*store), home.path("/.config/mailvane.org/Mailvane PlugIn"));
         QVERIFY(!QFileInfo::exists(folders.WorkingFolder)); // building creates nothing
     }
 
     void missingShellFolderLeavesTheRoot()
     {
         TempXdgHome home;
-        auto store = CreatePluginSettingsManager();
-        store->SetReadOnRequest(true);
-        OpenPluginStore(*store);
-        QCOMPARE(WorkingFolder(*store), QStringLiteral("/Temp/Vistrel/Mailvane"));
-        QCOMPARE(UserDataFolder(*store), QStringLiteral("/Vistrel/Mailvane"));
+        auto store = createPluginSettingsManager();
+        store->setReadOnRequest(true);
+        openPluginStore(*store);
+        QCOMPARE(workingFolder(*store), QStringLiteral("/Temp/Vistrel/Mailvane"));
+        QCOMPARE(userDataFolder(*store), QStringLiteral("/Vistrel/Mailvane"));
     }
 
     void firstRunCreatesSettingsAndWorkingFolders()
     {
         TempXdgHome home;
-        auto store = CreatePluginSettingsManager();
-        const PluginFolders folders = Create(*store);
+        auto store = createPluginSettingsManager();
+        const PluginFolders folders = create(*store);
         QVERIFY(QFileInfo(folders.SettingsFolder).isDir());
         QVERIFY(QFileInfo(folders.WorkingFolder).isDir());
-        QCOMPARE(Permissions(folders.WorkingFolder), kOwnerOnly);
+        QCOMPARE(permissions(folders.WorkingFolder), kOwnerOnly);
         QVERIFY(!QFileInfo::exists(folders.UserDataFolder)); // made when the composer closes
-        QCOMPARE(Entries(folders.SettingsFolder), QStringList());
+        QCOMPARE(entries(folders.SettingsFolder), QStringList());
     }
 
     void existingWorkingFolderIsMadePrivate()
     {
         TempXdgHome home;
-        const QString working = home.Path("/.cache/Temp/Vistrel/Mailvane");
+        const QString working = home.path("/.cache/Temp/Vistrel/Mailvane");
         QVERIFY(QDir().mkpath(working));
         QVERIFY(QFile::setPermissions(working, kOwnerOnly | QFile::ReadOther | QFile::ExeOther));
-        auto store = CreatePluginSettingsManager();
-        Create(*store);
-        QCOMPARE(Permissions(working), kOwnerOnly);
+        auto store = createPluginSettingsManager();
+        create(*store);
+        QCOMPARE(permissions(working), kOwnerOnly);
     }
 
     void creationClearsFilesButKeepsSubfolders()
     {
         TempXdgHome home;
-        const QString working = home.Path("/.cache/Temp/Vistrel/Mailvane");
+        const QString working = home.path("/.cache/Temp/Vistrel/Mailvane");
         QVERIFY(QDir().mkpath(working + "/Template"));
-        WriteFile(working + "/message.htm");
-        WriteFile(working + "/photo.jpg", QFile::ReadOwner | QFile::ReadUser);
-        WriteFile(working + "/.hidden");
-        WriteFile(working + "/Template/main.xml");
-        WriteFile(home.Path("/outside.txt"));
-        QVERIFY(QFile::link(home.Path("/outside.txt"), working + "/link.txt"));
-        QVERIFY(QFile::link(home.Path("/gone.txt"), working + "/broken-link"));
+        writeFile(working + "/message.htm");
+        writeFile(working + "/photo.jpg", QFile::ReadOwner | QFile::ReadUser);
+        writeFile(working + "/.hidden");
+        writeFile(working + "/Template/main.xml");
+        writeFile(home.path("/outside.txt"));
+        QVERIFY(QFile::link(home.path("/outside.txt"), working + "/link.txt"));
+        QVERIFY(QFile::link(home.path("/gone.txt"), working + "/broken-link"));
 
-        auto store = CreatePluginSettingsManager();
-        Create(*store);
-        QCOMPARE(Entries(working), QStringList{"Template"});
-        QCOMPARE(Entries(working + "/Template"), QStringList{"main.xml"});
-        QVERIFY(QFileInfo::exists(home.Path("/outside.txt"))); // a link's target stays
+        auto store = createPluginSettingsManager();
+        create(*store);
+        QCOMPARE(entries(working), QStringList{"Template"});
+        QCOMPARE(entries(working + "/Template"), QStringList{"main.xml"});
+        QVERIFY(QFileInfo::exists(home.path("/outside.txt"))); // a link's target stays
     }
 
     void destruction()
     {
         TempXdgHome home;
-        auto store = CreatePluginSettingsManager();
-        const PluginFolders folders = Create(*store);
-        CreateUserDataFolder(folders);
+        auto store = createPluginSettingsManager();
+        const PluginFolders folders = create(*store);
+        createUserDataFolder(folders);
         QVERIFY(QFileInfo(folders.UserDataFolder).isDir());
 
-        WriteFile(folders.WorkingFolder + "/message.htm");
-        RemoveWorkingFolder(folders);
+        writeFile(folders.WorkingFolder + "/message.htm");
+        removeWorkingFolder(folders);
         QVERIFY(!QFileInfo::exists(folders.WorkingFolder));
 
         // With a subfolder the folder stays; its own files are gone all the same.
-        CreateWorkingFolder(folders);
+        createWorkingFolder(folders);
         QVERIFY(QDir().mkpath(folders.WorkingFolder + "/Servers"));
-        WriteFile(folders.WorkingFolder + "/Servers/logo2.gif");
-        WriteFile(folders.WorkingFolder + "/message.htm");
-        RemoveWorkingFolder(folders);
-        QCOMPARE(Entries(folders.WorkingFolder), QStringList{"Servers"});
-        QCOMPARE(Entries(folders.WorkingFolder + "/Servers"), QStringList{"logo2.gif"});
+        writeFile(folders.WorkingFolder + "/Servers/logo2.gif");
+        writeFile(folders.WorkingFolder + "/message.htm");
+        removeWorkingFolder(folders);
+        QCOMPARE(entries(folders.WorkingFolder), QStringList{"Servers"});
+        QCOMPARE(entries(folders.WorkingFolder + "/Servers"), QStringList{"logo2.gif"});
     }
 
     void clearingAMissingFolderDoesNothing()
     {
         TempXdgHome home;
-        ClearFolder(home.Path("/does/not/exist"));
-        ClearFolder(QString());
+        clearFolder(home.path("/does/not/exist"));
+        clearFolder(QString());
         PluginFolders none;
-        RemoveWorkingFolder(none);
-        QVERIFY(QFileInfo::exists(home.Path()));
+        removeWorkingFolder(none);
+        QVERIFY(QFileInfo::exists(home.path()));
     }
 
-    void moduleFolder()
+    void moduleFolderOfAnAddress()
     {
         TempXdgHome home;
-        auto store = CreatePluginSettingsManager();
-        const PluginFolders folders = Create(*store);
+        auto store = createPluginSettingsManager();
+        const PluginFolders folders = create(*store);
         // An address in this test program: the program's own folder.
         QCOMPARE(folders.ModuleFolder, QCoreApplication::applicationDirPath());
         // An address in a shared library: the library's folder.
-        QCOMPARE(
-            QFileInfo(ModuleFolder(reinterpret_cast<const void*>(&qVersion))).canonicalFilePath(),
-            QFileInfo(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).canonicalFilePath());
-        QCOMPARE(ModuleFolder(nullptr), QString());
+        QCOMPARE(QFileInfo(mv::moduleFolder(reinterpret_cast<const void*>(&qVersion)))
+                     .canonicalFilePath(),
+                 QFileInfo(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).canonicalFilePath());
+        QCOMPARE(mv::moduleFolder(nullptr), QString());
     }
 };
 

@@ -1,7 +1,7 @@
-#include "settings/Crypto.h"
-#include "tests/platform/registry/HiveRows.h"
-#include "settings/PluginSettings.h"
 #include "platform/registry/Registry.h"
+#include "settings/Crypto.h"
+#include "settings/PluginSettings.h"
+#include "tests/platform/registry/HiveRows.h"
 #include "tests/platform/registry/TempXdgHome.h"
 #include "tests/settings/VariantPrinting.h"
 
@@ -14,14 +14,14 @@ namespace {
 
 const QString kGeneralKey = QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\General");
 
-std::unique_ptr<TAMSettingsManager> OpenedStore()
+std::unique_ptr<TAMSettingsManager> openedStore()
 {
-    auto store = CreatePluginSettingsManager();
-    OpenPluginStore(*store);
+    auto store = createPluginSettingsManager();
+    openPluginStore(*store);
     return store;
 }
 
-MailSettings FullAccount()
+MailSettings fullAccount()
 {
     MailSettings account;
     account.UserName = QStringLiteral("ann@example.org");
@@ -37,12 +37,12 @@ MailSettings FullAccount()
     return account;
 }
 
-QString StoredString(const QString& name)
+QString storedString(const QString& name)
 {
     Registry registry;
-    if (!registry.OpenKey(kGeneralKey, false))
+    if (!registry.openKey(kGeneralKey, false))
         return QStringLiteral("(no key)");
-    return registry.ReadString(name);
+    return registry.readString(name);
 }
 
 } // namespace
@@ -54,25 +54,25 @@ class TestPluginSettings : public QObject
     void firstRunWritesOnlyTheFourDefaults()
     {
         TempXdgHome home;
-        auto store = OpenedStore();
+        auto store = openedStore();
         QCOMPARE(store->objectName(), QStringLiteral("AMSettingsManager"));
-        QCOMPARE(store->BaseKey(),
+        QCOMPARE(store->baseKey(),
                  QStringLiteral("\\Software\\mailvane.org\\Mailvane PlugIn\\1.0"));
-        QCOMPARE(HiveRows(home.UserHive(), "SELECT path FROM keys ORDER BY path"),
+        QCOMPARE(HiveRows(home.userHive(), "SELECT path FROM keys ORDER BY path"),
                  (QStringList{"", "Software", "Software\\mailvane.org",
                               "Software\\mailvane.org\\Mailvane PlugIn",
                               "Software\\mailvane.org\\Mailvane PlugIn\\1.0", kGeneralKey}));
         QCOMPARE(
-            HiveRows(home.UserHive(), "SELECT key, name, type, value FROM listing ORDER BY name"),
+            HiveRows(home.userHive(), "SELECT key, name, type, value FROM listing ORDER BY name"),
             (QStringList{kGeneralKey + "|Asis|REG_DWORD|1",
                          kGeneralKey + "|SecureConnectionType|REG_DWORD|0",
                          kGeneralKey + "|UseSpecSMTP|REG_DWORD|0",
                          kGeneralKey + "|UseUsernameWithoutServer|REG_DWORD|0"}));
-        QVERIFY(!QFileInfo::exists(home.MachineHive()));
+        QVERIFY(!QFileInfo::exists(home.machineHive()));
 
-        QCOMPARE(store->ReadParameter(param::ResizeWidth), Variant::Null());
-        QCOMPARE(store->ReadParameter(param::ResizeWidth, 640), Variant(640));
-        QCOMPARE(store->ReadParameter(param::Asis, true), Variant(true));
+        QCOMPARE(store->readParameter(param::ResizeWidth), Variant::Null());
+        QCOMPARE(store->readParameter(param::ResizeWidth, 640), Variant(640));
+        QCOMPARE(store->readParameter(param::Asis, true), Variant(true));
     }
 
     void generalParameters_data()
@@ -111,66 +111,66 @@ class TestPluginSettings : public QObject
         QFETCH(QString, name);
         QFETCH(int, type);
         QFETCH(Variant, defaultValue);
-        auto store = CreatePluginSettingsManager();
-        const TAMApplParamItem& general = store->Parameters()[0];
-        QCOMPARE(general.ParameterName(), QStringLiteral("General"));
-        QCOMPARE(general.ParameterType(), rtBinaryData);
-        QCOMPARE(general.Parameters().Count(), 14);
-        QCOMPARE(general.Parameters()[index].ParameterName(), name); // in this order
-        const TAMApplParamItem& item = general.Parameters()[index];
-        QCOMPARE(int(item.ParameterType()), type);
-        QCOMPARE(item.DefaultValue(), defaultValue);
-        QVERIFY(item.PersonalValue() && !item.CommonValue());
-        QVERIFY(!item.LoadOnRequest() && !item.SaveOnChange());
-        QCOMPARE(item.Caption(), name);
+        auto store = createPluginSettingsManager();
+        const TAMApplParamItem& general = store->parameters()[0];
+        QCOMPARE(general.parameterName(), QStringLiteral("General"));
+        QCOMPARE(general.parameterType(), rtBinaryData);
+        QCOMPARE(general.parameters().count(), 14);
+        QCOMPARE(general.parameters()[index].parameterName(), name); // in this order
+        const TAMApplParamItem& item = general.parameters()[index];
+        QCOMPARE(int(item.parameterType()), type);
+        QCOMPARE(item.defaultValue(), defaultValue);
+        QVERIFY(item.personalValue() && !item.commonValue());
+        QVERIFY(!item.loadOnRequest() && !item.saveOnChange());
+        QCOMPARE(item.caption(), name);
     }
 
     void deliveryParameters()
     {
-        auto store = CreatePluginSettingsManager();
-        QCOMPARE(store->Parameters().Count(), 2);
-        const TAMApplParamItem& delivery = store->Parameters()[1];
-        QCOMPARE(delivery.ParameterName(), QStringLiteral("Delivery"));
-        QCOMPARE(delivery.ParameterType(), rtBinaryData);
-        QVERIFY(delivery.LoadOnRequest()); // a first run leaves no trace of it
+        auto store = createPluginSettingsManager();
+        QCOMPARE(store->parameters().count(), 2);
+        const TAMApplParamItem& delivery = store->parameters()[1];
+        QCOMPARE(delivery.parameterName(), QStringLiteral("Delivery"));
+        QCOMPARE(delivery.parameterType(), rtBinaryData);
+        QVERIFY(delivery.loadOnRequest()); // a first run leaves no trace of it
         const QStringList names{"ConnectTimeout", "ReplyTimeout", "ExtraCAFile"};
         const QList<int> types{rtInteger, rtInteger, rtString};
-        QCOMPARE(delivery.Parameters().Count(), names.size());
+        QCOMPARE(delivery.parameters().count(), names.size());
         for (int i = 0; i < names.size(); ++i) {
-            const TAMApplParamItem& item = delivery.Parameters()[i];
-            QCOMPARE(item.ParameterName(), names[i]);
-            QCOMPARE(int(item.ParameterType()), types[i]);
-            QVERIFY(item.DefaultValue().IsEmpty());
-            QVERIFY(item.PersonalValue() && !item.CommonValue());
+            const TAMApplParamItem& item = delivery.parameters()[i];
+            QCOMPARE(item.parameterName(), names[i]);
+            QCOMPARE(int(item.parameterType()), types[i]);
+            QVERIFY(item.defaultValue().isEmpty());
+            QVERIFY(item.personalValue() && !item.commonValue());
         }
     }
 
     void deliveryValuesGetTheirOwnKey()
     {
         TempXdgHome home;
-        auto store = OpenedStore();
-        QCOMPARE(store->ReadParameter(param::ReplyTimeout), Variant::Null());
-        store->WriteParameter(param::ReplyTimeout, qint32(90));
-        store->WriteParameter(param::ExtraCAFile, QStringLiteral("/srv/ca.pem"));
+        auto store = openedStore();
+        QCOMPARE(store->readParameter(param::ReplyTimeout), Variant::Null());
+        store->writeParameter(param::ReplyTimeout, qint32(90));
+        store->writeParameter(param::ExtraCAFile, QStringLiteral("/srv/ca.pem"));
         const QString deliveryKey =
             QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\Delivery");
-        QCOMPARE(HiveRows(home.UserHive(), "SELECT key, name, type, value FROM listing WHERE "
+        QCOMPARE(HiveRows(home.userHive(), "SELECT key, name, type, value FROM listing WHERE "
                                            "name IN ('ReplyTimeout', 'ExtraCAFile') ORDER BY name"),
                  (QStringList{deliveryKey + "|ExtraCAFile|REG_SZ|/srv/ca.pem",
                               deliveryKey + "|ReplyTimeout|REG_DWORD|90"}));
-        QCOMPARE(OpenedStore()->ReadParameter(param::ReplyTimeout), Variant(90));
+        QCOMPARE(openedStore()->readParameter(param::ReplyTimeout), Variant(90));
         // The account's key is untouched.
         const QByteArray countGeneral =
             ("SELECT count(*) FROM listing WHERE key = '" + kGeneralKey + "'").toUtf8();
-        QCOMPARE(HiveRows(home.UserHive(), countGeneral.constData()), QStringList{"4"});
+        QCOMPARE(HiveRows(home.userHive(), countGeneral.constData()), QStringList{"4"});
     }
 
     void firstRunMailSettings()
     {
         TempXdgHome home;
-        auto store = OpenedStore();
-        MailSettings settings = FullAccount();
-        ReadMailSettings(*store, settings);
+        auto store = openedStore();
+        MailSettings settings = fullAccount();
+        readMailSettings(*store, settings);
         QCOMPARE(settings, MailSettings());
         QCOMPARE(settings.SMTPPort, 25);
     }
@@ -178,73 +178,73 @@ class TestPluginSettings : public QObject
     void accountRoundTripsEncrypted()
     {
         TempXdgHome home;
-        const MailSettings account = FullAccount();
-        WriteMailSettings(*OpenedStore(), account);
+        const MailSettings account = fullAccount();
+        writeMailSettings(*openedStore(), account);
         const QString phrase = QLatin1String(kDefaultPassPhrase);
-        QCOMPARE(StoredString("Password"), EncryptString(account.Password, phrase));
-        QVERIFY(StoredString("Password").contains(QChar(0)));
-        QCOMPARE(StoredString("SMTPPassword"), EncryptString(account.SMTPPassword, phrase));
-        QVERIFY(StoredString("SMTPPassword") != account.SMTPPassword);
+        QCOMPARE(storedString("Password"), encryptString(account.Password, phrase));
+        QVERIFY(storedString("Password").contains(QChar(0)));
+        QCOMPARE(storedString("SMTPPassword"), encryptString(account.SMTPPassword, phrase));
+        QVERIFY(storedString("SMTPPassword") != account.SMTPPassword);
 
         MailSettings back;
-        ReadMailSettings(*OpenedStore(), back);
+        readMailSettings(*openedStore(), back);
         QCOMPARE(back, account);
     }
 
     void emptyPasswordStaysEmpty()
     {
         TempXdgHome home;
-        MailSettings account = FullAccount();
+        MailSettings account = fullAccount();
         account.Password.clear();
-        auto store = OpenedStore();
-        WriteMailSettings(*store, account);
-        QCOMPARE(StoredString("Password"), QString());
+        auto store = openedStore();
+        writeMailSettings(*store, account);
+        QCOMPARE(storedString("Password"), QString());
         MailSettings back;
-        ReadMailSettings(*store, back);
+        readMailSettings(*store, back);
         QCOMPARE(back.Password, QString());
     }
 
     void passPhraseSetting()
     {
         TempXdgHome home;
-        QCOMPARE(PassPhrase(), QLatin1String(kDefaultPassPhrase));
+        QCOMPARE(passPhrase(), QLatin1String(kDefaultPassPhrase));
         {
             Registry machine(RegistryRoot::LocalMachine);
-            QVERIFY(machine.OpenKey(QLatin1String(kPassPhraseKey), true));
-            machine.WriteString(QLatin1String(kPassPhraseValue), QString());
+            QVERIFY(machine.openKey(QLatin1String(kPassPhraseKey), true));
+            machine.writeString(QLatin1String(kPassPhraseValue), QString());
         }
-        QCOMPARE(PassPhrase(), QLatin1String(kDefaultPassPhrase)); // empty counts as unset
+        QCOMPARE(passPhrase(), QLatin1String(kDefaultPassPhrase)); // empty counts as unset
         {
             Registry machine(RegistryRoot::LocalMachine);
-            QVERIFY(machine.OpenKey(QLatin1String(kPassPhraseKey), true));
-            machine.WriteString(QLatin1String(kPassPhraseValue), QStringLiteral("site phrase"));
+            QVERIFY(machine.openKey(QLatin1String(kPassPhraseKey), true));
+            machine.writeString(QLatin1String(kPassPhraseValue), QStringLiteral("site phrase"));
         }
-        QCOMPARE(PassPhrase(), QStringLiteral("site phrase"));
-        const MailSettings account = FullAccount();
-        WriteMailSettings(*OpenedStore(), account);
-        QCOMPARE(StoredString("Password"),
-                 EncryptString(account.Password, QStringLiteral("site phrase")));
+        QCOMPARE(passPhrase(), QStringLiteral("site phrase"));
+        const MailSettings account = fullAccount();
+        writeMailSettings(*openedStore(), account);
+        QCOMPARE(storedString("Password"),
+                 encryptString(account.Password, QStringLiteral("site phrase")));
         MailSettings back;
-        ReadMailSettings(*OpenedStore(), back);
+        readMailSettings(*openedStore(), back);
         QCOMPARE(back, account);
         // The first-run key holds nothing of it.
         QCOMPARE(
-            HiveRows(home.UserHive(), "SELECT count(*) FROM listing WHERE name = 'PassPhrase'"),
+            HiveRows(home.userHive(), "SELECT count(*) FROM listing WHERE name = 'PassPhrase'"),
             QStringList{"0"});
     }
 
     void wrongStoredTypeReachesTheCaller()
     {
         TempXdgHome home;
-        OpenedStore();
+        openedStore();
         {
             Registry registry;
-            QVERIFY(registry.OpenKey(kGeneralKey, false));
-            registry.WriteString(QStringLiteral("SMTPPort"), QStringLiteral("587"));
+            QVERIFY(registry.openKey(kGeneralKey, false));
+            registry.writeString(QStringLiteral("SMTPPort"), QStringLiteral("587"));
         }
-        auto store = CreatePluginSettingsManager();
+        auto store = createPluginSettingsManager();
         try {
-            OpenPluginStore(*store);
+            openPluginStore(*store);
             QFAIL("opening must fail");
         } catch (const std::exception& error) {
             QCOMPARE(QString::fromUtf8(error.what()),
@@ -267,7 +267,7 @@ class TestPluginSettings : public QObject
     {
         QFETCH(QString, path);
         QFETCH(bool, password);
-        QCOMPARE(IsPasswordParameter(path), password);
+        QCOMPARE(isPasswordParameter(path), password);
     }
 };
 

@@ -1,8 +1,8 @@
-#include "tests/platform/registry/HiveRows.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
 #include "settings/SettingsError.h"
 #include "settings/TAMSettingsManager.h"
+#include "tests/platform/registry/HiveRows.h"
 #include "tests/platform/registry/TempXdgHome.h"
 #include "tests/settings/VariantPrinting.h"
 
@@ -20,45 +20,45 @@ namespace {
 
 const QString kPrefsKey = QStringLiteral("\\Software\\Mailvane Test\\Store\\2.5\\Prefs");
 
-TAMApplParamItem& AddParameter(TAMApplParams& params, const char* name, TRegistryType type,
+TAMApplParamItem& addParameter(TAMApplParams& params, const char* name, TRegistryType type,
                                const Variant& defaultValue = Variant())
 {
-    TAMApplParamItem& item = params.Add();
-    item.SetParameterName(QLatin1String(name));
-    item.SetParameterType(type);
-    item.SetDefaultValue(defaultValue);
+    TAMApplParamItem& item = params.add();
+    item.setParameterName(QLatin1String(name));
+    item.setParameterType(type);
+    item.setDefaultValue(defaultValue);
     return item;
 }
 
 // A store with every parameter type: "Prefs" per user, "Policy" machine-wide, "Loose" nowhere.
-std::unique_ptr<TAMSettingsManager> MakeStore(bool withPolicy = true)
+std::unique_ptr<TAMSettingsManager> makeStore(bool withPolicy = true)
 {
     auto store = std::make_unique<TAMSettingsManager>();
-    store->SetCompanyName(QStringLiteral("Mailvane Test"));
-    store->SetProductName(QStringLiteral("Store"));
-    store->SetVersion(QStringLiteral("2.5"));
-    TAMApplParamItem& prefs = AddParameter(store->Parameters(), "Prefs", rtBinaryData);
-    prefs.SetPersonalValue(true);
-    TAMApplParams& p = prefs.Parameters();
-    AddParameter(p, "Flag", rtBoolean, true);
-    AddParameter(p, "Count", rtInteger, 3);
-    AddParameter(p, "Money", rtCurrency, Currency{12345});
-    AddParameter(p, "Born", rtDate, DateTime{45000});
-    AddParameter(p, "Stamp", rtDateTime);
-    AddParameter(p, "Ratio", rtFloat, 0.25);
-    AddParameter(p, "Name", rtString, "anon");
-    AddParameter(p, "Clock", rtTime);
-    AddParameter(p, "NoDefault", rtString);
+    store->setCompanyName(QStringLiteral("Mailvane Test"));
+    store->setProductName(QStringLiteral("Store"));
+    store->setVersion(QStringLiteral("2.5"));
+    TAMApplParamItem& prefs = addParameter(store->parameters(), "Prefs", rtBinaryData);
+    prefs.setPersonalValue(true);
+    TAMApplParams& p = prefs.parameters();
+    addParameter(p, "Flag", rtBoolean, true);
+    addParameter(p, "Count", rtInteger, 3);
+    addParameter(p, "Money", rtCurrency, Currency{12345});
+    addParameter(p, "Born", rtDate, DateTime{45000});
+    addParameter(p, "Stamp", rtDateTime);
+    addParameter(p, "Ratio", rtFloat, 0.25);
+    addParameter(p, "Name", rtString, "anon");
+    addParameter(p, "Clock", rtTime);
+    addParameter(p, "NoDefault", rtString);
     if (withPolicy) {
-        TAMApplParamItem& policy = AddParameter(store->Parameters(), "Policy", rtBinaryData);
-        policy.SetCommonValue(true);
-        AddParameter(policy.Parameters(), "Limit", rtInteger, 10);
+        TAMApplParamItem& policy = addParameter(store->parameters(), "Policy", rtBinaryData);
+        policy.setCommonValue(true);
+        addParameter(policy.parameters(), "Limit", rtInteger, 10);
     }
-    AddParameter(store->Parameters(), "Loose", rtString, "x");
+    addParameter(store->parameters(), "Loose", rtString, "x");
     return store;
 }
 
-QString ErrorOf(const std::function<void()>& action)
+QString errorOf(const std::function<void()>& action)
 {
     try {
         action();
@@ -68,12 +68,12 @@ QString ErrorOf(const std::function<void()>& action)
     return QString();
 }
 
-QStringList Listing(const QString& hive)
+QStringList listing(const QString& hive)
 {
     return HiveRows(hive, "SELECT key, name, type, value FROM listing ORDER BY key, name");
 }
 
-QString StoredValue(const QString& hive, const QString& name)
+QString storedValue(const QString& hive, const QString& name)
 {
     const QStringList rows =
         HiveRows(hive, QStringLiteral("SELECT type || ' ' || value FROM listing WHERE name = '%1'")
@@ -83,18 +83,18 @@ QString StoredValue(const QString& hive, const QString& name)
     return rows.value(0);
 }
 
-void WriteBehindTheStore(const QString& name, const RegistryValue& value)
+void writeBehindTheStore(const QString& name, const RegistryValue& value)
 {
     Registry registry;
-    QVERIFY(registry.OpenKey(kPrefsKey, true));
-    registry.WriteValue(name, value);
+    QVERIFY(registry.openKey(kPrefsKey, true));
+    registry.writeValue(name, value);
 }
 
-void WriteStringBehindTheStore(const QString& name, const QString& text)
+void writeStringBehindTheStore(const QString& name, const QString& text)
 {
     Registry registry;
-    QVERIFY(registry.OpenKey(kPrefsKey, true));
-    registry.WriteString(name, text);
+    QVERIFY(registry.openKey(kPrefsKey, true));
+    registry.writeString(name, text);
 }
 
 } // namespace
@@ -106,53 +106,53 @@ class TestTAMSettingsManager : public QObject
     void openingWritesEveryMissingDefaultInItsForm()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        QCOMPARE(store->Version(), QStringLiteral("2.5"));
-        store->OpenStore();
-        QCOMPARE(store->BaseKey(), QStringLiteral("\\Software\\Mailvane Test\\Store\\2.5"));
+        auto store = makeStore();
+        QCOMPARE(store->version(), QStringLiteral("2.5"));
+        store->openStore();
+        QCOMPARE(store->baseKey(), QStringLiteral("\\Software\\Mailvane Test\\Store\\2.5"));
         const QString prefs = QStringLiteral("Software\\Mailvane Test\\Store\\2.5\\Prefs|");
         QCOMPARE(
-            Listing(home.UserHive()),
+            listing(home.userHive()),
             (QStringList{prefs + "Born|REG_BINARY|0000000000F9E540", prefs + "Count|REG_DWORD|3",
                          prefs + "Flag|REG_DWORD|1", prefs + "Money|REG_BINARY|3930000000000000",
                          prefs + "Name|REG_SZ|anon", prefs + "Ratio|REG_BINARY|000000000000D03F"}));
-        QCOMPARE(Listing(home.MachineHive()),
+        QCOMPARE(listing(home.machineHive()),
                  QStringList{"Software\\Mailvane Test\\Store\\2.5\\Policy|Limit|REG_DWORD|10"});
-        TAMApplParams& p = store->Parameters()[0].Parameters();
-        QCOMPARE(p[p.IndexOf("Money")].CurrentValue(), Variant(Currency{12345}));
-        QCOMPARE(p[p.IndexOf("Stamp")].CurrentValue(), Variant());
+        TAMApplParams& p = store->parameters()[0].parameters();
+        QCOMPARE(p[p.indexOf("Money")].currentValue(), Variant(Currency{12345}));
+        QCOMPARE(p[p.indexOf("Stamp")].currentValue(), Variant());
     }
 
     void openingReadsStoredValues()
     {
         TempXdgHome home;
-        MakeStore()->OpenStore();
-        WriteStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("Ann"));
-        WriteBehindTheStore(QStringLiteral("Flag"), {RegType::DWord, QByteArray("\x07\0\0\0", 4)});
-        auto store = MakeStore();
-        store->OpenStore();
-        TAMApplParams& p = store->Parameters()[0].Parameters();
-        QCOMPARE(p[p.IndexOf("Name")].CurrentValue(), Variant("Ann"));
-        QCOMPARE(p[p.IndexOf("Flag")].CurrentValue(), Variant(true)); // any non-zero number
-        QCOMPARE(StoredValue(home.UserHive(), "Name"), QStringLiteral("REG_SZ Ann"));
+        makeStore()->openStore();
+        writeStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("Ann"));
+        writeBehindTheStore(QStringLiteral("Flag"), {RegType::DWord, QByteArray("\x07\0\0\0", 4)});
+        auto store = makeStore();
+        store->openStore();
+        TAMApplParams& p = store->parameters()[0].parameters();
+        QCOMPARE(p[p.indexOf("Name")].currentValue(), Variant("Ann"));
+        QCOMPARE(p[p.indexOf("Flag")].currentValue(), Variant(true)); // any non-zero number
+        QCOMPARE(storedValue(home.userHive(), "Name"), QStringLiteral("REG_SZ Ann"));
     }
 
     void readingGoesToTheStore()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
-        QCOMPARE(store->ReadParameter("Prefs.NoDefault"), Variant::Null());
-        QCOMPARE(store->ReadParameter("Prefs.NoDefault", "fallback"), Variant("fallback"));
-        QCOMPARE(store->ReadParameter("Prefs.Stamp", DateTime{1}), Variant(DateTime{1}));
-        QCOMPARE(store->ReadParameter("Prefs.Count", 99), Variant(3));
-        QCOMPARE(store->ReadParameter("Loose"), Variant("x"));    // stored nowhere: its default
-        QCOMPARE(store->ReadParameter("Prefs"), Variant::Null()); // a branch has no value
+        auto store = makeStore();
+        store->openStore();
+        QCOMPARE(store->readParameter("Prefs.NoDefault"), Variant::Null());
+        QCOMPARE(store->readParameter("Prefs.NoDefault", "fallback"), Variant("fallback"));
+        QCOMPARE(store->readParameter("Prefs.Stamp", DateTime{1}), Variant(DateTime{1}));
+        QCOMPARE(store->readParameter("Prefs.Count", 99), Variant(3));
+        QCOMPARE(store->readParameter("Loose"), Variant("x"));    // stored nowhere: its default
+        QCOMPARE(store->readParameter("Prefs"), Variant::Null()); // a branch has no value
 
         // Changed by someone else: read anew, while CurrentValue keeps the value loaded.
-        WriteStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("changed"));
-        QCOMPARE(store->ReadParameter("Prefs.Name"), Variant("changed"));
-        QCOMPARE(store->FindParameter("Prefs.Name").CurrentValue(), Variant("anon"));
+        writeStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("changed"));
+        QCOMPARE(store->readParameter("Prefs.Name"), Variant("changed"));
+        QCOMPARE(store->findParameter("Prefs.Name").currentValue(), Variant("anon"));
     }
 
     void writingStoresTheParameterForm_data()
@@ -180,57 +180,57 @@ class TestTAMSettingsManager : public QObject
         QFETCH(Variant, value);
         QFETCH(QString, stored);
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
-        store->WriteParameter(path, value);
-        QCOMPARE(StoredValue(home.UserHive(), path.section('.', -1)), stored);
-        QCOMPARE(store->FindParameter(path).CurrentValue(), value);
+        auto store = makeStore();
+        store->openStore();
+        store->writeParameter(path, value);
+        QCOMPARE(storedValue(home.userHive(), path.section('.', -1)), stored);
+        QCOMPARE(store->findParameter(path).currentValue(), value);
     }
 
     void conversionFailureWritesNothing()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
-        QCOMPARE(ErrorOf([&] { store->WriteParameter("Prefs.Count", "many"); }),
+        auto store = makeStore();
+        store->openStore();
+        QCOMPARE(errorOf([&] { store->writeParameter("Prefs.Count", "many"); }),
                  QStringLiteral("Could not convert variant of type (String) into type (Integer)"));
-        QCOMPARE(StoredValue(home.UserHive(), "Count"), QStringLiteral("REG_DWORD 3"));
-        QCOMPARE(store->FindParameter("Prefs.Count").CurrentValue(), Variant(3));
+        QCOMPARE(storedValue(home.userHive(), "Count"), QStringLiteral("REG_DWORD 3"));
+        QCOMPARE(store->findParameter("Prefs.Count").currentValue(), Variant(3));
     }
 
     void writeIsSkippedOnlyWhenUnchanged()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
-        store->WriteParameter("Prefs.Name", "Ann");
-        WriteStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("Bob"));
+        auto store = makeStore();
+        store->openStore();
+        store->writeParameter("Prefs.Name", "Ann");
+        writeStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("Bob"));
         // Same as the value last written: the store is not touched.
-        store->WriteParameter("Prefs.Name", "Ann");
-        QCOMPARE(StoredValue(home.UserHive(), "Name"), QStringLiteral("REG_SZ Bob"));
-        store->WriteParameter("Prefs.Name", "Cid");
-        QCOMPARE(StoredValue(home.UserHive(), "Name"), QStringLiteral("REG_SZ Cid"));
+        store->writeParameter("Prefs.Name", "Ann");
+        QCOMPARE(storedValue(home.userHive(), "Name"), QStringLiteral("REG_SZ Bob"));
+        store->writeParameter("Prefs.Name", "Cid");
+        QCOMPARE(storedValue(home.userHive(), "Name"), QStringLiteral("REG_SZ Cid"));
 
         // The same number as text is a different value and is written.
-        WriteBehindTheStore(QStringLiteral("Count"), {RegType::DWord, QByteArray("\x09\0\0\0", 4)});
-        store->WriteParameter("Prefs.Count", "3");
-        QCOMPARE(StoredValue(home.UserHive(), "Count"), QStringLiteral("REG_DWORD 3"));
+        writeBehindTheStore(QStringLiteral("Count"), {RegType::DWord, QByteArray("\x09\0\0\0", 4)});
+        store->writeParameter("Prefs.Count", "3");
+        QCOMPARE(storedValue(home.userHive(), "Count"), QStringLiteral("REG_DWORD 3"));
 
         // Never loaded (Empty): the first write always goes to the store.
-        WriteStringBehindTheStore(QStringLiteral("NoDefault"), QStringLiteral("other"));
-        QCOMPARE(store->FindParameter("Prefs.NoDefault").CurrentValue(), Variant());
-        store->WriteParameter("Prefs.NoDefault", "mine");
-        QCOMPARE(StoredValue(home.UserHive(), "NoDefault"), QStringLiteral("REG_SZ mine"));
+        writeStringBehindTheStore(QStringLiteral("NoDefault"), QStringLiteral("other"));
+        QCOMPARE(store->findParameter("Prefs.NoDefault").currentValue(), Variant());
+        store->writeParameter("Prefs.NoDefault", "mine");
+        QCOMPARE(storedValue(home.userHive(), "NoDefault"), QStringLiteral("REG_SZ mine"));
     }
 
     void zeroCharactersSurvive()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
+        auto store = makeStore();
+        store->openStore();
         const QString text = QString::fromUtf16(u"\0a\0b\0", 5);
-        store->WriteParameter("Prefs.Name", text);
-        const QString back = store->ReadParameter("Prefs.Name").ToString();
+        store->writeParameter("Prefs.Name", text);
+        const QString back = store->readParameter("Prefs.Name").toString();
         QCOMPARE(back.size(), 5);
         QCOMPARE(back, text);
     }
@@ -257,11 +257,11 @@ class TestTAMSettingsManager : public QObject
         QFETCH(QString, name);
         QFETCH(RegistryValue, stored);
         TempXdgHome home;
-        WriteBehindTheStore(name, stored);
+        writeBehindTheStore(name, stored);
         const QString expected = QStringLiteral("Invalid data type for '%1'").arg(name);
-        auto store = MakeStore();
-        QCOMPARE(ErrorOf([&] { store->OpenStore(); }), expected);
-        QCOMPARE(ErrorOf([&] { store->ReadParameter("Prefs." + name); }), expected);
+        auto store = makeStore();
+        QCOMPARE(errorOf([&] { store->openStore(); }), expected);
+        QCOMPARE(errorOf([&] { store->readParameter("Prefs." + name); }), expected);
     }
 
     void pathForms_data()
@@ -290,28 +290,28 @@ class TestTAMSettingsManager : public QObject
         QFETCH(QString, path);
         QFETCH(QString, error);
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
-        const QStringList before = Listing(home.UserHive());
-        QCOMPARE(ErrorOf([&] { store->WriteParameter(path, "via path"); }), error);
+        auto store = makeStore();
+        store->openStore();
+        const QStringList before = listing(home.userHive());
+        QCOMPARE(errorOf([&] { store->writeParameter(path, "via path"); }), error);
         if (error.isEmpty()) {
-            QCOMPARE(StoredValue(home.UserHive(), "Name"), QStringLiteral("REG_SZ via path"));
-            QCOMPARE(store->ReadParameter(path), Variant("via path"));
+            QCOMPARE(storedValue(home.userHive(), "Name"), QStringLiteral("REG_SZ via path"));
+            QCOMPARE(store->readParameter(path), Variant("via path"));
         } else {
-            QCOMPARE(ErrorOf([&] { store->ReadParameter(path); }), error);
-            QCOMPARE(Listing(home.UserHive()), before); // nothing read or written
+            QCOMPARE(errorOf([&] { store->readParameter(path); }), error);
+            QCOMPARE(listing(home.userHive()), before); // nothing read or written
         }
     }
 
     void storedNowhereIsLeftAlone()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
-        store->WriteParameter("Loose", "y");
-        QCOMPARE(store->FindParameter("Loose").CurrentValue(), Variant());
-        QCOMPARE(StoredValue(home.UserHive(), "Loose"), QString());
-        QCOMPARE(StoredValue(home.MachineHive(), "Loose"), QString());
+        auto store = makeStore();
+        store->openStore();
+        store->writeParameter("Loose", "y");
+        QCOMPARE(store->findParameter("Loose").currentValue(), Variant());
+        QCOMPARE(storedValue(home.userHive(), "Loose"), QString());
+        QCOMPARE(storedValue(home.machineHive(), "Loose"), QString());
     }
 
     // A branch loaded on request is passed over by opening: no key, no default written; reads
@@ -319,166 +319,166 @@ class TestTAMSettingsManager : public QObject
     void loadOnRequestWaitsForUse()
     {
         TempXdgHome home;
-        const auto makeStore = [] {
-            auto store = MakeStore(false);
-            TAMApplParamItem& later = AddParameter(store->Parameters(), "Later", rtBinaryData);
-            later.SetPersonalValue(true);
-            later.SetLoadOnRequest(true);
-            AddParameter(later.Parameters(), "Depth", rtInteger, 4).SetPersonalValue(true);
-            store->OpenStore();
+        const auto makeLaterStore = [] {
+            auto store = makeStore(false);
+            TAMApplParamItem& later = addParameter(store->parameters(), "Later", rtBinaryData);
+            later.setPersonalValue(true);
+            later.setLoadOnRequest(true);
+            addParameter(later.parameters(), "Depth", rtInteger, 4).setPersonalValue(true);
+            store->openStore();
             return store;
         };
-        auto store = makeStore();
-        QVERIFY(!HiveRows(home.UserHive(), "SELECT path FROM keys").join(u'|').contains("Later"));
-        QCOMPARE(StoredValue(home.UserHive(), "Depth"), QString());
-        QCOMPARE(store->ReadParameter("Later.Depth"), Variant(4)); // its default
-        store->WriteParameter("Later.Depth", 9);
-        QCOMPARE(StoredValue(home.UserHive(), "Depth"), QStringLiteral("REG_DWORD 9"));
-        QCOMPARE(makeStore()->ReadParameter("Later.Depth"), Variant(9));
+        auto store = makeLaterStore();
+        QVERIFY(!HiveRows(home.userHive(), "SELECT path FROM keys").join(u'|').contains("Later"));
+        QCOMPARE(storedValue(home.userHive(), "Depth"), QString());
+        QCOMPARE(store->readParameter("Later.Depth"), Variant(4)); // its default
+        store->writeParameter("Later.Depth", 9);
+        QCOMPARE(storedValue(home.userHive(), "Depth"), QStringLiteral("REG_DWORD 9"));
+        QCOMPARE(makeLaterStore()->readParameter("Later.Depth"), Variant(9));
     }
 
     void bothFlagsMeanMachineWide()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        TAMApplParamItem& both = AddParameter(store->Parameters(), "Both", rtInteger, 1);
-        both.SetCommonValue(true);
-        both.SetPersonalValue(true);
-        store->OpenStore();
-        QCOMPARE(StoredValue(home.MachineHive(), "Both"), QStringLiteral("REG_DWORD 1"));
-        QCOMPARE(StoredValue(home.UserHive(), "Both"), QString());
+        auto store = makeStore();
+        TAMApplParamItem& both = addParameter(store->parameters(), "Both", rtInteger, 1);
+        both.setCommonValue(true);
+        both.setPersonalValue(true);
+        store->openStore();
+        QCOMPARE(storedValue(home.machineHive(), "Both"), QStringLiteral("REG_DWORD 1"));
+        QCOMPARE(storedValue(home.userHive(), "Both"), QString());
     }
 
     void flagInvariants()
     {
         TAMSettingsManager store;
-        TAMApplParamItem& top = AddParameter(store.Parameters(), "Top", rtBinaryData);
-        QVERIFY(!top.CommonValue() && !top.PersonalValue());
-        TAMApplParamItem& early = AddParameter(top.Parameters(), "Early", rtString);
-        early.SetPersonalValue(true);
-        QVERIFY(!early.PersonalValue()); // the parent is not personal
-        top.SetPersonalValue(true);
-        top.SetCommonValue(true);
-        TAMApplParamItem& child = AddParameter(top.Parameters(), "Child", rtBinaryData);
-        QVERIFY(child.CommonValue() && child.PersonalValue()); // starts with the parent's flags
-        TAMApplParamItem& grandchild = AddParameter(child.Parameters(), "Grandchild", rtString);
-        QVERIFY(grandchild.CommonValue() && grandchild.PersonalValue());
-        QVERIFY(!early.PersonalValue()); // setting true leaves descendants as they were
+        TAMApplParamItem& top = addParameter(store.parameters(), "Top", rtBinaryData);
+        QVERIFY(!top.commonValue() && !top.personalValue());
+        TAMApplParamItem& early = addParameter(top.parameters(), "Early", rtString);
+        early.setPersonalValue(true);
+        QVERIFY(!early.personalValue()); // the parent is not personal
+        top.setPersonalValue(true);
+        top.setCommonValue(true);
+        TAMApplParamItem& child = addParameter(top.parameters(), "Child", rtBinaryData);
+        QVERIFY(child.commonValue() && child.personalValue()); // starts with the parent's flags
+        TAMApplParamItem& grandchild = addParameter(child.parameters(), "Grandchild", rtString);
+        QVERIFY(grandchild.commonValue() && grandchild.personalValue());
+        QVERIFY(!early.personalValue()); // setting true leaves descendants as they were
 
-        top.SetPersonalValue(false);
-        QVERIFY(!child.PersonalValue() && !grandchild.PersonalValue());
-        QVERIFY(child.CommonValue() && grandchild.CommonValue());
-        top.SetPersonalValue(true);
-        QVERIFY(!child.PersonalValue() && !grandchild.PersonalValue());
-        child.SetCommonValue(false);
-        QVERIFY(top.CommonValue() && !child.CommonValue() && !grandchild.CommonValue());
-        grandchild.SetCommonValue(true);
-        QVERIFY(!grandchild.CommonValue());
+        top.setPersonalValue(false);
+        QVERIFY(!child.personalValue() && !grandchild.personalValue());
+        QVERIFY(child.commonValue() && grandchild.commonValue());
+        top.setPersonalValue(true);
+        QVERIFY(!child.personalValue() && !grandchild.personalValue());
+        child.setCommonValue(false);
+        QVERIFY(top.commonValue() && !child.commonValue() && !grandchild.commonValue());
+        grandchild.setCommonValue(true);
+        QVERIFY(!grandchild.commonValue());
     }
 
     void assigning()
     {
         TAMSettingsManager store;
-        TAMApplParamItem& source = AddParameter(store.Parameters(), "Source", rtInteger, 5);
-        source.SetCurrentValue(6);
-        source.SetPersonalValue(true);
-        source.SetCaption(QStringLiteral("A caption"));
-        AddParameter(source.Parameters(), "Kid", rtString);
-        TAMApplParamItem& target = AddParameter(store.Parameters(), "Target", rtString);
-        target.SetDisplayName(QStringLiteral("Shown"));
-        target.Assign(&source);
-        QCOMPARE(target.ParameterName(), QStringLiteral("Source"));
-        QCOMPARE(target.CurrentValue(), Variant(6));
-        QCOMPARE(target.DefaultValue(), Variant(5));
-        QCOMPARE(target.GetDisplayName(), QStringLiteral("Shown"));
-        QCOMPARE(target.ParameterType(), rtString);
-        QVERIFY(!target.PersonalValue());
-        QCOMPARE(target.Caption(), QString());
-        QCOMPARE(target.Parameters().Count(), 0);
+        TAMApplParamItem& source = addParameter(store.parameters(), "Source", rtInteger, 5);
+        source.setCurrentValue(6);
+        source.setPersonalValue(true);
+        source.setCaption(QStringLiteral("A caption"));
+        addParameter(source.parameters(), "Kid", rtString);
+        TAMApplParamItem& target = addParameter(store.parameters(), "Target", rtString);
+        target.setDisplayName(QStringLiteral("Shown"));
+        target.assign(&source);
+        QCOMPARE(target.parameterName(), QStringLiteral("Source"));
+        QCOMPARE(target.currentValue(), Variant(6));
+        QCOMPARE(target.defaultValue(), Variant(5));
+        QCOMPARE(target.getDisplayName(), QStringLiteral("Shown"));
+        QCOMPARE(target.parameterType(), rtString);
+        QVERIFY(!target.personalValue());
+        QCOMPARE(target.caption(), QString());
+        QCOMPARE(target.parameters().count(), 0);
 
-        QCOMPARE(ErrorOf([&] { target.Assign(&store.Parameters()); }),
+        QCOMPARE(errorOf([&] { target.assign(&store.parameters()); }),
                  QStringLiteral("Cannot assign a TAMApplParams to a TAMApplParamItem"));
-        QCOMPARE(ErrorOf([&] { target.Assign(nullptr); }),
+        QCOMPARE(errorOf([&] { target.assign(nullptr); }),
                  QStringLiteral("Cannot assign a nil to a TAMApplParamItem"));
-        QCOMPARE(ErrorOf([&] { store.Parameters().Assign(&source); }),
+        QCOMPARE(errorOf([&] { store.parameters().assign(&source); }),
                  QStringLiteral("Cannot assign a TAMApplParamItem to a TAMApplParams"));
 
         TAMSettingsManager copy;
-        copy.SetParameters(store.Parameters());
-        QCOMPARE(copy.Parameters().Count(), 2);
-        QCOMPARE(copy.Parameters()[1].ParameterName(), QStringLiteral("Source"));
-        QCOMPARE(copy.Parameters()[0].CurrentValue(), Variant(6));
-        QCOMPARE(ErrorOf([&] { copy.Parameters().Items(2); }),
+        copy.setParameters(store.parameters());
+        QCOMPARE(copy.parameters().count(), 2);
+        QCOMPARE(copy.parameters()[1].parameterName(), QStringLiteral("Source"));
+        QCOMPARE(copy.parameters()[0].currentValue(), Variant(6));
+        QCOMPARE(errorOf([&] { copy.parameters().items(2); }),
                  QStringLiteral("List index out of bounds (2)"));
     }
 
     void shellFolderLists()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        store->OpenStore();
-        QCOMPARE(store->CommonFolders().size(), 10);
-        QCOMPARE(store->PersonalFolders().size(), 20);
-        QCOMPARE(store->CommonFolders()[2], home.Path("/etc-xdg"));
-        QCOMPARE(store->CommonFolders()[1], QString()); // no such folder here
-        QCOMPARE(store->PersonalFolders()[14], home.Path("/.cache"));
+        auto store = makeStore();
+        store->openStore();
+        QCOMPARE(store->commonFolders().size(), 10);
+        QCOMPARE(store->personalFolders().size(), 20);
+        QCOMPARE(store->commonFolders()[2], home.path("/etc-xdg"));
+        QCOMPARE(store->commonFolders()[1], QString()); // no such folder here
+        QCOMPARE(store->personalFolders()[14], home.path("/.cache"));
 
-        auto onRequest = MakeStore();
-        onRequest->SetReadOnRequest(true);
-        onRequest->OpenStore();
-        QVERIFY(onRequest->CommonFolders().isEmpty() && onRequest->PersonalFolders().isEmpty());
+        auto onRequest = makeStore();
+        onRequest->setReadOnRequest(true);
+        onRequest->openStore();
+        QVERIFY(onRequest->commonFolders().isEmpty() && onRequest->personalFolders().isEmpty());
     }
 
     void shellFoldersAreExpanded()
     {
         TempXdgHome home;
         qputenv("MV_TEST_CACHE", "expanded");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.Path("/%MV_TEST_CACHE%")));
-        auto store = MakeStore();
-        store->OpenStore();
-        QCOMPARE(store->PersonalFolders()[14], home.Path("/expanded"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path("/%MV_TEST_CACHE%")));
+        auto store = makeStore();
+        store->openStore();
+        QCOMPARE(store->personalFolders()[14], home.path("/expanded"));
     }
 
     void machineHiveWithoutWriteRight()
     {
         TempXdgHome home;
-        QFile blocker(home.Path("/blocker"));
+        QFile blocker(home.path("/blocker"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(blocker.fileName() + "/xdg"));
 
-        auto store = MakeStore(false);
-        store->OpenStore(); // no error: the machine-wide folders just stay empty
-        QCOMPARE(store->CommonFolders(), QStringList(10, QString()));
-        QCOMPARE(store->PersonalFolders()[0], home.Path("/.config"));
+        auto store = makeStore(false);
+        store->openStore(); // no error: the machine-wide folders just stay empty
+        QCOMPARE(store->commonFolders(), QStringList(10, QString()));
+        QCOMPARE(store->personalFolders()[0], home.path("/.config"));
 
         // A machine-wide default cannot be written on opening ...
-        auto withPolicy = MakeStore(true);
-        QCOMPARE(ErrorOf([&] { withPolicy->OpenStore(); }),
+        auto withPolicy = makeStore(true);
+        QCOMPARE(errorOf([&] { withPolicy->openStore(); }),
                  QStringLiteral("Failed to set data for 'Limit'"));
         // ... and a write is refused instead of being taken for done.
-        QCOMPARE(ErrorOf([&] { withPolicy->WriteParameter("Policy.Limit", 20); }),
+        QCOMPARE(errorOf([&] { withPolicy->writeParameter("Policy.Limit", 20); }),
                  QStringLiteral("Failed to set data for 'Limit'"));
-        QCOMPARE(withPolicy->FindParameter("Policy.Limit").CurrentValue(), Variant());
-        QCOMPARE(withPolicy->ReadParameter("Policy.Limit"), Variant(10));
+        QCOMPARE(withPolicy->findParameter("Policy.Limit").currentValue(), Variant());
+        QCOMPARE(withPolicy->readParameter("Policy.Limit"), Variant(10));
     }
 
     void activeOpensOnlyOutsideLoading()
     {
         TempXdgHome home;
-        auto store = MakeStore();
-        store->BeginLoading();
-        store->SetActive(true);
-        store->EndLoading();
-        QVERIFY(store->Active());
-        QVERIFY(!QFileInfo::exists(home.UserHive()));
-        store->SetActive(false);
-        QVERIFY(!QFileInfo::exists(home.UserHive()));
-        store->SetActive(true);
-        QCOMPARE(StoredValue(home.UserHive(), "Count"), QStringLiteral("REG_DWORD 3"));
+        auto store = makeStore();
+        store->beginLoading();
+        store->setActive(true);
+        store->endLoading();
+        QVERIFY(store->active());
+        QVERIFY(!QFileInfo::exists(home.userHive()));
+        store->setActive(false);
+        QVERIFY(!QFileInfo::exists(home.userHive()));
+        store->setActive(true);
+        QCOMPARE(storedValue(home.userHive(), "Count"), QStringLiteral("REG_DWORD 3"));
     }
 
-    void defaultVersion() { QCOMPARE(TAMSettingsManager().Version(), QStringLiteral("0.01")); }
+    void defaultVersion() { QCOMPARE(TAMSettingsManager().version(), QStringLiteral("0.01")); }
 };
 
 QTEST_APPLESS_MAIN(TestTAMSettingsManager)

@@ -8,7 +8,7 @@ using namespace mv;
 
 namespace {
 
-QString ConversionError(const char* from, const char* to)
+QString conversionError(const char* from, const char* to)
 {
     return QStringLiteral("Could not convert variant of type (%1) into type (%2)")
         .arg(QLatin1String(from), QLatin1String(to));
@@ -36,9 +36,9 @@ class TestVariant : public QObject
         QTest::newRow("empty to string") << Variant() << Str << Variant(QString()) << "";
         QTest::newRow("empty to boolean") << Variant() << Bool << Variant(false) << "";
         QTest::newRow("null to integer")
-            << Variant::Null() << Int << Variant() << ConversionError("Null", "Integer");
+            << Variant::Null() << Int << Variant() << conversionError("Null", "Integer");
         QTest::newRow("null to string")
-            << Variant::Null() << Str << Variant() << ConversionError("Null", "String");
+            << Variant::Null() << Str << Variant() << conversionError("Null", "String");
         QTest::newRow("true to integer") << Variant(true) << Int << Variant(-1) << "";
         QTest::newRow("false to string") << Variant(false) << Str << Variant("False") << "";
         QTest::newRow("integer to string") << Variant(-25) << Str << Variant("-25") << "";
@@ -56,18 +56,18 @@ class TestVariant : public QObject
             << Variant("$1F") << Int << Variant(31) << "";
         QTest::newRow("exponent string to integer") << Variant("1e3") << Int << Variant(1000) << "";
         QTest::newRow("word to integer")
-            << Variant("abc") << Int << Variant() << ConversionError("String", "Integer");
+            << Variant("abc") << Int << Variant() << conversionError("String", "Integer");
         QTest::newRow("empty string to integer")
-            << Variant("") << Int << Variant() << ConversionError("String", "Integer");
+            << Variant("") << Int << Variant() << conversionError("String", "Integer");
         QTest::newRow("TRUE to boolean") << Variant("TRUE") << Bool << Variant(true) << "";
         QTest::newRow("false to boolean") << Variant("false") << Bool << Variant(false) << "";
         QTest::newRow("0 to boolean") << Variant("0") << Bool << Variant(false) << "";
         QTest::newRow("2 to boolean") << Variant("2") << Bool << Variant(true) << "";
         QTest::newRow("yes to boolean")
-            << Variant("yes") << Bool << Variant() << ConversionError("String", "Boolean");
+            << Variant("yes") << Bool << Variant() << conversionError("String", "Boolean");
         QTest::newRow("decimal point string") << Variant("0.1") << Dbl << Variant(0.1) << "";
         QTest::newRow("decimal comma string")
-            << Variant("1,5") << Dbl << Variant() << ConversionError("String", "Double");
+            << Variant("1,5") << Dbl << Variant() << conversionError("String", "Double");
         QTest::newRow("double to string") << Variant(0.1) << Str << Variant("0.1") << "";
         QTest::newRow("large double to string") << Variant(1e20) << Str << Variant("1e+20") << "";
         QTest::newRow("currency to string")
@@ -95,9 +95,9 @@ class TestVariant : public QObject
         QTest::newRow("date to double")
             << Variant(DateTime{45000.5}) << Dbl << Variant(45000.5) << "";
         QTest::newRow("array to integer") << Variant::Array({Variant(1)}) << Int << Variant()
-                                          << ConversionError("Array Variant", "Integer");
+                                          << conversionError("Array Variant", "Integer");
         QTest::newRow("array to string")
-            << Variant::Array({}) << Str << Variant() << ConversionError("Array Variant", "String");
+            << Variant::Array({}) << Str << Variant() << conversionError("Array Variant", "String");
     }
     void conversions()
     {
@@ -106,7 +106,7 @@ class TestVariant : public QObject
         QFETCH(Variant, expected);
         QFETCH(QString, error);
         try {
-            const Variant result = input.ConvertTo(target);
+            const Variant result = input.convertTo(target);
             QVERIFY2(error.isEmpty(), "an error was expected");
             QCOMPARE(result, expected);
         } catch (const VariantError& e) {

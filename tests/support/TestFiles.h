@@ -9,14 +9,14 @@
 namespace testsupport {
 
 // The whole file, or an empty array when it cannot be read.
-inline QByteArray ReadFile(const QString& path)
+inline QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The file's SHA-256 in hex, or an empty array when it cannot be read.
-inline QByteArray FileSha256(const QString& path)
+inline QByteArray fileSha256(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

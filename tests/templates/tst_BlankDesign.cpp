@@ -13,7 +13,7 @@ class TestBlankDesign : public QObject
     {
         QTemporaryDir work;
         QString error;
-        const QString path = mv::WriteBlankDesign(work.path(), &error);
+        const QString path = mv::writeBlankDesign(work.path(), &error);
         QCOMPARE(error, QString());
         QCOMPARE(path, work.filePath("empty.htm"));
         QFile file(path);
@@ -23,7 +23,7 @@ class TestBlankDesign : public QObject
                             "content=\"text/html; charset=utf-8\">\r\n<title>Message</title>\r\n"
                             "</head>\r\n<body>\r\n< %BeginImageContent% >\r\n< %ImageSource% >\r\n"
                             "< %EndImageContent% >\r\n</body>\r\n</html>\r\n"));
-        QVERIFY(mv::WriteBlankDesign(work.filePath("missing/folder"), &error).isEmpty());
+        QVERIFY(mv::writeBlankDesign(work.filePath("missing/folder"), &error).isEmpty());
         QVERIFY(error.startsWith("Cannot write " + work.filePath("missing/folder/empty.htm")));
     }
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-QByteArray Header(qint32 width, qint32 height)
+QByteArray header(qint32 width, qint32 height)
 {
     QByteArray out(8, '\0');
     qToLittleEndian(width, out.data());
@@ -25,9 +25,9 @@ class TestBitmap32Data : public QObject
         QImage image(2, 1, QImage::Format_ARGB32);
         image.setPixel(0, 0, qRgba(255, 0, 0, 255));
         image.setPixel(1, 0, qRgba(0, 0, 200, 128));
-        const QByteArray expected = Header(2, 1) + QByteArray::fromHex("0000ffff"
+        const QByteArray expected = header(2, 1) + QByteArray::fromHex("0000ffff"
                                                                        "c8000080");
-        QCOMPARE(mv::EncodeBitmap32Data(image), expected);
+        QCOMPARE(mv::encodeBitmap32Data(image), expected);
     }
 
     void rowsRunFromTheTop()
@@ -35,7 +35,7 @@ class TestBitmap32Data : public QObject
         QImage image(1, 2, QImage::Format_ARGB32);
         image.setPixel(0, 0, qRgba(1, 2, 3, 255));
         image.setPixel(0, 1, qRgba(4, 5, 6, 255));
-        QCOMPARE(mv::EncodeBitmap32Data(image).mid(8), QByteArray::fromHex("030201ff"
+        QCOMPARE(mv::encodeBitmap32Data(image).mid(8), QByteArray::fromHex("030201ff"
                                                                            "060504ff"));
     }
 
@@ -47,9 +47,9 @@ class TestBitmap32Data : public QObject
         image.setPixel(1, 1, qRgba(250, 100, 50, 102));
         image.setPixel(2, 0, qRgba(0, 0, 0, 0));
         const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QByteArray data = mv::EncodeBitmap32Data(premultiplied);
+        const QByteArray data = mv::encodeBitmap32Data(premultiplied);
         QCOMPARE(quint8(data.at(8 + (1 * 3 + 1) * 4 + 3)), quint8(102));
-        const QImage decoded = mv::DecodeBitmap32Data(data);
+        const QImage decoded = mv::decodeBitmap32Data(data);
         QCOMPARE(decoded.format(), QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(decoded.size(), QSize(3, 2));
         QCOMPARE(decoded, premultiplied);
@@ -57,24 +57,24 @@ class TestBitmap32Data : public QObject
 
     void nullImageIsEmptyHeader()
     {
-        QCOMPARE(mv::EncodeBitmap32Data(QImage()), Header(0, 0));
-        QVERIFY(mv::DecodeBitmap32Data(Header(0, 0)).isNull());
+        QCOMPARE(mv::encodeBitmap32Data(QImage()), header(0, 0));
+        QVERIFY(mv::decodeBitmap32Data(header(0, 0)).isNull());
     }
 
     void rejectsMalformed_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("header cut short") << Header(1, 1).left(6);
-        QTest::newRow("pixels missing") << Header(2, 2) + QByteArray(12, 'x');
-        QTest::newRow("trailing bytes") << Header(1, 1) + QByteArray(8, 'x');
-        QTest::newRow("negative width") << Header(-1, 1) + QByteArray(4, 'x');
-        QTest::newRow("size overflows") << Header(0x40000000, 0x40000000);
+        QTest::newRow("header cut short") << header(1, 1).left(6);
+        QTest::newRow("pixels missing") << header(2, 2) + QByteArray(12, 'x');
+        QTest::newRow("trailing bytes") << header(1, 1) + QByteArray(8, 'x');
+        QTest::newRow("negative width") << header(-1, 1) + QByteArray(4, 'x');
+        QTest::newRow("size overflows") << header(0x40000000, 0x40000000);
     }
     void rejectsMalformed()
     {
         QFETCH(QByteArray, data);
-        QVERIFY(mv::DecodeBitmap32Data(data).isNull());
+        QVERIFY(mv::decodeBitmap32Data(data).isNull());
     }
 };
 

@@ -11,7 +11,7 @@ using mv::PhotoGrid;
 namespace {
 
 // A strip like the composer's photo strip: one column of 66 x 66 cells, three and a half on screen.
-void SetUpStrip(PhotoGrid& grid, int rows)
+void setUpStrip(PhotoGrid& grid, int rows)
 {
     grid.setShowGrid(false);
     grid.setFrameShape(QFrame::NoFrame);
@@ -26,7 +26,7 @@ void SetUpStrip(PhotoGrid& grid, int rows)
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 }
 
-void SendMouse(PhotoGrid& grid, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+void sendMouse(PhotoGrid& grid, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = grid.viewport();
@@ -53,30 +53,30 @@ class TestPhotoGrid : public QObject
     void doesNotScrollWhileButtonHeld()
     {
         PhotoGrid grid;
-        SetUpStrip(grid, 50);
+        setUpStrip(grid, 50);
         const int before = grid.verticalScrollBar()->value();
         const QPoint inside(30, 30);
-        SendMouse(grid, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(grid, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
         const QPoint below(30, grid.viewport()->height() + 20);
-        SendMouse(grid, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
+        sendMouse(grid, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
         QTest::qWait(400);
-        SendMouse(grid, QEvent::MouseMove, below + QPoint(0, 5), Qt::NoButton, Qt::LeftButton);
+        sendMouse(grid, QEvent::MouseMove, below + QPoint(0, 5), Qt::NoButton, Qt::LeftButton);
         QTest::qWait(200);
         QCOMPARE(grid.verticalScrollBar()->value(), before);
-        QCOMPARE(grid.TopRow(), 0);
-        SendMouse(grid, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(grid.topRow(), 0);
+        sendMouse(grid, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
     }
 
     void keyboardStillScrollsToCurrentRow()
     {
         PhotoGrid grid;
-        SetUpStrip(grid, 50);
+        setUpStrip(grid, 50);
         grid.setFocus();
         for (int i = 0; i < 6; ++i)
             QTest::keyClick(&grid, Qt::Key_Down);
-        QCOMPARE(grid.Row(), 6);
-        QVERIFY(grid.TopRow() > 0);
-        QVERIFY(grid.TopRow() <= 6 && 6 < grid.TopRow() + grid.VisibleRowCount());
+        QCOMPARE(grid.row(), 6);
+        QVERIFY(grid.topRow() > 0);
+        QVERIFY(grid.topRow() <= 6 && 6 < grid.topRow() + grid.visibleRowCount());
     }
 
     void paintsEveryCellThroughSignal()
@@ -87,7 +87,7 @@ class TestPhotoGrid : public QObject
                 [&](QPainter*, int col, int row, const QRect& rect, PhotoGrid::CellState state) {
                     painted.append({col, row, rect, state});
                 });
-        SetUpStrip(grid, 10);
+        setUpStrip(grid, 10);
         grid.setRow(1);
         painted.clear();
         grid.viewport()->repaint();
@@ -106,7 +106,7 @@ class TestPhotoGrid : public QObject
     void selectedCellLeftToOwner()
     {
         PhotoGrid grid;
-        SetUpStrip(grid, 3);
+        setUpStrip(grid, 3);
         grid.setRow(0);
         QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
         const QImage image = grid.viewport()->grab().toImage();
@@ -120,11 +120,11 @@ class TestPhotoGrid : public QObject
     void geometryOfStrip()
     {
         PhotoGrid grid;
-        SetUpStrip(grid, 10);
-        QCOMPARE(grid.VisibleRowCount(), 3);
+        setUpStrip(grid, 10);
+        QCOMPARE(grid.visibleRowCount(), 3);
         grid.setTopRow(4);
-        QCOMPARE(grid.TopRow(), 4);
-        QCOMPARE(grid.VisibleRowCount(), 3);
+        QCOMPARE(grid.topRow(), 4);
+        QCOMPARE(grid.visibleRowCount(), 3);
     }
 
     void atLeastOneRowAndACurrentCell_data()
@@ -141,8 +141,8 @@ class TestPhotoGrid : public QObject
         QFETCH(int, rows);
         PhotoGrid grid;
         grid.setRowCount(requested);
-        QCOMPARE(grid.RowCount(), rows);
-        QCOMPARE(grid.Row(), 0);
+        QCOMPARE(grid.rowCount(), rows);
+        QCOMPARE(grid.row(), 0);
         QVERIFY(grid.currentIndex().isValid());
     }
 
@@ -152,38 +152,38 @@ class TestPhotoGrid : public QObject
         grid.setRowCount(20);
         grid.setRow(15);
         grid.setRowCount(5);
-        QCOMPARE(grid.Row(), 4);
+        QCOMPARE(grid.row(), 4);
     }
 
     void clickSelectsRowAndEmptyAreaKeepsIt()
     {
         PhotoGrid grid;
-        SetUpStrip(grid, 2);
-        SendMouse(grid, QEvent::MouseButtonPress, QPoint(30, 66 + 10), Qt::LeftButton,
+        setUpStrip(grid, 2);
+        sendMouse(grid, QEvent::MouseButtonPress, QPoint(30, 66 + 10), Qt::LeftButton,
                   Qt::LeftButton);
-        SendMouse(grid, QEvent::MouseButtonRelease, QPoint(30, 66 + 10), Qt::LeftButton,
+        sendMouse(grid, QEvent::MouseButtonRelease, QPoint(30, 66 + 10), Qt::LeftButton,
                   Qt::NoButton);
-        QCOMPARE(grid.Row(), 1);
-        SendMouse(grid, QEvent::MouseButtonPress, QPoint(30, 66 * 3), Qt::LeftButton,
+        QCOMPARE(grid.row(), 1);
+        sendMouse(grid, QEvent::MouseButtonPress, QPoint(30, 66 * 3), Qt::LeftButton,
                   Qt::LeftButton);
-        SendMouse(grid, QEvent::MouseButtonRelease, QPoint(30, 66 * 3), Qt::LeftButton,
+        sendMouse(grid, QEvent::MouseButtonRelease, QPoint(30, 66 * 3), Qt::LeftButton,
                   Qt::NoButton);
-        QCOMPARE(grid.Row(), 1);
+        QCOMPARE(grid.row(), 1);
         QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
     }
 
     void mouseSignalsCarryButtonsAndModifiers()
     {
         PhotoGrid grid;
-        SetUpStrip(grid, 5);
+        setUpStrip(grid, 5);
         QSignalSpy down(&grid, &PhotoGrid::mouseDown);
         QSignalSpy move(&grid, &PhotoGrid::mouseMove);
         QSignalSpy up(&grid, &PhotoGrid::mouseUp);
-        SendMouse(grid, QEvent::MouseButtonPress, QPoint(5, 6), Qt::RightButton, Qt::RightButton,
+        sendMouse(grid, QEvent::MouseButtonPress, QPoint(5, 6), Qt::RightButton, Qt::RightButton,
                   Qt::ShiftModifier);
-        SendMouse(grid, QEvent::MouseMove, QPoint(20, 7), Qt::NoButton, Qt::RightButton,
+        sendMouse(grid, QEvent::MouseMove, QPoint(20, 7), Qt::NoButton, Qt::RightButton,
                   Qt::ShiftModifier);
-        SendMouse(grid, QEvent::MouseButtonRelease, QPoint(21, 8), Qt::RightButton, Qt::NoButton);
+        sendMouse(grid, QEvent::MouseButtonRelease, QPoint(21, 8), Qt::RightButton, Qt::NoButton);
         QCOMPARE(down.size(), 1);
         QCOMPARE(down[0][0].value<Qt::MouseButton>(), Qt::RightButton);
         QCOMPARE(down[0][1].value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::RightButton));

@@ -10,10 +10,10 @@ using State = PictureButton::State;
 
 namespace {
 
-const QColor Backdrop(0, 128, 0);
+const QColor kBackdrop(0, 128, 0);
 
 // Left half opaque red, right half half-transparent blue.
-QImage TestPicture(int width = 10, int height = 8)
+QImage testPicture(int width = 10, int height = 8)
 {
     QImage picture(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {
@@ -23,15 +23,15 @@ QImage TestPicture(int width = 10, int height = 8)
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage Render(QWidget& widget)
+QImage render(QWidget& widget)
 {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Backdrop);
+    image.fill(kBackdrop);
     widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     return image;
 }
 
-void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button)
+void sendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button)
 {
     const QPointF pos(3, 3);
     const Qt::MouseButtons held =
@@ -40,31 +40,31 @@ void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button)
     QApplication::sendEvent(&widget, &event);
 }
 
-void SendEnter(QWidget& widget)
+void sendEnter(QWidget& widget)
 {
     QEnterEvent event(QPointF(3, 3), QPointF(3, 3), widget.mapToGlobal(QPointF(3, 3)));
     QApplication::sendEvent(&widget, &event);
 }
 
-void SendLeave(QWidget& widget)
+void sendLeave(QWidget& widget)
 {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&widget, &event);
 }
 
 // Puts a shown button into one of the named looks.
-void ApplyLook(PictureButton& button, const QString& look)
+void applyLook(PictureButton& button, const QString& look)
 {
     if (look.contains("hot"))
-        SendEnter(button);
+        sendEnter(button);
     if (look.contains("pressed"))
-        SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton);
+        sendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton);
     if (look.contains("disabled"))
         button.setEnabled(false);
 }
 
 // The picture blended over the background with the master opacity, as an alpha compositor does.
-QRgb Blend(QRgb picture, QRgb background, int opacity)
+QRgb blend(QRgb picture, QRgb background, int opacity)
 {
     const double master = opacity / 255.0;
     const double coverage = qAlpha(picture) / 255.0 * master;
@@ -74,7 +74,7 @@ QRgb Blend(QRgb picture, QRgb background, int opacity)
                 channel(qBlue(picture), qBlue(background)));
 }
 
-bool Near(QRgb actual, QRgb expected, int tolerance = 2)
+bool near(QRgb actual, QRgb expected, int tolerance = 2)
 {
     return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
            qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
@@ -82,7 +82,7 @@ bool Near(QRgb actual, QRgb expected, int tolerance = 2)
 }
 
 // Bounding box of the pixels in which two renderings differ.
-QRect DifferenceBox(const QImage& a, const QImage& b)
+QRect differenceBox(const QImage& a, const QImage& b)
 {
     QRect box;
     for (int y = 0; y < a.height(); ++y) {
@@ -95,14 +95,14 @@ QRect DifferenceBox(const QImage& a, const QImage& b)
 }
 
 // Bounding box of what is drawn besides the picture at pictureRect: the caption.
-QRect CaptionInk(const QImage& rendered, const QImage& background, const QRect& pictureRect)
+QRect captionInk(const QImage& rendered, const QImage& background, const QRect& pictureRect)
 {
     QImage withoutPicture = rendered;
     for (int y = pictureRect.top(); y <= pictureRect.bottom(); ++y) {
         for (int x = pictureRect.left(); x <= pictureRect.right(); ++x)
             withoutPicture.setPixel(x, y, background.pixel(x, y));
     }
-    return DifferenceBox(withoutPicture, background);
+    return differenceBox(withoutPicture, background);
 }
 
 struct ButtonPair
@@ -128,10 +128,10 @@ struct ButtonPair
             button->setShowCaption(show);
         }
     }
-    void applyLook(const QString& look)
+    void applyLookToBoth(const QString& look)
     {
-        ApplyLook(withPicture, look);
-        ApplyLook(backgroundOnly, look);
+        applyLook(withPicture, look);
+        applyLook(backgroundOnly, look);
     }
 };
 
@@ -144,8 +144,8 @@ class TestPictureButton : public QObject
     void startsPlain()
     {
         PictureButton button;
-        QVERIFY(!button.ShowCaption());
-        QCOMPARE(button.Spacing(), 4);
+        QVERIFY(!button.showCaption());
+        QCOMPARE(button.spacing(), 4);
         QVERIFY(button.BM32().isNull());
         QCOMPARE(button.state(), State::Normal);
         QVERIFY(!button.isCheckable());
@@ -155,13 +155,13 @@ class TestPictureButton : public QObject
     {
         PictureButton button;
         button.show();
-        SendEnter(button);
+        sendEnter(button);
         QCOMPARE(button.state(), State::Hot);
-        SendMouse(button, QEvent::MouseButtonPress, Qt::RightButton);
+        sendMouse(button, QEvent::MouseButtonPress, Qt::RightButton);
         QCOMPARE(button.state(), State::Pressed);
-        SendMouse(button, QEvent::MouseButtonRelease, Qt::RightButton);
+        sendMouse(button, QEvent::MouseButtonRelease, Qt::RightButton);
         QCOMPARE(button.state(), State::Hot);
-        SendLeave(button);
+        sendLeave(button);
         QCOMPARE(button.state(), State::Normal);
     }
 
@@ -186,21 +186,21 @@ class TestPictureButton : public QObject
         QFETCH(State, state);
         QFETCH(int, shift);
         QFETCH(int, opacity);
-        const QImage picture = TestPicture();
+        const QImage picture = testPicture();
         ButtonPair pair(QSize(36, 36), picture);
-        pair.applyLook(look);
+        pair.applyLookToBoth(look);
         QCOMPARE(pair.withPicture.state(), state);
 
-        const QImage background = Render(pair.backgroundOnly);
-        const QImage rendered = Render(pair.withPicture);
+        const QImage background = render(pair.backgroundOnly);
+        const QImage rendered = render(pair.withPicture);
         const QRect place(QPoint(18 - 5 + shift, 18 - 4 + shift), picture.size());
         for (int y = 0; y < rendered.height(); ++y) {
             for (int x = 0; x < rendered.width(); ++x) {
                 const QRgb expected = place.contains(x, y)
-                                          ? Blend(picture.pixel(x - place.left(), y - place.top()),
+                                          ? blend(picture.pixel(x - place.left(), y - place.top()),
                                                   background.pixel(x, y), opacity)
                                           : background.pixel(x, y);
-                if (!Near(rendered.pixel(x, y), expected))
+                if (!near(rendered.pixel(x, y), expected))
                     QFAIL(qPrintable(QString("pixel %1,%2 is %3, expected %4")
                                          .arg(x)
                                          .arg(y)
@@ -223,8 +223,8 @@ class TestPictureButton : public QObject
         ButtonPair pair(QSize(113, 36), QImage());
         pair.withPicture.setCaptionEx("Send Mail");
         pair.withPicture.setShowCaption(true);
-        pair.applyLook(look);
-        QCOMPARE(Render(pair.withPicture), Render(pair.backgroundOnly));
+        pair.applyLookToBoth(look);
+        QCOMPARE(render(pair.withPicture), render(pair.backgroundOnly));
     }
 
     // The style's tool-button panel stands in for the theme: flat when normal, raised when hot,
@@ -232,22 +232,22 @@ class TestPictureButton : public QObject
     void backgroundFollowsState()
     {
         ButtonPair pair(QSize(36, 36), QImage());
-        const QImage normal = Render(pair.backgroundOnly);
-        SendEnter(pair.backgroundOnly);
-        const QImage hot = Render(pair.backgroundOnly);
-        SendMouse(pair.backgroundOnly, QEvent::MouseButtonPress, Qt::LeftButton);
-        const QImage pressed = Render(pair.backgroundOnly);
+        const QImage normal = render(pair.backgroundOnly);
+        sendEnter(pair.backgroundOnly);
+        const QImage hot = render(pair.backgroundOnly);
+        sendMouse(pair.backgroundOnly, QEvent::MouseButtonPress, Qt::LeftButton);
+        const QImage pressed = render(pair.backgroundOnly);
         QVERIFY(hot != normal);
         QVERIFY(pressed != hot);
     }
 
     void downToggleLooksNormal()
     {
-        ButtonPair pair(QSize(36, 36), TestPicture());
+        ButtonPair pair(QSize(36, 36), testPicture());
         pair.withPicture.setGroupIndex(17);
         pair.withPicture.setChecked(true);
-        pair.backgroundOnly.setBM32(TestPicture());
-        QCOMPARE(Render(pair.withPicture), Render(pair.backgroundOnly));
+        pair.backgroundOnly.setBM32(testPicture());
+        QCOMPARE(render(pair.withPicture), render(pair.backgroundOnly));
     }
 
     // Picture and caption are centred as one block; the caption follows the picture after Spacing.
@@ -266,11 +266,11 @@ class TestPictureButton : public QObject
         QFETCH(bool, showCaption);
         QFETCH(int, spacing);
         QFETCH(QString, look);
-        const QImage picture = TestPicture(32, 32);
+        const QImage picture = testPicture(32, 32);
         ButtonPair pair(QSize(113, 36), picture);
         pair.setCaption("Send Mail", showCaption);
         pair.withPicture.setSpacing(spacing);
-        pair.applyLook(look);
+        pair.applyLookToBoth(look);
         const int shift = look.contains("pressed") ? 1 : 0;
 
         const QFontMetrics metrics(pair.withPicture.font());
@@ -279,15 +279,15 @@ class TestPictureButton : public QObject
         const int x = 113 / 2 - contentWidth / 2 + shift;
         const int y = 36 / 2 - 32 / 2 + shift;
 
-        const QImage background = Render(pair.backgroundOnly);
-        const QImage rendered = Render(pair.withPicture);
+        const QImage background = render(pair.backgroundOnly);
+        const QImage rendered = render(pair.withPicture);
         // The opaque red top-left corner of the picture sits exactly at (x, y).
-        QVERIFY(Near(rendered.pixel(x, y), qRgb(255, 0, 0)));
-        QVERIFY(!Near(rendered.pixel(x - 1, y), qRgb(255, 0, 0)));
-        QVERIFY(!Near(rendered.pixel(x, y - 1), qRgb(255, 0, 0)));
+        QVERIFY(near(rendered.pixel(x, y), qRgb(255, 0, 0)));
+        QVERIFY(!near(rendered.pixel(x - 1, y), qRgb(255, 0, 0)));
+        QVERIFY(!near(rendered.pixel(x, y - 1), qRgb(255, 0, 0)));
 
         // Whatever is drawn besides the picture is the caption, in its own slot.
-        const QRect ink = CaptionInk(rendered, background, QRect(x, y, 32, 32));
+        const QRect ink = captionInk(rendered, background, QRect(x, y, 32, 32));
         if (!showCaption) {
             QVERIFY2(ink.isNull(), "a hidden caption was drawn");
             return;
@@ -305,20 +305,20 @@ class TestPictureButton : public QObject
 
     void pressedMovesCaptionWithPicture()
     {
-        ButtonPair pair(QSize(113, 36), TestPicture(32, 32));
+        ButtonPair pair(QSize(113, 36), testPicture(32, 32));
         pair.setCaption("Send Mail", true);
         const int x =
             113 / 2 -
             (32 + 4 + QFontMetrics(pair.withPicture.font()).horizontalAdvance("Send Mail")) / 2;
         auto caption = [&](int shift) {
-            return CaptionInk(Render(pair.withPicture), Render(pair.backgroundOnly),
+            return captionInk(render(pair.withPicture), render(pair.backgroundOnly),
                               QRect(x + shift, 2 + shift, 32, 32));
         };
         const QRect normal = caption(0);
-        pair.applyLook("hot pressed");
+        pair.applyLookToBoth("hot pressed");
         QCOMPARE(caption(1), normal.translated(1, 1));
-        SendMouse(pair.withPicture, QEvent::MouseButtonRelease, Qt::LeftButton);
-        SendMouse(pair.backgroundOnly, QEvent::MouseButtonRelease, Qt::LeftButton);
+        sendMouse(pair.withPicture, QEvent::MouseButtonRelease, Qt::LeftButton);
+        sendMouse(pair.backgroundOnly, QEvent::MouseButtonRelease, Qt::LeftButton);
         QCOMPARE(caption(0), normal);
     }
 
@@ -361,15 +361,15 @@ class TestPictureButton : public QObject
     void pictureDataRoundTrip()
     {
         PictureButton button;
-        const QImage picture = TestPicture();
-        QVERIFY(button.setBM32Data(mv::EncodeBitmap32Data(picture)));
+        const QImage picture = testPicture();
+        QVERIFY(button.setBM32Data(mv::encodeBitmap32Data(picture)));
         QCOMPARE(button.BM32(), picture);
-        QCOMPARE(button.BM32Data(), mv::EncodeBitmap32Data(picture));
+        QCOMPARE(button.bm32Data(), mv::encodeBitmap32Data(picture));
 
         QVERIFY(!button.setBM32Data(QByteArray("\x02\0\0\0\x02\0\0\0", 8)));
         QCOMPARE(button.BM32(), picture);
 
-        QVERIFY(button.setBM32Data(mv::EncodeBitmap32Data(QImage())));
+        QVERIFY(button.setBM32Data(mv::encodeBitmap32Data(QImage())));
         QVERIFY(button.BM32().isNull());
     }
 };

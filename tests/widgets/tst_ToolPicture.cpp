@@ -5,7 +5,7 @@
 
 namespace {
 
-int OpaquePixels(const QImage& image)
+int opaquePixels(const QImage& image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -39,7 +39,7 @@ class TestToolPicture : public QObject
         const QImage picture = mv::ToolPicture(names, size);
         QCOMPARE(picture.size(), QSize(size, size));
         QCOMPARE(picture.format(), QImage::Format_ARGB32_Premultiplied);
-        QVERIFY(OpaquePixels(picture) > size);
+        QVERIFY(opaquePixels(picture) > size);
         QVERIFY(!QIcon::themeName().isEmpty());
     }
 
@@ -47,7 +47,7 @@ class TestToolPicture : public QObject
     {
         const QImage picture = mv::ToolPicture({"no-such-icon-anywhere"}, 24);
         QCOMPARE(picture.size(), QSize(24, 24));
-        QVERIFY(OpaquePixels(picture) > 24);
+        QVERIFY(opaquePixels(picture) > 24);
     }
 
     void desktopThemeIsKept()
@@ -55,11 +55,11 @@ class TestToolPicture : public QObject
         // What the xcb platform gives without a desktop session.
         QIcon::setThemeName("hicolor");
         QIcon::setFallbackThemeName("hicolor");
-        mv::EnsureIconTheme();
+        mv::ensureIconTheme();
         QCOMPARE(QIcon::themeName(), QString("hicolor"));
         QCOMPARE(QIcon::fallbackThemeName(), QString("Adwaita"));
         // The icon is not in hicolor; the fallback theme supplies it.
-        QVERIFY(OpaquePixels(mv::ToolPicture({"mail-send"}, 24)) > 24);
+        QVERIFY(opaquePixels(mv::ToolPicture({"mail-send"}, 24)) > 24);
     }
 };
 

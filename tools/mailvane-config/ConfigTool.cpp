@@ -1,7 +1,7 @@
 #include "tools/mailvane-config/ConfigTool.h"
 
-#include "settings/PluginSettings.h"
 #include "platform/registry/Registry.h"
+#include "settings/PluginSettings.h"
 #include "settings/TAMSettingsManager.h"
 
 #include <ostream>
@@ -34,9 +34,9 @@ std::ostream& operator<<(std::ostream& stream, const QString& text)
     return stream << text.toStdString();
 }
 
-std::optional<Variant> ParseValue(const TAMApplParamItem& item, const QString& text)
+std::optional<Variant> parseValue(const TAMApplParamItem& item, const QString& text)
 {
-    switch (item.ParameterType()) {
+    switch (item.parameterType()) {
     case rtBoolean: {
         const QString lower = text.trimmed().toLower();
         if (lower == QLatin1String("true") || lower == QLatin1String("1"))
@@ -53,20 +53,20 @@ std::optional<Variant> ParseValue(const TAMApplParamItem& item, const QString& t
     case rtString:
         return Variant(text);
     case rtCurrency:
-        return Variant(text).ConvertTo(VariantType::Currency);
+        return Variant(text).convertTo(VariantType::Currency);
     case rtFloat:
-        return Variant(text).ConvertTo(VariantType::Double);
+        return Variant(text).convertTo(VariantType::Double);
     case rtDate:
     case rtDateTime:
     case rtTime:
-        return Variant(text).ConvertTo(VariantType::DateTime);
+        return Variant(text).convertTo(VariantType::DateTime);
     case rtBinaryData:
         break;
     }
     return std::nullopt;
 }
 
-const char* Expected(TRegistryType type)
+const char* expected(TRegistryType type)
 {
     switch (type) {
     case rtBoolean:
@@ -95,109 +95,109 @@ int ConfigTool::Run(const QStringList& arguments)
                        (command == QLatin1String("set-password") && count == 2) ||
                        (command == QLatin1String("set-passphrase") && count == 1);
     if (!known)
-        return Usage();
-    if (command == QLatin1String("set") && IsPasswordParameter(arguments[1]))
-        return Error(arguments[1] + QStringLiteral(" holds a password: use set-password, which "
-                                                   "reads it from standard input"));
-    if (command == QLatin1String("set-password") && !IsPasswordParameter(arguments[1]))
-        return Error(arguments[1] + QStringLiteral(" is not a password setting"));
+        return usage();
+    if (command == QLatin1String("set") && isPasswordParameter(arguments[1]))
+        return fail(arguments[1] + QStringLiteral(" holds a password: use set-password, which "
+                                                  "reads it from standard input"));
+    if (command == QLatin1String("set-password") && !isPasswordParameter(arguments[1]))
+        return fail(arguments[1] + QStringLiteral(" is not a password setting"));
     try {
         if (command == QLatin1String("set-passphrase"))
-            return SetPassPhrase();
-        const std::unique_ptr<TAMSettingsManager> store = CreatePluginSettingsManager();
-        OpenPluginStore(*store);
+            return setPassPhrase();
+        const std::unique_ptr<TAMSettingsManager> store = createPluginSettingsManager();
+        openPluginStore(*store);
         if (command == QLatin1String("list"))
-            return List(*store);
+            return list(*store);
         if (command == QLatin1String("get"))
-            return Get(*store, arguments[1]);
+            return get(*store, arguments[1]);
         if (command == QLatin1String("set"))
-            return Set(*store, arguments[1], arguments[2]);
-        return SetPassword(*store, arguments[1]);
-    } catch (const std::exception& error) {
+            return set(*store, arguments[1], arguments[2]);
+        return setPassword(*store, arguments[1]);
+    } catch (const std::exception& failure) {
         // The store's own text, after the setting it concerns.
         const QString context = count > 1 ? arguments[1] + QStringLiteral(": ") : QString();
-        return Error(context + QString::fromUtf8(error.what()));
+        return fail(context + QString::fromUtf8(failure.what()));
     }
 }
 
-QString ConfigTool::Display(TAMSettingsManager& store, const QString& path)
+QString ConfigTool::display(TAMSettingsManager& store, const QString& path)
 {
-    const Variant value = store.ReadParameter(path);
-    if (IsPasswordParameter(path))
-        return value.IsNull() || value.ToString().isEmpty() ? QStringLiteral("(empty)")
+    const Variant value = store.readParameter(path);
+    if (isPasswordParameter(path))
+        return value.isNull() || value.toString().isEmpty() ? QStringLiteral("(empty)")
                                                             : QStringLiteral("(set)");
-    if (value.IsNull() || value.IsEmpty())
+    if (value.isNull() || value.isEmpty())
         return QString();
-    if (store.FindParameter(path).ParameterType() == rtBoolean)
-        return value.ToBoolean() ? QStringLiteral("true") : QStringLiteral("false");
-    return value.ToString();
+    if (store.findParameter(path).parameterType() == rtBoolean)
+        return value.toBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toString();
 }
 
-void ConfigTool::ListBranch(TAMSettingsManager& store, const QString& prefix,
+void ConfigTool::listBranch(TAMSettingsManager& store, const QString& prefix,
                             const TAMApplParamItem& item)
 {
-    const QString path = prefix + item.ParameterName();
-    const TAMApplParams& children = item.Parameters();
-    for (int i = 0; i < children.Count(); ++i)
-        ListBranch(store, path + QLatin1Char('.'), children.Items(i));
-    if (item.ParameterType() == rtBinaryData)
+    const QString path = prefix + item.parameterName();
+    const TAMApplParams& children = item.parameters();
+    for (int i = 0; i < children.count(); ++i)
+        listBranch(store, path + QLatin1Char('.'), children.items(i));
+    if (item.parameterType() == rtBinaryData)
         return; // a branch holds no value of its own
-    const QString shown = Display(store, path);
+    const QString shown = display(store, path);
     m_out << path << " = " << (shown.isEmpty() ? QStringLiteral("(not set)") : shown) << '\n';
 }
 
-int ConfigTool::List(TAMSettingsManager& store)
+int ConfigTool::list(TAMSettingsManager& store)
 {
-    for (int i = 0; i < store.Parameters().Count(); ++i)
-        ListBranch(store, QString(), store.Parameters().Items(i));
+    for (int i = 0; i < store.parameters().count(); ++i)
+        listBranch(store, QString(), store.parameters().items(i));
     return 0;
 }
 
-int ConfigTool::Get(TAMSettingsManager& store, const QString& path)
+int ConfigTool::get(TAMSettingsManager& store, const QString& path)
 {
-    m_out << Display(store, path) << '\n';
+    m_out << display(store, path) << '\n';
     return 0;
 }
 
-int ConfigTool::Set(TAMSettingsManager& store, const QString& path, const QString& text)
+int ConfigTool::set(TAMSettingsManager& store, const QString& path, const QString& text)
 {
-    const TAMApplParamItem& item = store.FindParameter(path);
-    if (item.ParameterType() == rtBinaryData)
-        return Error(path + QStringLiteral(" is a group of settings, not a setting"));
-    const std::optional<Variant> value = ParseValue(item, text);
+    const TAMApplParamItem& item = store.findParameter(path);
+    if (item.parameterType() == rtBinaryData)
+        return fail(path + QStringLiteral(" is a group of settings, not a setting"));
+    const std::optional<Variant> value = parseValue(item, text);
     if (!value)
-        return Error(QStringLiteral("%1: '%2' is not %3")
-                         .arg(path, text, QLatin1String(Expected(item.ParameterType()))));
-    store.WriteParameter(path, *value);
+        return fail(QStringLiteral("%1: '%2' is not %3")
+                        .arg(path, text, QLatin1String(expected(item.parameterType()))));
+    store.writeParameter(path, *value);
     return 0;
 }
 
-int ConfigTool::SetPassword(TAMSettingsManager& store, const QString& path)
+int ConfigTool::setPassword(TAMSettingsManager& store, const QString& path)
 {
-    WritePassword(store, path, m_readSecret(QStringLiteral("Password: ")));
+    writePassword(store, path, m_readSecret(QStringLiteral("Password: ")));
     return 0;
 }
 
-int ConfigTool::SetPassPhrase()
+int ConfigTool::setPassPhrase()
 {
     const QString phrase = m_readSecret(QStringLiteral("Pass phrase: "));
     Registry machine(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
-    if (!machine.OpenKey(QLatin1String(kPassPhraseKey), true))
-        return Error(QStringLiteral("the machine-wide settings '%1' cannot be written")
-                         .arg(Registry::HiveFile(RegistryRoot::LocalMachine)));
-    machine.WriteString(QLatin1String(kPassPhraseValue), phrase);
+    if (!machine.openKey(QLatin1String(kPassPhraseKey), true))
+        return fail(QStringLiteral("the machine-wide settings '%1' cannot be written")
+                        .arg(Registry::hiveFile(RegistryRoot::LocalMachine)));
+    machine.writeString(QLatin1String(kPassPhraseValue), phrase);
     m_err << "Pass phrase stored. Passwords stored before can no longer be read: set them again "
              "with set-password.\n";
     return 0;
 }
 
-int ConfigTool::Usage()
+int ConfigTool::usage()
 {
     m_err << kUsage;
     return 2;
 }
 
-int ConfigTool::Error(const QString& message)
+int ConfigTool::fail(const QString& message)
 {
     m_err << "mailvane-config: " << message << '\n';
     return 1;

@@ -21,15 +21,15 @@ class ConfigTool
     int Run(const QStringList& arguments);
 
   private:
-    int List(TAMSettingsManager& store);
-    int Get(TAMSettingsManager& store, const QString& path);
-    int Set(TAMSettingsManager& store, const QString& path, const QString& text);
-    int SetPassword(TAMSettingsManager& store, const QString& path);
-    int SetPassPhrase();
-    void ListBranch(TAMSettingsManager& store, const QString& prefix, const TAMApplParamItem& item);
-    QString Display(TAMSettingsManager& store, const QString& path);
-    int Usage();
-    int Error(const QString& message);
+    int list(TAMSettingsManager& store);
+    int get(TAMSettingsManager& store, const QString& path);
+    int set(TAMSettingsManager& store, const QString& path, const QString& text);
+    int setPassword(TAMSettingsManager& store, const QString& path);
+    int setPassPhrase();
+    void listBranch(TAMSettingsManager& store, const QString& prefix, const TAMApplParamItem& item);
+    QString display(TAMSettingsManager& store, const QString& path);
+    int usage();
+    int fail(const QString& message);
 
     std::ostream& m_out;
     std::ostream& m_err;

@@ -35,7 +35,7 @@ class EchoOff
     bool m_active = false;
 };
 
-std::string ReadLine()
+std::string readLine()
 {
     std::string line;
     std::getline(std::cin, line);
@@ -46,15 +46,15 @@ std::string ReadLine()
 
 } // namespace
 
-QString ReadSecretLine(const QString& prompt)
+QString readSecretLine(const QString& prompt)
 {
     if (!::isatty(STDIN_FILENO))
-        return QString::fromStdString(ReadLine());
+        return QString::fromStdString(readLine());
     std::cerr << prompt.toStdString() << std::flush;
     std::string line;
     {
         EchoOff echoOff;
-        line = ReadLine();
+        line = readLine();
     }
     std::cerr << std::endl;
     return QString::fromStdString(line);

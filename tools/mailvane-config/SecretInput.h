@@ -6,6 +6,6 @@ namespace mv {
 
 // One line of standard input without its line end. On a terminal the prompt goes to standard
 // error and the typed text is not echoed.
-QString ReadSecretLine(const QString& prompt);
+QString readSecretLine(const QString& prompt);
 
 } // namespace mv

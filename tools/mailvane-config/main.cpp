@@ -8,6 +8,6 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    mv::ConfigTool tool(std::cout, std::cerr, mv::ReadSecretLine);
+    mv::ConfigTool tool(std::cout, std::cerr, mv::readSecretLine);
     return tool.Run(arguments);
 }

@@ -9,7 +9,7 @@ namespace mv {
 
 namespace {
 
-QString UnescapeHtml(QString text)
+QString unescapeHtml(QString text)
 {
     static const QRegularExpression numeric(QStringLiteral("&#(x[0-9a-fA-F]+|[0-9]+);"));
     QString result;
@@ -33,16 +33,16 @@ QString UnescapeHtml(QString text)
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
 }
 
-bool HasScheme(const QString& value)
+bool hasScheme(const QString& value)
 {
     static const QRegularExpression scheme(QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9+.-]*:"));
     return scheme.match(value).hasMatch();
 }
 
-QString NamedFile(const QString& attributeValue)
+QString namedFile(const QString& attributeValue)
 {
-    const QString value = UnescapeHtml(attributeValue).trimmed();
-    if (value.isEmpty() || HasScheme(value))
+    const QString value = unescapeHtml(attributeValue).trimmed();
+    if (value.isEmpty() || hasScheme(value))
         return {};
     const QString path = QUrl::fromPercentEncoding(value.toUtf8());
     return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
@@ -50,7 +50,7 @@ QString NamedFile(const QString& attributeValue)
 
 } // namespace
 
-QString ReferencePicturesByContentId(const QString& html, const QStringList& fileNames)
+QString referencePicturesByContentId(const QString& html, const QStringList& fileNames)
 {
     static const QRegularExpression source(
         QStringLiteral("(\\ssrc\\s*=\\s*)(?:\"([^\"]*)\"|'([^']*)')"),
@@ -60,11 +60,11 @@ QString ReferencePicturesByContentId(const QString& html, const QStringList& fil
     for (auto it = source.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const QString value = match.capturedStart(2) >= 0 ? match.captured(2) : match.captured(3);
-        const QString name = NamedFile(value);
+        const QString name = namedFile(value);
         if (name.isEmpty() || !fileNames.contains(name))
             continue;
         result += html.mid(last, match.capturedStart() - last);
-        result += match.captured(1) + QStringLiteral("\"cid:") + ContentIdForName(name) +
+        result += match.captured(1) + QStringLiteral("\"cid:") + contentIdForName(name) +
                   QLatin1Char('"');
         last = match.capturedEnd();
     }

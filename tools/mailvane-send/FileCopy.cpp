@@ -32,7 +32,7 @@ class Descriptor
     int m_fd;
 };
 
-bool CopyByReading(int in, int out)
+bool copyByReading(int in, int out)
 {
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -54,7 +54,7 @@ bool CopyByReading(int in, int out)
 }
 
 // False with errno set; errors that only mean "not here" leave *fallBack set.
-bool CopyInKernel(int in, int out, bool* fallBack)
+bool copyInKernel(int in, int out, bool* fallBack)
 {
     for (;;) {
         const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
@@ -69,21 +69,21 @@ bool CopyInKernel(int in, int out, bool* fallBack)
     }
 }
 
-bool CopyContents(int in, int out)
+bool copyContents(int in, int out)
 {
     if (::ioctl(out, FICLONE, in) == 0)
         return true;
     bool fallBack = false;
-    if (CopyInKernel(in, out, &fallBack))
+    if (copyInKernel(in, out, &fallBack))
         return true;
     // Nothing was written when the kernel refused at once; start over to be sure.
     return fallBack && ::lseek(in, 0, SEEK_SET) == 0 && ::ftruncate(out, 0) == 0 &&
-           ::lseek(out, 0, SEEK_SET) == 0 && CopyByReading(in, out);
+           ::lseek(out, 0, SEEK_SET) == 0 && copyByReading(in, out);
 }
 
 } // namespace
 
-QString CopyFileContents(const QString& source, const QString& destination)
+QString copyFileContents(const QString& source, const QString& destination)
 {
     const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
@@ -94,7 +94,7 @@ QString CopyFileContents(const QString& source, const QString& destination)
     if (out.get() < 0)
         return QStringLiteral("Cannot write %1: %2")
             .arg(destination, QString::fromLocal8Bit(std::strerror(errno)));
-    if (CopyContents(in.get(), out.get()))
+    if (copyContents(in.get(), out.get()))
         return {};
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     ::unlink(target.constData());

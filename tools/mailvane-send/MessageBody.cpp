@@ -1,11 +1,11 @@
 #include "tools/mailvane-send/MessageBody.h"
 
-#include "templates/BlankDesign.h"
-#include "mail/mime/ContentId.h"
-#include "tools/mailvane-send/ContentIdReferences.h"
-#include "mail/body/ExpandTemplateHtml.h"
 #include "host/photofacts/PhotoFacts.h"
+#include "mail/body/ExpandTemplateHtml.h"
 #include "mail/body/TemplateLines.h"
+#include "mail/mime/ContentId.h"
+#include "templates/BlankDesign.h"
+#include "tools/mailvane-send/ContentIdReferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +15,9 @@ namespace mv {
 
 namespace {
 
-QString ExpandBlankDesign(const MessageBodyInput& input, QString* error)
+QString expandBlankDesign(const MessageBodyInput& input, QString* error)
 {
-    const QString design = WriteBlankDesign(input.workingFolder, error);
+    const QString design = writeBlankDesign(input.workingFolder, error);
     if (design.isEmpty())
         return {};
     TemplateExpansionInput expansion;
@@ -27,45 +27,45 @@ QString ExpandBlankDesign(const MessageBodyInput& input, QString* error)
     expansion.fromName = input.fromName;
     expansion.fromAddress = input.fromAddress;
     expansion.tagValues = [&input](qint32 id, const QList<quint16>& codes) {
-        return ReadPhotoFacts(input.photos.value(id), codes);
+        return readPhotoFacts(input.photos.value(id), codes);
     };
     try {
-        return ExpandTemplateHtml(design, true, expansion);
+        return expandTemplateHtml(design, true, expansion);
     } catch (const TemplateReadError& failure) {
         *error = QString::fromUtf8(failure.what());
         return {};
     }
 }
 
-QString ReadHtmlFile(const QString& path, QString* error)
+QString readHtmlFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return {};
     }
-    return JoinTemplateLines(DecodeTemplateLines(file.readAll()));
+    return joinTemplateLines(decodeTemplateLines(file.readAll()));
 }
 
-QStringList FileNames(const QStringList& paths)
+QStringList fileNames(const QStringList& paths)
 {
     QStringList names;
     for (const QString& path : paths)
-        names.append(FileNamePart(path));
+        names.append(fileNamePart(path));
     return names;
 }
 
 } // namespace
 
-MessageBody WriteMessageBody(const MessageBodyInput& input)
+MessageBody writeMessageBody(const MessageBodyInput& input)
 {
     MessageBody body;
-    const QString html = input.htmlFile.isEmpty() ? ExpandBlankDesign(input, &body.error)
-                                                  : ReadHtmlFile(input.htmlFile, &body.error);
+    const QString html = input.htmlFile.isEmpty() ? expandBlankDesign(input, &body.error)
+                                                  : readHtmlFile(input.htmlFile, &body.error);
     if (!body.ok())
         return body;
     const QByteArray text =
-        ReferencePicturesByContentId(html, FileNames(input.photoCopies)).toUtf8();
+        referencePicturesByContentId(html, fileNames(input.photoCopies)).toUtf8();
     body.path = QDir(input.workingFolder).filePath(QStringLiteral("message.htm"));
     QSaveFile file(body.path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())

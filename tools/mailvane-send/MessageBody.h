@@ -29,6 +29,6 @@ struct MessageBody
 // mark chooses its encoding; without one UTF-8, or Latin-1 when it is not valid UTF-8).
 // Either way, every picture the body names by the file name of a photo copy is pointed at that
 // photo's part of the message ("cid:"), see ReferencePicturesByContentId.
-MessageBody WriteMessageBody(const MessageBodyInput& input);
+MessageBody writeMessageBody(const MessageBodyInput& input);
 
 } // namespace mv

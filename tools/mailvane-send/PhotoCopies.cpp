@@ -1,10 +1,10 @@
 #include "tools/mailvane-send/PhotoCopies.h"
 
-#include "tools/mailvane-send/FileCopy.h"
 #include "host/imageservices/ImageFormat.h"
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/JpegEncoder.h"
 #include "host/imageservices/ScaledJpegCopy.h"
+#include "tools/mailvane-send/FileCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@ namespace mv {
 
 namespace {
 
-bool ExtensionFits(const QString& fileName, ImageFormat format)
+bool extensionFits(const QString& fileName, ImageFormat format)
 {
     const QString extension = QFileInfo(fileName).suffix().toLower();
     if (format == ImageFormat::Gif)
@@ -23,16 +23,16 @@ bool ExtensionFits(const QString& fileName, ImageFormat format)
 }
 
 // The photo's name with the extension of the format it is sent in.
-QString NameFor(const QString& photo, ImageFormat sentAs)
+QString nameFor(const QString& photo, ImageFormat sentAs)
 {
     const QFileInfo info(photo);
-    if (ExtensionFits(info.fileName(), sentAs))
+    if (extensionFits(info.fileName(), sentAs))
         return info.fileName();
     const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
     return base + (sentAs == ImageFormat::Gif ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
 }
 
-QString ConvertToJpeg(const QString& photo, const QString& destination)
+QString convertToJpeg(const QString& photo, const QString& destination)
 {
     const ImageResult loaded = loadImage(photo);
     if (!loaded.ok())
@@ -47,25 +47,25 @@ QString ConvertToJpeg(const QString& photo, const QString& destination)
     return {};
 }
 
-QString CopyAsIs(const QString& photo, ImageFormat format, const QString& folder, QString* copy)
+QString copyAsIs(const QString& photo, ImageFormat format, const QString& folder, QString* copy)
 {
     const bool keeps = format == ImageFormat::Jpeg || format == ImageFormat::Gif;
-    *copy = QDir(folder).filePath(NameFor(photo, keeps ? format : ImageFormat::Jpeg));
+    *copy = QDir(folder).filePath(nameFor(photo, keeps ? format : ImageFormat::Jpeg));
     if (!keeps)
-        return ConvertToJpeg(photo, *copy);
-    return CopyFileContents(photo, *copy);
+        return convertToJpeg(photo, *copy);
+    return copyFileContents(photo, *copy);
 }
 
-QString CopyScaled(const QString& photo, const PhotoCopyMode& mode, const QString& folder,
+QString copyScaled(const QString& photo, const PhotoCopyMode& mode, const QString& folder,
                    QString* copy)
 {
-    *copy = QDir(folder).filePath(NameFor(photo, ImageFormat::Jpeg));
+    *copy = QDir(folder).filePath(nameFor(photo, ImageFormat::Jpeg));
     return writeScaledJpeg(photo, *copy, mode.box, mode.quality);
 }
 
 } // namespace
 
-QString CheckPhotoFile(const QString& path)
+QString checkPhotoFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -79,7 +79,7 @@ QString CheckPhotoFile(const QString& path)
     return {};
 }
 
-PhotoCopies CopyPhotos(const QStringList& photos, const QString& folder, const PhotoCopyMode& mode,
+PhotoCopies copyPhotos(const QStringList& photos, const QString& folder, const PhotoCopyMode& mode,
                        const std::function<bool()>& cancelled)
 {
     PhotoCopies result;
@@ -95,8 +95,8 @@ PhotoCopies CopyPhotos(const QStringList& photos, const QString& folder, const P
         }
         const QString& photo = photos[i];
         QString copy;
-        result.error = mode.asIs ? CopyAsIs(photo, detectImageFileFormat(photo), subfolder, &copy)
-                                 : CopyScaled(photo, mode, subfolder, &copy);
+        result.error = mode.asIs ? copyAsIs(photo, detectImageFileFormat(photo), subfolder, &copy)
+                                 : copyScaled(photo, mode, subfolder, &copy);
         if (!result.error.isEmpty())
             return result;
         result.paths.append(copy);

@@ -30,14 +30,14 @@ struct PhotoCopies
 };
 
 // The photo's error when it is not a file or not an image (by content); empty when usable.
-QString CheckPhotoFile(const QString& path);
+QString checkPhotoFile(const QString& path);
 
 // Copies, converts or scales every photo into its own subfolder of folder ("1/", "2/", ...), so
 // that photos of the same name from different folders both keep their name. A copy keeps the
 // photo's file name, except that a file converted to JPEG, or a JPEG or GIF whose extension does
 // not say so, ends in ".jpg" or ".gif" (the message takes pictures by these extensions).
 // cancelled() is asked before each photo.
-PhotoCopies CopyPhotos(const QStringList& photos, const QString& folder, const PhotoCopyMode& mode,
+PhotoCopies copyPhotos(const QStringList& photos, const QString& folder, const PhotoCopyMode& mode,
                        const std::function<bool()>& cancelled);
 
 } // namespace mv

@@ -4,10 +4,10 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
+#include "mail/smtp/ReadTransportOptions.h"
+#include "settings/PluginSettings.h"
 #include "tools/mailvane-send/MessageBody.h"
 #include "tools/mailvane-send/PhotoCopies.h"
-#include "settings/PluginSettings.h"
-#include "mail/smtp/ReadTransportOptions.h"
 #include "tools/mailvane-send/SendOptions.h"
 #include "tools/mailvane-send/TerminalProgress.h"
 
@@ -36,9 +36,9 @@ class SendRun
 
     int run(const QStringList& arguments)
     {
-        const ParsedSendOptions parsed = ParseSendOptions(arguments);
+        const ParsedSendOptions parsed = parseSendOptions(arguments);
         if (parsed.help) {
-            std::fputs(SendUsage().toUtf8().constData(), m_env.out);
+            std::fputs(sendUsage().toUtf8().constData(), m_env.out);
             return 0;
         }
         if (!parsed.error.isEmpty()) {
@@ -74,7 +74,7 @@ class SendRun
         input.to = m_options.to;
         input.cc = m_options.cc;
         input.bodyFile = QStringLiteral("/dev/null");
-        const MailBuildResult result = BuildMailMessage(input);
+        const MailBuildResult result = buildMailMessage(input);
         if (result.status != MailBuildStatus::InvalidAddress)
             return true;
         print(result.errorText);
@@ -83,11 +83,11 @@ class SendRun
 
     bool readSettings()
     {
-        const std::unique_ptr<TAMSettingsManager> store = CreatePluginSettingsManager();
-        OpenPluginStore(*store);
-        ReadMailSettings(*store, m_settings);
-        m_transport.options = ReadTransportOptions(*store);
-        if (sending() && !MailSettingsComplete(m_settings)) {
+        const std::unique_ptr<TAMSettingsManager> store = createPluginSettingsManager();
+        openPluginStore(*store);
+        readMailSettings(*store, m_settings);
+        m_transport.options = readTransportOptions(*store);
+        if (sending() && !mailSettingsComplete(m_settings)) {
             print(QStringLiteral("Invalid settings"));
             std::fputs(IncompleteSettingsHint, m_env.err);
             return false;
@@ -98,7 +98,7 @@ class SendRun
     bool checkPhotos()
     {
         for (const QString& photo : m_options.photos) {
-            if (const QString error = CheckPhotoFile(photo); !error.isEmpty()) {
+            if (const QString error = checkPhotoFile(photo); !error.isEmpty()) {
                 print(error);
                 return false;
             }
@@ -121,7 +121,7 @@ class SendRun
         mode.box = m_options.size;
         mode.quality = m_options.quality;
         const PhotoCopies copies =
-            CopyPhotos(m_options.photos, m_folder->path(), mode, [this] { return cancelled(); });
+            copyPhotos(m_options.photos, m_folder->path(), mode, [this] { return cancelled(); });
         if (!copies.ok()) {
             print(copies.cancelled ? QStringLiteral("Cancelled") : copies.error);
             return false;
@@ -133,7 +133,7 @@ class SendRun
         bodyInput.photoCopies = copies.paths;
         bodyInput.fromName = m_settings.FromName;
         bodyInput.fromAddress = m_settings.UserName;
-        const MessageBody body = WriteMessageBody(bodyInput);
+        const MessageBody body = writeMessageBody(bodyInput);
         if (!body.ok()) {
             print(body.error);
             return false;
@@ -147,7 +147,7 @@ class SendRun
         input.bodyFile = body.path;
         input.workingFolder = m_folder->path();
         input.photoFiles = copies.paths;
-        m_built = BuildMailMessage(input);
+        m_built = buildMailMessage(input);
         if (!m_built.ok()) {
             print(m_built.errorText);
             return false;
@@ -194,9 +194,9 @@ class SendRun
 
     int send()
     {
-        ConfigureTransport(m_transport, m_settings);
+        configureTransport(m_transport, m_settings);
         TerminalProgress progress(m_env.err, m_env.progressOnTerminal, m_env.cancelled);
-        const DeliveryResult result = DeliverMessage(m_transport, m_built.message, progress);
+        const DeliveryResult result = deliverMessage(m_transport, m_built.message, progress);
         // Cancel does not interrupt an upload under way: a message that went out was sent.
         if (result.sent) {
             progress.eraseLine();
@@ -223,7 +223,7 @@ class SendRun
 
 } // namespace
 
-int RunSend(const QStringList& arguments, const SendEnvironment& environment)
+int runSend(const QStringList& arguments, const SendEnvironment& environment)
 {
     return SendRun(environment).run(arguments);
 }

@@ -28,6 +28,6 @@ struct SendEnvironment
 //     written as it would go on the wire (without dot-stuffing) for --dry-run.
 // Errors are printed with the texts the composer shows. Returns the exit status: 0 done, 1 a
 // failure, 2 a wrong command line.
-int RunSend(const QStringList& arguments, const SendEnvironment& environment);
+int runSend(const QStringList& arguments, const SendEnvironment& environment);
 
 } // namespace mv

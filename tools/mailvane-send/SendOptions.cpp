@@ -33,7 +33,7 @@ const char Usage[] =
     "Progress is shown on a terminal. The exit status is 0 when the message was sent (or\n"
     "written), 1 when anything failed, 2 for a wrong command line.\n";
 
-bool ParseSize(const QString& text, QSize* size)
+bool parseSize(const QString& text, QSize* size)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
     const QRegularExpressionMatch match = form.match(text.trimmed());
@@ -43,7 +43,7 @@ bool ParseSize(const QString& text, QSize* size)
     return size->width() > 0 && size->height() > 0;
 }
 
-QString CheckCombination(const QCommandLineParser& parser, const SendOptions& options)
+QString checkCombination(const QCommandLineParser& parser, const SendOptions& options)
 {
     if (!parser.isSet(QStringLiteral("to")))
         return QStringLiteral("--to is required");
@@ -58,7 +58,7 @@ QString CheckCombination(const QCommandLineParser& parser, const SendOptions& op
     return {};
 }
 
-ParsedSendOptions Fail(const QString& error)
+ParsedSendOptions fail(const QString& error)
 {
     ParsedSendOptions parsed;
     parsed.error = error;
@@ -67,12 +67,12 @@ ParsedSendOptions Fail(const QString& error)
 
 } // namespace
 
-QString SendUsage()
+QString sendUsage()
 {
     return QString::fromUtf8(Usage);
 }
 
-ParsedSendOptions ParseSendOptions(const QStringList& arguments)
+ParsedSendOptions parseSendOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -88,7 +88,7 @@ ParsedSendOptions ParseSendOptions(const QStringList& arguments)
         {{QStringLiteral("h"), QStringLiteral("help")}, {}},
     });
     if (!parser.parse(QStringList{QStringLiteral("mailvane-send")} + arguments))
-        return Fail(parser.errorText());
+        return fail(parser.errorText());
     ParsedSendOptions parsed;
     if (parser.isSet(QStringLiteral("help"))) {
         parsed.help = true;
@@ -101,23 +101,23 @@ ParsedSendOptions ParseSendOptions(const QStringList& arguments)
     options.htmlFile = parser.value(QStringLiteral("html"));
     options.dryRunFile = parser.value(QStringLiteral("dry-run"));
     options.photos = parser.positionalArguments();
-    if (const QString error = CheckCombination(parser, options); !error.isEmpty())
-        return Fail(error);
+    if (const QString error = checkCombination(parser, options); !error.isEmpty())
+        return fail(error);
     if (parser.isSet(QStringLiteral("size"))) {
         options.asIs = false;
-        if (!ParseSize(parser.value(QStringLiteral("size")), &options.size))
-            return Fail(QStringLiteral("--size '%1' is not WIDTHxHEIGHT, such as 800x600")
+        if (!parseSize(parser.value(QStringLiteral("size")), &options.size))
+            return fail(QStringLiteral("--size '%1' is not WIDTHxHEIGHT, such as 800x600")
                             .arg(parser.value(QStringLiteral("size"))));
     }
     if (parser.isSet(QStringLiteral("quality"))) {
         bool ok = false;
         options.quality = parser.value(QStringLiteral("quality")).trimmed().toInt(&ok);
         if (!ok || options.quality < 0 || options.quality > 100)
-            return Fail(QStringLiteral("--quality '%1' is not a whole number from 0 to 100")
+            return fail(QStringLiteral("--quality '%1' is not a whole number from 0 to 100")
                             .arg(parser.value(QStringLiteral("quality"))));
     }
     if (parser.isSet(QStringLiteral("dry-run")) && options.dryRunFile.isEmpty())
-        return Fail(QStringLiteral("--dry-run needs a file name"));
+        return fail(QStringLiteral("--dry-run needs a file name"));
     return parsed;
 }
 

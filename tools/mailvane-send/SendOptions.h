@@ -27,9 +27,9 @@ struct ParsedSendOptions
     QString error; // a usage error; empty when the command line is usable
 };
 
-ParsedSendOptions ParseSendOptions(const QStringList& arguments); // without the program name
+ParsedSendOptions parseSendOptions(const QStringList& arguments); // without the program name
 
 // The text of --help.
-QString SendUsage();
+QString sendUsage();
 
 } // namespace mv

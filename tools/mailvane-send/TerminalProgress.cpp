@@ -8,7 +8,7 @@ namespace mv {
 
 namespace {
 
-QString Bytes(qint64 bytes)
+QString bytes(qint64 bytes)
 {
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
@@ -17,14 +17,14 @@ constexpr qint64 RedrawIntervalMs = 100;
 
 } // namespace
 
-QString ProgressLine(qint64 sent, qint64 total, qint64 elapsedNs, int width)
+QString progressLine(qint64 sent, qint64 total, qint64 elapsedNs, int width)
 {
     const double fraction = total > 0 ? std::clamp(double(sent) / double(total), 0.0, 1.0) : 1.0;
     const int full = int(fraction * width);
     QString line = QLatin1Char('[') + QString(full, u'#') + QString(width - full, u'-') +
-                   QStringLiteral("] ") + Bytes(sent) + QStringLiteral(" of ") + Bytes(total);
+                   QStringLiteral("] ") + bytes(sent) + QStringLiteral(" of ") + bytes(total);
     if (elapsedNs > 0)
-        line += QStringLiteral(", ") + Bytes(qint64(double(sent) * 1e9 / double(elapsedNs))) +
+        line += QStringLiteral(", ") + bytes(qint64(double(sent) * 1e9 / double(elapsedNs))) +
                 QStringLiteral("/s");
     return line;
 }
@@ -62,7 +62,7 @@ void TerminalProgress::workBegin(qint64 total)
     m_total = total;
     m_upload.start();
     m_lastDraw.start();
-    draw(ProgressLine(0, total, 0));
+    draw(progressLine(0, total, 0));
 }
 
 void TerminalProgress::work(qint64 sent)
@@ -70,7 +70,7 @@ void TerminalProgress::work(qint64 sent)
     if (sent < m_total && m_lastDraw.isValid() && m_lastDraw.elapsed() < RedrawIntervalMs)
         return;
     m_lastDraw.restart();
-    draw(ProgressLine(sent, m_total, m_upload.isValid() ? m_upload.nsecsElapsed() : 0));
+    draw(progressLine(sent, m_total, m_upload.isValid() ? m_upload.nsecsElapsed() : 0));
     if (sent >= m_total)
         finish(); // the whole bar stays in view
 }

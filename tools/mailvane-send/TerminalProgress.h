@@ -11,7 +11,7 @@ namespace mv {
 
 // "[########------------] 45.2 MB of 100.3 MB, 812.4 MB/s": the bar of `width` cells, the
 // bytes sent and the mean rate since the upload began (left out while no time has passed).
-QString ProgressLine(qint64 sent, qint64 total, qint64 elapsedNs, int width = 30);
+QString progressLine(qint64 sent, qint64 total, qint64 elapsedNs, int width = 30);
 
 // Shows delivery on a terminal: the step under way, then a bar of the upload, redrawn in place
 // at most ten times a second and left in view once complete. Silent when `enabled` is false

@@ -11,15 +11,15 @@ namespace {
 // A second signal ends the program at once (the handler is reset after the first).
 volatile std::sig_atomic_t stopRequested = 0;
 
-void RequestStop(int)
+void requestStop(int)
 {
     stopRequested = 1;
 }
 
-void CatchStopSignals()
+void catchStopSignals()
 {
     struct sigaction action = {};
-    action.sa_handler = RequestStop;
+    action.sa_handler = requestStop;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
@@ -32,9 +32,9 @@ int main(int argc, char* argv[])
 {
     // Image format plug-ins are found through the application object.
     QCoreApplication application(argc, argv);
-    CatchStopSignals();
+    catchStopSignals();
     mv::SendEnvironment environment;
     environment.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
     environment.cancelled = [] { return stopRequested != 0; };
-    return mv::RunSend(QCoreApplication::arguments().mid(1), environment);
+    return mv::runSend(QCoreApplication::arguments().mid(1), environment);
 }

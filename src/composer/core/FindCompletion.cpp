@@ -4,18 +4,18 @@ namespace mv {
 
 namespace {
 
-char16_t FoldAsciiLetter(QChar c)
+char16_t foldAsciiLetter(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') ? char16_t(u - u'A' + u'a') : u;
 }
 
-bool BeginsWith(const QString& entry, const QString& typed)
+bool beginsWith(const QString& entry, const QString& typed)
 {
     if (entry.size() < typed.size())
         return false;
     for (qsizetype i = 0; i < typed.size(); ++i) {
-        if (FoldAsciiLetter(entry.at(i)) != FoldAsciiLetter(typed.at(i)))
+        if (foldAsciiLetter(entry.at(i)) != foldAsciiLetter(typed.at(i)))
             return false;
     }
     return true;
@@ -23,10 +23,10 @@ bool BeginsWith(const QString& entry, const QString& typed)
 
 } // namespace
 
-qsizetype FindCompletion(const QStringList& entries, const QString& typed)
+qsizetype findCompletion(const QStringList& entries, const QString& typed)
 {
     for (qsizetype i = 1; i < entries.size(); ++i) {
-        if (BeginsWith(entries.at(i), typed))
+        if (beginsWith(entries.at(i), typed))
             return i;
     }
     return -1;

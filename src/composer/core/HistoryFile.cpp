@@ -5,7 +5,7 @@
 
 namespace mv {
 
-QStringList SplitHistoryLines(const QString& text)
+QStringList splitHistoryLines(const QString& text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -24,7 +24,7 @@ QStringList SplitHistoryLines(const QString& text)
     return lines;
 }
 
-std::optional<QStringList> ReadHistoryFile(const QString& path)
+std::optional<QStringList> readHistoryFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,10 +32,10 @@ std::optional<QStringList> ReadHistoryFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return SplitHistoryLines(QString::fromUtf8(bytes));
+    return splitHistoryLines(QString::fromUtf8(bytes));
 }
 
-void WriteHistoryFile(const QString& path, const QStringList& lines)
+void writeHistoryFile(const QString& path, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {

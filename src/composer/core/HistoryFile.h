@@ -21,13 +21,13 @@ class HistoryFileError : public std::runtime_error
 
 // The file's lines, or nothing when it cannot be read. CR, LF and CR LF each end a line; text
 // after the last line end is a line of its own, an empty file has no lines.
-std::optional<QStringList> ReadHistoryFile(const QString& path);
+std::optional<QStringList> readHistoryFile(const QString& path);
 
 // Replaces the file with the given lines, each ended by CR LF; the old file stays intact until
 // the new one is complete. Throws HistoryFileError.
-void WriteHistoryFile(const QString& path, const QStringList& lines);
+void writeHistoryFile(const QString& path, const QStringList& lines);
 
 // The splitting rule of ReadHistoryFile, on text already decoded.
-QStringList SplitHistoryLines(const QString& text);
+QStringList splitHistoryLines(const QString& text);
 
 } // namespace mv

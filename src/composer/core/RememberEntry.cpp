@@ -4,7 +4,7 @@
 
 namespace mv {
 
-void RememberEntry(QStringList& entries, const QString& text)
+void rememberEntry(QStringList& entries, const QString& text)
 {
     if (text.isEmpty())
         return;

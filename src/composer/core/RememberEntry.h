@@ -11,6 +11,6 @@ constexpr qsizetype HistoryLimit = 40;
 // but for letter case is moved to the top and keeps its own spelling; otherwise text is inserted
 // and the oldest entries beyond HistoryLimit are dropped. An empty text changes nothing. Longer
 // lists (read from a file) are cut only here, when an entry is added.
-void RememberEntry(QStringList& entries, const QString& text);
+void rememberEntry(QStringList& entries, const QString& text);
 
 } // namespace mv

@@ -1,8 +1,8 @@
 #include "mail/body/ExpandTemplateHtml.h"
 
+#include "mail/body/TemplateLines.h"
 #include "mail/mime/ContentId.h"
 #include "templates/MessageTagTable.h"
-#include "mail/body/TemplateLines.h"
 
 #include <QFile>
 
@@ -26,7 +26,7 @@ void replaceFirst(QString& text, const QString& what, const QString& with)
 
 QString imageElement(const QString& path)
 {
-    return QStringLiteral("<img src=\"") + FileNamePart(path).toHtmlEscaped() +
+    return QStringLiteral("<img src=\"") + fileNamePart(path).toHtmlEscaped() +
            QStringLiteral("\">");
 }
 
@@ -97,18 +97,18 @@ QStringList readLines(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TemplateReadError(QStringLiteral("Cannot open file \"%1\".").arg(path).toStdString());
-    return DecodeTemplateLines(file.readAll());
+    return decodeTemplateLines(file.readAll());
 }
 
 } // namespace
 
-QString ExpandTemplateHtml(const QString& templatePath, bool imageBlockMode,
+QString expandTemplateHtml(const QString& templatePath, bool imageBlockMode,
                            const TemplateExpansionInput& input, QStringList* templateSource)
 {
     const QStringList lines = readLines(templatePath);
     if (templateSource)
         *templateSource = lines;
-    QString text = JoinTemplateLines(lines);
+    QString text = joinTemplateLines(lines);
     if (!imageBlockMode) {
         replaceFirst(text, FlavourAnchor, pictureColumn(input.placedFiles));
         return text;

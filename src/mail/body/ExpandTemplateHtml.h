@@ -52,7 +52,7 @@ class TemplateReadError : public std::runtime_error
 // markup. When the host gives fewer lines than codes, the remaining tags stay as they are.
 //
 // Throws TemplateReadError when the file cannot be read.
-QString ExpandTemplateHtml(const QString& templatePath, bool imageBlockMode,
+QString expandTemplateHtml(const QString& templatePath, bool imageBlockMode,
                            const TemplateExpansionInput& input,
                            QStringList* templateSource = nullptr);
 

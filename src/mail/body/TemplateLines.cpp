@@ -19,7 +19,7 @@ QString decode(const QByteArray& data)
 
 } // namespace
 
-QStringList DecodeTemplateLines(const QByteArray& data)
+QStringList decodeTemplateLines(const QByteArray& data)
 {
     const QString text = decode(data);
     QStringList lines;
@@ -38,7 +38,7 @@ QStringList DecodeTemplateLines(const QByteArray& data)
     return lines;
 }
 
-QString JoinTemplateLines(const QStringList& lines)
+QString joinTemplateLines(const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines)

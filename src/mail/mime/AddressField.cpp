@@ -47,7 +47,7 @@ QString unquote(const QString& name)
 
 } // namespace
 
-QStringList TokenizeAddressField(const QString& text)
+QStringList tokenizeAddressField(const QString& text)
 {
     QStringList tokens;
     QString token;
@@ -77,7 +77,7 @@ QStringList TokenizeAddressField(const QString& text)
     return tokens;
 }
 
-MailAddress ParseMailAddress(const QString& token)
+MailAddress parseMailAddress(const QString& token)
 {
     const qsizetype open = token.indexOf(QLatin1Char('<'));
     const qsizetype close = token.indexOf(QLatin1Char('>'));
@@ -86,25 +86,25 @@ MailAddress ParseMailAddress(const QString& token)
     return {unquote(token.left(open).trimmed()), token.mid(open + 1, close - open - 1)};
 }
 
-QByteArray FormatMailAddress(const MailAddress& entry, bool fromLine)
+QByteArray formatMailAddress(const MailAddress& entry, bool fromLine)
 {
-    const QString address = CleanHeaderText(entry.address);
-    QString name = CleanHeaderText(entry.displayName);
+    const QString address = cleanHeaderText(entry.address);
+    QString name = cleanHeaderText(entry.displayName);
     if (name.isEmpty() && !fromLine)
         return address.toUtf8();
     if (name.isEmpty())
         name = address;
-    const QByteArray shown = IsPlainHeaderText(name) ? QuotedString(name) : EncodeWords(name);
+    const QByteArray shown = isPlainHeaderText(name) ? quotedString(name) : encodeWords(name);
     return shown + " <" + address.toUtf8() + '>';
 }
 
-QByteArray FormatAddressList(const QList<MailAddress>& entries)
+QByteArray formatAddressList(const QList<MailAddress>& entries)
 {
     QByteArray out;
     for (const MailAddress& entry : entries) {
         if (!out.isEmpty())
             out += ", ";
-        out += FormatMailAddress(entry, false);
+        out += formatMailAddress(entry, false);
     }
     return out;
 }

@@ -20,20 +20,20 @@ struct MailAddress
 // a token or after a blank, and only when it is closed later: the apostrophe of
 // "O'Brien <ob@x.org>, bob@y.org" is a letter, not the start of a span that would swallow the
 // next recipient.
-QStringList TokenizeAddressField(const QString& text);
+QStringList tokenizeAddressField(const QString& text);
 
 // Takes one token apart: "Ann Lee <ann@x.org>" gives the name "Ann Lee" and the address
 // "ann@x.org"; a name in quotes loses them (with backslash escapes undone in double quotes); a
 // token without angle brackets is an address without a name.
-MailAddress ParseMailAddress(const QString& token);
+MailAddress parseMailAddress(const QString& token);
 
 // One entry of a From, To or Cc header: "\"Ann Lee\" <ann@x.org>" for a printable ASCII name
 // (backslash before every backslash and double quote), encoded words and " <address>" for
 // any other name, the address alone when there is no name; in the From line a missing name is
 // replaced by the address, quoted. Control characters become blanks.
-QByteArray FormatMailAddress(const MailAddress& entry, bool fromLine);
+QByteArray formatMailAddress(const MailAddress& entry, bool fromLine);
 
 // Entries joined by ", ".
-QByteArray FormatAddressList(const QList<MailAddress>& entries);
+QByteArray formatAddressList(const QList<MailAddress>& entries);
 
 } // namespace mv

@@ -81,13 +81,13 @@ char* encodeLastLine(const uchar* in, qsizetype size, char* out)
 
 } // namespace
 
-qint64 Base64LinesSize(qint64 inputSize)
+qint64 base64LinesSize(qint64 inputSize)
 {
     const qint64 lines = (inputSize + Base64LineInput - 1) / Base64LineInput;
     return (inputSize + 2) / 3 * 4 + 2 * lines;
 }
 
-char* EncodeBase64Lines(const uchar* data, qsizetype size, char* out)
+char* encodeBase64Lines(const uchar* data, qsizetype size, char* out)
 {
     while (size >= Base64LineInput) {
         out = encodeFullLine(data, out);
@@ -99,10 +99,10 @@ char* EncodeBase64Lines(const uchar* data, qsizetype size, char* out)
     return out;
 }
 
-QByteArray EncodeBase64Lines(const QByteArray& data)
+QByteArray encodeBase64Lines(const QByteArray& data)
 {
-    QByteArray out(Base64LinesSize(data.size()), Qt::Uninitialized);
-    EncodeBase64Lines(reinterpret_cast<const uchar*>(data.constData()), data.size(), out.data());
+    QByteArray out(base64LinesSize(data.size()), Qt::Uninitialized);
+    encodeBase64Lines(reinterpret_cast<const uchar*>(data.constData()), data.size(), out.data());
     return out;
 }
 

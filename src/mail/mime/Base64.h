@@ -10,13 +10,13 @@ namespace mv {
 inline constexpr qsizetype Base64LineInput = 57;
 
 // Bytes that EncodeBase64Lines writes for `inputSize` input bytes.
-qint64 Base64LinesSize(qint64 inputSize);
+qint64 base64LinesSize(qint64 inputSize);
 
-// Encodes `size` bytes into `out`, which must hold Base64LinesSize(size) bytes; returns the end
+// Encodes `size` bytes into `out`, which must hold base64LinesSize(size) bytes; returns the end
 // of what was written. When the data come in blocks, every block but the last must be a
 // multiple of Base64LineInput bytes long, so that the lines come out as in one piece.
-char* EncodeBase64Lines(const uchar* data, qsizetype size, char* out);
+char* encodeBase64Lines(const uchar* data, qsizetype size, char* out);
 
-QByteArray EncodeBase64Lines(const QByteArray& data);
+QByteArray encodeBase64Lines(const QByteArray& data);
 
 } // namespace mv

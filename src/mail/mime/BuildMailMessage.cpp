@@ -34,7 +34,7 @@ QByteArray randomHex(int bytes)
 
 bool hasControlCharacter(const QString& text)
 {
-    return CleanHeaderText(text) != text || text.contains(QLatin1Char('\t'));
+    return cleanHeaderText(text) != text || text.contains(QLatin1Char('\t'));
 }
 
 // The file's lines joined again with CR LF after each: CR, LF and CR LF all end a line.
@@ -70,7 +70,7 @@ int countDotLines(const QByteArray& text)
 
 bool isPictureName(const QString& name)
 {
-    const QString fileName = FileNamePart(PackageEntryPath(name));
+    const QString fileName = fileNamePart(packageEntryPath(name));
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot < 0 ? QString() : fileName.mid(dot).toUpper();
     return ext == u".GIF" || ext == u".JPG" || ext == u".JPEG" || ext == u".JPE";
@@ -80,7 +80,7 @@ bool isPictureName(const QString& name)
 // put an arbitrary file of the user's into the mail.
 bool staysInFolder(const QString& entry)
 {
-    const QString path = PackageEntryPath(entry);
+    const QString path = packageEntryPath(entry);
     if (path.startsWith(QLatin1Char('/')))
         return false;
     const QString clean = QDir::cleanPath(path);
@@ -93,26 +93,26 @@ QByteArray mimeTypeOf(const QByteArray& head, const QString& name)
         return "image/gif";
     if (head.startsWith("\xFF\xD8\xFF"))
         return "image/jpeg";
-    return FileNamePart(name).toUpper().endsWith(u".GIF") ? "image/gif" : "image/jpeg";
+    return fileNamePart(name).toUpper().endsWith(u".GIF") ? "image/gif" : "image/jpeg";
 }
 
 QByteArray quotedParameter(const QByteArray& name, const QString& value)
 {
     const QByteArray text =
-        IsPlainHeaderText(value) ? QuotedString(value) : '"' + EncodeWords(value) + '"';
+        isPlainHeaderText(value) ? quotedString(value) : '"' + encodeWords(value) + '"';
     return ParameterIndent + name + '=' + text;
 }
 
 QByteArray imageHeaderLines(const ImagePart& part)
 {
-    const QString shown = CleanHeaderText(part.fileName);
+    const QString shown = cleanHeaderText(part.fileName);
     QByteArray disposition =
         "Content-Disposition: inline;\r\n" + quotedParameter("filename", shown);
-    if (!IsPlainHeaderText(shown))
-        disposition += ";\r\n" + EncodeRfc2231Parameter("filename", shown, ParameterIndent);
-    return FoldHeaderField("Content-Type: " + part.mimeType + ";\r\n" +
+    if (!isPlainHeaderText(shown))
+        disposition += ";\r\n" + encodeRfc2231Parameter("filename", shown, ParameterIndent);
+    return foldHeaderField("Content-Type: " + part.mimeType + ";\r\n" +
                            quotedParameter("name", shown)) +
-           "\r\n" + "Content-Transfer-Encoding: base64\r\n" + FoldHeaderField(disposition) +
+           "\r\n" + "Content-Transfer-Encoding: base64\r\n" + foldHeaderField(disposition) +
            "\r\n" + "Content-ID: <" + part.contentId.toLatin1() + ">\r\n";
 }
 
@@ -155,14 +155,14 @@ class MailMessageBuilder
 
     bool takeRecipients(const QString& field, bool required, QList<MailAddress>& out)
     {
-        const QStringList tokens = TokenizeAddressField(field);
+        const QStringList tokens = tokenizeAddressField(field);
         if (required && tokens.isEmpty())
             return fail(MailBuildStatus::InvalidAddress, InvalidAddress);
         for (const QString& token : tokens) {
-            const MailAddress entry = ParseMailAddress(token);
+            const MailAddress entry = parseMailAddress(token);
             // A line break inside a quoted span reaches the token; in the address it would
             // end the SMTP command that carries it.
-            if (!IsPlausibleAddress(token) || hasControlCharacter(entry.address))
+            if (!isPlausibleAddress(token) || hasControlCharacter(entry.address))
                 return fail(MailBuildStatus::InvalidAddress,
                             InvalidAddress + QLatin1Char('\r') + token);
             out.append(entry);
@@ -179,7 +179,7 @@ class MailMessageBuilder
         html.sourceFile = m_input.bodyFile;
         html.headerLines = "Content-Type: text/html; charset=utf-8\r\n"
                            "Content-Transfer-Encoding: quoted-printable\r\n";
-        html.encodedText = EncodeQuotedPrintable(normalizedLines(file.readAll()));
+        html.encodedText = encodeQuotedPrintable(normalizedLines(file.readAll()));
         m_result->message.m_dotLines = countDotLines(html.encodedText);
         return true;
     }
@@ -190,8 +190,8 @@ class MailMessageBuilder
         for (const QString& entry : m_input.templateFiles) {
             if (!isPictureName(entry) || entry.toUpper() == u"PREVIEW.JPG" || !staysInFolder(entry))
                 continue;
-            const QString relative = PackageEntryPath(entry);
-            if (!addPicture(folder.filePath(relative), FileNamePart(relative), relative))
+            const QString relative = packageEntryPath(entry);
+            if (!addPicture(folder.filePath(relative), fileNamePart(relative), relative))
                 return false;
         }
         return true;
@@ -200,7 +200,7 @@ class MailMessageBuilder
     bool addPhotos()
     {
         for (const QString& path : m_input.photoFiles) {
-            if (isPictureName(path) && !addPicture(path, FileNamePart(path), FileNamePart(path)))
+            if (isPictureName(path) && !addPicture(path, fileNamePart(path), fileNamePart(path)))
                 return false;
         }
         return true;
@@ -214,7 +214,7 @@ class MailMessageBuilder
         ImagePart part;
         part.path = path;
         part.fileName = fileName;
-        part.contentId = ContentIdForName(idName);
+        part.contentId = contentIdForName(idName);
         part.mimeType = mimeTypeOf(file.read(8), fileName);
         part.fileSize = file.size();
         part.headerLines = imageHeaderLines(part);
@@ -225,7 +225,7 @@ class MailMessageBuilder
     void finish()
     {
         MailMessage& message = m_result->message;
-        const QString fromAddress = CleanHeaderText(m_input.fromAddress);
+        const QString fromAddress = cleanHeaderText(m_input.fromAddress);
         message.m_envelopeSender = fromAddress;
         for (const QList<MailAddress>* list : {&m_to, &m_cc}) {
             for (const MailAddress& entry : *list)
@@ -235,7 +235,7 @@ class MailMessageBuilder
         message.m_messageId =
             m_input.messageId.isEmpty()
                 ? QString::fromLatin1(randomHex(16) + '@' + messageIdDomain(fromAddress))
-                : CleanHeaderText(m_input.messageId);
+                : cleanHeaderText(m_input.messageId);
         message.m_headers = topHeaders(fromAddress);
     }
 
@@ -243,11 +243,11 @@ class MailMessageBuilder
     {
         const MailMessage& message = m_result->message;
         QList<QByteArray> fields;
-        fields << "From: " + FormatMailAddress({m_input.fromName, fromAddress}, true);
-        fields << "Subject: " + HeaderValue(CleanHeaderText(m_input.subject));
-        fields << "To: " + FormatAddressList(m_to);
+        fields << "From: " + formatMailAddress({m_input.fromName, fromAddress}, true);
+        fields << "Subject: " + headerValue(cleanHeaderText(m_input.subject));
+        fields << "To: " + formatAddressList(m_to);
         if (!m_cc.isEmpty())
-            fields << "Cc: " + FormatAddressList(m_cc);
+            fields << "Cc: " + formatAddressList(m_cc);
         // multipart/related with the HTML part as its root lets mail programs show the
         // pictures inline instead of as attachments (RFC 2387).
         if (message.isMultipart())
@@ -256,11 +256,11 @@ class MailMessageBuilder
                           message.m_boundary + '"';
         fields << "MIME-Version: 1.0";
         const QDateTime date = m_input.date.isValid() ? m_input.date : QDateTime::currentDateTime();
-        fields << "Date: " + FormatMailDate(date);
+        fields << "Date: " + formatMailDate(date);
         fields << "Message-ID: <" + message.m_messageId.toUtf8() + '>';
         QByteArray out;
         for (const QByteArray& field : fields)
-            out += FoldHeaderField(field) + "\r\n";
+            out += foldHeaderField(field) + "\r\n";
         return out;
     }
 
@@ -270,7 +270,7 @@ class MailMessageBuilder
     QList<MailAddress> m_cc;
 };
 
-MailBuildResult BuildMailMessage(const MailMessageInput& input)
+MailBuildResult buildMailMessage(const MailMessageInput& input)
 {
     return MailMessageBuilder(input).build();
 }

@@ -51,6 +51,6 @@ struct MailBuildResult
 // Checks every recipient, reads and encodes the body file and records the pictures. No part is
 // made before all recipients have passed. Picture files are opened only to learn their format
 // and size here; their data are read when the message is written.
-MailBuildResult BuildMailMessage(const MailMessageInput& input);
+MailBuildResult buildMailMessage(const MailMessageInput& input);
 
 } // namespace mv

@@ -13,12 +13,12 @@ bool keepsAsIs(uchar c)
 
 } // namespace
 
-QString FileNamePart(const QString& path)
+QString fileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString ContentIdForName(const QString& name)
+QString contentIdForName(const QString& name)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
     QString id;
@@ -35,7 +35,7 @@ QString ContentIdForName(const QString& name)
     return id;
 }
 
-QString PackageEntryPath(const QString& entry)
+QString packageEntryPath(const QString& entry)
 {
     return QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }

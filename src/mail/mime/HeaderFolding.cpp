@@ -42,7 +42,7 @@ QByteArray foldLine(QByteArray line, qsizetype minimum)
 
 } // namespace
 
-QByteArray FoldHeaderField(const QByteArray& field)
+QByteArray foldHeaderField(const QByteArray& field)
 {
     const qsizetype colon = field.indexOf(':');
     QByteArray out;

@@ -9,6 +9,6 @@ namespace mv {
 // breaks are folded on their own. A run without blanks longer than the limit cannot be folded
 // and stays long (the hard limit of 998 is far away for the values written here). The field
 // is given and returned without its final CR LF.
-QByteArray FoldHeaderField(const QByteArray& field);
+QByteArray foldHeaderField(const QByteArray& field);
 
 } // namespace mv

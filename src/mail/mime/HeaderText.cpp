@@ -14,7 +14,7 @@ bool isContinuationByte(char c)
 
 } // namespace
 
-QString CleanHeaderText(const QString& text)
+QString cleanHeaderText(const QString& text)
 {
     QString clean = text;
     for (QChar& c : clean) {
@@ -25,7 +25,7 @@ QString CleanHeaderText(const QString& text)
     return clean;
 }
 
-bool IsPlainHeaderText(const QString& text)
+bool isPlainHeaderText(const QString& text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -35,7 +35,7 @@ bool IsPlainHeaderText(const QString& text)
     return true;
 }
 
-QByteArray EncodeWords(const QString& text)
+QByteArray encodeWords(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
@@ -52,7 +52,7 @@ QByteArray EncodeWords(const QString& text)
     return out;
 }
 
-QByteArray QuotedString(const QString& plainText)
+QByteArray quotedString(const QString& plainText)
 {
     QByteArray out = "\"";
     for (const char c : plainText.toLatin1()) {
@@ -63,9 +63,9 @@ QByteArray QuotedString(const QString& plainText)
     return out + '"';
 }
 
-QByteArray HeaderValue(const QString& text)
+QByteArray headerValue(const QString& text)
 {
-    return IsPlainHeaderText(text) ? text.toLatin1() : EncodeWords(text);
+    return isPlainHeaderText(text) ? text.toLatin1() : encodeWords(text);
 }
 
 } // namespace mv

@@ -2,7 +2,7 @@
 
 namespace mv {
 
-bool IsPlausibleAddress(const QString& text)
+bool isPlausibleAddress(const QString& text)
 {
     const qsizetype open = text.indexOf(QLatin1Char('<'));
     const qsizetype close = text.indexOf(QLatin1Char('>'));

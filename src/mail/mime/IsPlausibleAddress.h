@@ -7,6 +7,6 @@ namespace mv {
 // A deliberately loose check of one recipient: "Name <addr>" must have no blank inside the
 // brackets, a bare text must have no blank at all. No at sign is required, and the empty text
 // passes; the server has the last word on what is deliverable.
-bool IsPlausibleAddress(const QString& text);
+bool isPlausibleAddress(const QString& text);
 
 } // namespace mv

@@ -2,7 +2,7 @@
 
 namespace mv {
 
-QByteArray FormatMailDate(const QDateTime& time)
+QByteArray formatMailDate(const QDateTime& time)
 {
     static constexpr const char* Days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static constexpr const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -103,10 +103,10 @@ bool writeImageData(const ImagePart& part, ChunkWriter& writer, QString* error)
                 *error = unreadable(part.path);
             return false;
         }
-        char* out = writer.reserve(Base64LinesSize(want));
+        char* out = writer.reserve(base64LinesSize(want));
         if (!out)
             return false;
-        writer.commit(EncodeBase64Lines(block.data(), want, out) - out);
+        writer.commit(encodeBase64Lines(block.data(), want, out) - out);
         left -= want;
     }
     return true;
@@ -116,12 +116,12 @@ bool writeImageData(const ImagePart& part, ChunkWriter& writer, QString* error)
 
 void MailMessage::setMailer(const QString& name)
 {
-    m_mailer = CleanHeaderText(name);
+    m_mailer = cleanHeaderText(name);
 }
 
 QByteArray MailMessage::headerBlock() const
 {
-    return m_headers + FoldHeaderField("X-Mailer: " + HeaderValue(m_mailer)) + "\r\n";
+    return m_headers + foldHeaderField("X-Mailer: " + headerValue(m_mailer)) + "\r\n";
 }
 
 QByteArray MailMessage::partSeparator() const
@@ -146,7 +146,7 @@ qint64 MailMessage::size(MessageWriteMode mode) const
     total += 2 + Preamble.size() + partSeparator().size() + 2;
     for (const ImagePart& part : m_images)
         total += partSeparator().size() + part.headerLines.size() + 2 +
-                 Base64LinesSize(part.fileSize) + 2;
+                 base64LinesSize(part.fileSize) + 2;
     return total + closingBoundary().size();
 }
 

@@ -57,7 +57,7 @@ class LineEncoder
 
 } // namespace
 
-QByteArray EncodeQuotedPrintable(const QByteArray& text)
+QByteArray encodeQuotedPrintable(const QByteArray& text)
 {
     QByteArray out;
     out.reserve(text.size() + text.size() / 8 + 16);

@@ -10,6 +10,6 @@ namespace mv {
 // "=XX". A lone CR or LF is encoded like any other control character. A "." at the start of a
 // line stays as it is: SMTP transparency is the writer's business (see MessageWriteMode).
 // The result always ends with CR LF.
-QByteArray EncodeQuotedPrintable(const QByteArray& text);
+QByteArray encodeQuotedPrintable(const QByteArray& text);
 
 } // namespace mv

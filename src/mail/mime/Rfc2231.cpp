@@ -36,7 +36,7 @@ QList<QByteArray> percentEncodedPieces(const QString& value)
 
 } // namespace
 
-QByteArray EncodeRfc2231Parameter(const QByteArray& name, const QString& value,
+QByteArray encodeRfc2231Parameter(const QByteArray& name, const QString& value,
                                   const QByteArray& indent)
 {
     const QList<QByteArray> pieces = percentEncodedPieces(value);

@@ -9,7 +9,7 @@ namespace mv {
 // continuations ("filename*0*=...;" "filename*1*=...") when one line would pass 78
 // characters. Every piece but the first begins on a new line with `indent`; pieces are joined
 // by ";" and CR LF, and the result ends without either.
-QByteArray EncodeRfc2231Parameter(const QByteArray& name, const QString& value,
+QByteArray encodeRfc2231Parameter(const QByteArray& name, const QString& value,
                                   const QByteArray& indent);
 
 } // namespace mv

@@ -2,7 +2,7 @@
 
 namespace mv {
 
-std::optional<SmtpSecurity> SecurityOfConnectionType(int secureConnectionType)
+std::optional<SmtpSecurity> securityOfConnectionType(int secureConnectionType)
 {
     switch (secureConnectionType) {
     case 0:
@@ -17,7 +17,7 @@ std::optional<SmtpSecurity> SecurityOfConnectionType(int secureConnectionType)
     }
 }
 
-bool ConfigureTransport(SmtpTransport& transport, const MailSettings& settings)
+bool configureTransport(SmtpTransport& transport, const MailSettings& settings)
 {
     // The security mode cannot change on an open connection.
     if (transport.client.isConnected())
@@ -36,7 +36,7 @@ bool ConfigureTransport(SmtpTransport& transport, const MailSettings& settings)
             transport.userName = at < 0 ? QString() : settings.UserName.left(at);
         }
     }
-    if (const auto security = SecurityOfConnectionType(settings.SecureConnectionType))
+    if (const auto security = securityOfConnectionType(settings.SecureConnectionType))
         transport.security = *security;
 
     SmtpClientOptions options = transport.client.options();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/MailSettings.h"
 #include "mail/smtp/SmtpTransport.h"
+#include "settings/MailSettings.h"
 
 #include <optional>
 
@@ -10,13 +10,13 @@ namespace mv {
 // The security mode of a SecureConnectionType value; none for values outside 0 to 3.
 // 0 "No": none; 1 "TLS, if available": TLS at connect; 2 "TLS": STARTTLS required;
 // 3 "SSL": TLS at connect, as the name promises a connection secured from its start.
-std::optional<SmtpSecurity> SecurityOfConnectionType(int secureConnectionType);
+std::optional<SmtpSecurity> securityOfConnectionType(int secureConnectionType);
 
 // Applies the account settings to the transport: closes a connection left open, takes server and
 // port, the logon (SMTPUserName/SMTPPassword with UseSpecSMTP; else Password with UserName, or
 // with the part of UserName before its first "@" when UseUsernameWithoutServer is set, empty
 // when it has none) and the security mode (an unknown SecureConnectionType keeps the mode the
 // transport had). Always returns true.
-bool ConfigureTransport(SmtpTransport& transport, const MailSettings& settings);
+bool configureTransport(SmtpTransport& transport, const MailSettings& settings);
 
 } // namespace mv

@@ -20,7 +20,7 @@ class Delivery
     DeliveryResult run()
     {
         m_client.setIdleCallback([this] { m_observer.processPendingEvents(); });
-        CloseConnectionQuietly(m_transport);
+        closeConnectionQuietly(m_transport);
         connect();
         checkConnected();
         authenticate();
@@ -38,8 +38,8 @@ class Delivery
             exchange();
             return true;
         } catch (const SmtpError& error) {
-            fail(DeliveryErrorMessage(stage, error, m_transport.host), error.detail());
-            CloseConnectionQuietly(m_transport);
+            fail(deliveryErrorMessage(stage, error, m_transport.host), error.detail());
+            closeConnectionQuietly(m_transport);
             return false;
         }
     }
@@ -73,7 +73,7 @@ class Delivery
     {
         m_observer.processPendingEvents();
         if (cancelled())
-            CloseConnectionQuietly(m_transport);
+            closeConnectionQuietly(m_transport);
         else if (!m_client.isConnected())
             fail(DeliveryText::CouldNotConnect, QStringLiteral("not connected"));
     }
@@ -82,7 +82,7 @@ class Delivery
     {
         m_observer.processPendingEvents();
         if (cancelled() || !m_client.isConnected()) {
-            CloseConnectionQuietly(m_transport);
+            closeConnectionQuietly(m_transport);
             return;
         }
         m_observer.showProgressText(QStringLiteral("Authenticate..."));
@@ -108,7 +108,7 @@ class Delivery
             return;
         if (!cancelled())
             m_observer.showProgressText(QStringLiteral("Start disconnecting..."));
-        CloseConnectionQuietly(m_transport);
+        closeConnectionQuietly(m_transport);
     }
 
     SmtpTransport& m_transport;
@@ -120,20 +120,20 @@ class Delivery
 
 } // namespace
 
-DeliveryResult DeliverMessage(SmtpTransport& transport, const SmtpMessage& message,
+DeliveryResult deliverMessage(SmtpTransport& transport, const SmtpMessage& message,
                               DeliveryObserver& observer)
 {
     return Delivery(transport, message, observer).run();
 }
 
-DeliveryResult DeliverMessage(SmtpTransport& transport, MailMessage& message,
+DeliveryResult deliverMessage(SmtpTransport& transport, MailMessage& message,
                               DeliveryObserver& observer)
 {
     message.setMailer(transport.mailer);
-    return DeliverMessage(transport, SmtpMessageOf(message), observer);
+    return deliverMessage(transport, smtpMessageOf(message), observer);
 }
 
-void CloseConnectionQuietly(SmtpTransport& transport)
+void closeConnectionQuietly(SmtpTransport& transport)
 {
     transport.client.quit();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mail/smtp/DeliveryObserver.h"
 #include "mail/mime/MailMessage.h"
+#include "mail/smtp/DeliveryObserver.h"
 #include "mail/smtp/SmtpTransport.h"
 
 #include <QStringList>
@@ -27,14 +27,14 @@ struct DeliveryResult
 //  6. checkpoint: "Start disconnecting..." and QUIT, or QUIT without the text when cancelled.
 // A failure in a step is shown (observer and result) and the connection is closed quietly, so
 // the later steps do nothing. Nothing is shown on success. Never throws.
-DeliveryResult DeliverMessage(SmtpTransport& transport, MailMessage& message,
+DeliveryResult deliverMessage(SmtpTransport& transport, MailMessage& message,
                               DeliveryObserver& observer);
 
 // The same for a message given in the client's own terms (tests, other message sources).
-DeliveryResult DeliverMessage(SmtpTransport& transport, const SmtpMessage& message,
+DeliveryResult deliverMessage(SmtpTransport& transport, const SmtpMessage& message,
                               DeliveryObserver& observer);
 
 // Disconnects with the polite QUIT exchange and ignores every error.
-void CloseConnectionQuietly(SmtpTransport& transport);
+void closeConnectionQuietly(SmtpTransport& transport);
 
 } // namespace mv

@@ -9,7 +9,7 @@ namespace {
 using Kind = SmtpError::Kind;
 using Net = NetErrorKind;
 
-QString Fixed(const char* text)
+QString fixed(const char* text)
 {
     return QString::fromLatin1(text);
 }
@@ -48,21 +48,21 @@ const ErrorRule Rules[] = {
              .arg(server, e.detail());
      }},
     {DeliveryStage::Connect, Kind::Network, Net::HostNotFound, std::nullopt,
-     [](const SmtpError&, const QString&) { return Fixed("Host not found."); }},
+     [](const SmtpError&, const QString&) { return fixed("Host not found."); }},
     {DeliveryStage::Connect, Kind::Network, Net::NoAddress, std::nullopt,
-     [](const SmtpError&, const QString&) { return Fixed("Invalid SMTP server name."); }},
+     [](const SmtpError&, const QString&) { return fixed("Invalid SMTP server name."); }},
     {DeliveryStage::Connect, Kind::Network, Net::ConnectionRefused, std::nullopt,
-     [](const SmtpError&, const QString&) { return Fixed("Connection refused."); }},
+     [](const SmtpError&, const QString&) { return fixed("Connection refused."); }},
     {DeliveryStage::Connect, std::nullopt, std::nullopt, std::nullopt,
      [](const SmtpError&, const QString&) { return DeliveryText::CouldNotConnect; }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, 535,
-     [](const SmtpError&, const QString&) { return Fixed("Invalid username or password."); }},
+     [](const SmtpError&, const QString&) { return fixed("Invalid username or password."); }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, std::nullopt,
      [](const SmtpError& e, const QString&) {
-         return Fixed("Could not authenticate.") + QString::number(e.replyCode());
+         return fixed("Could not authenticate.") + QString::number(e.replyCode());
      }},
     {DeliveryStage::Authenticate, std::nullopt, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return Fixed("Could not authenticate."); }},
+     [](const SmtpError&, const QString&) { return fixed("Could not authenticate."); }},
     {DeliveryStage::Send, Kind::TooLarge, std::nullopt, std::nullopt,
      [](const SmtpError& e, const QString&) {
          return QStringLiteral("The message is too large for the SMTP server: it has %1 bytes, "
@@ -71,14 +71,14 @@ const ErrorRule Rules[] = {
              .arg(e.sizeLimit());
      }},
     {DeliveryStage::Send, Kind::Reply, std::nullopt, 530,
-     [](const SmtpError&, const QString&) { return Fixed("TLS requried."); }},
+     [](const SmtpError&, const QString&) { return fixed("TLS requried."); }},
     {DeliveryStage::Send, Kind::Reply, std::nullopt, 535,
-     [](const SmtpError&, const QString&) { return Fixed("Invalid username or password."); }},
+     [](const SmtpError&, const QString&) { return fixed("Invalid username or password."); }},
     {DeliveryStage::Send, std::nullopt, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return Fixed("Could not send message."); }},
+     [](const SmtpError&, const QString&) { return fixed("Could not send message."); }},
 };
 
-bool Matches(const ErrorRule& rule, DeliveryStage stage, const SmtpError& error)
+bool matches(const ErrorRule& rule, DeliveryStage stage, const SmtpError& error)
 {
     return (!rule.stage || *rule.stage == stage) && (!rule.kind || *rule.kind == error.kind()) &&
            (!rule.netKind || *rule.netKind == error.netKind()) &&
@@ -87,10 +87,10 @@ bool Matches(const ErrorRule& rule, DeliveryStage stage, const SmtpError& error)
 
 } // namespace
 
-QString DeliveryErrorMessage(DeliveryStage stage, const SmtpError& error, const QString& server)
+QString deliveryErrorMessage(DeliveryStage stage, const SmtpError& error, const QString& server)
 {
     for (const ErrorRule& rule : Rules) {
-        if (Matches(rule, stage, error))
+        if (matches(rule, stage, error))
             return rule.text(error, server);
     }
     Q_UNREACHABLE(); // every stage has a catch-all row

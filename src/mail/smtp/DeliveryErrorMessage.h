@@ -22,6 +22,6 @@ inline const QString CouldNotConnect =
 
 // The text a user sees for a failure in a stage; the one table of these texts is in the .cpp.
 // `server` is the configured server name, for the messages that name it.
-QString DeliveryErrorMessage(DeliveryStage stage, const SmtpError& error, const QString& server);
+QString deliveryErrorMessage(DeliveryStage stage, const SmtpError& error, const QString& server);
 
 } // namespace mv

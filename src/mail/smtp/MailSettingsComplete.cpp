@@ -2,7 +2,7 @@
 
 namespace mv {
 
-bool MailSettingsComplete(const MailSettings& settings)
+bool mailSettingsComplete(const MailSettings& settings)
 {
     const QString& logonName = settings.UseSpecSMTP ? settings.SMTPUserName : settings.UserName;
     return !settings.SMTPServer.isEmpty() && settings.SMTPPort != 0 && !logonName.isEmpty();

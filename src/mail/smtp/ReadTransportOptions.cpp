@@ -9,14 +9,14 @@ namespace mv {
 
 namespace {
 
-int Seconds(TAMSettingsManager& store, const char* path, int fallback)
+int seconds(TAMSettingsManager& store, const char* path, int fallback)
 {
-    const int seconds = store.ReadParameter(QLatin1String(path), qint32(fallback)).ToInteger();
+    const int seconds = store.readParameter(QLatin1String(path), qint32(fallback)).toInteger();
     return seconds > 0 ? seconds : fallback;
 }
 
 // Milliseconds for the client; a limit of more than about 24 days would not fit.
-int Milliseconds(int seconds)
+int milliseconds(int seconds)
 {
     constexpr int Largest = std::numeric_limits<int>::max() / 1000;
     return std::min(seconds, Largest) * 1000;
@@ -24,15 +24,15 @@ int Milliseconds(int seconds)
 
 } // namespace
 
-TransportOptions ReadTransportOptions(TAMSettingsManager& store)
+TransportOptions readTransportOptions(TAMSettingsManager& store)
 {
     TransportOptions options;
     options.connectTimeoutMs =
-        Milliseconds(Seconds(store, param::ConnectTimeout, kDefaultConnectTimeoutSeconds));
+        milliseconds(seconds(store, param::ConnectTimeout, kDefaultConnectTimeoutSeconds));
     options.replyTimeoutMs =
-        Milliseconds(Seconds(store, param::ReplyTimeout, kDefaultReplyTimeoutSeconds));
+        milliseconds(seconds(store, param::ReplyTimeout, kDefaultReplyTimeoutSeconds));
     options.extraCaFile =
-        store.ReadParameter(QLatin1String(param::ExtraCAFile), QString()).ToString();
+        store.readParameter(QLatin1String(param::ExtraCAFile), QString()).toString();
     return options;
 }
 

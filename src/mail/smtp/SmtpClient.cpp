@@ -14,7 +14,7 @@ constexpr int QuitReplyLimitMs = 10000;
 
 // An address goes into MAIL FROM:<...> or RCPT TO:<...> as it is; anything that could end the
 // command or the path (RFC 5321 4.1.2) is refused instead of sent.
-bool IsSafePath(const QString& address)
+bool isSafePath(const QString& address)
 {
     for (QChar c : address) {
         if (c.unicode() <= 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>')
@@ -23,7 +23,7 @@ bool IsSafePath(const QString& address)
     return true;
 }
 
-bool IsAscii(const QString& text)
+bool isAscii(const QString& text)
 {
     for (QChar c : text) {
         if (c.unicode() > 0x7f)
@@ -44,7 +44,7 @@ struct EnvelopeStep
     int expectedCode;
 };
 
-EnvelopeStep EnvelopeStepOf(qsizetype index, qsizetype count)
+EnvelopeStep envelopeStepOf(qsizetype index, qsizetype count)
 {
     if (index == 0)
         return {QStringLiteral("MAIL FROM"), 250};
@@ -219,7 +219,7 @@ SmtpClient::State SmtpClient::stepEhlo()
     const SmtpReply reply = exchange(ehloCommand());
     if (reply.code != 250)
         return State::Helo; // RFC 5321 4.1.4: a server that does not know EHLO still knows HELO
-    m_extensions = ParseEhloReply(reply);
+    m_extensions = parseEhloReply(reply);
     return State::Ready;
 }
 
@@ -256,7 +256,7 @@ SmtpClient::State SmtpClient::stepEhloAfterStartTls()
     // RFC 3207 4.2: what was learnt before TLS is forgotten and asked again.
     const SmtpReply reply = exchange(ehloCommand());
     expect(reply, 250, QStringLiteral("EHLO"));
-    m_extensions = ParseEhloReply(reply);
+    m_extensions = parseEhloReply(reply);
     return State::ChooseAuth;
 }
 
@@ -305,10 +305,10 @@ SmtpClient::State SmtpClient::stepCheckMessage()
     const SmtpMessage& message = *m_message;
     if (message.recipients.isEmpty())
         throw SmtpError(SmtpError::Kind::BadAddress, QStringLiteral("no recipient"));
-    if (!IsSafePath(message.sender))
+    if (!isSafePath(message.sender))
         throw SmtpError(SmtpError::Kind::BadAddress, QStringLiteral("sender address unusable"));
     for (const QString& recipient : message.recipients) {
-        if (recipient.isEmpty() || !IsSafePath(recipient))
+        if (recipient.isEmpty() || !isSafePath(recipient))
             throw SmtpError(SmtpError::Kind::BadAddress,
                             QStringLiteral("recipient address unusable"));
     }
@@ -324,9 +324,9 @@ QList<QByteArray> SmtpClient::envelopeCommands() const
     QByteArray mailFrom = "MAIL FROM:<" + message.sender.toUtf8() + ">";
     if (m_extensions.size)
         mailFrom += " SIZE=" + QByteArray::number(message.size);
-    bool ascii = IsAscii(message.sender);
+    bool ascii = isAscii(message.sender);
     for (const QString& recipient : message.recipients)
-        ascii = ascii && IsAscii(recipient);
+        ascii = ascii && isAscii(recipient);
     if (!ascii && m_extensions.smtpUtf8)
         mailFrom += " SMTPUTF8";
     QList<QByteArray> commands{mailFrom};
@@ -349,7 +349,7 @@ SmtpClient::State SmtpClient::stepEnvelope()
 void SmtpClient::sendEnvelopeInTurn(const QList<QByteArray>& commands)
 {
     for (qsizetype i = 0; i < commands.size(); ++i) {
-        const EnvelopeStep command = EnvelopeStepOf(i, commands.size());
+        const EnvelopeStep command = envelopeStepOf(i, commands.size());
         expect(exchange(commands[i]), command.expectedCode, command.name);
     }
 }
@@ -362,7 +362,7 @@ void SmtpClient::sendEnvelopePipelined(const QList<QByteArray>& commands)
     std::optional<SmtpError> firstFailure;
     int lastCode = 0;
     for (qsizetype i = 0; i < commands.size(); ++i) {
-        const EnvelopeStep command = EnvelopeStepOf(i, commands.size());
+        const EnvelopeStep command = envelopeStepOf(i, commands.size());
         const SmtpReply reply = readReply();
         if (reply.code != command.expectedCode && !firstFailure)
             firstFailure = SmtpError::fromReply(reply.code, command.name, reply.lines.value(0));
@@ -425,7 +425,7 @@ QByteArray SmtpClient::ehloCommand() const
     if (domain.isEmpty()) {
         // RFC 5321 4.1.4: a fully qualified name, else the address literal of this end.
         const QString machine = QSysInfo::machineHostName();
-        domain = machine.contains(u'.') && IsValidHostName(machine)
+        domain = machine.contains(u'.') && isValidHostName(machine)
                      ? machine
                      : m_connection.localAddressLiteral();
     }
@@ -441,7 +441,7 @@ void SmtpClient::sendCommand(const QByteArray& command)
 SmtpReply SmtpClient::readReply(int timeoutMs)
 {
     for (;;) {
-        if (std::optional<SmtpReply> reply = TakeSmtpReply(m_input))
+        if (std::optional<SmtpReply> reply = takeSmtpReply(m_input))
             return *reply;
         char buffer[ReadChunk];
         const qint64 got = m_connection.readSome(buffer, sizeof buffer, timeoutMs);

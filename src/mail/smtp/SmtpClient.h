@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/net/NetConnection.h"
 #include "mail/smtp/SmtpError.h"
 #include "mail/smtp/SmtpExtensions.h"
 #include "mail/smtp/SmtpMessage.h"
 #include "mail/smtp/SmtpSecurity.h"
+#include "platform/net/NetConnection.h"
 #include "platform/net/TlsOptions.h"
 
 #include <QByteArray>

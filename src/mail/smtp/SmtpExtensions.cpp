@@ -4,7 +4,7 @@
 
 namespace mv {
 
-SmtpExtensions ParseEhloReply(const SmtpReply& reply)
+SmtpExtensions parseEhloReply(const SmtpReply& reply)
 {
     SmtpExtensions result;
     for (qsizetype i = 1; i < reply.lines.size(); ++i) {

@@ -21,6 +21,6 @@ struct SmtpExtensions
 
 // Reads the keywords of an EHLO reply; the first line is the server's greeting, not a keyword.
 // Understands the old "AUTH=LOGIN" form some servers still send.
-SmtpExtensions ParseEhloReply(const SmtpReply& reply);
+SmtpExtensions parseEhloReply(const SmtpReply& reply);
 
 } // namespace mv

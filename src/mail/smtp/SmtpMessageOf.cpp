@@ -2,7 +2,7 @@
 
 namespace mv {
 
-SmtpMessage SmtpMessageOf(const MailMessage& message)
+SmtpMessage smtpMessageOf(const MailMessage& message)
 {
     SmtpMessage result;
     result.sender = message.envelopeSender();

@@ -7,6 +7,6 @@ namespace mv {
 
 // What the SMTP client sends of a built message: its envelope, its sizes and its dot-stuffed
 // text. The message must outlive the result.
-SmtpMessage SmtpMessageOf(const MailMessage& message);
+SmtpMessage smtpMessageOf(const MailMessage& message);
 
 } // namespace mv

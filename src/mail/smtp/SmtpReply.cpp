@@ -10,7 +10,7 @@ namespace {
 // without ending its reply is not an SMTP server.
 constexpr qsizetype MaxReplySize = 64 * 1024;
 
-bool IsReplyLine(const QByteArray& line)
+bool isReplyLine(const QByteArray& line)
 {
     if (line.size() < 3)
         return false;
@@ -23,7 +23,7 @@ bool IsReplyLine(const QByteArray& line)
 
 } // namespace
 
-std::optional<SmtpReply> TakeSmtpReply(QByteArray& buffer)
+std::optional<SmtpReply> takeSmtpReply(QByteArray& buffer)
 {
     SmtpReply reply;
     qsizetype start = 0;
@@ -38,7 +38,7 @@ std::optional<SmtpReply> TakeSmtpReply(QByteArray& buffer)
         if (line.endsWith('\r'))
             line.chop(1);
         start = end + 1;
-        if (!IsReplyLine(line))
+        if (!isReplyLine(line))
             throw SmtpError(
                 SmtpError::Kind::Protocol,
                 QStringLiteral("not a reply line: %1").arg(QString::fromUtf8(line.left(80))));

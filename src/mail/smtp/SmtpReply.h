@@ -20,6 +20,6 @@ struct SmtpReply
 // the reply is incomplete. Lines may end with CR LF or a bare LF. Throws SmtpError (Protocol)
 // for a line that is no reply line, for lines whose codes differ, and for a reply that grows
 // beyond any sensible size.
-std::optional<SmtpReply> TakeSmtpReply(QByteArray& buffer);
+std::optional<SmtpReply> takeSmtpReply(QByteArray& buffer);
 
 } // namespace mv

@@ -15,12 +15,12 @@ namespace mv {
 
 namespace {
 
-QDeadlineTimer DeadlineIn(int timeoutMs)
+QDeadlineTimer deadlineIn(int timeoutMs)
 {
     return timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
 }
 
-short PollEvents(TlsSession::Io io)
+short pollEvents(TlsSession::Io io)
 {
     return io == TlsSession::Io::WantWrite ? POLLOUT : POLLIN;
 }
@@ -36,7 +36,7 @@ NetConnection::~NetConnection()
 
 void NetConnection::waitFor(short events, QDeadlineTimer deadline, const char* what)
 {
-    if (!WaitForSocket(m_fd, events, deadline, m_idle))
+    if (!waitForSocket(m_fd, events, deadline, m_idle))
         throw NetError(NetErrorKind::TimedOut,
                        QStringLiteral("%1: time limit reached").arg(QLatin1String(what)),
                        ETIMEDOUT);
@@ -44,7 +44,7 @@ void NetConnection::waitFor(short events, QDeadlineTimer deadline, const char* w
 
 void NetConnection::connectTo(const QString& host, quint16 port, int timeoutMs)
 {
-    connectToAny(ResolveHost(host, port), timeoutMs);
+    connectToAny(resolveHost(host, port), timeoutMs);
 }
 
 void NetConnection::connectToAny(const QList<ResolvedAddress>& addresses, int timeoutMs)
@@ -68,18 +68,18 @@ void NetConnection::connectToAddress(const ResolvedAddress& address, int timeout
 {
     m_fd = socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_fd < 0)
-        throw NetErrorFromErrno(errno, QStringLiteral("socket"));
+        throw netErrorFromErrno(errno, QStringLiteral("socket"));
     const QString where = QStringLiteral("connecting to %1").arg(address.text());
     if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) {
         if (errno != EINPROGRESS)
-            throw NetErrorFromErrno(errno, where);
-        waitFor(POLLOUT, DeadlineIn(timeoutMs), "connect");
+            throw netErrorFromErrno(errno, where);
+        waitFor(POLLOUT, deadlineIn(timeoutMs), "connect");
         int error = 0;
         socklen_t length = sizeof error;
         if (getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
             error = errno;
         if (error != 0)
-            throw NetErrorFromErrno(error, where);
+            throw netErrorFromErrno(error, where);
     }
     // Commands are small and answered one by one; do not hold them back (Nagle).
     const int on = 1;
@@ -91,16 +91,16 @@ void NetConnection::startTls(const QString& serverName, const TlsOptions& option
     if (!isOpen())
         throw NetError(NetErrorKind::Closed, QStringLiteral("TLS handshake: not connected"));
     m_tls = std::make_unique<TlsSession>(m_fd, serverName, options);
-    const QDeadlineTimer deadline = DeadlineIn(timeoutMs);
+    const QDeadlineTimer deadline = deadlineIn(timeoutMs);
     for (TlsSession::Io io; (io = m_tls->handshake()) != TlsSession::Io::Done;)
-        waitFor(PollEvents(io), deadline, "TLS handshake");
+        waitFor(pollEvents(io), deadline, "TLS handshake");
 }
 
 qint64 NetConnection::readSome(char* data, qint64 maxSize, int timeoutMs)
 {
     if (!isOpen())
         throw NetError(NetErrorKind::Closed, QStringLiteral("read: not connected"));
-    const QDeadlineTimer deadline = DeadlineIn(timeoutMs);
+    const QDeadlineTimer deadline = deadlineIn(timeoutMs);
     for (;;) {
         if (m_tls) {
             size_t done = 0;
@@ -109,14 +109,14 @@ qint64 NetConnection::readSome(char* data, qint64 maxSize, int timeoutMs)
                 return qint64(done);
             if (io == TlsSession::Io::Eof)
                 return 0;
-            waitFor(PollEvents(io), deadline, "read");
+            waitFor(pollEvents(io), deadline, "read");
             continue;
         }
         const ssize_t got = ::recv(m_fd, data, size_t(maxSize), 0);
         if (got >= 0)
             return got;
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            throw NetErrorFromErrno(errno, QStringLiteral("read"));
+            throw netErrorFromErrno(errno, QStringLiteral("read"));
         waitFor(POLLIN, deadline, "read");
     }
 }
@@ -132,17 +132,17 @@ void NetConnection::writeAll(const char* data, qint64 size, int timeoutMs)
             size_t done = 0;
             const TlsSession::Io io = m_tls->write(data, size_t(size), done);
             written = qint64(done);
-            waitEvents = io == TlsSession::Io::Done ? 0 : PollEvents(io);
+            waitEvents = io == TlsSession::Io::Done ? 0 : pollEvents(io);
         } else {
             const ssize_t sent = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
             if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-                throw NetErrorFromErrno(errno, QStringLiteral("write"));
+                throw netErrorFromErrno(errno, QStringLiteral("write"));
             written = sent > 0 ? sent : 0;
         }
         data += written;
         size -= written;
         if (size > 0 && written == 0)
-            waitFor(waitEvents ? waitEvents : POLLOUT, DeadlineIn(timeoutMs), "write");
+            waitFor(waitEvents ? waitEvents : POLLOUT, deadlineIn(timeoutMs), "write");
     }
 }
 

@@ -10,7 +10,7 @@ NetError::NetError(NetErrorKind kind, const QString& detail, int systemCode)
 {
 }
 
-NetError NetErrorFromErrno(int errnoValue, const QString& what)
+NetError netErrorFromErrno(int errnoValue, const QString& what)
 {
     NetErrorKind kind = NetErrorKind::Io;
     if (errnoValue == ECONNREFUSED)

@@ -36,6 +36,6 @@ class NetError : public std::runtime_error
 };
 
 // A NetError for a failed system call: the errno value decides the kind.
-NetError NetErrorFromErrno(int errnoValue, const QString& what);
+NetError netErrorFromErrno(int errnoValue, const QString& what);
 
 } // namespace mv

@@ -11,14 +11,14 @@ namespace mv {
 
 namespace {
 
-QString WithoutBrackets(const QString& host)
+QString withoutBrackets(const QString& host)
 {
     if (host.size() > 2 && host.startsWith(u'[') && host.endsWith(u']'))
         return host.mid(1, host.size() - 2);
     return host;
 }
 
-bool IsValidLabel(QStringView label)
+bool isValidLabel(QStringView label)
 {
     if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
         return false;
@@ -30,14 +30,14 @@ bool IsValidLabel(QStringView label)
     return true;
 }
 
-QByteArray AsciiName(const QString& host)
+QByteArray asciiName(const QString& host)
 {
     return QUrl::toAce(host, QUrl::AceTransitionalProcessing);
 }
 
 } // namespace
 
-bool IsIpLiteral(const QString& text)
+bool isIpLiteral(const QString& text)
 {
     const QByteArray latin = text.toLatin1();
     unsigned char buffer[sizeof(in6_addr)];
@@ -54,24 +54,24 @@ QString ResolvedAddress::text() const
     return QString::fromLatin1(buffer);
 }
 
-bool IsValidHostName(const QString& host)
+bool isValidHostName(const QString& host)
 {
-    if (IsIpLiteral(WithoutBrackets(host)))
+    if (isIpLiteral(withoutBrackets(host)))
         return true;
-    QString ascii = QString::fromLatin1(AsciiName(host));
+    QString ascii = QString::fromLatin1(asciiName(host));
     if (ascii.endsWith(u'.'))
         ascii.chop(1);
     if (ascii.isEmpty() || ascii.size() > 253)
         return false;
     const auto labels = QStringView(ascii).split(u'.');
     for (QStringView label : labels) {
-        if (!IsValidLabel(label))
+        if (!isValidLabel(label))
             return false;
     }
     return true;
 }
 
-NetErrorKind ResolverErrorKind(int gaiCode)
+NetErrorKind resolverErrorKind(int gaiCode)
 {
     switch (gaiCode) {
     case EAI_NONAME:
@@ -88,12 +88,12 @@ NetErrorKind ResolverErrorKind(int gaiCode)
     }
 }
 
-QList<ResolvedAddress> ResolveHost(const QString& host, quint16 port)
+QList<ResolvedAddress> resolveHost(const QString& host, quint16 port)
 {
-    if (!IsValidHostName(host))
+    if (!isValidHostName(host))
         throw NetError(NetErrorKind::NoAddress, QStringLiteral("not a valid host name"));
-    const QString bare = WithoutBrackets(host);
-    const QByteArray name = IsIpLiteral(bare) ? bare.toLatin1() : AsciiName(bare);
+    const QString bare = withoutBrackets(host);
+    const QByteArray name = isIpLiteral(bare) ? bare.toLatin1() : asciiName(bare);
     const QByteArray service = QByteArray::number(port);
 
     addrinfo hints{};
@@ -105,7 +105,7 @@ QList<ResolvedAddress> ResolveHost(const QString& host, quint16 port)
     if (rc != 0) {
         const int code = rc == EAI_SYSTEM ? errno : rc;
         throw NetError(
-            ResolverErrorKind(rc),
+            resolverErrorKind(rc),
             QStringLiteral("resolving %1: %2")
                 .arg(QString::fromLatin1(name), QString::fromLocal8Bit(gai_strerror(rc))),
             code);

@@ -23,15 +23,15 @@ struct ResolvedAddress
 // address it has, in the resolver's order of preference. Names with non-ASCII letters are looked
 // up in their ASCII (IDNA) form. Throws NetError: NoAddress for a text that is no valid host
 // name, otherwise the kind that ResolverErrorKind gives.
-QList<ResolvedAddress> ResolveHost(const QString& host, quint16 port);
+QList<ResolvedAddress> resolveHost(const QString& host, quint16 port);
 
 // The kind of a getaddrinfo() failure (an EAI_* code).
-NetErrorKind ResolverErrorKind(int gaiCode);
+NetErrorKind resolverErrorKind(int gaiCode);
 
 // An IPv4 or IPv6 address in numeric form (without brackets).
-bool IsIpLiteral(const QString& text);
+bool isIpLiteral(const QString& text);
 
 // Syntax of a host name (RFC 1123 labels, ASCII form) or of an IP address literal.
-bool IsValidHostName(const QString& host);
+bool isValidHostName(const QString& host);
 
 } // namespace mv

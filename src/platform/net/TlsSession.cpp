@@ -51,7 +51,7 @@ class SigpipeBlocker
     bool m_wasPending = false;
 };
 
-QString TakeOpenSslErrors()
+QString takeOpenSslErrors()
 {
     QStringList texts;
     while (const unsigned long code = ERR_get_error()) {
@@ -62,9 +62,9 @@ QString TakeOpenSslErrors()
     return texts.join(QStringLiteral("; "));
 }
 
-NetError TlsFailure(const QString& what)
+NetError tlsFailure(const QString& what)
 {
-    const QString errors = TakeOpenSslErrors();
+    const QString errors = takeOpenSslErrors();
     return NetError(NetErrorKind::Tls,
                     errors.isEmpty() ? what : what + QStringLiteral(": ") + errors);
 }
@@ -87,7 +87,7 @@ struct TlsSession::Private
     {
         context = SSL_CTX_new(TLS_client_method());
         if (!context)
-            throw TlsFailure(QStringLiteral("cannot create TLS context"));
+            throw tlsFailure(QStringLiteral("cannot create TLS context"));
         SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
         SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
         SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
@@ -100,7 +100,7 @@ struct TlsSession::Private
         if (!options.extraCaFile.isEmpty()) {
             const QByteArray file = options.extraCaFile.toLocal8Bit();
             if (SSL_CTX_load_verify_locations(context, file.constData(), nullptr) != 1)
-                throw TlsFailure(
+                throw tlsFailure(
                     QStringLiteral("cannot load the CA file %1").arg(options.extraCaFile));
         }
     }
@@ -109,18 +109,18 @@ struct TlsSession::Private
     {
         ssl = SSL_new(context);
         if (!ssl || SSL_set_fd(ssl, fd) != 1)
-            throw TlsFailure(QStringLiteral("cannot create TLS session"));
+            throw tlsFailure(QStringLiteral("cannot create TLS session"));
         QByteArray name = serverName.toLatin1();
         if (name.startsWith('[') && name.endsWith(']'))
             name = name.mid(1, name.size() - 2);
-        if (IsIpLiteral(QString::fromLatin1(name))) {
+        if (isIpLiteral(QString::fromLatin1(name))) {
             if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), name.constData()) != 1)
-                throw TlsFailure(QStringLiteral("cannot set the address to verify"));
+                throw tlsFailure(QStringLiteral("cannot set the address to verify"));
         } else {
             // The name is expected in its ASCII form (as resolved); SNI is only for names.
             if (SSL_set1_host(ssl, name.constData()) != 1 ||
                 SSL_set_tlsext_host_name(ssl, name.constData()) != 1)
-                throw TlsFailure(QStringLiteral("cannot set the host name to verify"));
+                throw tlsFailure(QStringLiteral("cannot set the host name to verify"));
         }
         SSL_set_connect_state(ssl);
     }
@@ -150,7 +150,7 @@ struct TlsSession::Private
             return Io::Eof;
         case SSL_ERROR_SYSCALL:
             if (errno != 0 && ERR_peek_error() == 0)
-                throw NetErrorFromErrno(errno, QString::fromLatin1(what));
+                throw netErrorFromErrno(errno, QString::fromLatin1(what));
             if (ERR_peek_error() == 0)
                 return Io::Eof;
             break;
@@ -163,7 +163,7 @@ struct TlsSession::Private
             throw NetError(NetErrorKind::CertificateRejected,
                            QString::fromLatin1(X509_verify_cert_error_string(verify)), int(verify));
         }
-        throw TlsFailure(QString::fromLatin1(what));
+        throw tlsFailure(QString::fromLatin1(what));
     }
 };
 

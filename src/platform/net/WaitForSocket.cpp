@@ -12,7 +12,7 @@ namespace {
 constexpr qint64 IdleSliceMs = 50;
 }
 
-bool WaitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleCallback& idle)
+bool waitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleCallback& idle)
 {
     for (;;) {
         qint64 waitMs = deadline.remainingTime(); // -1 when the deadline never passes
@@ -23,7 +23,7 @@ bool WaitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleC
         if (rc > 0)
             return true;
         if (rc < 0 && errno != EINTR)
-            throw NetErrorFromErrno(errno, QStringLiteral("poll"));
+            throw netErrorFromErrno(errno, QStringLiteral("poll"));
         if (deadline.hasExpired())
             return false;
         if (rc == 0 && idle)

@@ -13,6 +13,6 @@ using NetIdleCallback = std::function<void()>;
 // Waits until the socket is ready for `events` (POLLIN and/or POLLOUT) or has an error or hang-up
 // to report. Returns false when the deadline passes first. With an idle callback the wait is cut
 // into short slices and the callback runs between them.
-bool WaitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleCallback& idle);
+bool waitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleCallback& idle);
 
 } // namespace mv

@@ -13,14 +13,14 @@ namespace mv {
 
 namespace {
 
-QStringList SplitKeyPath(const QString& path)
+QStringList splitKeyPath(const QString& path)
 {
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-bool IsShellFoldersKey(const QStringList& elements)
+bool isShellFoldersKey(const QStringList& elements)
 {
-    const QStringList shellFolders = SplitKeyPath(QLatin1String(kShellFoldersKey));
+    const QStringList shellFolders = splitKeyPath(QLatin1String(kShellFoldersKey));
     if (elements.size() != shellFolders.size())
         return false;
     for (qsizetype i = 0; i < elements.size(); ++i) {
@@ -35,14 +35,14 @@ bool IsShellFoldersKey(const QStringList& elements)
     throw RegistryError(QString::fromLatin1(format).arg(name).toStdString());
 }
 
-QByteArray StringData(const QString& value)
+QByteArray stringData(const QString& value)
 {
     QByteArray data = value.toUtf8();
     data.append('\0');
     return data;
 }
 
-QByteArray LittleEndian64(quint64 value)
+QByteArray littleEndian64(quint64 value)
 {
     QByteArray data(8, Qt::Uninitialized);
     qToLittleEndian(value, data.data());
@@ -55,25 +55,25 @@ Registry::Registry(RegistryRoot root, RegistryAccess access) : m_root(root), m_a
 
 Registry::~Registry() = default;
 
-QString Registry::HiveFile(RegistryRoot root)
+QString Registry::hiveFile(RegistryRoot root)
 {
     if (root == RegistryRoot::LocalMachine)
-        return XdgFirstConfigDir() + QStringLiteral("/mailvane/machine-registry.db");
-    return XdgConfigHome() + QStringLiteral("/mailvane/user-registry.db");
+        return xdgFirstConfigDir() + QStringLiteral("/mailvane/machine-registry.db");
+    return xdgConfigHome() + QStringLiteral("/mailvane/user-registry.db");
 }
 
-void Registry::SetRoot(RegistryRoot root)
+void Registry::setRoot(RegistryRoot root)
 {
-    CloseKey();
+    closeKey();
     if (root != m_root)
         m_hive.reset();
     m_root = root;
 }
 
-bool Registry::MayOpen() const
+bool Registry::mayOpen() const
 {
-    const QString file = HiveFile(m_root);
-    const RegistryHive::Probe probe = RegistryHive::ProbeFile(file);
+    const QString file = hiveFile(m_root);
+    const RegistryHive::Probe probe = RegistryHive::probeFile(file);
     const bool full = m_access == RegistryAccess::AllAccess;
     if (m_root == RegistryRoot::CurrentUser) {
         // The user's own settings must be usable: silently working without them would hide
@@ -90,26 +90,26 @@ bool Registry::MayOpen() const
     return !full || probe.Creatable;
 }
 
-RegistryHive* Registry::Hive(bool create)
+RegistryHive* Registry::openHive(bool create)
 {
-    const QString file = HiveFile(m_root);
-    if (m_hive && m_hive->File() != file)
+    const QString file = hiveFile(m_root);
+    if (m_hive && m_hive->file() != file)
         m_hive.reset(); // the environment now names another file
     if (!m_hive) {
         const bool readOnly =
             m_access == RegistryAccess::Read && m_root == RegistryRoot::LocalMachine;
-        m_hive = RegistryHive::Open(file, m_root, create, readOnly);
+        m_hive = RegistryHive::open(file, m_root, create, readOnly);
     }
     return m_hive.get();
 }
 
-bool Registry::OpenKey(const QString& path, bool canCreate)
+bool Registry::openKey(const QString& path, bool canCreate)
 {
-    CloseKey();
-    if (!MayOpen())
+    closeKey();
+    if (!mayOpen())
         return false;
-    const QStringList elements = SplitKeyPath(path);
-    if (IsShellFoldersKey(elements)) {
+    const QStringList elements = splitKeyPath(path);
+    if (isShellFoldersKey(elements)) {
         m_keyOpen = true;
         m_shellFolders = true;
         m_keyPath = QLatin1String(kShellFoldersKey);
@@ -117,11 +117,11 @@ bool Registry::OpenKey(const QString& path, bool canCreate)
     }
     if (canCreate && m_access != RegistryAccess::AllAccess)
         return false;
-    RegistryHive* hive = Hive(canCreate);
+    RegistryHive* hive = openHive(canCreate);
     if (!hive)
         return false;
     const std::optional<qint64> id =
-        canCreate ? hive->CreateKey(elements) : hive->FindKey(elements);
+        canCreate ? hive->createKey(elements) : hive->findKey(elements);
     if (!id)
         return false;
     m_keyOpen = true;
@@ -130,7 +130,7 @@ bool Registry::OpenKey(const QString& path, bool canCreate)
     return true;
 }
 
-void Registry::CloseKey()
+void Registry::closeKey()
 {
     m_keyOpen = false;
     m_shellFolders = false;
@@ -138,63 +138,63 @@ void Registry::CloseKey()
     m_keyPath.clear();
 }
 
-bool Registry::HasOpenKey() const
+bool Registry::hasOpenKey() const
 {
     return m_keyOpen;
 }
 
-QString Registry::CurrentPath() const
+QString Registry::currentPath() const
 {
     return m_keyPath;
 }
 
-bool Registry::KeyExists(const QString& path)
+bool Registry::keyExists(const QString& path)
 {
-    const QStringList elements = SplitKeyPath(path);
-    if (IsShellFoldersKey(elements))
+    const QStringList elements = splitKeyPath(path);
+    if (isShellFoldersKey(elements))
         return true;
-    if (!MayOpen())
+    if (!mayOpen())
         return false;
-    RegistryHive* hive = Hive(false);
-    return hive && hive->FindKey(elements).has_value();
+    RegistryHive* hive = openHive(false);
+    return hive && hive->findKey(elements).has_value();
 }
 
-std::optional<RegistryValue> Registry::ReadValue(const QString& name) const
+std::optional<RegistryValue> Registry::readValue(const QString& name) const
 {
     if (!m_keyOpen)
         return std::nullopt;
     if (m_shellFolders) {
-        const std::optional<QString> folder = ShellFolderValue(m_root, name);
+        const std::optional<QString> folder = shellFolderValue(m_root, name);
         if (!folder)
             return std::nullopt;
-        return RegistryValue{RegType::String, StringData(*folder)};
+        return RegistryValue{RegType::String, stringData(*folder)};
     }
-    return m_hive->ReadValue(m_keyId, name);
+    return m_hive->readValue(m_keyId, name);
 }
 
-bool Registry::ValueExists(const QString& name) const
+bool Registry::valueExists(const QString& name) const
 {
-    return ReadValue(name).has_value();
+    return readValue(name).has_value();
 }
 
-void Registry::WriteValue(const QString& name, const RegistryValue& value)
+void Registry::writeValue(const QString& name, const RegistryValue& value)
 {
     if (!m_keyOpen || m_shellFolders || m_access != RegistryAccess::AllAccess ||
-        !m_hive->WriteValue(m_keyId, name, value))
+        !m_hive->writeValue(m_keyId, name, value))
         Throw("Failed to set data for '%1'", name);
 }
 
-RegistryValue Registry::ReadTyped(const QString& name) const
+RegistryValue Registry::readTyped(const QString& name) const
 {
-    std::optional<RegistryValue> value = ReadValue(name);
+    std::optional<RegistryValue> value = readValue(name);
     if (!value)
         Throw("Failed to get data for '%1'", name);
     return *value;
 }
 
-QString Registry::ReadString(const QString& name) const
+QString Registry::readString(const QString& name) const
 {
-    const RegistryValue value = ReadTyped(name);
+    const RegistryValue value = readTyped(name);
     if (value.Type != RegType::String && value.Type != RegType::ExpandString)
         Throw("Invalid data type for '%1'", name);
     // The stored form ends with one NUL; zero characters before it belong to the text.
@@ -204,80 +204,80 @@ QString Registry::ReadString(const QString& name) const
     return QString::fromUtf8(value.Data.constData(), size);
 }
 
-qint32 Registry::ReadInteger(const QString& name) const
+qint32 Registry::readInteger(const QString& name) const
 {
-    const RegistryValue value = ReadTyped(name);
+    const RegistryValue value = readTyped(name);
     if (value.Type != RegType::DWord || value.Data.size() != 4)
         Throw("Invalid data type for '%1'", name);
     return qFromLittleEndian<qint32>(value.Data.constData());
 }
 
-bool Registry::ReadBool(const QString& name) const
+bool Registry::readBool(const QString& name) const
 {
-    return ReadInteger(name) != 0;
+    return readInteger(name) != 0;
 }
 
-qint64 Registry::ReadCurrency(const QString& name) const
+qint64 Registry::readCurrency(const QString& name) const
 {
-    const RegistryValue value = ReadTyped(name);
+    const RegistryValue value = readTyped(name);
     if (value.Type != RegType::Binary || value.Data.size() != 8)
         Throw("Invalid data type for '%1'", name);
     return qFromLittleEndian<qint64>(value.Data.constData());
 }
 
-double Registry::ReadFloat(const QString& name) const
+double Registry::readFloat(const QString& name) const
 {
-    const quint64 bits = quint64(ReadCurrency(name));
+    const quint64 bits = quint64(readCurrency(name));
     double result;
     std::memcpy(&result, &bits, sizeof result);
     return result;
 }
 
-QByteArray Registry::ReadBinaryData(const QString& name) const
+QByteArray Registry::readBinaryData(const QString& name) const
 {
-    const RegistryValue value = ReadTyped(name);
+    const RegistryValue value = readTyped(name);
     if (value.Type != RegType::Binary)
         Throw("Invalid data type for '%1'", name);
     return value.Data;
 }
 
-void Registry::WriteString(const QString& name, const QString& value)
+void Registry::writeString(const QString& name, const QString& value)
 {
-    WriteValue(name, {RegType::String, StringData(value)});
+    writeValue(name, {RegType::String, stringData(value)});
 }
 
-void Registry::WriteExpandString(const QString& name, const QString& value)
+void Registry::writeExpandString(const QString& name, const QString& value)
 {
-    WriteValue(name, {RegType::ExpandString, StringData(value)});
+    writeValue(name, {RegType::ExpandString, stringData(value)});
 }
 
-void Registry::WriteInteger(const QString& name, qint32 value)
+void Registry::writeInteger(const QString& name, qint32 value)
 {
     QByteArray data(4, Qt::Uninitialized);
     qToLittleEndian(value, data.data());
-    WriteValue(name, {RegType::DWord, data});
+    writeValue(name, {RegType::DWord, data});
 }
 
-void Registry::WriteBool(const QString& name, bool value)
+void Registry::writeBool(const QString& name, bool value)
 {
-    WriteInteger(name, value ? 1 : 0);
+    writeInteger(name, value ? 1 : 0);
 }
 
-void Registry::WriteCurrency(const QString& name, qint64 value)
+void Registry::writeCurrency(const QString& name, qint64 value)
 {
-    WriteValue(name, {RegType::Binary, LittleEndian64(quint64(value))});
+    writeValue(name, {RegType::Binary, littleEndian64(quint64(value))});
 }
 
-void Registry::WriteFloat(const QString& name, double value)
+void Registry::writeFloat(const QString& name, double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    WriteValue(name, {RegType::Binary, LittleEndian64(bits)});
+    writeValue(name, {RegType::Binary, littleEndian64(bits)});
 }
 
-void Registry::WriteBinaryData(const QString& name, const QByteArray& value)
+void Registry::writeBinaryData(const QString& name, const QByteArray& value)
 {
-    WriteValue(name, {RegType::Binary, value});
+    writeValue(name, {RegType::Binary, value});
 }
 
 } // namespace mv

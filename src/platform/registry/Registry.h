@@ -33,46 +33,46 @@ class Registry
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
-    RegistryRoot Root() const { return m_root; }
-    void SetRoot(RegistryRoot root); // closes the open key
-    RegistryAccess Access() const { return m_access; }
+    RegistryRoot root() const { return m_root; }
+    void setRoot(RegistryRoot root); // closes the open key
+    RegistryAccess access() const { return m_access; }
 
     // Opens the key, creating it and its missing parents when canCreate (which needs AllAccess).
     // The previously open key is closed first.
-    bool OpenKey(const QString& path, bool canCreate);
-    void CloseKey();
-    bool HasOpenKey() const;
-    QString CurrentPath() const; // "" when no key is open
+    bool openKey(const QString& path, bool canCreate);
+    void closeKey();
+    bool hasOpenKey() const;
+    QString currentPath() const; // "" when no key is open
 
-    bool KeyExists(const QString& path);
-    bool ValueExists(const QString& name) const;
-    std::optional<RegistryValue> ReadValue(const QString& name) const;
-    void WriteValue(const QString& name, const RegistryValue& value);
+    bool keyExists(const QString& path);
+    bool valueExists(const QString& name) const;
+    std::optional<RegistryValue> readValue(const QString& name) const;
+    void writeValue(const QString& name, const RegistryValue& value);
 
     // Typed forms. Reading fails with "Invalid data type for '<name>'" when the stored type (or
     // the size of an 8-byte binary form) does not match.
-    QString ReadString(const QString& name) const;        // REG_SZ or REG_EXPAND_SZ, full length
-    qint32 ReadInteger(const QString& name) const;        // REG_DWORD
-    bool ReadBool(const QString& name) const;             // REG_DWORD, non-zero is true
-    qint64 ReadCurrency(const QString& name) const;       // REG_BINARY, 8 bytes
-    double ReadFloat(const QString& name) const;          // REG_BINARY, 8 bytes
-    QByteArray ReadBinaryData(const QString& name) const; // REG_BINARY, any size
+    QString readString(const QString& name) const;        // REG_SZ or REG_EXPAND_SZ, full length
+    qint32 readInteger(const QString& name) const;        // REG_DWORD
+    bool readBool(const QString& name) const;             // REG_DWORD, non-zero is true
+    qint64 readCurrency(const QString& name) const;       // REG_BINARY, 8 bytes
+    double readFloat(const QString& name) const;          // REG_BINARY, 8 bytes
+    QByteArray readBinaryData(const QString& name) const; // REG_BINARY, any size
 
-    void WriteString(const QString& name, const QString& value);
-    void WriteExpandString(const QString& name, const QString& value);
-    void WriteInteger(const QString& name, qint32 value);
-    void WriteBool(const QString& name, bool value);
-    void WriteCurrency(const QString& name, qint64 value);
-    void WriteFloat(const QString& name, double value);
-    void WriteBinaryData(const QString& name, const QByteArray& value);
+    void writeString(const QString& name, const QString& value);
+    void writeExpandString(const QString& name, const QString& value);
+    void writeInteger(const QString& name, qint32 value);
+    void writeBool(const QString& name, bool value);
+    void writeCurrency(const QString& name, qint64 value);
+    void writeFloat(const QString& name, double value);
+    void writeBinaryData(const QString& name, const QByteArray& value);
 
     // The file that holds a root's hive, after the XDG variables of the environment.
-    static QString HiveFile(RegistryRoot root);
+    static QString hiveFile(RegistryRoot root);
 
   private:
-    RegistryValue ReadTyped(const QString& name) const;
-    RegistryHive* Hive(bool create);
-    bool MayOpen() const;
+    RegistryValue readTyped(const QString& name) const;
+    RegistryHive* openHive(bool create);
+    bool mayOpen() const;
 
     RegistryRoot m_root;
     RegistryAccess m_access;

@@ -40,19 +40,19 @@ class Statement
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    void Bind(int index, qint64 value)
+    void bind(int index, qint64 value)
     {
         if (m_rc == SQLITE_OK)
             m_rc = sqlite3_bind_int64(m_stmt, index, value);
     }
-    void Bind(int index, const QString& text)
+    void bind(int index, const QString& text)
     {
         const QByteArray utf8 = text.toUtf8();
         if (m_rc == SQLITE_OK)
             m_rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
                                      SQLITE_TRANSIENT);
     }
-    void BindBlob(int index, const QByteArray& data)
+    void bindBlob(int index, const QByteArray& data)
     {
         if (m_rc != SQLITE_OK)
             return;
@@ -62,19 +62,19 @@ class Statement
                                                   SQLITE_TRANSIENT);
     }
     // SQLITE_ROW, SQLITE_DONE or the error (also a failed prepare or bind).
-    int Step()
+    int step()
     {
         if (m_rc != SQLITE_OK)
             return m_rc;
         return sqlite3_step(m_stmt);
     }
-    qint64 Int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    QByteArray Blob(int column) const
+    qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    QByteArray blob(int column) const
     {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
         return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
     }
-    QString Text(int column) const
+    QString text(int column) const
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
@@ -85,35 +85,35 @@ class Statement
     int m_rc;
 };
 
-bool IsDamage(int rc)
+bool isDamage(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-QString Fold(const QStringList& elements)
+QString fold(const QStringList& elements)
 {
     return elements.join(QLatin1Char('\\')).toCaseFolded();
 }
 
-QByteArray Native(const QString& path)
+QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
 }
 
 // Byte i of a 4-byte value, decoded from its hex text (SQLite has no byte access to blobs).
-QString HexByte(int i)
+QString hexByte(int i)
 {
     const QString digit =
         QStringLiteral("(instr('0123456789ABCDEF', substr(hex(v.data), %1, 1)) - 1)");
     return QStringLiteral("(%1 * 16 + %2)").arg(digit.arg(2 * i + 1), digit.arg(2 * i + 2));
 }
 
-QByteArray SchemaSql()
+QByteArray schemaSql()
 {
     const QString dword = QStringLiteral("(%1 + %2 * 256 + %3 * 65536 + %4 * 16777216"
                                          " - CASE WHEN %4 >= 128 THEN 4294967296 ELSE 0 END)")
-                              .arg(HexByte(0), HexByte(1), HexByte(2), HexByte(3));
+                              .arg(hexByte(0), hexByte(1), hexByte(2), hexByte(3));
     const QString sql = QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS keys (
     id     INTEGER PRIMARY KEY,
@@ -147,32 +147,32 @@ PRAGMA user_version = %2;
     return sql.arg(dword).arg(kSchemaVersion).toUtf8();
 }
 
-[[noreturn]] void Fail(const QString& file, const char* problem, const QString& detail)
+[[noreturn]] void fail(const QString& file, const char* problem, const QString& detail)
 {
     const QString text = QStringLiteral("The settings database '%1' %2: %3")
                              .arg(file, QLatin1String(problem), detail);
     throw RegistryError(text.toStdString());
 }
 
-void CreateFolder(const QString& folder, mode_t mode, const QString& file)
+void createFolder(const QString& folder, mode_t mode, const QString& file)
 {
     if (QFileInfo(folder).isDir())
         return;
     if (!QDir().mkpath(folder))
-        Fail(file, "cannot be created", QStringLiteral("the folder cannot be made"));
-    ::chmod(Native(folder).constData(), mode);
+        fail(file, "cannot be created", QStringLiteral("the folder cannot be made"));
+    ::chmod(native(folder).constData(), mode);
 }
 
-void CreateEmptyFile(const QString& file, RegistryRoot root)
+void createEmptyFile(const QString& file, RegistryRoot root)
 {
     const bool user = root == RegistryRoot::CurrentUser;
-    CreateFolder(QFileInfo(file).absolutePath(), user ? kUserFolderMode : kMachineFolderMode, file);
+    createFolder(QFileInfo(file).absolutePath(), user ? kUserFolderMode : kMachineFolderMode, file);
     const mode_t mode = user ? kUserFileMode : kMachineFileMode;
-    const int fd = ::open(Native(file).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+    const int fd = ::open(native(file).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
         if (errno == EEXIST) // another process was first
             return;
-        Fail(file, "cannot be created", QString::fromLocal8Bit(std::strerror(errno)));
+        fail(file, "cannot be created", QString::fromLocal8Bit(std::strerror(errno)));
     }
     ::fchmod(fd, mode); // exact, whatever the umask
     ::close(fd);
@@ -180,12 +180,12 @@ void CreateEmptyFile(const QString& file, RegistryRoot root)
 
 } // namespace
 
-RegistryHive::Probe RegistryHive::ProbeFile(const QString& file)
+RegistryHive::Probe RegistryHive::probeFile(const QString& file)
 {
     Probe probe;
     const QFileInfo info(file);
-    const QByteArray folder = Native(info.absolutePath());
-    const QByteArray path = Native(info.absoluteFilePath());
+    const QByteArray folder = native(info.absolutePath());
+    const QByteArray path = native(info.absoluteFilePath());
     probe.Exists = ::access(path.constData(), F_OK) == 0;
     if (probe.Exists) {
         probe.Readable = ::access(path.constData(), R_OK) == 0;
@@ -198,7 +198,7 @@ RegistryHive::Probe RegistryHive::ProbeFile(const QString& file)
     while (!ancestor.exists() && !ancestor.isRoot())
         ancestor = QFileInfo(ancestor.absolutePath());
     probe.Creatable = ancestor.isDir() &&
-                      ::access(Native(ancestor.absoluteFilePath()).constData(), W_OK | X_OK) == 0;
+                      ::access(native(ancestor.absoluteFilePath()).constData(), W_OK | X_OK) == 0;
     return probe;
 }
 
@@ -211,192 +211,192 @@ RegistryHive::~RegistryHive()
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<RegistryHive> RegistryHive::Open(const QString& file, RegistryRoot root,
+std::unique_ptr<RegistryHive> RegistryHive::open(const QString& file, RegistryRoot root,
                                                  bool create, bool readOnly)
 {
     if (!QFileInfo::exists(file)) {
         if (!create || readOnly)
             return nullptr;
-        CreateEmptyFile(file, root);
+        createEmptyFile(file, root);
     }
     std::unique_ptr<RegistryHive> hive(new RegistryHive(file, readOnly));
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(Native(file).constData(), &hive->m_db, flags, nullptr);
+    const int rc = sqlite3_open_v2(native(file).constData(), &hive->m_db, flags, nullptr);
     if (rc != SQLITE_OK)
-        Fail(file, "cannot be opened", QString::fromUtf8(sqlite3_errstr(rc)));
-    hive->Configure(root);
+        fail(file, "cannot be opened", QString::fromUtf8(sqlite3_errstr(rc)));
+    hive->configure(root);
     return hive;
 }
 
-int RegistryHive::Exec(const char* sql)
+int RegistryHive::exec(const char* sql)
 {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
-void RegistryHive::ThrowDamaged(int rc) const
+void RegistryHive::throwDamaged(int rc) const
 {
-    ThrowDamaged(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throwDamaged(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
-void RegistryHive::ThrowDamaged(int rc, const QString& detail) const
+void RegistryHive::throwDamaged(int rc, const QString& detail) const
 {
-    if (IsDamage(rc))
-        Fail(m_file, "is damaged", detail);
-    Fail(m_file, "cannot be read",
+    if (isDamage(rc))
+        fail(m_file, "is damaged", detail);
+    fail(m_file, "cannot be read",
          detail.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : detail);
 }
 
-void RegistryHive::RollBack(int rc)
+void RegistryHive::rollBack(int rc)
 {
     // The failed statement's message, before the rollback replaces it.
     const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
-    Exec("ROLLBACK");
-    ThrowDamaged(rc, detail);
+    exec("ROLLBACK");
+    throwDamaged(rc, detail);
 }
 
-void RegistryHive::ThrowIfDamaged(int rc) const
+void RegistryHive::throwIfDamaged(int rc) const
 {
-    if (IsDamage(rc))
-        ThrowDamaged(rc);
+    if (isDamage(rc))
+        throwDamaged(rc);
 }
 
-void RegistryHive::Configure(RegistryRoot root)
+void RegistryHive::configure(RegistryRoot root)
 {
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     // Checked before anything is written, so that a damaged file stays exactly as it was found.
-    const int version = CheckSchemaVersion();
-    CheckIntegrity();
+    const int version = checkSchemaVersion();
+    checkIntegrity();
     if (m_readOnly) {
         Statement tables(m_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'key_values'");
-        const int rc = tables.Step();
+        const int rc = tables.step();
         if (rc != SQLITE_ROW)
-            ThrowDamaged(rc);
-        m_hasTables = tables.Int64(0) > 0;
+            throwDamaged(rc);
+        m_hasTables = tables.int64(0) > 0;
     } else {
         // WAL lets the composer and the command-line tool work on the user's settings at the
         // same time. The machine's hive keeps a rollback journal: most users may only read it,
         // and a reader of a WAL database needs write access to its shared-memory file.
         const char* journal = root == RegistryRoot::CurrentUser ? "PRAGMA journal_mode=WAL"
                                                                 : "PRAGMA journal_mode=DELETE";
-        int rc = Exec(journal);
+        int rc = exec(journal);
         if (rc == SQLITE_OK)
-            rc = Exec("PRAGMA synchronous=FULL");
+            rc = exec("PRAGMA synchronous=FULL");
         if (rc != SQLITE_OK)
-            ThrowDamaged(rc);
+            throwDamaged(rc);
         // Only a new file takes the write lock here: readers of the settings must not wait
         // for a busy writer.
         if (version < kSchemaVersion)
-            CreateSchema();
+            createSchema();
     }
-    const int rc = Exec("PRAGMA foreign_keys=ON");
+    const int rc = exec("PRAGMA foreign_keys=ON");
     if (rc != SQLITE_OK)
-        ThrowDamaged(rc);
+        throwDamaged(rc);
 }
 
-int RegistryHive::CheckSchemaVersion()
+int RegistryHive::checkSchemaVersion()
 {
     Statement version(m_db, "PRAGMA user_version");
-    const int rc = version.Step();
+    const int rc = version.step();
     if (rc != SQLITE_ROW)
-        ThrowDamaged(rc);
-    const int found = int(version.Int64(0));
+        throwDamaged(rc);
+    const int found = int(version.int64(0));
     if (found > kSchemaVersion)
-        Fail(m_file, "cannot be read",
+        fail(m_file, "cannot be read",
              QStringLiteral("it was written by a newer version of Mailvane"));
     return found;
 }
 
-void RegistryHive::CreateSchema()
+void RegistryHive::createSchema()
 {
-    int rc = Exec("BEGIN IMMEDIATE");
+    int rc = exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK)
-        rc = Exec(SchemaSql().constData());
+        rc = exec(schemaSql().constData());
     if (rc == SQLITE_OK)
-        rc = Exec("COMMIT");
+        rc = exec("COMMIT");
     if (rc != SQLITE_OK)
-        RollBack(rc);
+        rollBack(rc);
 }
 
-void RegistryHive::CheckIntegrity()
+void RegistryHive::checkIntegrity()
 {
     Statement check(m_db, "PRAGMA quick_check");
-    const int rc = check.Step();
+    const int rc = check.step();
     if (rc != SQLITE_ROW)
-        ThrowDamaged(rc);
-    const QString result = check.Text(0);
+        throwDamaged(rc);
+    const QString result = check.text(0);
     if (result != QLatin1String("ok"))
-        Fail(m_file, "is damaged", result);
+        fail(m_file, "is damaged", result);
 }
 
-std::optional<qint64> RegistryHive::FindKey(const QStringList& elements)
+std::optional<qint64> RegistryHive::findKey(const QStringList& elements)
 {
     if (!m_hasTables)
         return std::nullopt;
     Statement find(m_db, "SELECT id FROM keys WHERE folded = ?1");
-    find.Bind(1, Fold(elements));
-    const int rc = find.Step();
+    find.bind(1, fold(elements));
+    const int rc = find.step();
     if (rc == SQLITE_ROW)
-        return find.Int64(0);
+        return find.int64(0);
     if (rc != SQLITE_DONE)
-        ThrowDamaged(rc);
+        throwDamaged(rc);
     return std::nullopt;
 }
 
-std::optional<qint64> RegistryHive::CreateKey(const QStringList& elements)
+std::optional<qint64> RegistryHive::createKey(const QStringList& elements)
 {
     if (m_readOnly)
         return std::nullopt;
     // Most keys exist already; finding them takes no write lock.
-    if (const std::optional<qint64> existing = FindKey(elements))
+    if (const std::optional<qint64> existing = findKey(elements))
         return existing;
-    int rc = Exec("BEGIN IMMEDIATE");
+    int rc = exec("BEGIN IMMEDIATE");
     qint64 parent = kRootKeyId;
     for (qsizetype depth = 1; rc == SQLITE_OK && depth <= elements.size(); ++depth) {
         const QStringList path = elements.first(depth);
         Statement insert(m_db, "INSERT INTO keys (parent, path, folded) VALUES (?1, ?2, ?3)"
                                " ON CONFLICT (folded) DO NOTHING");
-        insert.Bind(1, parent);
-        insert.Bind(2, path.join(QLatin1Char('\\')));
-        insert.Bind(3, Fold(path));
-        rc = insert.Step();
+        insert.bind(1, parent);
+        insert.bind(2, path.join(QLatin1Char('\\')));
+        insert.bind(3, fold(path));
+        rc = insert.step();
         if (rc != SQLITE_DONE)
             break;
         Statement find(m_db, "SELECT id FROM keys WHERE folded = ?1");
-        find.Bind(1, Fold(path));
-        rc = find.Step();
+        find.bind(1, fold(path));
+        rc = find.step();
         if (rc != SQLITE_ROW) {
             rc = rc == SQLITE_DONE ? SQLITE_ERROR : rc;
             break;
         }
-        parent = find.Int64(0);
+        parent = find.int64(0);
         rc = SQLITE_OK;
     }
     if (rc == SQLITE_OK)
-        rc = Exec("COMMIT");
+        rc = exec("COMMIT");
     if (rc != SQLITE_OK) {
-        if (IsDamage(rc))
-            RollBack(rc);
-        Exec("ROLLBACK");
+        if (isDamage(rc))
+            rollBack(rc);
+        exec("ROLLBACK");
         return std::nullopt;
     }
     return parent;
 }
 
-std::optional<RegistryValue> RegistryHive::ReadValue(qint64 key, const QString& name)
+std::optional<RegistryValue> RegistryHive::readValue(qint64 key, const QString& name)
 {
     Statement read(m_db, "SELECT type, data FROM key_values WHERE key = ?1 AND folded = ?2");
-    read.Bind(1, key);
-    read.Bind(2, name.toCaseFolded());
-    const int rc = read.Step();
+    read.bind(1, key);
+    read.bind(2, name.toCaseFolded());
+    const int rc = read.step();
     if (rc == SQLITE_DONE)
         return std::nullopt;
     if (rc != SQLITE_ROW)
-        ThrowDamaged(rc);
-    return RegistryValue{quint32(read.Int64(0)), read.Blob(1)};
+        throwDamaged(rc);
+    return RegistryValue{quint32(read.int64(0)), read.blob(1)};
 }
 
-bool RegistryHive::WriteValue(qint64 key, const QString& name, const RegistryValue& value)
+bool RegistryHive::writeValue(qint64 key, const QString& name, const RegistryValue& value)
 {
     if (m_readOnly)
         return false;
@@ -404,13 +404,13 @@ bool RegistryHive::WriteValue(qint64 key, const QString& name, const RegistryVal
                           " VALUES (?1, ?2, ?3, ?4, ?5)"
                           " ON CONFLICT (key, folded) DO UPDATE SET"
                           " type = excluded.type, data = excluded.data");
-    write.Bind(1, key);
-    write.Bind(2, name);
-    write.Bind(3, name.toCaseFolded());
-    write.Bind(4, qint64(value.Type));
-    write.BindBlob(5, value.Data);
-    const int rc = write.Step();
-    ThrowIfDamaged(rc);
+    write.bind(1, key);
+    write.bind(2, name);
+    write.bind(3, name.toCaseFolded());
+    write.bind(4, qint64(value.Type));
+    write.bindBlob(5, value.Data);
+    const int rc = write.step();
+    throwIfDamaged(rc);
     return rc == SQLITE_DONE;
 }
 

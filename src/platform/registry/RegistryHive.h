@@ -29,37 +29,37 @@ class RegistryHive
         bool Writable = false;  // the file and its folder (for the journal files)
         bool Creatable = false; // missing, and its folder exists or could be made
     };
-    static Probe ProbeFile(const QString& file);
+    static Probe probeFile(const QString& file);
 
     // Opens the hive file; with create, a missing file (and its folder) is made first, private
     // to the user for the user's hive. readOnly opens without write access.
-    static std::unique_ptr<RegistryHive> Open(const QString& file, RegistryRoot root, bool create,
+    static std::unique_ptr<RegistryHive> open(const QString& file, RegistryRoot root, bool create,
                                               bool readOnly);
     ~RegistryHive();
     RegistryHive(const RegistryHive&) = delete;
     RegistryHive& operator=(const RegistryHive&) = delete;
 
-    QString File() const { return m_file; }
-    bool ReadOnly() const { return m_readOnly; }
+    QString file() const { return m_file; }
+    bool readOnly() const { return m_readOnly; }
 
-    std::optional<qint64> FindKey(const QStringList& elements);
+    std::optional<qint64> findKey(const QStringList& elements);
     // Creates the key and its missing parents in one transaction; nothing when that fails.
-    std::optional<qint64> CreateKey(const QStringList& elements);
-    std::optional<RegistryValue> ReadValue(qint64 key, const QString& name);
+    std::optional<qint64> createKey(const QStringList& elements);
+    std::optional<RegistryValue> readValue(qint64 key, const QString& name);
     // One transaction; false when the write failed but the file is sound.
-    bool WriteValue(qint64 key, const QString& name, const RegistryValue& value);
+    bool writeValue(qint64 key, const QString& name, const RegistryValue& value);
 
   private:
     RegistryHive(const QString& file, bool readOnly);
-    void Configure(RegistryRoot root);
-    void CreateSchema();
-    int CheckSchemaVersion(); // the version found
-    [[noreturn]] void RollBack(int rc);
-    void CheckIntegrity();
-    [[noreturn]] void ThrowDamaged(int rc) const;
-    [[noreturn]] void ThrowDamaged(int rc, const QString& detail) const;
-    void ThrowIfDamaged(int rc) const;
-    int Exec(const char* sql);
+    void configure(RegistryRoot root);
+    void createSchema();
+    int checkSchemaVersion(); // the version found
+    [[noreturn]] void rollBack(int rc);
+    void checkIntegrity();
+    [[noreturn]] void throwDamaged(int rc) const;
+    [[noreturn]] void throwDamaged(int rc, const QString& detail) const;
+    void throwIfDamaged(int rc) const;
+    int exec(const char* sql);
 
     QString m_file;
     bool m_readOnly;

@@ -19,26 +19,26 @@ struct Entry
     Source Folder; // empty: no such folder here
 };
 
-QString UserDir(QStandardPaths::StandardLocation location)
+QString userDir(QStandardPaths::StandardLocation location)
 {
     return QStandardPaths::writableLocation(location);
 }
 
-QString Below(const QString& folder, const char* sub)
+QString below(const QString& folder, const char* sub)
 {
     return folder + QLatin1Char('/') + QLatin1String(sub);
 }
 
-const std::vector<Entry>& CommonEntries()
+const std::vector<Entry>& commonEntries()
 {
     static const std::vector<Entry> entries = {
-        {"Common Start Menu", [] { return Below(XdgFirstDataDir(), "applications"); }},
+        {"Common Start Menu", [] { return below(xdgFirstDataDir(), "applications"); }},
         {"Common Desktop", {}},
-        {"Common AppData", [] { return XdgFirstConfigDir(); }},
-        {"Common Programs", [] { return Below(XdgFirstDataDir(), "applications"); }},
+        {"Common AppData", [] { return xdgFirstConfigDir(); }},
+        {"Common Programs", [] { return below(xdgFirstDataDir(), "applications"); }},
         {"Common Documents", {}},
         {"Common Administrative Tools", {}},
-        {"Common Startup", [] { return Below(XdgFirstConfigDir(), "autostart"); }},
+        {"Common Startup", [] { return below(xdgFirstConfigDir(), "autostart"); }},
         {"Common Templates", {}},
         {"Personal", {}},
         {"Common Favorites", {}},
@@ -46,34 +46,34 @@ const std::vector<Entry>& CommonEntries()
     return entries;
 }
 
-const std::vector<Entry>& PersonalEntries()
+const std::vector<Entry>& personalEntries()
 {
     static const std::vector<Entry> entries = {
-        {"AppData", [] { return XdgConfigHome(); }},
+        {"AppData", [] { return xdgConfigHome(); }},
         {"Cookies", {}},
-        {"Desktop", [] { return UserDir(QStandardPaths::DesktopLocation); }},
+        {"Desktop", [] { return userDir(QStandardPaths::DesktopLocation); }},
         {"Favorites", {}},
         {"NetHood", {}},
-        {"Personal", [] { return UserDir(QStandardPaths::DocumentsLocation); }},
-        {"My Pictures", [] { return UserDir(QStandardPaths::PicturesLocation); }},
+        {"Personal", [] { return userDir(QStandardPaths::DocumentsLocation); }},
+        {"My Pictures", [] { return userDir(QStandardPaths::PicturesLocation); }},
         {"PrintHood", {}},
         {"Recent", {}},
         {"SendTo", {}},
-        {"Start Menu", [] { return Below(XdgDataHome(), "applications"); }},
-        {"Templates", [] { return UserDir(QStandardPaths::TemplatesLocation); }},
-        {"Programs", [] { return Below(XdgDataHome(), "applications"); }},
-        {"Startup", [] { return Below(XdgConfigHome(), "autostart"); }},
-        {"Local Settings", [] { return XdgCacheHome(); }},
-        {"Local AppData", [] { return XdgDataHome(); }},
-        {"Cache", [] { return XdgCacheHome(); }},
+        {"Start Menu", [] { return below(xdgDataHome(), "applications"); }},
+        {"Templates", [] { return userDir(QStandardPaths::TemplatesLocation); }},
+        {"Programs", [] { return below(xdgDataHome(), "applications"); }},
+        {"Startup", [] { return below(xdgConfigHome(), "autostart"); }},
+        {"Local Settings", [] { return xdgCacheHome(); }},
+        {"Local AppData", [] { return xdgDataHome(); }},
+        {"Cache", [] { return xdgCacheHome(); }},
         {"History", {}},
-        {"Fonts", [] { return Below(XdgDataHome(), "fonts"); }},
+        {"Fonts", [] { return below(xdgDataHome(), "fonts"); }},
         {"Administrative Tools", {}},
     };
     return entries;
 }
 
-QStringList NamesOf(const std::vector<Entry>& entries)
+QStringList namesOf(const std::vector<Entry>& entries)
 {
     QStringList names;
     for (const Entry& entry : entries)
@@ -83,21 +83,21 @@ QStringList NamesOf(const std::vector<Entry>& entries)
 
 } // namespace
 
-const QStringList& CommonShellFolderNames()
+const QStringList& commonShellFolderNames()
 {
-    static const QStringList names = NamesOf(CommonEntries());
+    static const QStringList names = namesOf(commonEntries());
     return names;
 }
 
-const QStringList& PersonalShellFolderNames()
+const QStringList& personalShellFolderNames()
 {
-    static const QStringList names = NamesOf(PersonalEntries());
+    static const QStringList names = namesOf(personalEntries());
     return names;
 }
 
-std::optional<QString> ShellFolderValue(RegistryRoot root, const QString& name)
+std::optional<QString> shellFolderValue(RegistryRoot root, const QString& name)
 {
-    const auto& entries = root == RegistryRoot::LocalMachine ? CommonEntries() : PersonalEntries();
+    const auto& entries = root == RegistryRoot::LocalMachine ? commonEntries() : personalEntries();
     for (const Entry& entry : entries) {
         if (name.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) != 0)
             continue;

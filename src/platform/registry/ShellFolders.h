@@ -16,11 +16,11 @@ inline constexpr char kShellFoldersKey[] =
 
 // The value names of the key, in the order of the settings store's folder lists:
 // 10 machine-wide names and 20 per-user names.
-const QStringList& CommonShellFolderNames();
-const QStringList& PersonalShellFolderNames();
+const QStringList& commonShellFolderNames();
+const QStringList& personalShellFolderNames();
 
 // The folder a value of the key names under root (name compared without regard to case), or
 // nothing when this platform has no such folder.
-std::optional<QString> ShellFolderValue(RegistryRoot root, const QString& name);
+std::optional<QString> shellFolderValue(RegistryRoot root, const QString& name);
 
 } // namespace mv

@@ -6,59 +6,59 @@ namespace mv {
 
 namespace {
 
-QString Clean(const QString& path)
+QString clean(const QString& path)
 {
     return QDir::cleanPath(path);
 }
 
-bool Usable(const QString& path)
+bool usable(const QString& path)
 {
     return !path.isEmpty() && QDir::isAbsolutePath(path);
 }
 
-QString HomeVariable(const char* name, const char* defaultBelowHome)
+QString homeVariable(const char* name, const char* defaultBelowHome)
 {
     const QString value = qEnvironmentVariable(name);
-    if (Usable(value))
-        return Clean(value);
-    return Clean(QDir::homePath() + QLatin1Char('/') + QLatin1String(defaultBelowHome));
+    if (usable(value))
+        return clean(value);
+    return clean(QDir::homePath() + QLatin1Char('/') + QLatin1String(defaultBelowHome));
 }
 
-QString FirstOfList(const char* name, const char* fallback)
+QString firstOfList(const char* name, const char* fallback)
 {
     const QStringList entries = qEnvironmentVariable(name).split(QLatin1Char(':'));
     for (const QString& entry : entries) {
-        if (Usable(entry))
-            return Clean(entry);
+        if (usable(entry))
+            return clean(entry);
     }
     return QLatin1String(fallback);
 }
 
 } // namespace
 
-QString XdgConfigHome()
+QString xdgConfigHome()
 {
-    return HomeVariable("XDG_CONFIG_HOME", ".config");
+    return homeVariable("XDG_CONFIG_HOME", ".config");
 }
 
-QString XdgDataHome()
+QString xdgDataHome()
 {
-    return HomeVariable("XDG_DATA_HOME", ".local/share");
+    return homeVariable("XDG_DATA_HOME", ".local/share");
 }
 
-QString XdgCacheHome()
+QString xdgCacheHome()
 {
-    return HomeVariable("XDG_CACHE_HOME", ".cache");
+    return homeVariable("XDG_CACHE_HOME", ".cache");
 }
 
-QString XdgFirstConfigDir()
+QString xdgFirstConfigDir()
 {
-    return FirstOfList("XDG_CONFIG_DIRS", "/etc/xdg");
+    return firstOfList("XDG_CONFIG_DIRS", "/etc/xdg");
 }
 
-QString XdgFirstDataDir()
+QString xdgFirstDataDir()
 {
-    return FirstOfList("XDG_DATA_DIRS", "/usr/local/share");
+    return firstOfList("XDG_DATA_DIRS", "/usr/local/share");
 }
 
 } // namespace mv

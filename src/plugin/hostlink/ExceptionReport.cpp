@@ -56,11 +56,11 @@ void showErrorBox(const ErrorText& text)
 
 } // namespace
 
-void* PluginModuleHandle()
+void* pluginModuleHandle()
 {
     static void* handle = [] {
         Dl_info info{};
-        if (!dladdr(reinterpret_cast<void*>(&PluginModuleHandle), &info) || !info.dli_fname)
+        if (!dladdr(reinterpret_cast<void*>(&pluginModuleHandle), &info) || !info.dli_fname)
             return static_cast<void*>(nullptr);
         // RTLD_NOLOAD: only look the module up; it is loaded already.
         void* h = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
@@ -71,14 +71,14 @@ void* PluginModuleHandle()
     return handle;
 }
 
-void ReportException(const QObject* sender, std::exception_ptr error) noexcept
+void reportException(const QObject* sender, std::exception_ptr error) noexcept
 {
     try {
         const ErrorText text = describe(error);
-        QStringList trace = LastThrowStackTrace();
+        QStringList trace = lastThrowStackTrace();
         if (trace.isEmpty())
-            trace = CaptureStackTrace(1);
-        MvHookExceptionFn hook = Host().HookException;
+            trace = captureStackTrace(1);
+        MvHookExceptionFn hook = hostApi().HookException;
         if (!hook) {
             showErrorBox(text);
             return;
@@ -86,7 +86,7 @@ void ReportException(const QObject* sender, std::exception_ptr error) noexcept
         const std::string senderName = sender ? sender->objectName().toStdString() : std::string();
         const MvErrorInfo info{sizeof(MvErrorInfo), text.className.c_str(), text.message.c_str()};
         HostStringList stack(trace);
-        hook(PluginModuleHandle(), senderName.c_str(), &info, stack.c());
+        hook(pluginModuleHandle(), senderName.c_str(), &info, stack.c());
     } catch (...) {
         std::fputs("Mailvane: an error could not be reported\n", stderr);
     }

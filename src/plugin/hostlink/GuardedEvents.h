@@ -10,19 +10,18 @@ namespace mv {
 // and the slots it runs from queued or direct signals inside its events) is reported to the host
 // instead of unwinding through Qt and the host. Use as the base class of every window and dialog:
 //   class ComposerWindow : public GuardedEvents<QMainWindow>
-template <class Base>
-class GuardedEvents : public Base
+template <class Base> class GuardedEvents : public Base
 {
-public:
+  public:
     using Base::Base;
 
-protected:
+  protected:
     bool event(QEvent* e) override
     {
         try {
             return Base::event(e);
         } catch (...) {
-            ReportException(this, std::current_exception());
+            reportException(this, std::current_exception());
             return true;
         }
     }

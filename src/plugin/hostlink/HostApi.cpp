@@ -8,26 +8,25 @@ namespace {
 
 HostApi table;
 
-template <typename Fn>
-void lookUp(void* module, const char* name, Fn& slot)
+template <typename Fn> void lookUp(void* module, const char* name, Fn& slot)
 {
     slot = module ? reinterpret_cast<Fn>(dlsym(module, name)) : nullptr;
 }
 
 } // namespace
 
-HostApi& Host()
+HostApi& hostApi()
 {
     return table;
 }
 
-bool HostApi::HasRequiredEntryPoints() const
+bool HostApi::hasRequiredEntryPoints() const
 {
     return RegisterPlugIn && CopyListToTemp && GetImagePathByID && GetIDList && GetSelItemsList &&
            GetThumbnailByID;
 }
 
-void ResolveHostEntryPoints(void* hostModule)
+void resolveHostEntryPoints(void* hostModule)
 {
     HostApi& h = table;
     lookUp(hostModule, "_GetIDList", h.GetIDList);

@@ -13,21 +13,21 @@ struct HostApi
     MvGetThumbnailByIDFn GetThumbnailByID = nullptr;
     MvGetImagePathByIDFn GetImagePathByID = nullptr;
     MvCopyListToTempFn CopyListToTemp = nullptr;
-    MvGetImageInfoByIDFn GetImageInfoByID = nullptr;  // never called
+    MvGetImageInfoByIDFn GetImageInfoByID = nullptr; // never called
     MvApplyQuickFilterFn ApplyQuickFilter = nullptr;
     MvHookExceptionFn HookException = nullptr;
     MvGetCustomInfoFn GetCustomInfo = nullptr;
     MvResizeCompressBitmapFn ResizeCompressBitmap = nullptr;
 
     // The six functions without which the plug-in cannot work with the host.
-    bool HasRequiredEntryPoints() const;
+    bool hasRequiredEntryPoints() const;
 };
 
 // The module-wide table, filled by ResolveHostEntryPoints for the current run.
-HostApi& Host();
+HostApi& hostApi();
 
-// Looks the eleven names up in hostModule (a dlopen handle) and stores them in Host().
+// Looks the eleven names up in hostModule (a dlopen handle) and stores them in hostApi().
 // A null module clears the table.
-void ResolveHostEntryPoints(void* hostModule);
+void resolveHostEntryPoints(void* hostModule);
 
 } // namespace mv

@@ -4,10 +4,10 @@ namespace mv {
 
 namespace {
 
-void assign(MvBitmap* bitmap, int32_t width, int32_t height, int32_t stride, int32_t format,
-            const uint8_t* pixels)
+void assignFromHost(MvBitmap* bitmap, int32_t width, int32_t height, int32_t stride, int32_t format,
+                    const uint8_t* pixels)
 {
-    static_cast<HostBitmap*>(bitmap->context)->Assign(width, height, stride, format, pixels);
+    static_cast<HostBitmap*>(bitmap->context)->assign(width, height, stride, format, pixels);
 }
 
 QImage::Format qtFormat(int format)
@@ -24,33 +24,33 @@ QImage::Format qtFormat(int format)
 
 } // namespace
 
-HostBitmap::HostBitmap() : view_{sizeof(MvBitmap), this, 0, 0, 0, 0, nullptr, assign} {}
+HostBitmap::HostBitmap() : m_view{sizeof(MvBitmap), this, 0, 0, 0, 0, nullptr, assignFromHost} {}
 
 HostBitmap::HostBitmap(const QImage& image) : HostBitmap()
 {
-    image_ = image.convertToFormat(QImage::Format_RGB888);
-    Describe();
+    m_image = image.convertToFormat(QImage::Format_RGB888);
+    describe();
 }
 
-void HostBitmap::Assign(int width, int height, int stride, int format, const uint8_t* pixels)
+void HostBitmap::assign(int width, int height, int stride, int format, const uint8_t* pixels)
 {
     const QImage::Format f = qtFormat(format);
     if (!pixels || width <= 0 || height <= 0 || f == QImage::Format_Invalid) {
-        image_ = QImage();
+        m_image = QImage();
     } else {
         // Deep copy: the host's pixel buffer is only valid during the call.
-        image_ = QImage(pixels, width, height, stride, f).copy();
+        m_image = QImage(pixels, width, height, stride, f).copy();
     }
-    Describe();
+    describe();
 }
 
-void HostBitmap::Describe()
+void HostBitmap::describe()
 {
-    view_.width = image_.width();
-    view_.height = image_.height();
-    view_.stride = static_cast<int32_t>(image_.bytesPerLine());
-    view_.format = image_.format() == QImage::Format_RGB888 ? MV_BITMAP_RGB24 : MV_BITMAP_ARGB32;
-    view_.pixels = image_.isNull() ? nullptr : image_.constBits();
+    m_view.width = m_image.width();
+    m_view.height = m_image.height();
+    m_view.stride = static_cast<int32_t>(m_image.bytesPerLine());
+    m_view.format = m_image.format() == QImage::Format_RGB888 ? MV_BITMAP_RGB24 : MV_BITMAP_ARGB32;
+    m_view.pixels = m_image.isNull() ? nullptr : m_image.constBits();
 }
 
 } // namespace mv

@@ -10,23 +10,23 @@ namespace mv {
 // (thumbnails), or reads the pixels of an image the plug-in wraps (bitmaps to compress).
 class HostBitmap
 {
-public:
+  public:
     HostBitmap();
     // Wraps image for the host to read; the image is converted to 24-bit RGB first.
     explicit HostBitmap(const QImage& image);
     HostBitmap(const HostBitmap&) = delete;
     HostBitmap& operator=(const HostBitmap&) = delete;
 
-    MvBitmap* c() { return &view_; }
-    const MvBitmap* c() const { return &view_; }
-    const QImage& Image() const { return image_; }
-    void Assign(int width, int height, int stride, int format, const uint8_t* pixels);
+    MvBitmap* c() { return &m_view; }
+    const MvBitmap* c() const { return &m_view; }
+    const QImage& image() const { return m_image; }
+    void assign(int width, int height, int stride, int format, const uint8_t* pixels);
 
-private:
-    void Describe();
+  private:
+    void describe();
 
-    MvBitmap view_;
-    QImage image_;
+    MvBitmap m_view;
+    QImage m_image;
 };
 
 } // namespace mv

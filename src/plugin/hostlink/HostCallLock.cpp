@@ -6,21 +6,21 @@ ReentrantLock HostCallLock;
 
 void ReentrantLock::lock()
 {
-    mutex_.lock();
-    if (depth_++ == 0)
-        owner_ = std::this_thread::get_id();
+    m_mutex.lock();
+    if (m_depth++ == 0)
+        m_owner = std::this_thread::get_id();
 }
 
 void ReentrantLock::unlock()
 {
-    if (--depth_ == 0)
-        owner_ = std::thread::id{};
-    mutex_.unlock();
+    if (--m_depth == 0)
+        m_owner = std::thread::id{};
+    m_mutex.unlock();
 }
 
-bool ReentrantLock::HeldByCurrentThread() const
+bool ReentrantLock::heldByCurrentThread() const
 {
-    return owner_.load() == std::this_thread::get_id();
+    return m_owner.load() == std::this_thread::get_id();
 }
 
 } // namespace mv

@@ -10,15 +10,15 @@ namespace mv {
 // copy functions may call back into the plug-in (progress) while the lock is held.
 class ReentrantLock
 {
-public:
+  public:
     void lock();
     void unlock();
-    bool HeldByCurrentThread() const;
+    bool heldByCurrentThread() const;
 
-private:
-    std::recursive_mutex mutex_;
-    std::atomic<std::thread::id> owner_{};
-    int depth_ = 0;
+  private:
+    std::recursive_mutex m_mutex;
+    std::atomic<std::thread::id> m_owner{};
+    int m_depth = 0;
 };
 
 // The module-wide lock around the host calls that touch the host's item lists: created when the

@@ -9,25 +9,25 @@ HostItemList* self(const MvItemList* list)
     return static_cast<HostItemList*>(list->context);
 }
 
-void add(MvItemList* list, const HostItemRecord* item)
+void hostAdd(MvItemList* list, const HostItemRecord* item)
 {
     if (item)
-        self(list)->Add(item);
+        self(list)->add(item);
 }
 
-int32_t count(const MvItemList* list)
+int32_t hostCount(const MvItemList* list)
 {
-    return self(list)->Count();
+    return self(list)->count();
 }
 
-const HostItemRecord* at(const MvItemList* list, int32_t index)
+const HostItemRecord* hostAt(const MvItemList* list, int32_t index)
 {
     const HostItemList* items = self(list);
-    return index >= 0 && index < items->Count() ? items->At(index) : nullptr;
+    return index >= 0 && index < items->count() ? items->at(index) : nullptr;
 }
 
 } // namespace
 
-HostItemList::HostItemList() : view_{sizeof(MvItemList), this, add, count, at} {}
+HostItemList::HostItemList() : m_view{sizeof(MvItemList), this, hostAdd, hostCount, hostAt} {}
 
 } // namespace mv

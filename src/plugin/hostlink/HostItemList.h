@@ -10,23 +10,23 @@ namespace mv {
 // host's; the list only points to them. Not copyable: the C view points back at the object.
 class HostItemList
 {
-public:
+  public:
     HostItemList();
     HostItemList(const HostItemList&) = delete;
     HostItemList& operator=(const HostItemList&) = delete;
 
-    MvItemList* c() { return &view_; }
-    const MvItemList* c() const { return &view_; }
+    MvItemList* c() { return &m_view; }
+    const MvItemList* c() const { return &m_view; }
 
-    void Add(const HostItemRecord* item) { items_.push_back(item); }
-    int Count() const { return static_cast<int>(items_.size()); }
-    const HostItemRecord* At(int index) const { return items_.at(static_cast<size_t>(index)); }
-    void Clear() { items_.clear(); }
-    const std::vector<const HostItemRecord*>& Items() const { return items_; }
+    void add(const HostItemRecord* item) { m_items.push_back(item); }
+    int count() const { return static_cast<int>(m_items.size()); }
+    const HostItemRecord* at(int index) const { return m_items.at(static_cast<size_t>(index)); }
+    void clear() { m_items.clear(); }
+    const std::vector<const HostItemRecord*>& items() const { return m_items; }
 
-private:
-    MvItemList view_;
-    std::vector<const HostItemRecord*> items_;
+  private:
+    MvItemList m_view;
+    std::vector<const HostItemRecord*> m_items;
 };
 
 } // namespace mv

@@ -9,37 +9,37 @@ HostStringList* self(const MvStringList* list)
     return static_cast<HostStringList*>(list->context);
 }
 
-void add(MvStringList* list, const char* text)
+void hostAdd(MvStringList* list, const char* text)
 {
-    self(list)->Add(text);
+    self(list)->add(text);
 }
 
-int32_t count(const MvStringList* list)
+int32_t hostCount(const MvStringList* list)
 {
-    return self(list)->Count();
+    return self(list)->count();
 }
 
-const char* at(const MvStringList* list, int32_t index)
+const char* hostAt(const MvStringList* list, int32_t index)
 {
     const HostStringList* texts = self(list);
-    return index >= 0 && index < texts->Count() ? texts->At(index).c_str() : nullptr;
+    return index >= 0 && index < texts->count() ? texts->at(index).c_str() : nullptr;
 }
 
 } // namespace
 
-HostStringList::HostStringList() : view_{sizeof(MvStringList), this, add, count, at} {}
+HostStringList::HostStringList() : m_view{sizeof(MvStringList), this, hostAdd, hostCount, hostAt} {}
 
 HostStringList::HostStringList(const QStringList& texts) : HostStringList()
 {
     for (const QString& text : texts)
-        texts_.push_back(text.toStdString());
+        m_texts.push_back(text.toStdString());
 }
 
-QStringList HostStringList::ToQStringList() const
+QStringList HostStringList::toQStringList() const
 {
     QStringList result;
-    result.reserve(Count());
-    for (const std::string& text : texts_)
+    result.reserve(count());
+    for (const std::string& text : m_texts)
         result.append(QString::fromStdString(text));
     return result;
 }

@@ -13,23 +13,23 @@ namespace mv {
 // UTF-8.
 class HostStringList
 {
-public:
+  public:
     HostStringList();
     explicit HostStringList(const QStringList& texts);
     HostStringList(const HostStringList&) = delete;
     HostStringList& operator=(const HostStringList&) = delete;
 
-    MvStringList* c() { return &view_; }
-    const MvStringList* c() const { return &view_; }
+    MvStringList* c() { return &m_view; }
+    const MvStringList* c() const { return &m_view; }
 
-    void Add(const char* text) { texts_.emplace_back(text ? text : ""); }
-    int Count() const { return static_cast<int>(texts_.size()); }
-    const std::string& At(int index) const { return texts_.at(static_cast<size_t>(index)); }
-    QStringList ToQStringList() const;
+    void add(const char* text) { m_texts.emplace_back(text ? text : ""); }
+    int count() const { return static_cast<int>(m_texts.size()); }
+    const std::string& at(int index) const { return m_texts.at(static_cast<size_t>(index)); }
+    QStringList toQStringList() const;
 
-private:
-    MvStringList view_;
-    std::vector<std::string> texts_;
+  private:
+    MvStringList m_view;
+    std::vector<std::string> m_texts;
 };
 
 } // namespace mv

@@ -15,24 +15,27 @@ namespace {
 // the user, so waiting on would hang the host).
 class LoopEnder : public QObject
 {
-public:
-    LoopEnder(QWidget* window, QEventLoop* loop) : loop_(loop) { window->installEventFilter(this); }
+  public:
+    LoopEnder(QWidget* window, QEventLoop* loop) : m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
-            loop_->exit();
+            m_loop->exit();
         return false;
     }
 
-private:
-    QEventLoop* loop_;
+  private:
+    QEventLoop* m_loop;
 };
 
 } // namespace
 
-void RunModal(QWidget* window)
+void runModal(QWidget* window)
 {
     QPointer<QWidget> guard(window);
     window->setWindowModality(Qt::ApplicationModal);
@@ -45,7 +48,7 @@ void RunModal(QWidget* window)
         try {
             loop.exec(QEventLoop::DialogExec);
         } catch (...) {
-            ReportException(guard, std::current_exception());
+            reportException(guard, std::current_exception());
         }
     }
 }

@@ -22,15 +22,18 @@ QString describeFrame(void* address)
         return QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(address), 0, 16);
     QString where = QString::fromLocal8Bit(info.dli_fname).section(QLatin1Char('/'), -1);
     if (!info.dli_sname)
-        return QStringLiteral("%1 +0x%2").arg(where).arg(
-            reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(info.dli_fbase), 0, 16);
+        return QStringLiteral("%1 +0x%2")
+            .arg(where)
+            .arg(reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(info.dli_fbase),
+                 0, 16);
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status), &std::free);
     const QString name = QString::fromLocal8Bit(status == 0 ? demangled.get() : info.dli_sname);
     return QStringLiteral("%1 (%2 +0x%3)")
         .arg(name, where)
-        .arg(reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(info.dli_saddr), 0, 16);
+        .arg(reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(info.dli_saddr), 0,
+             16);
 }
 
 QStringList describeFrames(void* const* frames, int count)
@@ -43,7 +46,7 @@ QStringList describeFrames(void* const* frames, int count)
 
 } // namespace
 
-QStringList CaptureStackTrace(int skipFrames)
+QStringList captureStackTrace(int skipFrames)
 {
     void* frames[64];
     const int count = backtrace(frames, 64);
@@ -51,7 +54,7 @@ QStringList CaptureStackTrace(int skipFrames)
     return describeFrames(frames + first, count - first);
 }
 
-QStringList LastThrowStackTrace()
+QStringList lastThrowStackTrace()
 {
     if (!mailvane_last_throw_frames)
         return {};

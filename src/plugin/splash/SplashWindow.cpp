@@ -20,7 +20,7 @@ const char* const SplashResource = ":/mailvane/SPLASH";
 
 class SplashForm : public GuardedEvents<QWidget>
 {
-public:
+  public:
     explicit SplashForm(const QPixmap& picture)
         : GuardedEvents<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
@@ -37,7 +37,7 @@ public:
 
     bool ClosesOnInput = false; // the About box closes on Escape and on any click
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         if (ClosesOnInput && e->key() == Qt::Key_Escape)
@@ -69,9 +69,9 @@ void centreOnScreen(QWidget* window)
 
 } // namespace
 
-QWidget* BuildSplashWindow()
+QWidget* buildSplashWindow()
 {
-    DestroySplashWindow();
+    destroySplashWindow();
     QPixmap picture(QString::fromLatin1(SplashResource), "GIF");
     if (picture.isNull())
         return nullptr;
@@ -85,7 +85,7 @@ QWidget* SplashWindow()
     return splash;
 }
 
-void DestroySplashWindow()
+void destroySplashWindow()
 {
     if (!splash)
         return;
@@ -97,20 +97,21 @@ void DestroySplashWindow()
     window->deleteLater();
 }
 
-void ShowAboutBox()
+void showAboutBox()
 {
-    if (!BuildSplashWindow())
+    if (!buildSplashWindow())
         return;
     splash->ClosesOnInput = true;
-    RunModal(splash);
-    DestroySplashWindow();
+    runModal(splash);
+    destroySplashWindow();
 }
 
-QIcon MainIcon()
+QIcon mainIcon()
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/mailvane/MAINICON/mainicon-%1.png").arg(size), QSize(size, size));
+        icon.addFile(QStringLiteral(":/mailvane/MAINICON/mainicon-%1.png").arg(size),
+                     QSize(size, size));
     return icon;
 }
 

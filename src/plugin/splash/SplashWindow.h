@@ -7,16 +7,16 @@ namespace mv {
 
 // The module-wide splash window (the plug-in's picture, centred, borderless). Returns it, or
 // null when the picture resource is missing. Replaces an existing one.
-QWidget* BuildSplashWindow();
+QWidget* buildSplashWindow();
 // The current splash window, or null.
 QWidget* SplashWindow();
 // Hides the splash window if there is one and destroys it once control is back in the event loop.
-void DestroySplashWindow();
+void destroySplashWindow();
 
 // The About box: the splash picture shown modally; Escape, a click or a mouse press closes it.
-void ShowAboutBox();
+void showAboutBox();
 
 // The plug-in's own icon in several sizes.
-QIcon MainIcon();
+QIcon mainIcon();
 
 } // namespace mv

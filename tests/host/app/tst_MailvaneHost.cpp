@@ -58,8 +58,8 @@ class InstallTree
     InstallTree(const QString& plugin, bool withSamples)
     {
         QDir(root()).mkpath("bin");
-        QFile::copy(BuildDir + "/bin/mailvane-host", host());
-        QFile(host()).setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        QFile::copy(BuildDir + "/bin/mailvane-host", hostApi());
+        QFile(hostApi()).setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
         if (!plugin.isEmpty()) {
             QDir(root()).mkpath(MAILVANE_PLUGIN_SUBDIR);
             QFile::copy(plugin, pluginPath());
@@ -68,7 +68,7 @@ class InstallTree
             copyFolder(Samples, samples());
     }
     QString root() const { return m_dir.path(); }
-    QString host() const { return root() + "/bin/mailvane-host"; }
+    QString hostApi() const { return root() + "/bin/mailvane-host"; }
     QString pluginPath() const { return root() + "/" MAILVANE_PLUGIN_SUBDIR "/Mailvane.so"; }
     QString samples() const { return root() + "/" MAILVANE_DATA_SUBDIR "/samples/photos"; }
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -143,7 +143,7 @@ class TestMailvaneHost : public QObject
     void missingPlugin()
     {
         InstallTree tree({}, true);
-        const Run result = run(tree.host(), {Samples + "/balloons.gif"});
+        const Run result = run(tree.hostApi(), {Samples + "/balloons.gif"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("Cannot load the plug-in " + tree.pluginPath() + ": "),
                  qPrintable(result.err));
@@ -152,7 +152,7 @@ class TestMailvaneHost : public QObject
     void pluginWithoutExport()
     {
         InstallTree tree(FakePlugins + "/test_fake_plugin_noexecute.so", true);
-        const Run result = run(tree.host(), {Samples + "/balloons.gif"});
+        const Run result = run(tree.hostApi(), {Samples + "/balloons.gif"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("does not export execute_plugin2"), qPrintable(result.err));
     }
@@ -160,7 +160,7 @@ class TestMailvaneHost : public QObject
     void missingSamples()
     {
         InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", false);
-        const Run result = run(tree.host(), {"--screenshot", tree.file("shots")});
+        const Run result = run(tree.hostApi(), {"--screenshot", tree.file("shots")});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("the sample photos are missing: " + tree.samples()),
                  qPrintable(result.err));
@@ -172,7 +172,7 @@ class TestMailvaneHost : public QObject
     {
         InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", true);
         const Run result =
-            run(tree.host(), {tree.samples() + "/sunset-coast.jpg"}, tree.file("report.txt"));
+            run(tree.hostApi(), {tree.samples() + "/sunset-coast.jpg"}, tree.file("report.txt"));
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(readAll(tree.file("report.txt")), QByteArray("8 1 no window"));
     }
@@ -182,7 +182,7 @@ class TestMailvaneHost : public QObject
     {
         InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", true);
         const Run result =
-            run(tree.host(), {"--screenshot", tree.file("shots")}, tree.file("report.txt"));
+            run(tree.hostApi(), {"--screenshot", tree.file("shots")}, tree.file("report.txt"));
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(readAll(tree.file("report.txt")), QByteArray("8 8 no window"));
         QVERIFY(QFileInfo(tree.file("shots")).isDir());

@@ -1,13 +1,13 @@
 #include "host/imageservices/ImageLoader.h"
-#include "tests/support/TestFiles.h"
 #include "host/imageservices/JpegDecoder.h"
 #include "host/imageservices/Thumbnail.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-using testsupport::ReadFile;
+using testsupport::readFile;
 
 namespace {
 
@@ -90,7 +90,7 @@ class TestImageLoading : public QObject
         QFETCH(QSize, box);
         QFETCH(QSize, atLeast);
         QFETCH(QSize, atMost);
-        const mv::ImageResult decoded = mv::decodeJpeg(ReadFile(Samples + "/alpine-lake.jpg"), box);
+        const mv::ImageResult decoded = mv::decodeJpeg(readFile(Samples + "/alpine-lake.jpg"), box);
         QVERIFY2(decoded.ok(), qPrintable(decoded.error));
         const QSize size = decoded.image.size();
         QVERIFY2(size.width() >= atLeast.width() && size.height() >= atLeast.height(),
@@ -195,7 +195,7 @@ class TestImageLoading : public QObject
 
     void damagedPng()
     {
-        QByteArray png = ReadFile(Samples + "/harbour-boats.png");
+        QByteArray png = readFile(Samples + "/harbour-boats.png");
         png.truncate(64);
         const mv::ImageResult loaded = mv::loadImageData(png, "cut.png");
         QVERIFY(!loaded.ok());
@@ -205,7 +205,7 @@ class TestImageLoading : public QObject
     // A header claiming 65488 x 65488 pixels (16 GB decoded) must be refused, not allocated.
     void hugeDeclaredSizeRefused()
     {
-        QByteArray jpeg = ReadFile(Fixtures + "/red-cmyk.jpg");
+        QByteArray jpeg = readFile(Fixtures + "/red-cmyk.jpg");
         const qsizetype sof = jpeg.indexOf("\xFF\xC0");
         QVERIFY(sof > 0);
         for (int i : {5, 7}) {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTest>
 
-using testsupport::ReadFile;
+using testsupport::readFile;
 
 namespace {
 
@@ -124,7 +124,7 @@ class TestJpegExif : public QObject
         QFETCH(QString, path);
         QFETCH(int, orientation);
         QFETCH(bool, hasThumbnail);
-        const QByteArray jpeg = ReadFile(path);
+        const QByteArray jpeg = readFile(path);
         QVERIFY(!jpeg.isEmpty());
         const mv::JpegExif exif = mv::readJpegExif(jpeg);
         QCOMPARE(exif.orientation, orientation);

@@ -1,6 +1,6 @@
 #include "host/photofacts/JfifDensity.h"
-#include "templates/MessageTagTable.h"
 #include "host/photofacts/PhotoFacts.h"
+#include "templates/MessageTagTable.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,14 +15,14 @@ const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 const QString Lake = Samples + QStringLiteral("/alpine-lake.jpg");
 
-QString Fact(const QString& path, quint16 code)
+QString fact(const QString& path, quint16 code)
 {
-    const QStringList lines = mv::ReadPhotoFacts(path, {code});
+    const QStringList lines = mv::readPhotoFacts(path, {code});
     return lines.size() == 1 ? lines.first() : QStringLiteral("(%1 lines)").arg(lines.size());
 }
 
 // A JPEG head: SOI and a JFIF APP0 segment with the given unit and densities.
-QByteArray JfifHead(int unit, int x, int y)
+QByteArray jfifHead(int unit, int x, int y)
 {
     QByteArray head("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 13);
     head.append(char(unit));
@@ -100,7 +100,7 @@ class TestPhotoFacts : public QObject
         QFETCH(QString, file);
         QFETCH(int, code);
         QFETCH(QString, expected);
-        QCOMPARE(Fact(Samples + u'/' + file, quint16(code)), expected);
+        QCOMPARE(fact(Samples + u'/' + file, quint16(code)), expected);
     }
 
     // Metadata written at test time, as other programs write it.
@@ -165,7 +165,7 @@ class TestPhotoFacts : public QObject
                        QStringList{"-q", "-overwrite_original"} + arguments + QStringList{photo});
         QVERIFY(exiftool.waitForFinished(30000));
         QVERIFY2(exiftool.exitCode() == 0, exiftool.readAllStandardError().constData());
-        QCOMPARE(Fact(photo, quint16(code)), expected);
+        QCOMPARE(fact(photo, quint16(code)), expected);
     }
 
     // Whatever the file, every code gets exactly one line and none breaks a line.
@@ -196,7 +196,7 @@ class TestPhotoFacts : public QObject
         QList<quint16> codes;
         for (const mv::MessageTag& item : mv::MessageTagTable)
             codes.append(item.code);
-        const QStringList lines = mv::ReadPhotoFacts(path, codes);
+        const QStringList lines = mv::readPhotoFacts(path, codes);
         QCOMPARE(lines.size(), codes.size());
         QCOMPARE(lines[codes.indexOf(2001)], QFileInfo(path).fileName());
         QCOMPARE(lines[codes.indexOf(2005)], type);
@@ -209,15 +209,15 @@ class TestPhotoFacts : public QObject
         QList<quint16> codes;
         for (const mv::MessageTag& item : mv::MessageTagTable)
             codes.append(item.code);
-        const QStringList lines = mv::ReadPhotoFacts(Lake, codes);
+        const QStringList lines = mv::readPhotoFacts(Lake, codes);
         QCOMPARE(lines.size(), codes.size());
         for (const QString& line : lines)
             QVERIFY2(!line.contains(u'\n') && !line.contains(u'\r') && line == line.trimmed(),
                      qPrintable(line));
         // Codes keep their order, repeat as asked, and unknown ones give empty lines.
-        QCOMPARE(mv::ReadPhotoFacts(Lake, {2006, 0, 2001, 1007, 3045, 4033, 2006, 65535}),
+        QCOMPARE(mv::readPhotoFacts(Lake, {2006, 0, 2001, 1007, 3045, 4033, 2006, 65535}),
                  (QStringList{"1800", "", "alpine-lake.jpg", "", "", "", "1800", ""}));
-        QCOMPARE(mv::ReadPhotoFacts(Lake, {}), QStringList());
+        QCOMPARE(mv::readPhotoFacts(Lake, {}), QStringList());
     }
 
     void fileTimes()
@@ -229,9 +229,9 @@ class TestPhotoFacts : public QObject
         const QDateTime modified(QDate(2021, 3, 4), QTime(5, 6, 7));
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
         file.close();
-        QCOMPARE(Fact(photo, 2004), QStringLiteral("2021-03-04 05:06:07"));
+        QCOMPARE(fact(photo, 2004), QStringLiteral("2021-03-04 05:06:07"));
         // Creation is recorded by most file systems, not all.
-        const QString created = Fact(photo, 2003);
+        const QString created = fact(photo, 2003);
         QVERIFY2(
             created.isEmpty() ||
                 QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
@@ -244,15 +244,15 @@ class TestPhotoFacts : public QObject
     {
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("dots per inch") << JfifHead(1, 300, 300) << QSize(300, 300);
-        QTest::newRow("dots per centimetre") << JfifHead(2, 118, 59) << QSize(300, 150);
-        QTest::newRow("aspect ratio only") << JfifHead(0, 1, 1) << QSize();
-        QTest::newRow("zero density") << JfifHead(1, 0, 72) << QSize();
-        QTest::newRow("cut short") << JfifHead(1, 72, 72).left(15) << QSize();
-        QByteArray exifFirst = JfifHead(1, 72, 72);
+        QTest::newRow("dots per inch") << jfifHead(1, 300, 300) << QSize(300, 300);
+        QTest::newRow("dots per centimetre") << jfifHead(2, 118, 59) << QSize(300, 150);
+        QTest::newRow("aspect ratio only") << jfifHead(0, 1, 1) << QSize();
+        QTest::newRow("zero density") << jfifHead(1, 0, 72) << QSize();
+        QTest::newRow("cut short") << jfifHead(1, 72, 72).left(15) << QSize();
+        QByteArray exifFirst = jfifHead(1, 72, 72);
         exifFirst[3] = '\xE1';
         QTest::newRow("EXIF segment first") << exifFirst << QSize();
-        QByteArray notJfif = JfifHead(1, 72, 72);
+        QByteArray notJfif = jfifHead(1, 72, 72);
         notJfif[6] = 'X';
         QTest::newRow("another APP0") << notJfif << QSize();
     }
@@ -260,7 +260,7 @@ class TestPhotoFacts : public QObject
     {
         QFETCH(QByteArray, head);
         QFETCH(QSize, expected);
-        QCOMPARE(mv::ReadJfifDensity(head), expected);
+        QCOMPARE(mv::readJfifDensity(head), expected);
     }
 
   private:

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using mv::ExpandTemplateHtml;
+using mv::expandTemplateHtml;
 using mv::TemplateExpansionInput;
 
 using HostValues = QMap<qint32, QStringList>;
@@ -166,7 +166,7 @@ class TestExpandTemplateHtml : public QObject
             return host.value(id);
         };
         const QString path = writeTemplate(design.toUtf8());
-        QCOMPARE(ExpandTemplateHtml(path, imageBlockMode, input), expected);
+        QCOMPARE(expandTemplateHtml(path, imageBlockMode, input), expected);
         QCOMPARE(requests, expectedRequests);
     }
 
@@ -191,7 +191,7 @@ class TestExpandTemplateHtml : public QObject
         QFETCH(QStringList, lines);
         QStringList source{"left over"};
         const QString text =
-            ExpandTemplateHtml(writeTemplate(bytes), true, TemplateExpansionInput(), &source);
+            expandTemplateHtml(writeTemplate(bytes), true, TemplateExpansionInput(), &source);
         QCOMPARE(source, lines);
         QCOMPARE(text, lines.isEmpty() ? QString() : lines.join(u"\r\n"_qs) + u"\r\n"_qs);
     }
@@ -200,7 +200,7 @@ class TestExpandTemplateHtml : public QObject
     {
         const QString path = m_dir.filePath(QStringLiteral("absent/flavor.htm"));
         try {
-            ExpandTemplateHtml(path, false, TemplateExpansionInput());
+            expandTemplateHtml(path, false, TemplateExpansionInput());
             QFAIL("no error raised");
         } catch (const mv::TemplateReadError& error) {
             QVERIFY(QString::fromUtf8(error.what()).contains(path));
@@ -218,7 +218,7 @@ class TestExpandTemplateHtml : public QObject
         TemplateExpansionInput input;
         input.placedFiles = {"/tmp/w/a.jpg", "/tmp/w/b.jpg"};
         input.placedItemIds = {-1, -1};
-        const QString text = ExpandTemplateHtml(writeTemplate(design), true, input);
+        const QString text = expandTemplateHtml(writeTemplate(design), true, input);
         QVERIFY2(text.contains(u"<body>\r\n \r\n<img src=\"a.jpg\">\r\n \r\n<img src=\"b.jpg\">\r\n"
                                u"\r\n</body>"_qs),
                  qPrintable(text));

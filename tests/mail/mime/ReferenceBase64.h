@@ -4,7 +4,7 @@
 
 // Base64 in MIME body layout made independently of the encoder under test: Qt's encoder, cut
 // into lines of 76 characters with CR LF after each.
-inline QByteArray ReferenceBase64Lines(const QByteArray& data)
+inline QByteArray referenceBase64Lines(const QByteArray& data)
 {
     const QByteArray flat = data.toBase64();
     QByteArray out;

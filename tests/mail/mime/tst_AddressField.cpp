@@ -40,7 +40,7 @@ class TestAddressField : public QObject
     {
         QFETCH(QString, field);
         QFETCH(QStringList, tokens);
-        QCOMPARE(mv::TokenizeAddressField(field), tokens);
+        QCOMPARE(mv::tokenizeAddressField(field), tokens);
     }
 
     void parse_data()
@@ -66,7 +66,7 @@ class TestAddressField : public QObject
         QFETCH(QString, token);
         QFETCH(QString, name);
         QFETCH(QString, address);
-        const MailAddress parsed = mv::ParseMailAddress(token);
+        const MailAddress parsed = mv::parseMailAddress(token);
         QCOMPARE(parsed.displayName, name);
         QCOMPARE(parsed.address, address);
     }
@@ -98,14 +98,14 @@ class TestAddressField : public QObject
         QFETCH(QString, address);
         QFETCH(bool, fromLine);
         QFETCH(QByteArray, expected);
-        QCOMPARE(mv::FormatMailAddress({name, address}, fromLine), expected);
+        QCOMPARE(mv::formatMailAddress({name, address}, fromLine), expected);
     }
 
     void list()
     {
-        QCOMPARE(mv::FormatAddressList({{u"Ann"_qs, u"a@x"_qs}, {QString(), u"b@y"_qs}}),
+        QCOMPARE(mv::formatAddressList({{u"Ann"_qs, u"a@x"_qs}, {QString(), u"b@y"_qs}}),
                  QByteArray("\"Ann\" <a@x>, b@y"));
-        QCOMPARE(mv::FormatAddressList({}), QByteArray());
+        QCOMPARE(mv::formatAddressList({}), QByteArray());
     }
 };
 

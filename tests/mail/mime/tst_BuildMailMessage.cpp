@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using mv::BuildMailMessage;
+using mv::buildMailMessage;
 using mv::MailBuildResult;
 using mv::MailBuildStatus;
 using mv::MailMessageInput;
@@ -146,7 +146,7 @@ class TestBuildMailMessage : public QObject
         in.to = to;
         in.cc = cc;
         in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QCOMPARE(result.status, MailBuildStatus::InvalidAddress);
         QCOMPARE(result.errorText, message);
         QVERIFY(result.message.imageParts().isEmpty());
@@ -178,7 +178,7 @@ class TestBuildMailMessage : public QObject
         in.to = to;
         in.cc = cc;
         in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         QCOMPARE(result.message.envelopeSender(), u"ann@example.org"_qs);
         QCOMPARE(result.message.envelopeRecipients(), envelope);
@@ -194,7 +194,7 @@ class TestBuildMailMessage : public QObject
         place(u"frame.gif"_qs, u"images/frame.gif"_qs);
         in.templateFiles = {"preview.jpg", "images\\frame.gif", "notes.txt"};
         in.photoFiles = {place(u"photo.jpg"_qs, u"photo.jpg"_qs)};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY2(result.ok(), qPrintable(result.errorText));
 
         const QByteArray expected =
@@ -225,7 +225,7 @@ class TestBuildMailMessage : public QObject
             "        filename=\"frame.gif\"\r\n"
             "Content-ID: <images/frame.gif>\r\n"
             "\r\n" +
-            ReferenceBase64Lines(fileBytes(DataDir + u"/frame.gif"_qs)) +
+            referenceBase64Lines(fileBytes(DataDir + u"/frame.gif"_qs)) +
             "\r\n"
             "--=_test\r\n"
             "Content-Type: image/jpeg;\r\n"
@@ -235,7 +235,7 @@ class TestBuildMailMessage : public QObject
             "        filename=\"photo.jpg\"\r\n"
             "Content-ID: <photo.jpg>\r\n"
             "\r\n" +
-            ReferenceBase64Lines(fileBytes(DataDir + u"/photo.jpg"_qs)) +
+            referenceBase64Lines(fileBytes(DataDir + u"/photo.jpg"_qs)) +
             "\r\n"
             "--=_test--\r\n"
             "\r\n";
@@ -251,7 +251,7 @@ class TestBuildMailMessage : public QObject
         MailMessageInput in = input("..\r\ncaf\xc3\xa9 = ok\r\n");
         in.fromName.clear();
         in.photoFiles = {work() + u"/shot.png"_qs};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         QVERIFY(!result.message.isMultipart());
         QCOMPARE(result.message.toByteArray(),
@@ -323,7 +323,7 @@ class TestBuildMailMessage : public QObject
             const bool gif = photo.toUpper().endsWith(u".GIF") || photo.startsWith(u"really");
             in.photoFiles << place(gif ? u"frame.gif"_qs : u"photo.jpg"_qs, u"photos/"_qs + photo);
         }
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY2(result.ok(), qPrintable(result.errorText));
         QList<Picture> actual;
         for (const mv::ImagePart& part : result.message.imageParts())
@@ -342,10 +342,10 @@ class TestBuildMailMessage : public QObject
         QByteArray body = "<html><body>\r\n";
         for (const QString& name : names) {
             photos << place(name.endsWith(u".gif") ? u"frame.gif"_qs : u"photo.jpg"_qs, name);
-            body += "<img src=\"cid:" + mv::ContentIdForName(name).toUtf8() + "\">\r\n";
+            body += "<img src=\"cid:" + mv::contentIdForName(name).toUtf8() + "\">\r\n";
         }
         place(u"frame.gif"_qs, u"images/frame.gif"_qs);
-        body += "<td background=\"cid:" + mv::ContentIdForName(u"images/frame.gif"_qs).toUtf8() +
+        body += "<td background=\"cid:" + mv::contentIdForName(u"images/frame.gif"_qs).toUtf8() +
                 "\">.\r\n</body></html>\r\n";
         MailMessageInput in = input(body);
         in.fromName = u"Zoë Ångström"_qs;
@@ -356,7 +356,7 @@ class TestBuildMailMessage : public QObject
         in.photoFiles = photos;
         in.boundary.clear();
         in.messageId.clear();
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY2(result.ok(), qPrintable(result.errorText));
         const QByteArray wire = result.message.toByteArray();
         const QJsonObject m = parsed(wire);
@@ -421,7 +421,7 @@ class TestBuildMailMessage : public QObject
         MailMessageInput in = input(body);
         for (int i = 0; i < photos; ++i)
             in.photoFiles << place(u"photo.jpg"_qs, u"p%1.jpg"_qs.arg(i));
-        MailBuildResult result = BuildMailMessage(in);
+        MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         for (const QString& mailer : {u"Vistrel"_qs, u"Mailvane 1.0 — test"_qs}) {
             result.message.setMailer(mailer);
@@ -449,7 +449,7 @@ class TestBuildMailMessage : public QObject
         QVERIFY(writeFile(work() + u"/big.jpg"_qs, big));
         MailMessageInput in = input();
         in.photoFiles = {work() + u"/big.jpg"_qs};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
 
         QByteArray streamed;
@@ -479,7 +479,7 @@ class TestBuildMailMessage : public QObject
     {
         MailMessageInput in = input();
         in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         int calls = 0;
         QString error = u"stale"_qs;
         QVERIFY(!result.message.writeTo(
@@ -505,7 +505,7 @@ class TestBuildMailMessage : public QObject
         MailMessageInput in = input();
         const QString photo = place(u"photo.jpg"_qs, u"a.jpg"_qs);
         in.photoFiles = {photo};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         if (remove) {
             QVERIFY(QFile::remove(photo));
@@ -537,7 +537,7 @@ class TestBuildMailMessage : public QObject
             in.bodyFile = missing;
         else
             in.photoFiles = {missing};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QCOMPARE(result.status, MailBuildStatus::UnreadableFile);
         QVERIFY2(result.errorText.contains(missing), qPrintable(result.errorText));
     }
@@ -550,7 +550,7 @@ class TestBuildMailMessage : public QObject
         in.fromName = u"Ann\nX-Evil: 1"_qs;
         in.fromAddress = u"ann@example.org\r\nRCPT TO:<victim@x.org>"_qs;
         in.photoFiles = {place(u"photo.jpg"_qs, u"a\r\nX-Evil: 1.jpg"_qs)};
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         QVERIFY(!result.message.envelopeSender().contains(QLatin1Char('\n')));
         QVERIFY(!result.message.envelopeSender().contains(QLatin1Char('\r')));
@@ -578,7 +578,7 @@ class TestBuildMailMessage : public QObject
         in.to = to.join(u", "_qs);
         in.subject = u"A rather long subject line that goes on and on about the holiday "
                      u"photos from the summer of this year"_qs;
-        const MailBuildResult result = BuildMailMessage(in);
+        const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         const QByteArray header = headerBlock(result.message.toByteArray());
         for (const QByteArray& line : header.split('\n'))

@@ -26,7 +26,7 @@ class TestIsPlausibleAddress : public QObject
     {
         QFETCH(QString, text);
         QFETCH(bool, plausible);
-        QCOMPARE(mv::IsPlausibleAddress(text), plausible);
+        QCOMPARE(mv::isPlausibleAddress(text), plausible);
     }
 };
 

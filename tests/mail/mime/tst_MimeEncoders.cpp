@@ -4,8 +4,8 @@
 #include "mail/mime/HeaderText.h"
 #include "mail/mime/MailDate.h"
 #include "mail/mime/QuotedPrintable.h"
-#include "tests/mail/mime/ReferenceBase64.h"
 #include "mail/mime/Rfc2231.h"
+#include "tests/mail/mime/ReferenceBase64.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -64,8 +64,8 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, expected);
-        QCOMPARE(mv::EncodeBase64Lines(input), expected);
-        QCOMPARE(mv::Base64LinesSize(input.size()), qint64(expected.size()));
+        QCOMPARE(mv::encodeBase64Lines(input), expected);
+        QCOMPARE(mv::base64LinesSize(input.size()), qint64(expected.size()));
     }
 
     // Around the line length: 57 input bytes fill exactly one line of 76 characters.
@@ -79,9 +79,9 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(int, size);
         const QByteArray data = randomBytes(size, size);
-        const QByteArray encoded = mv::EncodeBase64Lines(data);
-        QCOMPARE(encoded, ReferenceBase64Lines(data));
-        QCOMPARE(mv::Base64LinesSize(size), qint64(encoded.size()));
+        const QByteArray encoded = mv::encodeBase64Lines(data);
+        QCOMPARE(encoded, referenceBase64Lines(data));
+        QCOMPARE(mv::base64LinesSize(size), qint64(encoded.size()));
         const QList<QByteArray> all = lines(encoded);
         for (qsizetype i = 0; i + 2 < all.size(); ++i)
             QCOMPARE(all[i].size(), 76);
@@ -91,15 +91,15 @@ class TestMimeEncoders : public QObject
     void base64InBlocks()
     {
         const QByteArray data = randomBytes(57 * 40 + 20, 7);
-        QByteArray out(mv::Base64LinesSize(data.size()), '\0');
+        QByteArray out(mv::base64LinesSize(data.size()), '\0');
         char* end = out.data();
         const auto* in = reinterpret_cast<const uchar*>(data.constData());
         for (qsizetype done = 0; done < data.size(); done += 57 * 3) {
             const qsizetype n = qMin<qsizetype>(57 * 3, data.size() - done);
-            end = mv::EncodeBase64Lines(in + done, n, end);
+            end = mv::encodeBase64Lines(in + done, n, end);
         }
         QCOMPARE(end - out.data(), out.size());
-        QCOMPARE(out, ReferenceBase64Lines(data));
+        QCOMPARE(out, referenceBase64Lines(data));
     }
 
     void quotedPrintable_data()
@@ -131,13 +131,13 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
-        QCOMPARE(mv::EncodeQuotedPrintable(text), expected);
+        QCOMPARE(mv::encodeQuotedPrintable(text), expected);
     }
 
     void quotedPrintableLinesStayShort()
     {
         const QByteArray text = randomBytes(20000, 3).replace('\r', 'x').replace('\n', "\r\n");
-        const QByteArray encoded = mv::EncodeQuotedPrintable(text);
+        const QByteArray encoded = mv::encodeQuotedPrintable(text);
         QVERIFY(encoded.endsWith("\r\n"));
         for (const QByteArray& line : lines(encoded)) {
             QVERIFY2(line.size() <= 76, line.constData());
@@ -155,7 +155,7 @@ class TestMimeEncoders : public QObject
     void encodedWords()
     {
         QFETCH(QString, text);
-        const QByteArray words = mv::EncodeWords(text);
+        const QByteArray words = mv::encodeWords(text);
         QCOMPARE(decodeWords(words), text);
         for (const QByteArray& word : words.split(' ')) {
             QVERIFY(word.size() <= 60);
@@ -176,7 +176,7 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, expected);
-        QCOMPARE(mv::HeaderValue(text), expected);
+        QCOMPARE(mv::headerValue(text), expected);
     }
 
     void cleanHeaderText_data()
@@ -192,7 +192,7 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(mv::CleanHeaderText(text), expected);
+        QCOMPARE(mv::cleanHeaderText(text), expected);
     }
 
     void folding_data()
@@ -214,7 +214,7 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QByteArray, field);
         QFETCH(int, lineCount);
-        const QByteArray folded = mv::FoldHeaderField(field);
+        const QByteArray folded = mv::foldHeaderField(field);
         const QList<QByteArray> all = lines(folded);
         QCOMPARE(all.size(), lineCount);
         for (qsizetype i = 0; i < all.size(); ++i) {
@@ -244,7 +244,7 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QString, value);
         QFETCH(QByteArray, expected);
-        const QByteArray encoded = mv::EncodeRfc2231Parameter("filename", value, "  ");
+        const QByteArray encoded = mv::encodeRfc2231Parameter("filename", value, "  ");
         QCOMPARE(encoded, expected);
         for (const QByteArray& line : lines(encoded))
             QVERIFY(line.size() <= 78);
@@ -267,7 +267,7 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(mv::ContentIdForName(name), expected);
+        QCOMPARE(mv::contentIdForName(name), expected);
     }
 
     void fileNamePart_data()
@@ -284,7 +284,7 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        QCOMPARE(mv::FileNamePart(path), expected);
+        QCOMPARE(mv::fileNamePart(path), expected);
     }
 
     void mailDate_data()
@@ -304,7 +304,7 @@ class TestMimeEncoders : public QObject
     {
         QFETCH(QDateTime, time);
         QFETCH(QByteArray, expected);
-        QCOMPARE(mv::FormatMailDate(time), expected);
+        QCOMPARE(mv::formatMailDate(time), expected);
     }
 };
 

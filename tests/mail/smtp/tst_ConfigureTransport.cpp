@@ -46,7 +46,7 @@ class TestConfigureTransport : public QObject
         settings.UseSpecSMTP = useSpec;
         settings.UserName = userName;
         settings.SMTPUserName = smtpUserName;
-        QCOMPARE(mv::MailSettingsComplete(settings), complete);
+        QCOMPARE(mv::mailSettingsComplete(settings), complete);
     }
 
     void logon_data()
@@ -92,7 +92,7 @@ class TestConfigureTransport : public QObject
         settings.SMTPServer = QStringLiteral("smtp.example.org");
         settings.SMTPPort = 587;
         mv::SmtpTransport transport;
-        QVERIFY(mv::ConfigureTransport(transport, settings));
+        QVERIFY(mv::configureTransport(transport, settings));
         QCOMPARE(transport.userName, logonName);
         QCOMPARE(transport.password, password);
         QCOMPARE(transport.host, QStringLiteral("smtp.example.org"));
@@ -119,7 +119,7 @@ class TestConfigureTransport : public QObject
         MailSettings settings;
         for (int type : types) {
             settings.SecureConnectionType = type;
-            mv::ConfigureTransport(transport, settings);
+            mv::configureTransport(transport, settings);
         }
         QCOMPARE(transport.security, security);
     }
@@ -129,7 +129,7 @@ class TestConfigureTransport : public QObject
         mv::SmtpTransport transport;
         transport.options = {1234, 5678, QStringLiteral("/etc/private-ca.pem"),
                              QStringLiteral("client.test")};
-        mv::ConfigureTransport(transport, MailSettings());
+        mv::configureTransport(transport, MailSettings());
         const mv::SmtpClientOptions& options = transport.client.options();
         QCOMPARE(options.connectTimeoutMs, 1234);
         QCOMPARE(options.replyTimeoutMs, 5678);

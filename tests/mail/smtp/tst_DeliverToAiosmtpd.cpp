@@ -1,9 +1,9 @@
 #include "mail/mime/BuildMailMessage.h"
-#include "mail/smtp/ConfigureTransport.h"
 #include "mail/mime/ContentId.h"
+#include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
-#include "tests/platform/net/PythonPeer.h"
 #include "tests/mail/smtp/RecordingObserver.h"
+#include "tests/platform/net/PythonPeer.h"
 #include "tests/platform/net/TestCertificates.h"
 #include "tests/support/TestFiles.h"
 
@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using testsupport::FileSha256;
+using testsupport::fileSha256;
 
 namespace {
 
@@ -27,7 +27,7 @@ const QString Reader = QStringLiteral(TEST_SOURCE_DIR "/read_received.py");
 const QString DotLine = QStringLiteral(".starts with a dot");
 
 // Noise does not compress: about a megabyte of JPEG, many chunks on the wire.
-bool MakeNoisyJpeg(const QString& path, int width, int height)
+bool makeNoisyJpeg(const QString& path, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     auto* random = QRandomGenerator::global();
@@ -39,7 +39,7 @@ bool MakeNoisyJpeg(const QString& path, int width, int height)
     return image.save(path, "JPEG", 95);
 }
 
-bool MakeGradientJpeg(const QString& path)
+bool makeGradientJpeg(const QString& path)
 {
     QImage image(48, 32, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -49,7 +49,7 @@ bool MakeGradientJpeg(const QString& path)
     return image.save(path, "JPEG", 90);
 }
 
-QJsonObject ReadJson(const QByteArray& data)
+QJsonObject readJson(const QByteArray& data)
 {
     return QJsonDocument::fromJson(data).object();
 }
@@ -68,8 +68,8 @@ class TestDeliverToAiosmtpd : public QObject
                  qPrintable(error));
         m_bigPhoto = m_folder.filePath(QStringLiteral("photo one.jpg"));
         m_smallPhoto = m_folder.filePath(QStringLiteral("\u00e9t\u00e9.jpg"));
-        QVERIFY(MakeNoisyJpeg(m_bigPhoto, 700, 500));
-        QVERIFY(MakeGradientJpeg(m_smallPhoto));
+        QVERIFY(makeNoisyJpeg(m_bigPhoto, 700, 500));
+        QVERIFY(makeGradientJpeg(m_smallPhoto));
         QVERIFY(QFileInfo(m_bigPhoto).size() > 300 * 1024);
         m_body = m_folder.filePath(QStringLiteral("message.htm"));
         QFile body(m_body);
@@ -77,8 +77,8 @@ class TestDeliverToAiosmtpd : public QObject
         body.write(QStringLiteral(
                        "<html><body>\r\n<p>Photos from the trip</p>\r\n"
                        "<img src=\"cid:%1\">\r\n%2\r\n<img src=\"cid:%3\">\r\n</body></html>\r\n")
-                       .arg(mv::ContentIdForName(QStringLiteral("photo one.jpg")), DotLine,
-                            mv::ContentIdForName(QStringLiteral("\u00e9t\u00e9.jpg")))
+                       .arg(mv::contentIdForName(QStringLiteral("photo one.jpg")), DotLine,
+                            mv::contentIdForName(QStringLiteral("\u00e9t\u00e9.jpg")))
                        .toUtf8());
     }
 
@@ -142,7 +142,7 @@ class TestDeliverToAiosmtpd : public QObject
         input.bodyFile = m_body;
         input.workingFolder = m_folder.path();
         input.photoFiles = QStringList{m_bigPhoto, m_smallPhoto};
-        mv::MailBuildResult built = mv::BuildMailMessage(input);
+        mv::MailBuildResult built = mv::buildMailMessage(input);
         QVERIFY2(built.ok(), qPrintable(built.errorText));
 
         mv::MailSettings settings;
@@ -157,10 +157,10 @@ class TestDeliverToAiosmtpd : public QObject
         mv::SmtpTransport transport;
         transport.options.extraCaFile = m_certificates.caFile;
         transport.options.replyTimeoutMs = 10000;
-        QVERIFY(mv::ConfigureTransport(transport, settings));
+        QVERIFY(mv::configureTransport(transport, settings));
 
         RecordingObserver observer;
-        const mv::DeliveryResult result = mv::DeliverMessage(transport, built.message, observer);
+        const mv::DeliveryResult result = mv::deliverMessage(transport, built.message, observer);
         server.stop();
         QVERIFY2(result.errors == errors,
                  qPrintable(result.errors.join(u'|') + QStringLiteral(" / ") +
@@ -185,7 +185,7 @@ class TestDeliverToAiosmtpd : public QObject
 
         QFile factsFile(QDir(inbox).filePath(QStringLiteral("message-1.json")));
         QVERIFY(factsFile.open(QIODevice::ReadOnly));
-        const QJsonObject facts = ReadJson(factsFile.readAll());
+        const QJsonObject facts = readJson(factsFile.readAll());
         QCOMPARE(facts["mail_from"].toString(), QStringLiteral("ann@example.org"));
         QCOMPARE(facts["rcpt_tos"].toVariant().toStringList(),
                  (QStringList{"bob@example.net", "carol@example.com", "dave@example.org"}));
@@ -224,12 +224,12 @@ class TestDeliverToAiosmtpd : public QObject
             input.bodyFile = m_body;
             input.workingFolder = m_folder.path();
             input.photoFiles = QStringList{m_smallPhoto};
-            mv::MailBuildResult built = mv::BuildMailMessage(input);
+            mv::MailBuildResult built = mv::buildMailMessage(input);
             QVERIFY2(built.ok(), qPrintable(built.errorText));
-            QVERIFY(mv::ConfigureTransport(transport, settings));
+            QVERIFY(mv::configureTransport(transport, settings));
             RecordingObserver observer;
             const mv::DeliveryResult result =
-                mv::DeliverMessage(transport, built.message, observer);
+                mv::deliverMessage(transport, built.message, observer);
             QVERIFY2(result.sent, qPrintable(result.details.join(u'|')));
             QVERIFY(!transport.client.isConnected());
         }
@@ -250,7 +250,7 @@ class TestDeliverToAiosmtpd : public QObject
         reader.start(QStringLiteral("/usr/bin/python3"), {Reader, eml});
         QVERIFY(reader.waitForFinished(30000));
         QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
-        const QJsonObject parsed = ReadJson(reader.readAllStandardOutput());
+        const QJsonObject parsed = readJson(reader.readAllStandardOutput());
         QCOMPARE(parsed["subject"].toString(), subject);
         QCOMPARE(parsed["from"].toString(), QStringLiteral("Ann Lee <ann@example.org>"));
         QCOMPARE(parsed["x_mailer"].toString(), QStringLiteral("Vistrel"));
@@ -268,7 +268,7 @@ class TestDeliverToAiosmtpd : public QObject
             const QJsonObject image = images[i].toObject();
             QCOMPARE(image["type"].toString(), QStringLiteral("image/jpeg"));
             QCOMPARE(image["filename"].toString(), QFileInfo(paths[i]).fileName());
-            QCOMPARE(image["sha256"].toString().toLatin1(), FileSha256(paths[i]));
+            QCOMPARE(image["sha256"].toString().toLatin1(), fileSha256(paths[i]));
         }
     }
 

@@ -1,5 +1,5 @@
-#include "settings/PluginSettings.h"
 #include "mail/smtp/ReadTransportOptions.h"
+#include "settings/PluginSettings.h"
 #include "tests/platform/registry/TempXdgHome.h"
 
 #include <QTest>
@@ -33,16 +33,16 @@ class TestReadTransportOptions : public QObject
         QFETCH(int, connectMs);
         QFETCH(int, replyMs);
         TempXdgHome home;
-        auto store = mv::CreatePluginSettingsManager();
-        mv::OpenPluginStore(*store);
+        auto store = mv::createPluginSettingsManager();
+        mv::openPluginStore(*store);
         if (connect.isValid())
-            store->WriteParameter(mv::param::ConnectTimeout, qint32(connect.toInt()));
+            store->writeParameter(mv::param::ConnectTimeout, qint32(connect.toInt()));
         if (reply.isValid())
-            store->WriteParameter(mv::param::ReplyTimeout, qint32(reply.toInt()));
+            store->writeParameter(mv::param::ReplyTimeout, qint32(reply.toInt()));
         if (!caFile.isEmpty())
-            store->WriteParameter(mv::param::ExtraCAFile, caFile);
+            store->writeParameter(mv::param::ExtraCAFile, caFile);
 
-        const mv::TransportOptions options = mv::ReadTransportOptions(*store);
+        const mv::TransportOptions options = mv::readTransportOptions(*store);
         QCOMPARE(options.connectTimeoutMs, connectMs);
         QCOMPARE(options.replyTimeoutMs, replyMs);
         QCOMPARE(options.extraCaFile, caFile);

@@ -1,8 +1,8 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
+#include "tests/mail/smtp/RecordingObserver.h"
 #include "tests/platform/net/LoopbackPort.h"
 #include "tests/platform/net/PythonPeer.h"
-#include "tests/mail/smtp/RecordingObserver.h"
 #include "tests/platform/net/TestCertificates.h"
 
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ const QString CouldNotConnect =
 const QByteArray WireText = "Subject: Test\r\n\r\nHello\r\n..dot line\r\n";
 const qint64 PlainSize = WireText.size() - 1;
 
-mv::SmtpMessage SmallMessage()
+mv::SmtpMessage smallMessage()
 {
     mv::SmtpMessage message;
     message.sender = QStringLiteral("ann@example.org");
@@ -40,19 +40,19 @@ mv::SmtpMessage SmallMessage()
     return message;
 }
 
-mv::SmtpMessage MessageTo(const QStringList& recipients)
+mv::SmtpMessage messageTo(const QStringList& recipients)
 {
-    mv::SmtpMessage message = SmallMessage();
+    mv::SmtpMessage message = smallMessage();
     message.recipients = recipients;
     return message;
 }
 
 // Larger than any socket buffer, so that the client is still writing when the server goes.
-mv::SmtpMessage BigMessage()
+mv::SmtpMessage bigMessage()
 {
     static const QByteArray line = QByteArray(998, 'x') + "\r\n";
     constexpr int Lines = 24 * 1024;
-    mv::SmtpMessage message = SmallMessage();
+    mv::SmtpMessage message = smallMessage();
     message.size = message.wireSize = WireText.size() + qint64(Lines) * line.size();
     message.write = [](const mv::SmtpChunkSink& sink, QString*) {
         if (!sink(WireText.constData(), WireText.size()))
@@ -91,7 +91,7 @@ AuthLogin(const QString& finalReply = QStringLiteral("235 2.7.0 Authentication s
         "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: " + finalReply};       // secret
 }
 
-QString MailFrom(bool withSize)
+QString mailFrom(bool withSize)
 {
     return QStringLiteral("C: MAIL FROM:<ann@example.org>") +
            (withSize ? QStringLiteral(" SIZE=%SIZE%") : QString());
@@ -99,7 +99,7 @@ QString MailFrom(bool withSize)
 
 QStringList Envelope(bool withSize = false)
 {
-    return {MailFrom(withSize),
+    return {mailFrom(withSize),
             "S: 250 2.1.0 Ok",
             "C: RCPT TO:<bob@example.net>",
             "S: 250 2.1.5 Ok",
@@ -115,14 +115,14 @@ QStringList Content()
             "C: ..dot line",    "C: .", "S: 250 2.0.0 Ok: queued"};
 }
 
-QStringList Quit()
+QStringList quit()
 {
     return {"C: QUIT", "S: 221 2.0.0 Bye"};
 }
 
-QStringList FullSend()
+QStringList fullSend()
 {
-    return Envelope() + Content() + Quit();
+    return Envelope() + Content() + quit();
 }
 
 } // namespace
@@ -161,55 +161,55 @@ class TestSmtpConversations : public QObject
         };
 
         row("plain without AUTH offered", 0, "",
-            Greeting() + Ehlo({"SIZE 1000"}) + Envelope(true) + Content() + Quit(), allTexts, true);
+            Greeting() + Ehlo({"SIZE 1000"}) + Envelope(true) + Content() + quit(), allTexts, true);
         row("pipelined envelope", 0, "",
             Greeting() + Ehlo({"PIPELINING"}) +
-                QStringList{MailFrom(false), "C: RCPT TO:<bob@example.net>",
+                QStringList{mailFrom(false), "C: RCPT TO:<bob@example.net>",
                             "C: RCPT TO:<cy@example.com>", "C: DATA", "S: 250 2.1.0 Ok",
                             "S: 250 2.1.5 Ok", "S: 250 2.1.5 Ok", "S: 354 go ahead"} +
-                Content() + Quit(),
+                Content() + quit(),
             allTexts, true);
         row("EHLO refused, HELO", 0, "",
             Greeting() +
                 QStringList{"C: EHLO client.test", "S: 502 5.5.2 Error: command not recognized",
                             "C: HELO client.test", "S: 250 server.test"} +
-                FullSend(),
+                fullSend(),
             allTexts, true);
-        row("AUTH LOGIN", 0, "", Greeting() + Ehlo({"AUTH PLAIN LOGIN"}) + AuthLogin() + FullSend(),
+        row("AUTH LOGIN", 0, "", Greeting() + Ehlo({"AUTH PLAIN LOGIN"}) + AuthLogin() + fullSend(),
             allTexts, true);
         row("AUTH= form of old servers", 0, "",
-            Greeting() + Ehlo({"AUTH=LOGIN"}) + AuthLogin() + FullSend(), allTexts, true);
+            Greeting() + Ehlo({"AUTH=LOGIN"}) + AuthLogin() + fullSend(), allTexts, true);
         row("AUTH PLAIN when LOGIN is not offered", 0, "",
             Greeting() + Ehlo({"AUTH PLAIN CRAM-MD5"}) +
                 QStringList{"C: AUTH PLAIN AGFubkBleGFtcGxlLm9yZwBzZWNyZXQ=", "S: 235 2.7.0 Ok"} +
-                FullSend(),
+                fullSend(),
             allTexts, true);
         row("no logon when no known mechanism", 0, "",
-            Greeting() + Ehlo({"AUTH CRAM-MD5"}) + FullSend(), allTexts, true);
+            Greeting() + Ehlo({"AUTH CRAM-MD5"}) + fullSend(), allTexts, true);
         row("535 at AUTH", 0, "",
             Greeting() + Ehlo({"AUTH LOGIN"}) +
-                AuthLogin("535 5.7.8 Error: authentication failed") + Quit(),
+                AuthLogin("535 5.7.8 Error: authentication failed") + quit(),
             {Connecting, Authenticating, "error: Invalid username or password."}, false);
         row("534 at AUTH", 0, "",
             Greeting() + Ehlo({"AUTH LOGIN"}) +
-                AuthLogin("534 5.7.9 Please log in with your web browser") + Quit(),
+                AuthLogin("534 5.7.9 Please log in with your web browser") + quit(),
             {Connecting, Authenticating, "error: Could not authenticate.534"}, false);
         row("AUTH LOGIN refused at once", 0, "",
             Greeting() + Ehlo({"AUTH LOGIN"}) +
-                QStringList{"C: AUTH LOGIN", "S: 504 5.5.4 Unrecognized"} + Quit(),
+                QStringList{"C: AUTH LOGIN", "S: 504 5.5.4 Unrecognized"} + quit(),
             {Connecting, Authenticating, "error: Could not authenticate.504"}, false);
         row("STARTTLS and AUTH LOGIN", 2, "localhost",
             Greeting() + Ehlo({"STARTTLS"}) +
                 QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready to start TLS", "TLS"} +
                 Ehlo({"AUTH LOGIN", "SIZE 100000"}) + AuthLogin() + Envelope(true) + Content() +
-                Quit(),
+                quit(),
             allTexts, true);
         row("no STARTTLS offered in mode 2", 2, "localhost",
-            Greeting() + Ehlo({"AUTH LOGIN"}) + Quit(),
+            Greeting() + Ehlo({"AUTH LOGIN"}) + quit(),
             {Connecting, Authenticating, "error: Could not authenticate."}, false);
         row("STARTTLS refused", 2, "localhost",
             Greeting() + Ehlo({"STARTTLS"}) +
-                QStringList{"C: STARTTLS", "S: 454 4.7.0 TLS not available"} + Quit(),
+                QStringList{"C: STARTTLS", "S: 454 4.7.0 TLS not available"} + quit(),
             {Connecting, Authenticating, "error: Could not authenticate.454"}, false);
         row("certificate for another name after STARTTLS", 2, "other",
             Greeting() + Ehlo({"STARTTLS"}) +
@@ -219,10 +219,10 @@ class TestSmtpConversations : public QObject
              "mismatch."},
             false);
         row("TLS at connect", 1, "localhost",
-            QStringList{"TLS"} + Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + FullSend(),
+            QStringList{"TLS"} + Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + fullSend(),
             allTexts, true);
         row("SSL is TLS at connect", 3, "localhost",
-            QStringList{"TLS"} + Greeting() + Ehlo({}) + FullSend(), allTexts, true);
+            QStringList{"TLS"} + Greeting() + Ehlo({}) + fullSend(), allTexts, true);
         row("certificate for another name at connect", 1, "other", {"TLS failed"},
             {Connecting,
              "error: The certificate of the SMTP server localhost could not be verified: hostname "
@@ -233,34 +233,34 @@ class TestSmtpConversations : public QObject
             {Connecting, CouldNotConnect, CouldNotConnect}, false);
         row("530 at MAIL", 0, "",
             Greeting() + Ehlo({}) +
-                QStringList{MailFrom(false), "S: 530 5.7.0 Must issue a STARTTLS command first"} +
-                Quit(),
+                QStringList{mailFrom(false), "S: 530 5.7.0 Must issue a STARTTLS command first"} +
+                quit(),
             {Connecting, Authenticating, Sending, "error: TLS requried."}, false);
         row("530 at MAIL, pipelined", 0, "",
             Greeting() + Ehlo({"PIPELINING"}) +
-                QStringList{MailFrom(false), "C: RCPT TO:<bob@example.net>",
+                QStringList{mailFrom(false), "C: RCPT TO:<bob@example.net>",
                             "C: RCPT TO:<cy@example.com>", "C: DATA",
                             "S: 530 5.7.0 Authentication required",
                             "S: 503 5.5.1 Error: need MAIL command",
                             "S: 503 5.5.1 Error: need MAIL command",
                             "S: 503 5.5.1 Error: need RCPT command"} +
-                Quit(),
+                quit(),
             {Connecting, Authenticating, Sending, "error: TLS requried."}, false);
         row("recipient refused", 0, "",
             Greeting() + Ehlo({}) +
-                QStringList{MailFrom(false), "S: 250 2.1.0 Ok", "C: RCPT TO:<bob@example.net>",
+                QStringList{mailFrom(false), "S: 250 2.1.0 Ok", "C: RCPT TO:<bob@example.net>",
                             "S: 550 5.1.1 User unknown"} +
-                Quit(),
+                quit(),
             {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
         // DATA was accepted although a recipient was not: only dropping the connection keeps an
         // unfinished message from being delivered to the others.
         row("DATA accepted after a refused recipient, pipelined", 0, "",
             Greeting() + Ehlo({"PIPELINING"}) +
-                QStringList{MailFrom(false), "C: RCPT TO:<bob@example.net>",
+                QStringList{mailFrom(false), "C: RCPT TO:<bob@example.net>",
                             "C: RCPT TO:<cy@example.com>", "C: DATA", "S: 250 2.1.0 Ok",
                             "S: 550 5.1.1 User unknown", "S: 250 2.1.5 Ok", "S: 354 go ahead"},
             {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
-        row("SIZE too small", 0, "", Greeting() + Ehlo({"SIZE 20"}) + Quit(),
+        row("SIZE too small", 0, "", Greeting() + Ehlo({"SIZE 20"}) + quit(),
             {Connecting, Authenticating, Sending,
              QStringLiteral(
                  "error: The message is too large for the SMTP server: it has %1 bytes, the server "
@@ -269,20 +269,20 @@ class TestSmtpConversations : public QObject
             false);
         row("message refused after the text", 0, "",
             Greeting() + Ehlo({}) + Envelope() + Content().mid(0, 5) +
-                QStringList{"S: 554 5.7.1 Spam"} + Quit(),
+                QStringList{"S: 554 5.7.1 Spam"} + quit(),
             {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
 
         QTest::newRow("address without at sign: no logon, 530 at MAIL")
             << 0 << QString() << QStringLiteral("ann") << true << QString() << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) +
-                   QStringList{MailFrom(false), "S: 530 5.7.0 Authentication required"} + Quit()
+                   QStringList{mailFrom(false), "S: 530 5.7.0 Authentication required"} + quit()
             << QStringList{Connecting, Authenticating, Sending, "error: TLS requried."} << false;
         QTest::newRow("logon name before the at sign")
             << 0 << QString() << ann << true << QString() << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) +
                    QStringList{"C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5u",
                                "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: 235 2.7.0 Ok"} +
-                   FullSend()
+                   fullSend()
             << allTexts << true;
         QTest::newRow("non-ASCII recipient with SMTPUTF8")
             << 0 << QString() << ann << false << QString() << "utf8" << 5000
@@ -293,11 +293,11 @@ class TestSmtpConversations : public QObject
                                "S: 250 2.1.5 Ok",
                                "C: DATA",
                                "S: 354 go ahead"} +
-                   Content() + Quit()
+                   Content() + quit()
             << allTexts << true;
         QTest::newRow("line break in a recipient never reaches the server")
             << 0 << QString() << ann << false << QString() << "line break" << 5000
-            << Greeting() + Ehlo({}) + Quit()
+            << Greeting() + Ehlo({}) + quit()
             << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
             << false;
         QTest::newRow("connection dropped in DATA")
@@ -310,17 +310,17 @@ class TestSmtpConversations : public QObject
             << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false;
         QTest::newRow("cancel while connecting")
             << 0 << QString() << ann << false << Connecting.mid(6) << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) + Quit() << QStringList{Connecting} << false;
+            << Greeting() + Ehlo({"AUTH LOGIN"}) + quit() << QStringList{Connecting} << false;
         QTest::newRow("cancel while authenticating")
             << 2 << QStringLiteral("localhost") << ann << false << Authenticating.mid(6) << "small"
             << 5000
             << Greeting() + Ehlo({"STARTTLS"}) +
                    QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + Ehlo({"AUTH LOGIN"}) +
-                   AuthLogin() + Quit()
+                   AuthLogin() + quit()
             << QStringList{Connecting, Authenticating} << false;
         QTest::newRow("cancel while sending: sent, no disconnecting text")
             << 0 << QString() << ann << false << Sending.mid(6) << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + FullSend()
+            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + fullSend()
             << QStringList{Connecting, Authenticating, Sending} << true;
     }
 
@@ -338,15 +338,15 @@ class TestSmtpConversations : public QObject
         QFETCH(bool, sent);
 
         const mv::SmtpMessage message =
-            messageKind == u"big"    ? BigMessage()
-            : messageKind == u"utf8" ? MessageTo({QStringLiteral("j\u00f6rg@b\u00fccher.example")})
+            messageKind == u"big"    ? bigMessage()
+            : messageKind == u"utf8" ? messageTo({QStringLiteral("j\u00f6rg@b\u00fccher.example")})
             : messageKind == u"line break"
-                ? MessageTo({QStringLiteral("bob@example.net>\r\nRCPT TO:<eve@example.com")})
-                : SmallMessage();
+                ? messageTo({QStringLiteral("bob@example.net>\r\nRCPT TO:<eve@example.com")})
+                : smallMessage();
         script.replaceInStrings(QStringLiteral("%SIZE%"), QString::number(message.size));
         const QString scriptFile = m_folder.filePath(QStringLiteral("script.txt"));
         const QString logFile = m_folder.filePath(QStringLiteral("log.txt"));
-        QVERIFY(WriteLines(scriptFile, script));
+        QVERIFY(writeLines(scriptFile, script));
         QFile::remove(logFile);
 
         QStringList arguments{"--script", scriptFile, "--log", logFile};
@@ -369,13 +369,13 @@ class TestSmtpConversations : public QObject
         mv::SmtpTransport transport;
         transport.options = {5000, replyLimitMs, m_certificates.caFile,
                              QStringLiteral("client.test")};
-        QVERIFY(mv::ConfigureTransport(transport, settings));
+        QVERIFY(mv::configureTransport(transport, settings));
         RecordingObserver observer;
         observer.cancelAtText = cancelAt;
 
         QElapsedTimer timer;
         timer.start();
-        const DeliveryResult result = mv::DeliverMessage(transport, message, observer);
+        const DeliveryResult result = mv::deliverMessage(transport, message, observer);
         QVERIFY2(timer.elapsed() < 15000, "delivery took too long");
         // While waiting on the network the caller's events keep being processed.
         if (replyLimitMs < 1000)
@@ -383,7 +383,7 @@ class TestSmtpConversations : public QObject
                      qPrintable(QString::number(observer.pendingEventCalls)));
 
         QCOMPARE(server.finish(), 0);
-        QCOMPARE(ReadLines(logFile), script);
+        QCOMPARE(readLines(logFile), script);
         QCOMPARE(observer.events, events);
         QCOMPARE(result.sent, sent);
         QCOMPARE(result.cancelled, !cancelAt.isEmpty());
@@ -415,11 +415,11 @@ class TestSmtpConversations : public QObject
         mv::MailSettings settings;
         settings.UserName = QStringLiteral("ann@example.org");
         settings.SMTPServer = host;
-        settings.SMTPPort = UnusedLoopbackPort();
+        settings.SMTPPort = unusedLoopbackPort();
         mv::SmtpTransport transport;
-        mv::ConfigureTransport(transport, settings);
+        mv::configureTransport(transport, settings);
         RecordingObserver observer;
-        const DeliveryResult result = mv::DeliverMessage(transport, SmallMessage(), observer);
+        const DeliveryResult result = mv::deliverMessage(transport, smallMessage(), observer);
         if (host.endsWith(u".invalid") && result.details.value(0).contains(u"Temporary failure"))
             QSKIP("the resolver itself fails here");
         QCOMPARE(observer.events, (QStringList{Connecting, "error: " + message, CouldNotConnect}));
@@ -427,14 +427,14 @@ class TestSmtpConversations : public QObject
     }
 
   private:
-    static bool WriteLines(const QString& path, const QStringList& lines)
+    static bool writeLines(const QString& path, const QStringList& lines)
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) &&
                file.write((lines.join(u'\n') + u'\n').toUtf8()) > 0;
     }
 
-    static QStringList ReadLines(const QString& path)
+    static QStringList readLines(const QString& path)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -37,7 +37,7 @@ class TestSmtpReply : public QObject
         QFETCH(int, code);
         QFETCH(QList<QByteArray>, lines);
         QFETCH(QByteArray, rest);
-        const std::optional<mv::SmtpReply> reply = mv::TakeSmtpReply(input);
+        const std::optional<mv::SmtpReply> reply = mv::takeSmtpReply(input);
         QCOMPARE(reply.has_value(), code != 0);
         if (reply) {
             QCOMPARE(reply->code, code);
@@ -59,7 +59,7 @@ class TestSmtpReply : public QObject
     void malformed()
     {
         QFETCH(QByteArray, input);
-        QVERIFY_THROWS_EXCEPTION(mv::SmtpError, mv::TakeSmtpReply(input));
+        QVERIFY_THROWS_EXCEPTION(mv::SmtpError, mv::takeSmtpReply(input));
     }
 
     void extensions_data()
@@ -97,7 +97,7 @@ class TestSmtpReply : public QObject
         QFETCH(bool, size);
         QFETCH(qint64, sizeLimit);
         QFETCH(QStringList, auth);
-        const mv::SmtpExtensions extensions = mv::ParseEhloReply({250, lines});
+        const mv::SmtpExtensions extensions = mv::parseEhloReply({250, lines});
         QCOMPARE(extensions.startTls, startTls);
         QCOMPARE(extensions.pipelining, pipelining);
         QCOMPARE(extensions.size, size);

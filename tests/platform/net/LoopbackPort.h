@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 // A port of the loopback interface on which nothing listens: one that was free a moment ago.
-inline quint16 UnusedLoopbackPort(int family = AF_INET)
+inline quint16 unusedLoopbackPort(int family = AF_INET)
 {
     const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_storage address{};

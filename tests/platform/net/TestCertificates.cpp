@@ -6,7 +6,7 @@
 
 namespace {
 
-bool RunOpenssl(const QStringList& arguments, const QString& folder, QString* error)
+bool runOpenssl(const QStringList& arguments, const QString& folder, QString* error)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -21,27 +21,27 @@ bool RunOpenssl(const QStringList& arguments, const QString& folder, QString* er
     return true;
 }
 
-bool WriteFile(const QString& path, const QByteArray& content)
+bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // A P-256 key and a certificate for `subjectAltName`, signed by the CA in the folder.
-bool MakeServerCertificate(const QString& folder, const QString& name, const QByteArray& altNames,
+bool makeServerCertificate(const QString& folder, const QString& name, const QByteArray& altNames,
                            QString* error)
 {
     const QString extFile = name + QStringLiteral(".ext");
-    if (!WriteFile(QDir(folder).filePath(extFile),
+    if (!writeFile(QDir(folder).filePath(extFile),
                    "subjectAltName=" + altNames + "\nextendedKeyUsage=serverAuth\n")) {
         *error = QStringLiteral("cannot write %1").arg(extFile);
         return false;
     }
-    return RunOpenssl({"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+    return runOpenssl({"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
                        "-nodes", "-keyout", name + ".key", "-out", name + ".csr", "-subj",
                        "/CN=" + name},
                       folder, error) &&
-           RunOpenssl({"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+           runOpenssl({"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
                        "-CAcreateserial", "-days", "2", "-out", name + ".pem", "-extfile", extFile},
                       folder, error);
 }
@@ -52,14 +52,14 @@ bool TestCertificates::create(const QString& folder, QString* error)
 {
     QDir().mkpath(folder);
     const bool made =
-        RunOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+        runOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
                     "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
                     "/CN=Mailvane Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
                     "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
                    folder, error) &&
-        MakeServerCertificate(folder, QStringLiteral("localhost"),
+        makeServerCertificate(folder, QStringLiteral("localhost"),
                               "DNS:localhost,IP:127.0.0.1,IP:::1", error) &&
-        MakeServerCertificate(folder, QStringLiteral("mail.other.test"), "DNS:mail.other.test",
+        makeServerCertificate(folder, QStringLiteral("mail.other.test"), "DNS:mail.other.test",
                               error);
     if (!made)
         return false;

@@ -1,5 +1,5 @@
-#include "tests/platform/net/LoopbackPort.h"
 #include "platform/net/NetConnection.h"
+#include "tests/platform/net/LoopbackPort.h"
 #include "tests/platform/net/PythonPeer.h"
 #include "tests/platform/net/TestCertificates.h"
 
@@ -26,7 +26,7 @@ class Listener
     explicit Listener(int family = AF_INET, int backlog = 4)
     {
         m_fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_storage address = Loopback(family, 0);
+        sockaddr_storage address = loopback(family, 0);
         socklen_t length = sizeof address;
         bind(m_fd, reinterpret_cast<sockaddr*>(&address), length);
         listen(m_fd, backlog);
@@ -53,7 +53,7 @@ class Listener
         m_fd = -1;
     }
 
-    static sockaddr_storage Loopback(int family, quint16 port)
+    static sockaddr_storage loopback(int family, quint16 port)
     {
         sockaddr_storage address{};
         if (family == AF_INET) {
@@ -76,15 +76,15 @@ class Listener
     quint16 m_port = 0;
 };
 
-mv::ResolvedAddress Address(int family, quint16 port)
+mv::ResolvedAddress address(int family, quint16 port)
 {
     mv::ResolvedAddress result;
-    result.address = Listener::Loopback(family, port);
+    result.address = Listener::loopback(family, port);
     result.length = family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
     return result;
 }
 
-NetErrorKind KindOf(const std::function<void()>& action)
+NetErrorKind kindOf(const std::function<void()>& action)
 {
     try {
         action();
@@ -111,8 +111,8 @@ class TestNetConnection : public QObject
     void connectionRefused()
     {
         NetConnection connection;
-        const quint16 port = UnusedLoopbackPort();
-        QCOMPARE(KindOf([&] { connection.connectTo(QStringLiteral("127.0.0.1"), port, 5000); }),
+        const quint16 port = unusedLoopbackPort();
+        QCOMPARE(kindOf([&] { connection.connectTo(QStringLiteral("127.0.0.1"), port, 5000); }),
                  NetErrorKind::ConnectionRefused);
         QVERIFY(!connection.isOpen());
     }
@@ -123,7 +123,7 @@ class TestNetConnection : public QObject
         Listener listener(AF_INET);
         NetConnection connection;
         connection.connectToAny(
-            {Address(AF_INET6, UnusedLoopbackPort(AF_INET6)), Address(AF_INET, listener.port())},
+            {address(AF_INET6, unusedLoopbackPort(AF_INET6)), address(AF_INET, listener.port())},
             5000);
         QVERIFY(connection.isOpen());
         QCOMPARE(connection.localAddressLiteral(), QStringLiteral("[127.0.0.1]"));
@@ -132,9 +132,9 @@ class TestNetConnection : public QObject
     void lastAddressDecidesTheError()
     {
         NetConnection connection;
-        const QList<mv::ResolvedAddress> addresses{Address(AF_INET, UnusedLoopbackPort(AF_INET)),
-                                                   Address(AF_INET6, UnusedLoopbackPort(AF_INET6))};
-        QCOMPARE(KindOf([&] { connection.connectToAny(addresses, 5000); }),
+        const QList<mv::ResolvedAddress> addresses{address(AF_INET, unusedLoopbackPort(AF_INET)),
+                                                   address(AF_INET6, unusedLoopbackPort(AF_INET6))};
+        QCOMPARE(kindOf([&] { connection.connectToAny(addresses, 5000); }),
                  NetErrorKind::ConnectionRefused);
         QVERIFY(!connection.isOpen());
     }
@@ -148,7 +148,7 @@ class TestNetConnection : public QObject
         bool full = false;
         for (int i = 0; i < 8 && !full; ++i) {
             auto filler = std::make_shared<NetConnection>();
-            full = KindOf([&] {
+            full = kindOf([&] {
                        filler->connectTo(QStringLiteral("127.0.0.1"), listener.port(), 200);
                    }) == NetErrorKind::TimedOut;
             queued << filler;
@@ -158,7 +158,7 @@ class TestNetConnection : public QObject
         NetConnection connection;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(KindOf([&] {
+        QCOMPARE(kindOf([&] {
                      connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 300);
                  }),
                  NetErrorKind::TimedOut);
@@ -186,7 +186,7 @@ class TestNetConnection : public QObject
         char buffer[16];
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(KindOf([&] { connection.readSome(buffer, sizeof buffer, 300); }),
+        QCOMPARE(kindOf([&] { connection.readSome(buffer, sizeof buffer, 300); }),
                  NetErrorKind::TimedOut);
         QVERIFY(timer.elapsed() >= 290);
         QVERIFY(timer.elapsed() < 3000);
@@ -202,7 +202,7 @@ class TestNetConnection : public QObject
         const QByteArray data(16 * 1024 * 1024, 'x');
         // Must end in an error, not in SIGPIPE.
         const NetErrorKind kind =
-            KindOf([&] { connection.writeAll(data.constData(), data.size(), 5000); });
+            kindOf([&] { connection.writeAll(data.constData(), data.size(), 5000); });
         QVERIFY(kind == NetErrorKind::Closed || kind == NetErrorKind::Io);
     }
 
@@ -338,7 +338,7 @@ class TestNetConnection : public QObject
         const QByteArray data(16 * 1024 * 1024, 'x');
         // Must end in an error, not in SIGPIPE.
         const NetErrorKind kind =
-            KindOf([&] { connection.writeAll(data.constData(), data.size(), 5000); });
+            kindOf([&] { connection.writeAll(data.constData(), data.size(), 5000); });
         QVERIFY(kind == NetErrorKind::Closed || kind == NetErrorKind::Io ||
                 kind == NetErrorKind::Tls);
     }
@@ -348,7 +348,7 @@ class TestNetConnection : public QObject
         Listener listener;
         NetConnection connection;
         connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
-        QCOMPARE(KindOf([&] {
+        QCOMPARE(kindOf([&] {
                      connection.startTls(QStringLiteral("localhost"),
                                          {m_folder.filePath(QStringLiteral("missing.pem"))}, 1000);
                  }),

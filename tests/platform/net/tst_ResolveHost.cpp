@@ -34,7 +34,7 @@ class TestResolveHost : public QObject
     {
         QFETCH(QString, host);
         QFETCH(bool, valid);
-        QCOMPARE(mv::IsValidHostName(host), valid);
+        QCOMPARE(mv::isValidHostName(host), valid);
     }
 
     void resolverErrors_data()
@@ -51,7 +51,7 @@ class TestResolveHost : public QObject
     {
         QFETCH(int, code);
         QFETCH(NetErrorKind, kind);
-        QCOMPARE(mv::ResolverErrorKind(code), kind);
+        QCOMPARE(mv::resolverErrorKind(code), kind);
     }
 
     void numericAddresses_data()
@@ -68,7 +68,7 @@ class TestResolveHost : public QObject
         QFETCH(QString, host);
         QFETCH(int, family);
         QFETCH(QString, text);
-        const QList<mv::ResolvedAddress> addresses = mv::ResolveHost(host, 25);
+        const QList<mv::ResolvedAddress> addresses = mv::resolveHost(host, 25);
         QCOMPARE(addresses.size(), 1);
         QCOMPARE(addresses[0].family(), family);
         QCOMPARE(addresses[0].text(), text);
@@ -77,7 +77,7 @@ class TestResolveHost : public QObject
     void localhostHasLoopback()
     {
         QStringList texts;
-        for (const mv::ResolvedAddress& address : mv::ResolveHost(QStringLiteral("localhost"), 25))
+        for (const mv::ResolvedAddress& address : mv::resolveHost(QStringLiteral("localhost"), 25))
             texts << address.text();
         QVERIFY2(texts.contains(QStringLiteral("127.0.0.1")) ||
                      texts.contains(QStringLiteral("::1")),
@@ -87,7 +87,7 @@ class TestResolveHost : public QObject
     void invalidNameNotLookedUp()
     {
         try {
-            mv::ResolveHost(QStringLiteral("smtp example.com"), 25);
+            mv::resolveHost(QStringLiteral("smtp example.com"), 25);
             QFAIL("a name with a blank resolved");
         } catch (const mv::NetError& error) {
             QCOMPARE(error.kind(), NetErrorKind::NoAddress);
@@ -98,7 +98,7 @@ class TestResolveHost : public QObject
     {
         // RFC 6761 reserves .invalid: no resolver knows such a name.
         try {
-            mv::ResolveHost(QStringLiteral("no-such-host.mailvane.invalid"), 25);
+            mv::resolveHost(QStringLiteral("no-such-host.mailvane.invalid"), 25);
             QFAIL("a name under .invalid resolved");
         } catch (const mv::NetError& error) {
             if (error.kind() == NetErrorKind::Io)

@@ -12,24 +12,24 @@ class TempXdgHome
   public:
     TempXdgHome()
     {
-        Set("HOME", "");
-        Set("XDG_CONFIG_HOME", "/.config");
-        Set("XDG_CONFIG_DIRS", "/etc-xdg");
-        Set("XDG_DATA_HOME", "/.local/share");
-        Set("XDG_CACHE_HOME", "/.cache");
-        Set("XDG_DATA_DIRS", "/usr-share");
+        set("HOME", "");
+        set("XDG_CONFIG_HOME", "/.config");
+        set("XDG_CONFIG_DIRS", "/etc-xdg");
+        set("XDG_DATA_HOME", "/.local/share");
+        set("XDG_CACHE_HOME", "/.cache");
+        set("XDG_DATA_DIRS", "/usr-share");
     }
 
-    bool IsValid() const { return m_dir.isValid(); }
-    QString Path(const QString& below = QString()) const { return m_dir.path() + below; }
-    QString UserHive() const { return Path(QStringLiteral("/.config/mailvane/user-registry.db")); }
-    QString MachineHive() const
+    bool isValid() const { return m_dir.isValid(); }
+    QString path(const QString& below = QString()) const { return m_dir.path() + below; }
+    QString userHive() const { return path(QStringLiteral("/.config/mailvane/user-registry.db")); }
+    QString machineHive() const
     {
-        return Path(QStringLiteral("/etc-xdg/mailvane/machine-registry.db"));
+        return path(QStringLiteral("/etc-xdg/mailvane/machine-registry.db"));
     }
 
   private:
-    void Set(const char* name, const char* below)
+    void set(const char* name, const char* below)
     {
         qputenv(name, QFile::encodeName(m_dir.path() + QLatin1String(below)));
     }

@@ -14,13 +14,13 @@ int main(int argc, char* argv[])
         return 2;
     const QString run = QString::fromLocal8Bit(argv[1]);
     mv::Registry registry;
-    if (!registry.OpenKey(QStringLiteral("\\Software\\Burst"), true))
+    if (!registry.openKey(QStringLiteral("\\Software\\Burst"), true))
         return 1;
     for (int round = 1;; ++round) {
         for (int i = 0; i < 20; ++i)
-            registry.WriteString(QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0')),
+            registry.writeString(QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0')),
                                  QStringLiteral("%1-%2").arg(run).arg(round));
-        registry.WriteBinaryData(QStringLiteral("Blob"), QByteArray(8192, char(round)));
+        registry.writeBinaryData(QStringLiteral("Blob"), QByteArray(8192, char(round)));
         if (round == 1)
             std::cout << "ready" << std::endl;
     }

@@ -1,6 +1,6 @@
-#include "tests/platform/registry/HiveRows.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
+#include "tests/platform/registry/HiveRows.h"
 #include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ namespace {
 
 const QString kKey = QStringLiteral("\\Software\\Mailvane Test\\Key");
 
-QByteArray Bytes(std::initializer_list<int> values)
+QByteArray bytes(std::initializer_list<int> values)
 {
     QByteArray data;
     for (int value : values)
@@ -27,7 +27,7 @@ QByteArray Bytes(std::initializer_list<int> values)
     return data;
 }
 
-QString ErrorOf(const std::function<void()>& action)
+QString errorOf(const std::function<void()>& action)
 {
     try {
         action();
@@ -37,7 +37,7 @@ QString ErrorOf(const std::function<void()>& action)
     return QString();
 }
 
-QByteArray FileBytes(const QString& file)
+QByteArray fileBytes(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -76,42 +76,42 @@ class TestRegistry : public QObject
         qputenv("HOME", "/h");
         qputenv("XDG_CONFIG_HOME", configHome);
         qputenv("XDG_CONFIG_DIRS", configDirs);
-        QCOMPARE(Registry::HiveFile(RegistryRoot::CurrentUser), userHive);
-        QCOMPARE(Registry::HiveFile(RegistryRoot::LocalMachine), machineHive);
+        QCOMPARE(Registry::hiveFile(RegistryRoot::CurrentUser), userHive);
+        QCOMPARE(Registry::hiveFile(RegistryRoot::LocalMachine), machineHive);
     }
 
     void userHiveIsPrivateToTheUser()
     {
         TempXdgHome home;
         Registry registry;
-        QVERIFY(registry.OpenKey(kKey, true));
-        registry.WriteString(QStringLiteral("Name"), QStringLiteral("value"));
+        QVERIFY(registry.openKey(kKey, true));
+        registry.writeString(QStringLiteral("Name"), QStringLiteral("value"));
         const auto permissions = [](const QString& path) {
             return QFileInfo(path).permissions() & 0x7777;
         };
-        QCOMPARE(permissions(home.UserHive()),
+        QCOMPARE(permissions(home.userHive()),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-        QCOMPARE(permissions(QFileInfo(home.UserHive()).absolutePath()),
+        QCOMPARE(permissions(QFileInfo(home.userHive()).absolutePath()),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                      QFile::WriteUser | QFile::ExeUser);
         // The write-ahead log holds the same data while the database is open.
-        QVERIFY(QFileInfo::exists(home.UserHive() + QStringLiteral("-wal")));
-        QCOMPARE(permissions(home.UserHive() + QStringLiteral("-wal")),
-                 permissions(home.UserHive()));
+        QVERIFY(QFileInfo::exists(home.userHive() + QStringLiteral("-wal")));
+        QCOMPARE(permissions(home.userHive() + QStringLiteral("-wal")),
+                 permissions(home.userHive()));
     }
 
     void namesIgnoreLetterCase()
     {
         TempXdgHome home;
         Registry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("\\Software\\Ünïcode Co\\Key"), true));
-        registry.WriteInteger(QStringLiteral("Ärger"), 1);
-        QVERIFY(registry.OpenKey(QStringLiteral("\\SOFTWARE\\ÜNÏCODE CO\\KEY"), false));
-        QCOMPARE(registry.ReadInteger(QStringLiteral("ÄRGER")), 1);
-        registry.WriteInteger(QStringLiteral("ärger"), 2);
-        QCOMPARE(registry.ReadInteger(QStringLiteral("Ärger")), 2);
+        QVERIFY(registry.openKey(QStringLiteral("\\Software\\Ünïcode Co\\Key"), true));
+        registry.writeInteger(QStringLiteral("Ärger"), 1);
+        QVERIFY(registry.openKey(QStringLiteral("\\SOFTWARE\\ÜNÏCODE CO\\KEY"), false));
+        QCOMPARE(registry.readInteger(QStringLiteral("ÄRGER")), 1);
+        registry.writeInteger(QStringLiteral("ärger"), 2);
+        QCOMPARE(registry.readInteger(QStringLiteral("Ärger")), 2);
         // One key and one value, both under the names first given.
-        QCOMPARE(HiveRows(home.UserHive(), "SELECT key, name, value FROM listing"),
+        QCOMPARE(HiveRows(home.userHive(), "SELECT key, name, value FROM listing"),
                  QStringList{QStringLiteral("Software\\Ünïcode Co\\Key|Ärger|2")});
     }
 
@@ -128,24 +128,24 @@ class TestRegistry : public QObject
         QFETCH(QString, path);
         TempXdgHome home;
         Registry registry;
-        QVERIFY(registry.OpenKey(kKey, true));
-        registry.WriteInteger(QStringLiteral("Marker"), 7);
-        QVERIFY(registry.OpenKey(path, false));
-        QCOMPARE(registry.ReadInteger(QStringLiteral("Marker")), 7);
-        QCOMPARE(registry.CurrentPath(), QStringLiteral("Software\\Mailvane Test\\Key"));
+        QVERIFY(registry.openKey(kKey, true));
+        registry.writeInteger(QStringLiteral("Marker"), 7);
+        QVERIFY(registry.openKey(path, false));
+        QCOMPARE(registry.readInteger(QStringLiteral("Marker")), 7);
+        QCOMPARE(registry.currentPath(), QStringLiteral("Software\\Mailvane Test\\Key"));
     }
 
     void openingCreatesOnlyWhenAsked()
     {
         TempXdgHome home;
         Registry registry;
-        QVERIFY(!registry.OpenKey(kKey, false));
-        QVERIFY(!QFileInfo::exists(home.UserHive())); // looking does not create the database
-        QVERIFY(registry.OpenKey(kKey, true));
-        QVERIFY(registry.KeyExists(QStringLiteral("\\Software\\Mailvane Test")));
-        QVERIFY(!registry.KeyExists(QStringLiteral("\\Software\\Mailvane Test\\Key\\Sub")));
-        QVERIFY(!registry.OpenKey(QStringLiteral("\\Software\\Mailvane Test\\Other"), false));
-        QVERIFY(!registry.HasOpenKey());
+        QVERIFY(!registry.openKey(kKey, false));
+        QVERIFY(!QFileInfo::exists(home.userHive())); // looking does not create the database
+        QVERIFY(registry.openKey(kKey, true));
+        QVERIFY(registry.keyExists(QStringLiteral("\\Software\\Mailvane Test")));
+        QVERIFY(!registry.keyExists(QStringLiteral("\\Software\\Mailvane Test\\Key\\Sub")));
+        QVERIFY(!registry.openKey(QStringLiteral("\\Software\\Mailvane Test\\Other"), false));
+        QVERIFY(!registry.hasOpenKey());
     }
 
     void dataIsKeptByteForByte_data()
@@ -164,17 +164,17 @@ class TestRegistry : public QObject
         TempXdgHome home;
         {
             Registry writer;
-            QVERIFY(writer.OpenKey(kKey, true));
-            writer.WriteString(QStringLiteral("Text"), text);
+            QVERIFY(writer.openKey(kKey, true));
+            writer.writeString(QStringLiteral("Text"), text);
         }
         Registry reader;
-        QVERIFY(reader.OpenKey(kKey, false));
-        const QString back = reader.ReadString(QStringLiteral("Text"));
+        QVERIFY(reader.openKey(kKey, false));
+        const QString back = reader.readString(QStringLiteral("Text"));
         QCOMPARE(back.size(), text.size());
         QCOMPARE(back, text);
         QByteArray stored = text.toUtf8();
         stored.append('\0');
-        QCOMPARE(reader.ReadValue(QStringLiteral("Text"))->Data, stored);
+        QCOMPARE(reader.readValue(QStringLiteral("Text"))->Data, stored);
     }
 
     void binaryValuesAreKeptWhole()
@@ -184,34 +184,34 @@ class TestRegistry : public QObject
         for (int i = 0; i < 256; ++i)
             all.append(char(i));
         Registry registry;
-        QVERIFY(registry.OpenKey(kKey, true));
-        registry.WriteBinaryData(QStringLiteral("All"), all);
-        registry.WriteBinaryData(QStringLiteral("None"), QByteArray());
-        registry.WriteValue(QStringLiteral("Other"),
-                            {RegType::QWord, Bytes({1, 0, 0, 0, 0, 0, 0, 0})});
-        QCOMPARE(registry.ReadBinaryData(QStringLiteral("All")), all);
-        QCOMPARE(registry.ReadBinaryData(QStringLiteral("None")), QByteArray());
-        QCOMPARE(*registry.ReadValue(QStringLiteral("Other")),
-                 (RegistryValue{RegType::QWord, Bytes({1, 0, 0, 0, 0, 0, 0, 0})}));
+        QVERIFY(registry.openKey(kKey, true));
+        registry.writeBinaryData(QStringLiteral("All"), all);
+        registry.writeBinaryData(QStringLiteral("None"), QByteArray());
+        registry.writeValue(QStringLiteral("Other"),
+                            {RegType::QWord, bytes({1, 0, 0, 0, 0, 0, 0, 0})});
+        QCOMPARE(registry.readBinaryData(QStringLiteral("All")), all);
+        QCOMPARE(registry.readBinaryData(QStringLiteral("None")), QByteArray());
+        QCOMPARE(*registry.readValue(QStringLiteral("Other")),
+                 (RegistryValue{RegType::QWord, bytes({1, 0, 0, 0, 0, 0, 0, 0})}));
     }
 
     void typedFormsRoundTrip()
     {
         TempXdgHome home;
         Registry registry;
-        QVERIFY(registry.OpenKey(kKey, true));
-        registry.WriteInteger(QStringLiteral("Int"), -123456);
-        registry.WriteBool(QStringLiteral("Bool"), true);
-        registry.WriteCurrency(QStringLiteral("Money"), -12345678901234);
-        registry.WriteFloat(QStringLiteral("Float"), 45000.75);
-        registry.WriteExpandString(QStringLiteral("Expand"), QStringLiteral("%HOME%/x"));
-        QCOMPARE(registry.ReadInteger(QStringLiteral("Int")), -123456);
-        QCOMPARE(registry.ReadValue(QStringLiteral("Bool"))->Data, Bytes({1, 0, 0, 0}));
-        QCOMPARE(registry.ReadBool(QStringLiteral("Bool")), true);
-        QCOMPARE(registry.ReadCurrency(QStringLiteral("Money")), -12345678901234);
-        QCOMPARE(registry.ReadFloat(QStringLiteral("Float")), 45000.75);
-        QCOMPARE(registry.ReadString(QStringLiteral("Expand")), QStringLiteral("%HOME%/x"));
-        QCOMPARE(HiveRows(home.UserHive(), "SELECT name, type, value FROM listing ORDER BY name"),
+        QVERIFY(registry.openKey(kKey, true));
+        registry.writeInteger(QStringLiteral("Int"), -123456);
+        registry.writeBool(QStringLiteral("Bool"), true);
+        registry.writeCurrency(QStringLiteral("Money"), -12345678901234);
+        registry.writeFloat(QStringLiteral("Float"), 45000.75);
+        registry.writeExpandString(QStringLiteral("Expand"), QStringLiteral("%HOME%/x"));
+        QCOMPARE(registry.readInteger(QStringLiteral("Int")), -123456);
+        QCOMPARE(registry.readValue(QStringLiteral("Bool"))->Data, bytes({1, 0, 0, 0}));
+        QCOMPARE(registry.readBool(QStringLiteral("Bool")), true);
+        QCOMPARE(registry.readCurrency(QStringLiteral("Money")), -12345678901234);
+        QCOMPARE(registry.readFloat(QStringLiteral("Float")), 45000.75);
+        QCOMPARE(registry.readString(QStringLiteral("Expand")), QStringLiteral("%HOME%/x"));
+        QCOMPARE(HiveRows(home.userHive(), "SELECT name, type, value FROM listing ORDER BY name"),
                  (QStringList{"Bool|REG_DWORD|1", "Expand|REG_EXPAND_SZ|%HOME%/x",
                               "Float|REG_BINARY|0000000018F9E540", "Int|REG_DWORD|-123456",
                               "Money|REG_BINARY|0ED0318CC5F4FFFF"}));
@@ -224,13 +224,13 @@ class TestRegistry : public QObject
         QTest::newRow("string read as integer")
             << RegistryValue{RegType::String, QByteArray("5\0", 2)} << "integer";
         QTest::newRow("binary read as integer")
-            << RegistryValue{RegType::Binary, Bytes({5, 0, 0, 0})} << "integer";
+            << RegistryValue{RegType::Binary, bytes({5, 0, 0, 0})} << "integer";
         QTest::newRow("short dword")
-            << RegistryValue{RegType::DWord, Bytes({5, 0, 0})} << "integer";
+            << RegistryValue{RegType::DWord, bytes({5, 0, 0})} << "integer";
         QTest::newRow("string read as boolean")
             << RegistryValue{RegType::String, QByteArray("1\0", 2)} << "boolean";
         QTest::newRow("dword read as string")
-            << RegistryValue{RegType::DWord, Bytes({5, 0, 0, 0})} << "string";
+            << RegistryValue{RegType::DWord, bytes({5, 0, 0, 0})} << "string";
         QTest::newRow("multi-string read as string")
             << RegistryValue{RegType::MultiString, QByteArray("a\0\0", 3)} << "string";
         QTest::newRow("7-byte binary as float")
@@ -248,34 +248,34 @@ class TestRegistry : public QObject
         QFETCH(QString, reader);
         TempXdgHome home;
         Registry registry;
-        QVERIFY(registry.OpenKey(kKey, true));
-        registry.WriteValue(QStringLiteral("Value"), stored);
+        QVERIFY(registry.openKey(kKey, true));
+        registry.writeValue(QStringLiteral("Value"), stored);
         const QString name = QStringLiteral("Value");
         const std::map<QString, std::function<void()>> readers = {
-            {"integer", [&] { registry.ReadInteger(name); }},
-            {"boolean", [&] { registry.ReadBool(name); }},
-            {"string", [&] { registry.ReadString(name); }},
-            {"float", [&] { registry.ReadFloat(name); }},
-            {"currency", [&] { registry.ReadCurrency(name); }},
-            {"binary", [&] { registry.ReadBinaryData(name); }},
+            {"integer", [&] { registry.readInteger(name); }},
+            {"boolean", [&] { registry.readBool(name); }},
+            {"string", [&] { registry.readString(name); }},
+            {"float", [&] { registry.readFloat(name); }},
+            {"currency", [&] { registry.readCurrency(name); }},
+            {"binary", [&] { registry.readBinaryData(name); }},
         };
-        QCOMPARE(ErrorOf(readers.at(reader)), QStringLiteral("Invalid data type for 'Value'"));
-        QCOMPARE(*registry.ReadValue(name), stored); // the stored value is left as it was
+        QCOMPARE(errorOf(readers.at(reader)), QStringLiteral("Invalid data type for 'Value'"));
+        QCOMPARE(*registry.readValue(name), stored); // the stored value is left as it was
     }
 
     void missingValuesAndClosedKeys()
     {
         TempXdgHome home;
         Registry registry;
-        QCOMPARE(ErrorOf([&] { registry.WriteString(QStringLiteral("X"), QStringLiteral("v")); }),
+        QCOMPARE(errorOf([&] { registry.writeString(QStringLiteral("X"), QStringLiteral("v")); }),
                  QStringLiteral("Failed to set data for 'X'"));
-        QVERIFY(registry.OpenKey(kKey, true));
-        QVERIFY(!registry.ValueExists(QStringLiteral("X")));
-        QCOMPARE(ErrorOf([&] { registry.ReadString(QStringLiteral("X")); }),
+        QVERIFY(registry.openKey(kKey, true));
+        QVERIFY(!registry.valueExists(QStringLiteral("X")));
+        QCOMPARE(errorOf([&] { registry.readString(QStringLiteral("X")); }),
                  QStringLiteral("Failed to get data for 'X'"));
-        registry.CloseKey();
-        QVERIFY(!registry.ValueExists(QStringLiteral("X")));
-        QCOMPARE(ErrorOf([&] { registry.WriteInteger(QStringLiteral("Y"), 1); }),
+        registry.closeKey();
+        QVERIFY(!registry.valueExists(QStringLiteral("X")));
+        QCOMPARE(errorOf([&] { registry.writeInteger(QStringLiteral("Y"), 1); }),
                  QStringLiteral("Failed to set data for 'Y'"));
     }
 
@@ -284,12 +284,12 @@ class TestRegistry : public QObject
         TempXdgHome home;
         Registry first;
         Registry second;
-        QVERIFY(first.OpenKey(kKey, true));
-        QVERIFY(second.OpenKey(kKey, false));
-        first.WriteString(QStringLiteral("Shared"), QStringLiteral("one"));
-        QCOMPARE(second.ReadString(QStringLiteral("Shared")), QStringLiteral("one"));
-        second.WriteString(QStringLiteral("Shared"), QStringLiteral("two"));
-        QCOMPARE(first.ReadString(QStringLiteral("Shared")), QStringLiteral("two"));
+        QVERIFY(first.openKey(kKey, true));
+        QVERIFY(second.openKey(kKey, false));
+        first.writeString(QStringLiteral("Shared"), QStringLiteral("one"));
+        QCOMPARE(second.readString(QStringLiteral("Shared")), QStringLiteral("one"));
+        second.writeString(QStringLiteral("Shared"), QStringLiteral("two"));
+        QCOMPARE(first.readString(QStringLiteral("Shared")), QStringLiteral("two"));
     }
 
     void readAccessNeverWrites()
@@ -297,36 +297,36 @@ class TestRegistry : public QObject
         TempXdgHome home;
         {
             Registry writer(RegistryRoot::LocalMachine);
-            QVERIFY(writer.OpenKey(kKey, true));
-            writer.WriteString(QStringLiteral("Policy"), QStringLiteral("on"));
+            QVERIFY(writer.openKey(kKey, true));
+            writer.writeString(QStringLiteral("Policy"), QStringLiteral("on"));
         }
         Registry reader(RegistryRoot::LocalMachine, RegistryAccess::Read);
-        QVERIFY(!reader.OpenKey(QStringLiteral("\\Software\\New"), true));
-        QVERIFY(reader.OpenKey(kKey, false));
-        QCOMPARE(reader.ReadString(QStringLiteral("Policy")), QStringLiteral("on"));
+        QVERIFY(!reader.openKey(QStringLiteral("\\Software\\New"), true));
+        QVERIFY(reader.openKey(kKey, false));
+        QCOMPARE(reader.readString(QStringLiteral("Policy")), QStringLiteral("on"));
         QCOMPARE(
-            ErrorOf([&] { reader.WriteString(QStringLiteral("Policy"), QStringLiteral("off")); }),
+            errorOf([&] { reader.writeString(QStringLiteral("Policy"), QStringLiteral("off")); }),
             QStringLiteral("Failed to set data for 'Policy'"));
-        QCOMPARE(HiveRows(home.MachineHive(), "SELECT value FROM listing"), QStringList{"on"});
+        QCOMPARE(HiveRows(home.machineHive(), "SELECT value FROM listing"), QStringList{"on"});
     }
 
     void machineHiveWithoutWriteRight()
     {
         TempXdgHome home;
         // A machine-wide folder that cannot exist: its parent is a file.
-        QFile blocker(home.Path(QStringLiteral("/blocker")));
+        QFile blocker(home.path(QStringLiteral("/blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(blocker.fileName() + QStringLiteral("/xdg")));
         Registry full(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
-        QVERIFY(!full.OpenKey(kKey, true));
-        QVERIFY(!full.OpenKey(
+        QVERIFY(!full.openKey(kKey, true));
+        QVERIFY(!full.openKey(
             QStringLiteral(
                 "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
             false));
         Registry reader(RegistryRoot::LocalMachine, RegistryAccess::Read);
-        QVERIFY(!reader.OpenKey(kKey, false));
-        QVERIFY(reader.OpenKey(
+        QVERIFY(!reader.openKey(kKey, false));
+        QVERIFY(reader.openKey(
             QStringLiteral(
                 "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
             false));
@@ -339,15 +339,15 @@ class TestRegistry : public QObject
         TempXdgHome home;
         {
             Registry admin(RegistryRoot::LocalMachine);
-            QVERIFY(admin.OpenKey(kKey, true));
-            admin.WriteInteger(QStringLiteral("Policy"), 1);
+            QVERIFY(admin.openKey(kKey, true));
+            admin.writeInteger(QStringLiteral("Policy"), 1);
         }
-        QFile::setPermissions(home.MachineHive(), QFile::ReadOwner | QFile::ReadOther);
+        QFile::setPermissions(home.machineHive(), QFile::ReadOwner | QFile::ReadOther);
         Registry full(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
-        QVERIFY(!full.OpenKey(kKey, false));
+        QVERIFY(!full.openKey(kKey, false));
         Registry reader(RegistryRoot::LocalMachine, RegistryAccess::Read);
-        QVERIFY(reader.OpenKey(kKey, false));
-        QCOMPARE(reader.ReadInteger(QStringLiteral("Policy")), 1);
+        QVERIFY(reader.openKey(kKey, false));
+        QCOMPARE(reader.readInteger(QStringLiteral("Policy")), 1);
     }
 
     void unreadableUserHiveIsNamed()
@@ -357,14 +357,14 @@ class TestRegistry : public QObject
         TempXdgHome home;
         {
             Registry registry;
-            QVERIFY(registry.OpenKey(kKey, true));
+            QVERIFY(registry.openKey(kKey, true));
         }
-        QFile::setPermissions(home.UserHive(), QFile::WriteOwner);
+        QFile::setPermissions(home.userHive(), QFile::WriteOwner);
         Registry registry;
-        const QString error = ErrorOf([&] { registry.OpenKey(kKey, false); });
+        const QString error = errorOf([&] { registry.openKey(kKey, false); });
         QCOMPARE(error,
                  QStringLiteral("The settings database '%1' cannot be opened: permission denied")
-                     .arg(home.UserHive()));
+                     .arg(home.userHive()));
     }
 
     void damagedDatabaseIsReportedAndKept_data()
@@ -385,18 +385,18 @@ class TestRegistry : public QObject
         QFETCH(QString, fixture);
         QFETCH(QString, problem);
         TempXdgHome home;
-        QVERIFY(QDir().mkpath(QFileInfo(home.UserHive()).absolutePath()));
-        QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/settings/") + fixture, home.UserHive()));
-        const QByteArray before = FileBytes(home.UserHive());
+        QVERIFY(QDir().mkpath(QFileInfo(home.userHive()).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/settings/") + fixture, home.userHive()));
+        const QByteArray before = fileBytes(home.userHive());
         for (const bool create : {false, true}) {
             Registry registry;
-            const QString error = ErrorOf([&] { registry.OpenKey(kKey, create); });
+            const QString error = errorOf([&] { registry.openKey(kKey, create); });
             QVERIFY2(
                 error.startsWith(
-                    QStringLiteral("The settings database '%1' %2").arg(home.UserHive(), problem)),
+                    QStringLiteral("The settings database '%1' %2").arg(home.userHive(), problem)),
                 qPrintable(error));
         }
-        QCOMPARE(FileBytes(home.UserHive()), before); // never reset
+        QCOMPARE(fileBytes(home.userHive()), before); // never reset
     }
 };
 

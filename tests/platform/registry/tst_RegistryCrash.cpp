@@ -46,13 +46,13 @@ class TestRegistryCrash : public QObject
             busy.start();
             Registry reader;
             while (busy.elapsed() < busyMs) {
-                QVERIFY(reader.OpenKey(kKey, false));
-                QVERIFY(reader.ReadString(QStringLiteral("V00")).startsWith(run));
+                QVERIFY(reader.openKey(kKey, false));
+                QVERIFY(reader.readString(QStringLiteral("V00")).startsWith(run));
             }
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished());
             QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
-            VerifyOldOrNew(run);
+            verifyOldOrNew(run);
         }
     }
 
@@ -60,14 +60,14 @@ class TestRegistryCrash : public QObject
     // Values are written in order V00..V19, then Blob, round after round; what survives the kill
     // must be the state after some whole write: V00 holds the newest round, every later value
     // the same round or the one before, never ahead of the value before it.
-    static void VerifyOldOrNew(const QString& run)
+    static void verifyOldOrNew(const QString& run)
     {
         Registry registry;
-        QVERIFY(registry.OpenKey(kKey, false));
+        QVERIFY(registry.openKey(kKey, false));
         QList<int> rounds;
         for (int i = 0; i < 20; ++i) {
             const QString value =
-                registry.ReadString(QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0')));
+                registry.readString(QStringLiteral("V%1").arg(i, 2, 10, QLatin1Char('0')));
             QVERIFY2(value.startsWith(run + QLatin1Char('-')), qPrintable(value));
             bool ok = false;
             rounds << value.mid(run.size() + 1).toInt(&ok);
@@ -81,7 +81,7 @@ class TestRegistryCrash : public QObject
                     QStringLiteral("V%1 holds round %2 of %3").arg(i).arg(rounds[i]).arg(newest)));
             QVERIFY(rounds[i] <= rounds[i - 1]);
         }
-        const QByteArray blob = registry.ReadBinaryData(QStringLiteral("Blob"));
+        const QByteArray blob = registry.readBinaryData(QStringLiteral("Blob"));
         QCOMPARE(blob.size(), 8192);
         QCOMPARE(blob.count(blob.at(0)), blob.size()); // one round's blob, not a mix
         const char older = char(newest - 1);

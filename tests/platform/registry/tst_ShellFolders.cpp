@@ -17,10 +17,10 @@ namespace {
 const QString kShellFolders =
     QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 
-void WriteUserDirs(const TempXdgHome& home)
+void writeUserDirs(const TempXdgHome& home)
 {
-    QFile file(home.Path(QStringLiteral("/.config/user-dirs.dirs")));
-    QDir().mkpath(home.Path(QStringLiteral("/.config")));
+    QFile file(home.path(QStringLiteral("/.config/user-dirs.dirs")));
+    QDir().mkpath(home.path(QStringLiteral("/.config")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
 }
@@ -34,11 +34,11 @@ class TestShellFolders : public QObject
     void namesInStoreOrder()
     {
         QCOMPARE(
-            CommonShellFolderNames(),
+            commonShellFolderNames(),
             (QStringList{"Common Start Menu", "Common Desktop", "Common AppData", "Common Programs",
                          "Common Documents", "Common Administrative Tools", "Common Startup",
                          "Common Templates", "Personal", "Common Favorites"}));
-        QCOMPARE(PersonalShellFolderNames(),
+        QCOMPARE(personalShellFolderNames(),
                  (QStringList{"AppData",  "Cookies",  "Desktop",        "Favorites",
                               "NetHood",  "Personal", "My Pictures",    "PrintHood",
                               "Recent",   "SendTo",   "Start Menu",     "Templates",
@@ -102,31 +102,31 @@ class TestShellFolders : public QObject
         QFETCH(QString, name);
         QFETCH(QString, below);
         TempXdgHome home;
-        WriteUserDirs(home);
+        writeUserDirs(home);
         Registry registry(root);
-        QVERIFY(registry.OpenKey(kShellFolders, false));
+        QVERIFY(registry.openKey(kShellFolders, false));
         if (below == QLatin1String("-")) {
-            QVERIFY(!registry.ValueExists(name));
+            QVERIFY(!registry.valueExists(name));
             return;
         }
-        QCOMPARE(registry.ReadString(name), home.Path(below));
+        QCOMPARE(registry.readString(name), home.path(below));
     }
 
     void keyIsAnsweredNotStored()
     {
         TempXdgHome home;
         Registry registry;
-        QVERIFY(registry.OpenKey(kShellFolders.toLower(), true));
+        QVERIFY(registry.openKey(kShellFolders.toLower(), true));
         try {
-            registry.WriteString(QStringLiteral("AppData"), QStringLiteral("/elsewhere"));
+            registry.writeString(QStringLiteral("AppData"), QStringLiteral("/elsewhere"));
             QFAIL("the key must not be writable");
         } catch (const RegistryError& error) {
             QCOMPARE(QString::fromUtf8(error.what()),
                      QStringLiteral("Failed to set data for 'AppData'"));
         }
-        QVERIFY(!QFileInfo::exists(home.UserHive()));
-        QCOMPARE(registry.ReadString(QStringLiteral("AppData")),
-                 home.Path(QStringLiteral("/.config")));
+        QVERIFY(!QFileInfo::exists(home.userHive()));
+        QCOMPARE(registry.readString(QStringLiteral("AppData")),
+                 home.path(QStringLiteral("/.config")));
     }
 };
 

@@ -48,7 +48,7 @@ class TestContentIdReferences : public QObject
         QFETCH(QString, expected);
         const QStringList names{"a.jpg", "b.gif", "photo one.jpg", "Tom & Jerry.jpg",
                                 "\u00e9t\u00e9.jpg"};
-        QCOMPARE(mv::ReferencePicturesByContentId(html, names),
+        QCOMPARE(mv::referencePicturesByContentId(html, names),
                  expected.isEmpty() ? html : expected);
     }
 };

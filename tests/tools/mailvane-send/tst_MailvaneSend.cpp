@@ -1,8 +1,8 @@
 #include "tests/platform/net/LoopbackPort.h"
-#include "tests/support/TestFiles.h"
 #include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/registry/TempXdgHome.h"
 #include "tests/platform/net/TestCertificates.h"
+#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QThread>
 
-using testsupport::FileSha256;
-using testsupport::ReadFile;
+using testsupport::fileSha256;
+using testsupport::readFile;
 
 namespace {
 
@@ -58,7 +58,7 @@ Result Run(const QString& program, const QStringList& arguments,
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-QJsonObject ReadJson(const QByteArray& data)
+QJsonObject readJson(const QByteArray& data)
 {
     return QJsonDocument::fromJson(data).object();
 }
@@ -172,7 +172,7 @@ class TestMailvaneSend : public QObject
             QCOMPARE(image["disposition"].toString(), QStringLiteral("inline"));
             // JPEG and GIF go unchanged unless scaled.
             if (!box.isValid() && QFileInfo(photos[i]).fileName() == partNames[i])
-                QCOMPARE(image["sha256"].toString().toLatin1(), FileSha256(photos[i]));
+                QCOMPARE(image["sha256"].toString().toLatin1(), fileSha256(photos[i]));
         }
         const QStringList html = parsed["html"].toString().split(QRegularExpression("\r?\n"));
         QVERIFY2(html.contains(htmlLine), qPrintable(html.join(u'|')));
@@ -246,7 +246,7 @@ class TestMailvaneSend : public QObject
         QCOMPARE(result.exitCode, 0);
 
         const QJsonObject facts =
-            ReadJson(ReadFile(QDir(inbox).filePath(QStringLiteral("message-1.json"))));
+            readJson(readFile(QDir(inbox).filePath(QStringLiteral("message-1.json"))));
         QCOMPARE(facts["mail_from"].toString(), QStringLiteral("ann@example.org"));
         QCOMPARE(facts["rcpt_tos"].toVariant().toStringList(),
                  (QStringList{"bob@example.net", "carol@example.com"}));
@@ -355,7 +355,7 @@ class TestMailvaneSend : public QObject
         QFETCH(QString, error);
         QFETCH(QString, more);
         Account account;
-        account.port = UnusedLoopbackPort(); // nothing listens: connecting is refused
+        account.port = unusedLoopbackPort(); // nothing listens: connecting is refused
         account.complete = completeAccount;
         setUpAccount(account);
         const Result result = runSend(arguments);
@@ -431,7 +431,7 @@ class TestMailvaneSend : public QObject
         const Result result = Run(QStringLiteral("/usr/bin/python3"), {Reader, eml});
         if (result.exitCode != 0)
             qWarning("%s", result.err.constData());
-        return ReadJson(result.out);
+        return readJson(result.out);
     }
 
     // The pictures as received: readable images, within the box when one was asked for.

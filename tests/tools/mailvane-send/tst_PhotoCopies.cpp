@@ -11,7 +11,7 @@ namespace {
 
 const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
 
-QByteArray Sha256(const QString& path)
+QByteArray sha256(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -66,10 +66,10 @@ class TestPhotoCopies : public QObject
         mode.asIs = asIs;
         mode.box = QSize(200, 150);
         mode.quality = 50;
-        const mv::PhotoCopies copies = mv::CopyPhotos({photo}, work.path(), mode, {});
+        const mv::PhotoCopies copies = mv::copyPhotos({photo}, work.path(), mode, {});
         QCOMPARE(copies.error, QString());
         QCOMPARE(copies.paths, QStringList{work.filePath("1/" + name)});
-        QCOMPARE(Sha256(copies.paths[0]) == Sha256(photo), sameBytes);
+        QCOMPARE(sha256(copies.paths[0]) == sha256(photo), sameBytes);
         QImageReader reader(copies.paths[0]);
         QCOMPARE(reader.format(), format);
         const QSize size = reader.size();
@@ -88,11 +88,11 @@ class TestPhotoCopies : public QObject
         const QStringList photos{Samples + "/alpine-lake.jpg", twin};
         int asked = 0;
         const mv::PhotoCopies copies =
-            mv::CopyPhotos(photos, work.path(), {}, [&asked] { return ++asked > 5; });
+            mv::copyPhotos(photos, work.path(), {}, [&asked] { return ++asked > 5; });
         QVERIFY(copies.ok());
         QCOMPARE(copies.paths, (QStringList{work.filePath("1/alpine-lake.jpg"),
                                             work.filePath("2/alpine-lake.jpg")}));
-        QCOMPARE(Sha256(copies.paths[1]), Sha256(twin));
+        QCOMPARE(sha256(copies.paths[1]), sha256(twin));
         QCOMPARE(asked, 2);
     }
 
@@ -101,7 +101,7 @@ class TestPhotoCopies : public QObject
         QTemporaryDir work;
         int asked = 0;
         const mv::PhotoCopies copies =
-            mv::CopyPhotos({Samples + "/alpine-lake.jpg", Samples + "/balloons.gif"}, work.path(),
+            mv::copyPhotos({Samples + "/alpine-lake.jpg", Samples + "/balloons.gif"}, work.path(),
                            {}, [&asked] { return ++asked == 2; });
         QVERIFY(copies.cancelled);
         QCOMPARE(copies.paths.size(), 1);
@@ -123,7 +123,7 @@ class TestPhotoCopies : public QObject
     {
         QFETCH(QString, path);
         QFETCH(QString, error);
-        QCOMPARE(mv::CheckPhotoFile(path), error);
+        QCOMPARE(mv::checkPhotoFile(path), error);
     }
 
   private:

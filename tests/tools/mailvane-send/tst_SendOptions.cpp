@@ -43,7 +43,7 @@ class TestSendOptions : public QObject
     void accepted()
     {
         QFETCH(QStringList, arguments);
-        const mv::ParsedSendOptions parsed = mv::ParseSendOptions(arguments);
+        const mv::ParsedSendOptions parsed = mv::parseSendOptions(arguments);
         QCOMPARE(parsed.error, QString());
         QVERIFY(!parsed.help);
         QTEST(parsed.options.to, "to");
@@ -88,14 +88,14 @@ class TestSendOptions : public QObject
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
-        QCOMPARE(mv::ParseSendOptions(arguments).error, error);
+        QCOMPARE(mv::parseSendOptions(arguments).error, error);
     }
 
     void help()
     {
-        QVERIFY(mv::ParseSendOptions({"--help"}).help);
-        QVERIFY(mv::ParseSendOptions({"-h", "--to", "a@x"}).help);
-        QVERIFY(mv::SendUsage().startsWith("Usage: mailvane-send --to ADDRESSES"));
+        QVERIFY(mv::parseSendOptions({"--help"}).help);
+        QVERIFY(mv::parseSendOptions({"-h", "--to", "a@x"}).help);
+        QVERIFY(mv::sendUsage().startsWith("Usage: mailvane-send --to ADDRESSES"));
     }
 };
 

@@ -8,7 +8,7 @@
 namespace {
 
 // What a progress display wrote into a temporary file.
-QByteArray Written(std::FILE* file)
+QByteArray writtenTo(std::FILE* file)
 {
     std::fflush(file);
     std::rewind(file);
@@ -46,7 +46,7 @@ class TestTerminalProgress : public QObject
         QFETCH(qint64, sent);
         QFETCH(qint64, total);
         QFETCH(qint64, elapsedNs);
-        QTEST(mv::ProgressLine(sent, total, elapsedNs, 10), "expected");
+        QTEST(mv::progressLine(sent, total, elapsedNs, 10), "expected");
     }
 
     void drawsInPlaceOnATerminal()
@@ -63,7 +63,7 @@ class TestTerminalProgress : public QObject
             progress.showProgressText(QStringLiteral("Start disconnecting..."));
             progress.eraseLine();
         }
-        const QByteArray written = Written(file);
+        const QByteArray written = writtenTo(file);
         std::fclose(file);
         QVERIFY2(written.startsWith("\rConnecting to SMTP server...\rAuthenticate..." +
                                     QByteArray(28 - 15, ' ') + "\r[-"),
@@ -93,7 +93,7 @@ class TestTerminalProgress : public QObject
             QVERIFY(progress.cancelRequested());
             progress.finish();
         }
-        QCOMPARE(Written(file), QByteArray());
+        QCOMPARE(writtenTo(file), QByteArray());
         std::fclose(file);
     }
 };
