@@ -16,7 +16,7 @@ namespace {
 constexpr mode_t kWorkingFolderMode = 0700;
 
 // A shell-folder entry as the start of a path: with one trailing "/" (a missing entry gives "/").
-QString prefix(const TAMSettingsManager& store, int index)
+QString prefix(const SettingsManager& store, int index)
 {
     QString entry = store.personalFolders().value(index);
     if (!entry.endsWith(QLatin1Char('/')))
@@ -32,17 +32,17 @@ void makeFolder(const QString& folder)
 
 } // namespace
 
-QString workingFolder(const TAMSettingsManager& store)
+QString workingFolder(const SettingsManager& store)
 {
     return prefix(store, 14) + QStringLiteral("Temp/Vistrel/Mailvane");
 }
 
-QString userDataFolder(const TAMSettingsManager& store)
+QString userDataFolder(const SettingsManager& store)
 {
     return prefix(store, 15) + QStringLiteral("Vistrel/Mailvane");
 }
 
-QString settingsFolder(const TAMSettingsManager& store)
+QString settingsFolder(const SettingsManager& store)
 {
     return prefix(store, 0) + store.companyName() + QLatin1Char('/') + store.productName();
 }
@@ -76,18 +76,18 @@ void clearFolder(const QString& folder)
     }
 }
 
-void openPluginStore(TAMSettingsManager& store)
+void openPluginStore(SettingsManager& store)
 {
     store.openStore();
 }
 
-void buildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders)
+void buildFolderPaths(const SettingsManager& store, PluginFolders& folders)
 {
     folders.WorkingFolder = workingFolder(store);
     folders.UserDataFolder = userDataFolder(store);
 }
 
-void createSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders)
+void createSettingsFolder(const SettingsManager& store, PluginFolders& folders)
 {
     folders.SettingsFolder = settingsFolder(store);
     makeFolder(folders.SettingsFolder);

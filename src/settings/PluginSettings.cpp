@@ -9,9 +9,9 @@ namespace {
 
 struct ParameterDefinition
 {
-    const char* Name;
-    TRegistryType Type;
-    Variant Default; // Empty: no default, nothing written on a first run
+    const char* name;
+    ParameterType type;
+    Variant defaultValue; // Empty: no default, nothing written on a first run
 };
 
 const std::vector<ParameterDefinition>& generalParameters()
@@ -45,7 +45,7 @@ const std::vector<ParameterDefinition>& deliveryParameters()
     return parameters;
 }
 
-void setUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType type)
+void setUpPersonal(ParameterItem& item, const QString& name, ParameterType type)
 {
     item.setParameterName(name);
     item.setParameterType(type);
@@ -56,16 +56,16 @@ void setUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType ty
     item.setCaption(name);
 }
 
-void addChildren(TAMApplParamItem& branch, const std::vector<ParameterDefinition>& definitions)
+void addChildren(ParameterItem& branch, const std::vector<ParameterDefinition>& definitions)
 {
     for (const ParameterDefinition& definition : definitions) {
-        TAMApplParamItem& item = branch.parameters().add();
-        setUpPersonal(item, QLatin1String(definition.Name), definition.Type);
-        item.setDefaultValue(definition.Default);
+        ParameterItem& item = branch.parameters().add();
+        setUpPersonal(item, QLatin1String(definition.name), definition.type);
+        item.setDefaultValue(definition.defaultValue);
     }
 }
 
-QString readText(TAMSettingsManager& store, const char* path)
+QString readText(SettingsManager& store, const char* path)
 {
     return store.readParameter(QLatin1String(path), QString()).toString();
 }
@@ -90,9 +90,9 @@ bool isPasswordParameter(const QString& path)
            normalized == QLatin1String(param::SMTPPassword);
 }
 
-std::unique_ptr<TAMSettingsManager> createPluginSettingsManager()
+std::unique_ptr<SettingsManager> createPluginSettingsManager()
 {
-    auto store = std::make_unique<TAMSettingsManager>();
+    auto store = std::make_unique<SettingsManager>();
     store->setObjectName(QStringLiteral("AMSettingsManager"));
     store->beginLoading();
     store->setCompanyName(QLatin1String(kCompanyName));
@@ -101,13 +101,13 @@ std::unique_ptr<TAMSettingsManager> createPluginSettingsManager()
     store->setReadOnRequest(false);
     store->setCreateOnNoExist(false);
 
-    TAMApplParamItem& general = store->parameters().add();
+    ParameterItem& general = store->parameters().add();
     setUpPersonal(general, QStringLiteral("General"), rtBinaryData);
     addChildren(general, generalParameters());
 
     // Loaded on request, so that opening the store leaves it alone: its key appears only when
     // one of its values is written, and a first run writes exactly what it always wrote.
-    TAMApplParamItem& delivery = store->parameters().add();
+    ParameterItem& delivery = store->parameters().add();
     setUpPersonal(delivery, QStringLiteral("Delivery"), rtBinaryData);
     delivery.setLoadOnRequest(true);
     addChildren(delivery, deliveryParameters());
@@ -129,7 +129,7 @@ QString passPhrase()
     return QLatin1String(kDefaultPassPhrase);
 }
 
-void readMailSettings(TAMSettingsManager& store, MailSettings& settings)
+void readMailSettings(SettingsManager& store, MailSettings& settings)
 {
     settings.UserName = readText(store, param::UserName);
     settings.Password = readText(store, param::Password);
@@ -150,12 +150,12 @@ void readMailSettings(TAMSettingsManager& store, MailSettings& settings)
     settings.FromName = readText(store, param::FromName);
 }
 
-void writePassword(TAMSettingsManager& store, const QString& path, const QString& plainText)
+void writePassword(SettingsManager& store, const QString& path, const QString& plainText)
 {
     store.writeParameter(path, encryptString(plainText, passPhrase()));
 }
 
-void writeMailSettings(TAMSettingsManager& store, const MailSettings& settings)
+void writeMailSettings(SettingsManager& store, const MailSettings& settings)
 {
     store.writeParameter(QLatin1String(param::UserName), settings.UserName);
     writePassword(store, QLatin1String(param::Password), settings.Password);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/MailSettings.h"
-#include "settings/TAMSettingsManager.h"
+#include "settings/SettingsManager.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ namespace mv {
 // leaves the store exactly as before: its values are read when asked for and its key is made
 // on the first write.
 //
-// Errors: the store's errors (std::runtime_error subclasses, see TAMSettingsManager.h) and
+// Errors: the store's errors (std::runtime_error subclasses, see SettingsManager.h) and
 // CryptError (Crypto.h) reach the caller uncaught. Folder operations never throw: a folder
 // that cannot be created, a file that cannot be deleted and a folder that cannot be removed are
 // passed over silently.
@@ -58,11 +58,11 @@ inline constexpr int kDefaultReplyTimeoutSeconds = 60;
 // True for the two parameters that hold cipher text ("General.Password", "General.SMTPPassword").
 bool isPasswordParameter(const QString& path);
 
-// A TAMSettingsManager set up as the composer's AMSettingsManager (object name
+// A SettingsManager set up as the composer's AMSettingsManager (object name
 // "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
 // "General" branch with its fourteen children and the "Delivery" branch with its three. The
-// store is not opened yet (OpenPluginStore).
-std::unique_ptr<TAMSettingsManager> createPluginSettingsManager();
+// store is not opened yet (openPluginStore).
+std::unique_ptr<SettingsManager> createPluginSettingsManager();
 
 // The pass phrase of the stored passwords. It is the value "PassPhrase" (REG_SZ) of the key
 // "\Software\mailvane.org\Mailvane PlugIn\Security" in the machine-wide hive, read-only;
@@ -75,12 +75,12 @@ QString passPhrase();
 
 // Fills settings from the store in a fixed order, each field with its fallback (empty strings,
 // port 25, secure type 0, flags false); non-empty passwords are decrypted.
-void readMailSettings(TAMSettingsManager& store, MailSettings& settings);
+void readMailSettings(SettingsManager& store, MailSettings& settings);
 // The inverse: writes every field with writeParameter (unchanged values are skipped), the two
 // passwords encrypted.
-void writeMailSettings(TAMSettingsManager& store, const MailSettings& settings);
+void writeMailSettings(SettingsManager& store, const MailSettings& settings);
 // Writes one password parameter as cipher text under passPhrase().
-void writePassword(TAMSettingsManager& store, const QString& path, const QString& plainText);
+void writePassword(SettingsManager& store, const QString& path, const QString& plainText);
 
 // The folders, all with "/" separators and no trailing "/".
 struct PluginFolders
@@ -96,9 +96,9 @@ struct PluginFolders
 //   WorkingFolder   "Local Settings" (entry 14) + "Temp/Vistrel/Mailvane"
 //   UserDataFolder  "Local AppData" (entry 15) + "Vistrel/Mailvane"
 //   SettingsFolder  "AppData" (entry 0) + CompanyName + "/" + ProductName
-QString workingFolder(const TAMSettingsManager& store);
-QString userDataFolder(const TAMSettingsManager& store);
-QString settingsFolder(const TAMSettingsManager& store);
+QString workingFolder(const SettingsManager& store);
+QString userDataFolder(const SettingsManager& store);
+QString settingsFolder(const SettingsManager& store);
 // The folder of the module (executable or shared library) that contains address.
 QString moduleFolder(const void* address);
 // Deletes every file directly inside folder, read-only and hidden ones included, symbolic links
@@ -106,14 +106,14 @@ QString moduleFolder(const void* address);
 void clearFolder(const QString& folder);
 
 // Steps of the composer's creation, in this order (the composer loads its history between
-// BuildFolderPaths and CreateSettingsFolder):
-void openPluginStore(TAMSettingsManager& store);                                    // 1
-void buildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders);     // 2
-void createSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders); // 4
+// buildFolderPaths and createSettingsFolder):
+void openPluginStore(SettingsManager& store);                                    // 1
+void buildFolderPaths(const SettingsManager& store, PluginFolders& folders);     // 2
+void createSettingsFolder(const SettingsManager& store, PluginFolders& folders); // 4
 void createWorkingFolder(const PluginFolders& folders); // 5: with parents, itself mode 0700
 void clearWorkingFolder(const PluginFolders& folders);  // 6
 void setModuleFolder(PluginFolders& folders, const void* addressInPlugin); // 7
-// ... and ReadMailSettings later in the creation.
+// ... and readMailSettings later in the creation.
 
 // Steps of the composer's destruction, in this order:
 void createUserDataFolder(const PluginFolders& folders); // 1: before the history is written

@@ -14,9 +14,9 @@ namespace {
 
 struct Result
 {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
+    int exitCode = -1;
+    QString out;
+    QString err;
 };
 
 // Runs the real tool in the test's environment (the temporary XDG folders).
@@ -37,8 +37,8 @@ Result runTool(const QStringList& arguments, const QByteArray& input = QByteArra
 void set(const char* name, const char* value)
 {
     const Result result = runTool({"set", QStringLiteral("General.") + name, value});
-    QCOMPARE(result.Err, QString());
-    QCOMPARE(result.ExitCode, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
 }
 
 } // namespace
@@ -59,9 +59,9 @@ class TestMailvaneConfig : public QObject
         set("SMTPUserName", "ann");
         set("UseUsernameWithoutServer", "0");
         const Result first = runTool({"set-password", "General.Password"}, "s3cret pass\n");
-        QCOMPARE(first.ExitCode, 0);
+        QCOMPARE(first.exitCode, 0);
         const Result second = runTool({"set-password", "General.SMTPPassword"}, "logon\r\n");
-        QCOMPARE(second.ExitCode, 0);
+        QCOMPARE(second.exitCode, 0);
 
         MailSettings expected;
         expected.UserName = QStringLiteral("ann@example.org");
@@ -91,17 +91,17 @@ class TestMailvaneConfig : public QObject
         QVERIFY(!hive.readAll().contains("s3cret"));
 
         const Result list = runTool({"list"});
-        QCOMPARE(list.ExitCode, 0);
-        QVERIFY(list.Out.contains("General.Password = (set)\n"));
-        QVERIFY(list.Out.contains("General.SMTPPassword = (set)\n"));
-        QVERIFY(list.Out.contains("General.SMTPPort = 2525\n"));
-        QVERIFY(list.Out.contains("General.UseSpecSMTP = true\n"));
-        QVERIFY(list.Out.contains("General.ResizeWidth = (not set)\n"));
-        QVERIFY(list.Out.contains("Delivery.ConnectTimeout = (not set)\n"));
-        QCOMPARE(list.Out.count('\n'), 14 + 3); // General, then Delivery
-        QVERIFY(!list.Out.contains("s3cret") && !list.Out.contains("logon\n"));
-        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(set)\n"));
-        QCOMPARE(runTool({"get", "General.FromName"}).Out, QStringLiteral("Ann Lee\n"));
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY(list.out.contains("General.Password = (set)\n"));
+        QVERIFY(list.out.contains("General.SMTPPassword = (set)\n"));
+        QVERIFY(list.out.contains("General.SMTPPort = 2525\n"));
+        QVERIFY(list.out.contains("General.UseSpecSMTP = true\n"));
+        QVERIFY(list.out.contains("General.ResizeWidth = (not set)\n"));
+        QVERIFY(list.out.contains("Delivery.ConnectTimeout = (not set)\n"));
+        QCOMPARE(list.out.count('\n'), 14 + 3); // General, then Delivery
+        QVERIFY(!list.out.contains("s3cret") && !list.out.contains("logon\n"));
+        QCOMPARE(runTool({"get", "General.Password"}).out, QStringLiteral("(set)\n"));
+        QCOMPARE(runTool({"get", "General.FromName"}).out, QStringLiteral("Ann Lee\n"));
     }
 
     // The connection's own settings sit beside the account's, in their branch.
@@ -112,30 +112,30 @@ class TestMailvaneConfig : public QObject
              {std::pair{"Delivery.ConnectTimeout", "5"}, std::pair{"Delivery.ReplyTimeout", "7"},
               std::pair{"Delivery.ExtraCAFile", "/etc/ssl/private ca.pem"}}) {
             const Result result = runTool({"set", name, value});
-            QCOMPARE(result.Err, QString());
-            QCOMPARE(result.ExitCode, 0);
-            QCOMPARE(runTool({"get", name}).Out, QString::fromUtf8(value) + u'\n');
+            QCOMPARE(result.err, QString());
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(runTool({"get", name}).out, QString::fromUtf8(value) + u'\n');
         }
         const Result list = runTool({"list"});
-        QVERIFY(list.Out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
+        QVERIFY(list.out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
                                   "Delivery.ExtraCAFile = /etc/ssl/private ca.pem\n"));
         const Result refused = runTool({"set", "Delivery.ReplyTimeout", "soon"});
-        QCOMPARE(refused.ExitCode, 1);
-        QCOMPARE(refused.Err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "
                                              "not a whole number\n"));
-        QCOMPARE(runTool({"set", "Delivery.ExtraCAFile", ""}).ExitCode, 0);
-        QCOMPARE(runTool({"get", "Delivery.ExtraCAFile"}).Out, QStringLiteral("\n"));
+        QCOMPARE(runTool({"set", "Delivery.ExtraCAFile", ""}).exitCode, 0);
+        QCOMPARE(runTool({"get", "Delivery.ExtraCAFile"}).out, QStringLiteral("\n"));
     }
 
     void firstRunShowsDefaults()
     {
         TempXdgHome home;
-        QCOMPARE(runTool({"get", "General.Asis"}).Out, QStringLiteral("true\n"));
-        QCOMPARE(runTool({"get", "General.SMTPPort"}).Out, QStringLiteral("\n"));
-        QCOMPARE(runTool({"get", "General.SMTPPassword"}).Out, QStringLiteral("(empty)\n"));
+        QCOMPARE(runTool({"get", "General.Asis"}).out, QStringLiteral("true\n"));
+        QCOMPARE(runTool({"get", "General.SMTPPort"}).out, QStringLiteral("\n"));
+        QCOMPARE(runTool({"get", "General.SMTPPassword"}).out, QStringLiteral("(empty)\n"));
         const Result empty = runTool({"set-password", "General.Password"}, "");
-        QCOMPARE(empty.ExitCode, 0);
-        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
+        QCOMPARE(empty.exitCode, 0);
+        QCOMPARE(runTool({"get", "General.Password"}).out, QStringLiteral("(empty)\n"));
     }
 
     void refusals_data()
@@ -173,10 +173,10 @@ class TestMailvaneConfig : public QObject
         QFETCH(QString, error);
         TempXdgHome home;
         const Result result = runTool(arguments, "typed\n");
-        QCOMPARE(result.Err, error);
-        QCOMPARE(result.ExitCode, exitCode);
-        QCOMPARE(result.Out, QString());
-        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
+        QCOMPARE(result.err, error);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(runTool({"get", "General.Password"}).out, QStringLiteral("(empty)\n"));
     }
 
     void usage_data()
@@ -194,8 +194,8 @@ class TestMailvaneConfig : public QObject
         QFETCH(QStringList, arguments);
         TempXdgHome home;
         const Result result = runTool(arguments);
-        QCOMPARE(result.ExitCode, 2);
-        QVERIFY(result.Err.startsWith("Usage: mailvane-config list\n"));
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.startsWith("Usage: mailvane-config list\n"));
         QVERIFY(!QFileInfo::exists(home.userHive()));
     }
 
@@ -205,20 +205,20 @@ class TestMailvaneConfig : public QObject
         QVERIFY(QDir().mkpath(QFileInfo(home.userHive()).absolutePath()));
         QVERIFY(QFile::copy(TEST_DATA_DIR "/settings/not-a-database.db", home.userHive()));
         const Result result = runTool({"list"});
-        QCOMPARE(result.ExitCode, 1);
-        QVERIFY2(result.Err.startsWith(
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(
                      QStringLiteral("mailvane-config: The settings database '%1' is damaged")
                          .arg(home.userHive())),
-                 qPrintable(result.Err));
+                 qPrintable(result.err));
     }
 
     void passPhraseForAllUsers()
     {
         TempXdgHome home;
         const Result result = runTool({"set-passphrase"}, "site phrase\n");
-        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(result.exitCode, 0);
         QCOMPARE(passPhrase(), QStringLiteral("site phrase"));
-        QCOMPARE(runTool({"set-password", "General.Password"}, "pw\n").ExitCode, 0);
+        QCOMPARE(runTool({"set-password", "General.Password"}, "pw\n").exitCode, 0);
         auto store = createPluginSettingsManager();
         openPluginStore(*store);
         QCOMPARE(store->readParameter(param::Password).toString(),

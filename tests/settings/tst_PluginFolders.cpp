@@ -37,7 +37,7 @@ const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFi
                                       QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
 // Runs the composer's creation steps of the settings and folders.
-PluginFolders create(TAMSettingsManager& store)
+PluginFolders create(SettingsManager& store)
 {
     PluginFolders folders;
     openPluginStore(store);

@@ -2,7 +2,7 @@
 
 #include "platform/registry/Registry.h"
 #include "settings/PluginSettings.h"
-#include "settings/TAMSettingsManager.h"
+#include "settings/SettingsManager.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -34,7 +34,7 @@ std::ostream& operator<<(std::ostream& stream, const QString& text)
     return stream << text.toStdString();
 }
 
-std::optional<Variant> parseValue(const TAMApplParamItem& item, const QString& text)
+std::optional<Variant> parseValue(const ParameterItem& item, const QString& text)
 {
     switch (item.parameterType()) {
     case rtBoolean: {
@@ -66,7 +66,7 @@ std::optional<Variant> parseValue(const TAMApplParamItem& item, const QString& t
     return std::nullopt;
 }
 
-const char* expected(TRegistryType type)
+const char* expected(ParameterType type)
 {
     switch (type) {
     case rtBoolean:
@@ -85,7 +85,7 @@ ConfigTool::ConfigTool(std::ostream& out, std::ostream& err, SecretReader readSe
 {
 }
 
-int ConfigTool::Run(const QStringList& arguments)
+int ConfigTool::run(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
     const qsizetype count = arguments.size();
@@ -104,7 +104,7 @@ int ConfigTool::Run(const QStringList& arguments)
     try {
         if (command == QLatin1String("set-passphrase"))
             return setPassPhrase();
-        const std::unique_ptr<TAMSettingsManager> store = createPluginSettingsManager();
+        const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
         openPluginStore(*store);
         if (command == QLatin1String("list"))
             return list(*store);
@@ -120,7 +120,7 @@ int ConfigTool::Run(const QStringList& arguments)
     }
 }
 
-QString ConfigTool::display(TAMSettingsManager& store, const QString& path)
+QString ConfigTool::display(SettingsManager& store, const QString& path)
 {
     const Variant value = store.readParameter(path);
     if (isPasswordParameter(path))
@@ -133,11 +133,11 @@ QString ConfigTool::display(TAMSettingsManager& store, const QString& path)
     return value.toString();
 }
 
-void ConfigTool::listBranch(TAMSettingsManager& store, const QString& prefix,
-                            const TAMApplParamItem& item)
+void ConfigTool::listBranch(SettingsManager& store, const QString& prefix,
+                            const ParameterItem& item)
 {
     const QString path = prefix + item.parameterName();
-    const TAMApplParams& children = item.parameters();
+    const ParameterList& children = item.parameters();
     for (int i = 0; i < children.count(); ++i)
         listBranch(store, path + QLatin1Char('.'), children.items(i));
     if (item.parameterType() == rtBinaryData)
@@ -146,22 +146,22 @@ void ConfigTool::listBranch(TAMSettingsManager& store, const QString& prefix,
     m_out << path << " = " << (shown.isEmpty() ? QStringLiteral("(not set)") : shown) << '\n';
 }
 
-int ConfigTool::list(TAMSettingsManager& store)
+int ConfigTool::list(SettingsManager& store)
 {
     for (int i = 0; i < store.parameters().count(); ++i)
         listBranch(store, QString(), store.parameters().items(i));
     return 0;
 }
 
-int ConfigTool::get(TAMSettingsManager& store, const QString& path)
+int ConfigTool::get(SettingsManager& store, const QString& path)
 {
     m_out << display(store, path) << '\n';
     return 0;
 }
 
-int ConfigTool::set(TAMSettingsManager& store, const QString& path, const QString& text)
+int ConfigTool::set(SettingsManager& store, const QString& path, const QString& text)
 {
-    const TAMApplParamItem& item = store.findParameter(path);
+    const ParameterItem& item = store.findParameter(path);
     if (item.parameterType() == rtBinaryData)
         return fail(path + QStringLiteral(" is a group of settings, not a setting"));
     const std::optional<Variant> value = parseValue(item, text);
@@ -172,7 +172,7 @@ int ConfigTool::set(TAMSettingsManager& store, const QString& path, const QStrin
     return 0;
 }
 
-int ConfigTool::setPassword(TAMSettingsManager& store, const QString& path)
+int ConfigTool::setPassword(SettingsManager& store, const QString& path)
 {
     writePassword(store, path, m_readSecret(QStringLiteral("Password: ")));
     return 0;

@@ -9,5 +9,5 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     mv::ConfigTool tool(std::cout, std::cerr, mv::readSecretLine);
-    return tool.Run(arguments);
+    return tool.run(arguments);
 }
