@@ -1,5 +1,7 @@
 #include "settings/Crypto.h"
 
+#include "settings/WipeSecret.h"
+
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -89,13 +91,17 @@ void acquireCipher(Cipher& cipher, const QByteArray& passPhrase, bool encrypt)
         fail("CryptDeriveKey");
 }
 
-QByteArray transform(const QByteArray& input, const QString& passPhrase, bool encrypt)
+// Writes the transformed input into output, which the caller owns and wipes: it holds the
+// plain text when decrypting.
+void transform(const QByteArray& input, const QString& passPhrase, bool encrypt, QByteArray& output)
 {
     ERR_clear_error();
     Cipher cipher;
-    acquireCipher(cipher, passPhrase.toUtf8(), encrypt);
+    QByteArray phrase = passPhrase.toUtf8();
+    const ScopedWipe wipePhrase(phrase);
+    acquireCipher(cipher, phrase, encrypt);
     const char* step = encrypt ? "CryptEncrypt" : "CryptDecrypt";
-    QByteArray output(input.size(), '\0');
+    output = QByteArray(input.size(), '\0');
     int written = 0;
     if (!input.isEmpty() &&
         (!EVP_CipherUpdate(cipher.key, reinterpret_cast<unsigned char*>(output.data()), &written,
@@ -108,7 +114,6 @@ QByteArray transform(const QByteArray& input, const QString& passPhrase, bool en
                             &tail) ||
         tail != 0)
         fail(step);
-    return output;
 }
 
 } // namespace
@@ -120,13 +125,18 @@ CryptError::CryptError(const QString& message, const QString& detail)
 
 QString encryptString(const QString& text, const QString& passPhrase)
 {
-    const QByteArray cipher = transform(text.toUtf8(), passPhrase, true);
+    QByteArray plain = text.toUtf8();
+    const ScopedWipe wipePlain(plain);
+    QByteArray cipher;
+    transform(plain, passPhrase, true, cipher);
     return QString::fromLatin1(cipher.constData(), cipher.size());
 }
 
 QString decryptString(const QString& cipherText, const QString& passPhrase)
 {
-    const QByteArray plain = transform(cipherText.toLatin1(), passPhrase, false);
+    QByteArray plain;
+    const ScopedWipe wipePlain(plain);
+    transform(cipherText.toLatin1(), passPhrase, false, plain);
     return QString::fromUtf8(plain.constData(), plain.size());
 }
 

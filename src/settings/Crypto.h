@@ -27,6 +27,9 @@ class CryptError : public std::runtime_error
 // encryptString takes the text's UTF-8 bytes and returns the cipher bytes as a string of one
 // character (U+0000 to U+00FF) per byte: as many characters as the text has UTF-8 bytes, zero
 // characters included. decryptString reverses it. The empty text gives the empty text.
+//
+// The copies these make of a plain text are wiped before they are freed; the plain text that
+// decryptString returns is the caller's to wipe (WipeSecret.h) when it is no longer needed.
 QString encryptString(const QString& text, const QString& passPhrase);
 QString decryptString(const QString& cipherText, const QString& passPhrase);
 

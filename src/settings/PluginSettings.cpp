@@ -3,6 +3,9 @@
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 
+#include <limits>
+#include <utility>
+
 namespace mv {
 
 namespace {
@@ -70,18 +73,33 @@ QString readText(SettingsManager& store, const char* path)
     return store.readParameter(QLatin1String(path), QString()).toString();
 }
 
+// A path as the store resolves it, so that "General. Password" is recognised as well.
 QString normalizedPath(const QString& path)
 {
-    QStringList elements;
-    for (const QString& element : path.split(QLatin1Char('.'))) {
-        const QString trimmed = element.trimmed();
-        if (!trimmed.isEmpty())
-            elements << trimmed;
-    }
-    return elements.join(QLatin1Char('.'));
+    return SettingsManager::pathElements(path).join(QLatin1Char('.'));
 }
 
 } // namespace
+
+std::optional<IntegerRange> integerRange(const QString& path)
+{
+    constexpr qint32 kLargest = std::numeric_limits<qint32>::max();
+    static const std::pair<const char*, IntegerRange> ranges[] = {
+        {param::ResizeWidth, {1, 65535, "a width from 1 to 65535 pixels"}},
+        {param::ResizeHeight, {1, 65535, "a height from 1 to 65535 pixels"}},
+        {param::ResizeQuality, {0, 10, "a quality from 0 to 10"}},
+        {param::SMTPPort, {1, 65535, "a port number from 1 to 65535"}},
+        {param::SecureConnectionType, {0, 3, "0 (none), 1 (TLS if available), 2 (TLS) or 3 (SSL)"}},
+        {param::ConnectTimeout, {1, kLargest, "a number of seconds above 0"}},
+        {param::ReplyTimeout, {1, kLargest, "a number of seconds above 0"}},
+    };
+    const QString normalized = normalizedPath(path);
+    for (const auto& [name, range] : ranges) {
+        if (normalized == QLatin1String(name))
+            return range;
+    }
+    return std::nullopt;
+}
 
 bool isPasswordParameter(const QString& path)
 {
@@ -114,6 +132,11 @@ std::unique_ptr<SettingsManager> createPluginSettingsManager()
     store->setActive(true);
     store->endLoading();
     return store;
+}
+
+void openPluginStore(SettingsManager& store)
+{
+    store.openStore();
 }
 
 QString passPhrase()

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "settings/MailSettings.h"
+#include "settings/PluginFolders.h"
 #include "settings/SettingsManager.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace mv {
 
-// The plug-in's settings store and folders.
+// The plug-in's settings store (its folders are in PluginFolders.h).
 //
 // The store lives under "\Software\mailvane.org\Mailvane PlugIn\1.0" of the user's hive; its
 // branch "General" holds the fourteen parameters below, addressed as "General.<name>".
@@ -21,9 +23,7 @@ namespace mv {
 // on the first write.
 //
 // Errors: the store's errors (std::runtime_error subclasses, see SettingsManager.h) and
-// CryptError (Crypto.h) reach the caller uncaught. Folder operations never throw: a folder
-// that cannot be created, a file that cannot be deleted and a folder that cannot be removed are
-// passed over silently.
+// CryptError (Crypto.h) reach the caller uncaught.
 
 inline constexpr char kCompanyName[] = "mailvane.org";
 inline constexpr char kProductName[] = "Mailvane PlugIn";
@@ -55,6 +55,19 @@ inline constexpr char ExtraCAFile[] = "Delivery.ExtraCAFile"; // PEM file of fur
 inline constexpr int kDefaultConnectTimeoutSeconds = 30;
 inline constexpr int kDefaultReplyTimeoutSeconds = 60;
 
+// The whole numbers an integer parameter accepts where not every number makes sense: a port the
+// network cannot use, a secure type that delivery does not know or a time limit that never waits
+// would only fail later, and further from the cause.
+struct IntegerRange
+{
+    qint32 lowest;
+    qint32 highest;
+    const char* accepted; // what to enter, for messages: "a port number from 1 to 65535"
+};
+// The range of an integer parameter (path as the store resolves it), or nothing where any number
+// will do.
+std::optional<IntegerRange> integerRange(const QString& path);
+
 // True for the two parameters that hold cipher text ("General.Password", "General.SMTPPassword").
 bool isPasswordParameter(const QString& path);
 
@@ -73,6 +86,9 @@ inline constexpr char kPassPhraseKey[] = "\\Software\\mailvane.org\\Mailvane Plu
 inline constexpr char kPassPhraseValue[] = "PassPhrase";
 QString passPhrase();
 
+// The first step of the composer's creation: reads the shell folders and loads the tree.
+void openPluginStore(SettingsManager& store);
+
 // Fills settings from the store in a fixed order, each field with its fallback (empty strings,
 // port 25, secure type 0, flags false); non-empty passwords are decrypted.
 void readMailSettings(SettingsManager& store, MailSettings& settings);
@@ -81,42 +97,5 @@ void readMailSettings(SettingsManager& store, MailSettings& settings);
 void writeMailSettings(SettingsManager& store, const MailSettings& settings);
 // Writes one password parameter as cipher text under passPhrase().
 void writePassword(SettingsManager& store, const QString& path, const QString& plainText);
-
-// The folders, all with "/" separators and no trailing "/".
-struct PluginFolders
-{
-    QString WorkingFolder;  // per-user temporary files of one composer run (mode 0700)
-    QString UserDataFolder; // history files
-    QString SettingsFolder; // created, holds nothing
-    QString ModuleFolder;   // the plug-in's own folder: templates and server profiles
-};
-
-// Folder builders from the store's personalFolders (an entry gets a trailing "/" unless it
-// has one; an empty or missing entry leaves "/" alone):
-//   WorkingFolder   "Local Settings" (entry 14) + "Temp/Vistrel/Mailvane"
-//   UserDataFolder  "Local AppData" (entry 15) + "Vistrel/Mailvane"
-//   SettingsFolder  "AppData" (entry 0) + CompanyName + "/" + ProductName
-QString workingFolder(const SettingsManager& store);
-QString userDataFolder(const SettingsManager& store);
-QString settingsFolder(const SettingsManager& store);
-// The folder of the module (executable or shared library) that contains address.
-QString moduleFolder(const void* address);
-// Deletes every file directly inside folder, read-only and hidden ones included, symbolic links
-// as links; subfolders stay with their contents.
-void clearFolder(const QString& folder);
-
-// Steps of the composer's creation, in this order (the composer loads its history between
-// buildFolderPaths and createSettingsFolder):
-void openPluginStore(SettingsManager& store);                                    // 1
-void buildFolderPaths(const SettingsManager& store, PluginFolders& folders);     // 2
-void createSettingsFolder(const SettingsManager& store, PluginFolders& folders); // 4
-void createWorkingFolder(const PluginFolders& folders); // 5: with parents, itself mode 0700
-void clearWorkingFolder(const PluginFolders& folders);  // 6
-void setModuleFolder(PluginFolders& folders, const void* addressInPlugin); // 7
-// ... and readMailSettings later in the creation.
-
-// Steps of the composer's destruction, in this order:
-void createUserDataFolder(const PluginFolders& folders); // 1: before the history is written
-void removeWorkingFolder(const PluginFolders& folders);  // 2: clear, then remove if empty
 
 } // namespace mv

@@ -25,19 +25,6 @@ class KeyCloser
     Registry& m_registry;
 };
 
-QStringList splitParameterPath(const QString& path)
-{
-    QStringList elements;
-    for (const QString& element : path.split(QLatin1Char('.'))) {
-        qsizetype blanks = 0;
-        while (blanks < element.size() && element.at(blanks) == QLatin1Char(' '))
-            ++blanks;
-        if (blanks < element.size())
-            elements << element.mid(blanks);
-    }
-    return elements;
-}
-
 } // namespace
 
 SettingsManager::SettingsManager(QObject* parent)
@@ -128,16 +115,19 @@ void SettingsManager::loadBranch(const QString& keyPath, ParameterList& params)
     }
 }
 
-SettingsManager::Target SettingsManager::resolve(const QString& path) const
+std::optional<SettingsManager::Target> SettingsManager::tryResolve(const QString& path) const
 {
-    const QStringList elements = splitParameterPath(path);
+    const QStringList elements = pathElements(path);
     if (elements.isEmpty())
-        throw SettingsError("List index out of bounds (-1)");
+        return std::nullopt;
     Target target;
     target.keyPath = m_baseKey;
     const ParameterList* level = m_parameters.get();
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        target.item = &level->items(level->indexOf(elements[i]));
+        const int index = level->indexOf(elements[i]);
+        if (index < 0)
+            return std::nullopt;
+        target.item = &level->items(index);
         if (i + 1 < elements.size()) {
             target.keyPath += QLatin1Char('\\') + elements[i];
             level = &target.item->parameters();
@@ -145,6 +135,33 @@ SettingsManager::Target SettingsManager::resolve(const QString& path) const
     }
     target.valueName = elements.last();
     return target;
+}
+
+SettingsManager::Target SettingsManager::resolve(const QString& path) const
+{
+    std::optional<Target> target = tryResolve(path);
+    // The collection's own index error, as a lookup of a missing name (index -1) raises it.
+    if (!target)
+        throw SettingsError("List index out of bounds (-1)");
+    return *target;
+}
+
+QStringList SettingsManager::pathElements(const QString& path)
+{
+    QStringList elements;
+    for (const QString& element : path.split(QLatin1Char('.'))) {
+        qsizetype blanks = 0;
+        while (blanks < element.size() && element.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        if (blanks < element.size())
+            elements << element.mid(blanks);
+    }
+    return elements;
+}
+
+bool SettingsManager::hasParameter(const QString& path) const
+{
+    return tryResolve(path).has_value();
 }
 
 ParameterItem& SettingsManager::findParameter(const QString& path) const

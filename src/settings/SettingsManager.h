@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace mv {
 
@@ -82,6 +83,11 @@ class SettingsManager : public QObject
     void writeParameter(const QString& path, const Variant& value);
     // The parameter a path names, resolved as readParameter and writeParameter resolve it.
     ParameterItem& findParameter(const QString& path) const;
+    // Whether a path names a parameter; nothing is thrown.
+    bool hasParameter(const QString& path) const;
+    // A path's elements as the store reads them: split at ".", blanks at the start of an
+    // element ignored, empty elements dropped.
+    static QStringList pathElements(const QString& path);
 
   private:
     struct Target
@@ -90,7 +96,8 @@ class SettingsManager : public QObject
         QString valueName;
         ParameterItem* item = nullptr;
     };
-    Target resolve(const QString& path) const;
+    std::optional<Target> tryResolve(const QString& path) const;
+    Target resolve(const QString& path) const; // throws for a path that names nothing
     Registry* rootFor(const ParameterItem& item) const;
     void loadBranch(const QString& keyPath, ParameterList& params);
     void readShellFolders(Registry& registry, const QStringList& names, QStringList& into);

@@ -10,8 +10,9 @@ namespace mv {
 class ParameterItem;
 class SettingsManager;
 
-// The commands of mailvane-config. Run returns the exit status: 0 done, 1 an error of the store
-// or a value that does not fit its parameter, 2 a usage error. Passwords are never printed.
+// The commands of mailvane-config. run returns the exit status: 0 done, 1 an error of the store,
+// an unknown setting, a value that does not fit its setting or an empty password, 2 a usage
+// error. Passwords are never printed, and the buffers that held them are wiped.
 class ConfigTool
 {
   public:
@@ -24,7 +25,7 @@ class ConfigTool
     int list(SettingsManager& store);
     int get(SettingsManager& store, const QString& path);
     int set(SettingsManager& store, const QString& path, const QString& text);
-    int setPassword(SettingsManager& store, const QString& path);
+    int setPassword(SettingsManager& store, const QString& path, bool clear);
     int setPassPhrase();
     void listBranch(SettingsManager& store, const QString& prefix, const ParameterItem& item);
     QString display(SettingsManager& store, const QString& path);
