@@ -75,9 +75,7 @@ QString joined(const QString& base, const QString& relative)
 Failure openFailure(const QString& folder, int parent, const QByteArray& name, const QString& shown,
                     int error)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(status.st_mode))
             return refusal(folder, QStringLiteral("'%1' is a symbolic link").arg(shown));
@@ -153,18 +151,18 @@ Result<PrivateFolder> PrivateFolder::open(const QString& base, const QString& re
         if (next.get() < 0 && errno == ENOENT && create) {
             if (::mkdirat(current.get(), name.constData(), kPrivateMode) == 0)
                 made = true;
-            else if (errno != EEXIST)
-                return creationFailure(folder, shown, errno);
+            else if (const int error = errno; error != EEXIST)
+                return creationFailure(folder, shown, error);
             next.reset(::openat(current.get(), name.constData(), kOpenFolder | O_NOFOLLOW));
         }
-        if (next.get() < 0)
-            return openFailure(folder, current.get(), name, shown, errno);
+        if (next.get() < 0) {
+            const int error = errno;
+            return openFailure(folder, current.get(), name, shown, error);
+        }
         // The process's umask may have taken bits away from a folder made here.
         if (made)
             ::fchmod(next.get(), kPrivateMode);
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (::fstat(next.get(), &status) != 0)
             return Failure{QStringLiteral("The folder '%1' cannot be opened: %2.")
                                .arg(folder, errorText(errno)),
@@ -217,12 +215,8 @@ bool PrivateFolder::removeIfEmpty() const
     if (m_folder < 0 || m_parent < 0)
         return false;
     // Only the folder that was opened goes, not whatever may have been put in its place.
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
+    struct stat opened = {};
+    struct stat named = {};
     if (::fstat(m_folder, &opened) != 0 ||
         ::fstatat(m_parent, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
@@ -271,9 +265,7 @@ void removeFilesIn(int folderDescriptor)
     }
     ::closedir(dir);
     for (const QByteArray& name : names) {
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (::fstatat(folderDescriptor, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
             S_ISDIR(status.st_mode))
             continue; // subfolders stay with their contents

@@ -256,9 +256,7 @@ class TestPluginFolders : public QObject
                                          "another user.")
                               .arg(working, home.path(folder)));
         QCOMPARE(entries(working), QStringList{"photo.jpg"});
-        struct stat status
-        {
-        };
+        struct stat status = {};
         QVERIFY(::stat(QFile::encodeName(home.path(folder)).constData(), &status) == 0);
         QCOMPARE(status.st_uid, nobody);
         QCOMPARE(permissions(working), kOwnerOnly);
