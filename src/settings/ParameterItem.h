@@ -58,7 +58,7 @@ class ParameterItem : public QObject
     QString displayName() const { return m_displayName; }
     void setDisplayName(const QString& name) { m_displayName = name; }
 
-    // Copies ParameterName, CurrentValue and DefaultValue from another parameter, nothing else.
+    // Copies parameterName, currentValue and defaultValue from another parameter, nothing else.
     // Any other source throws SettingsError "Cannot assign a <source> to a ParameterItem".
     void assign(const QObject* source);
 

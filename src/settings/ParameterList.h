@@ -28,7 +28,7 @@ class ParameterList : public QObject
     // - 1.
     ParameterItem& items(int index) const;
     ParameterItem& operator[](int index) const { return items(index); }
-    // Index of the first item whose ParameterName equals name exactly, or -1.
+    // Index of the first item whose parameterName equals name exactly, or -1.
     int indexOf(const QString& name) const;
 
     // Appends a new item, which starts with the owning parameter's storage flags.

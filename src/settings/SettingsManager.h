@@ -68,7 +68,7 @@ class SettingsManager : public QObject
 
     // Reads the shell-folder lists (unless ReadOnRequest; entries are appended, so open once),
     // sets BaseKey and loads the tree: every stored branch's key is created, every stored
-    // parameter's value read into CurrentValue, and every missing default written. Parameters
+    // parameter's value read into currentValue, and every missing default written. Parameters
     // marked LoadOnRequest, and everything below them, are passed over.
     void openStore();
 
@@ -77,9 +77,9 @@ class SettingsManager : public QObject
     // As above, with a Null or Empty result replaced by fallback.
     Variant readParameter(const QString& path, const Variant& fallback);
     // Stores value, converted to the parameter's type, unless sameVariant says it equals the
-    // parameter's CurrentValue; afterwards CurrentValue is value. A parameter stored nowhere
+    // parameter's currentValue; afterwards currentValue is value. A parameter stored nowhere
     // is left alone. When the key cannot be opened or created the write fails with "Failed to
-    // set data for '<name>'" and CurrentValue stays as it was.
+    // set data for '<name>'" and currentValue stays as it was.
     void writeParameter(const QString& path, const Variant& value);
     // The parameter a path names, resolved as readParameter and writeParameter resolve it.
     ParameterItem& findParameter(const QString& path) const;
