@@ -377,6 +377,72 @@ class TestCabinet : public QObject
         QCOMPARE(testsupport::readFile(root + QStringLiteral("/destination/c.txt")), c);
     }
 
+    // Random damage to a real cabinet's headers, names and data: every operation fails
+    // cleanly or works, and nothing appears outside the destination.
+    void damagedCabinetsNeverWriteOutside()
+    {
+        const QString base = make("base.TPK",
+                                  {{"message.htm", QByteArray("<p>design</p>").repeated(40)},
+                                   {"images\\frame.gif", noise(3000)},
+                                   {"..x", "dots"},
+                                   {"preview.jpg", noise(500)}},
+                                  true);
+        const QByteArray original = testsupport::readFile(base);
+        QVERIFY(!original.isEmpty());
+        const QString root = sandbox("mutations");
+        const QString destination = root + QStringLiteral("/destination");
+        const QString outsideBefore =
+            testsupport::treeSnapshot(root + QStringLiteral("/outside")).join(u'\n');
+        QRandomGenerator random(20240611);
+        const QString mutated = cabinetPath("mutated.TPK");
+        int opened = 0;
+        int unpacked = 0;
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes = original;
+            const int changes = 1 + random.bounded(4);
+            for (int c = 0; c < changes; ++c) {
+                // Mostly the headers and the file list, where the names are.
+                const qsizetype span =
+                    random.bounded(4) == 0 ? bytes.size() : qMin<qsizetype>(160, bytes.size());
+                const qsizetype at = random.bounded(int(span));
+                const int kind = random.bounded(4);
+                if (kind == 0)
+                    bytes[at] = char(random.bounded(256));
+                else if (kind == 1)
+                    bytes[at] = "./\\:."[random.bounded(5)];
+                else if (kind == 2)
+                    bytes[at] = char(bytes[at] ^ (1 << random.bounded(8)));
+                else
+                    bytes.truncate(at + 1);
+            }
+            QFile file(mutated);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+
+            Result<std::unique_ptr<Cabinet>> cabinet = Cabinet::open(mutated);
+            if (!cabinet)
+                continue;
+            ++opened;
+            for (int i = 0; i < (*cabinet)->entries().size(); ++i)
+                (void)(*cabinet)->read(i, 1 << 20);
+            if ((*cabinet)->extractAll(destination).ok())
+                ++unpacked;
+            QCOMPARE(testsupport::treeSnapshot(root + QStringLiteral("/outside")).join(u'\n'),
+                     outsideBefore);
+            QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList({"destination", "outside"}));
+            QCOMPARE(QDir(m_dir.path())
+                         .entryList({"x", "*.gif", "*.htm"}, QDir::AllEntries | QDir::Hidden),
+                     QStringList());
+        }
+        qInfo("%d of 400 damaged cabinets opened, %d unpacked", opened, unpacked);
+        // The damage is varied enough that both outcomes happen.
+        QVERIFY(opened > 0);
+        QVERIFY(unpacked > 0);
+        QVERIFY(unpacked < 400);
+    }
+
     void entryPaths_data()
     {
         QTest::addColumn<QString>("storedName");
