@@ -1,0 +1,80 @@
+#include "platform/xml/XmlDocument.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+namespace mv {
+
+namespace {
+
+Failure malformed(const QString& detail)
+{
+    return Failure{QStringLiteral("The XML document is not well-formed."), detail};
+}
+
+} // namespace
+
+XmlDocument::XmlDocument(std::shared_ptr<pugi::xml_document> document)
+    : m_document(std::move(document))
+{
+}
+
+Result<XmlDocument> XmlDocument::parse(const QByteArray& data)
+{
+    auto document = std::make_shared<pugi::xml_document>();
+    // parse_default without parse_doctype skips the DTD; pugixml expands no entities of its own.
+    const pugi::xml_parse_result result = document->load_buffer(
+        data.constData(), size_t(data.size()), pugi::parse_default, pugi::encoding_auto);
+    if (!result)
+        return malformed(QStringLiteral("%1 at offset %2")
+                             .arg(QString::fromUtf8(result.description()))
+                             .arg(result.offset));
+    int roots = 0;
+    for (const pugi::xml_node& node : document->children()) {
+        if (node.type() == pugi::node_element)
+            ++roots;
+        else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            return malformed(QStringLiteral("text outside the root element"));
+    }
+    if (roots != 1)
+        return malformed(QStringLiteral("%1 root elements").arg(roots));
+    return XmlDocument(std::move(document));
+}
+
+Result<XmlDocument> XmlDocument::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("The file \"%1\" cannot be read.").arg(path),
+                       file.errorString()};
+    if (file.size() > MaxFileSize)
+        return Failure{QStringLiteral("The file \"%1\" is too large.").arg(path),
+                       QStringLiteral("%1 bytes").arg(file.size())};
+    Result<XmlDocument> document = parse(file.readAll());
+    if (!document)
+        return Failure{QStringLiteral("The file \"%1\" is not well-formed XML.").arg(path),
+                       document.failure().detail};
+    return document;
+}
+
+QString XmlDocument::rootName() const
+{
+    return QString::fromUtf8(m_document->document_element().name());
+}
+
+std::optional<QString> XmlDocument::childText(const QString& name) const
+{
+    const QByteArray wanted = name.toUtf8();
+    const pugi::xml_node child = m_document->document_element().child(wanted.constData());
+    if (!child)
+        return std::nullopt;
+    QString text;
+    for (const pugi::xml_node& node : child.children()) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += QString::fromUtf8(node.value());
+    }
+    return text;
+}
+
+} // namespace mv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace mv {
+
+// The picture an image of a design asks for while the design is loaded into the editor: the
+// source text names a file of the working folder ("images/frame.gif" or "images\frame.gif";
+// names compared without regard to letter case, as the designs expect). Only JPEG (".jpg",
+// ".jpeg", ".jpe"), BMP (".bmp") and GIF (".gif") files are loaded, by the extension of the
+// name, in any letter case.
+//
+// Nothing, so that the editor draws its placeholder, when the name leads outside the working
+// folder (absolute, a drive letter, "..", through a symbolic link), names another kind of
+// file, or when the file is missing, is not a regular file or cannot be decoded.
+std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QString& source);
+
+} // namespace mv

@@ -1,0 +1,235 @@
+#include "templates/TemplateCatalogue.h"
+
+#include "platform/cabinet/Cabinet.h"
+#include "platform/cabinet/CabinetEntryPath.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "templates/LetterContent.h"
+#include "templates/TemplateDescription.h"
+#include "templates/TemplatePictures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace mv {
+
+namespace {
+
+constexpr char PreviewEntry[] = "preview.jpg";
+constexpr char DesignEntry[] = "message.htm";
+constexpr char DescriptionEntry[] = "main.xml";
+constexpr char LetterContentEntry[] = "content.ini";
+
+// Sizes beyond which these small entries are not read: a package that claims more is not
+// what the list can use.
+constexpr qint64 MaxPreviewSize = 8 * 1024 * 1024;
+constexpr qint64 MaxDesignSize = 8 * 1024 * 1024;
+constexpr qint64 MaxDescriptionSize = 1024 * 1024;
+constexpr qint64 MaxLetterContentSize = 1024 * 1024;
+constexpr int MaxPreviewSide = 256;
+
+QString upperSuffix(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot).toUpper();
+}
+
+bool isPackageSuffix(const QString& suffix)
+{
+    return suffix == u".TPK" || suffix == u".CAB";
+}
+
+QStringList candidateFiles(const QString& folder, bool packages)
+{
+    QStringList files;
+    if (folder.isEmpty())
+        return files;
+    const QDir dir(folder);
+    // QDir::Files without Hidden and System: ordinary files, no dot files, devices or pipes.
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString suffix = upperSuffix(info.fileName());
+        if (suffix == u".IMF" || (packages && isPackageSuffix(suffix)))
+            files.append(info.absoluteFilePath());
+    }
+    return files;
+}
+
+// Every entry must stay inside the folder it is unpacked into, or the package cannot be
+// applied; such a package is left out of the list rather than failing when chosen.
+bool namesStayInside(const Cabinet& cabinet)
+{
+    return std::all_of(cabinet.entries().begin(), cabinet.entries().end(),
+                       [](const CabinetEntry& entry) { return cabinetEntryPath(entry.name).ok(); });
+}
+
+QImage decodePreview(const QByteArray& jpeg)
+{
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return {};
+    if (size.width() > MaxPreviewSide || size.height() > MaxPreviewSide)
+        reader.setScaledSize(size.scaled(MaxPreviewSide, MaxPreviewSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<TemplateItem> examinePackage(const QString& path)
+{
+    Result<std::unique_ptr<Cabinet>> opened = Cabinet::open(path);
+    if (!opened)
+        return std::nullopt;
+    const Cabinet& cabinet = **opened;
+
+    QStringList required{QLatin1String(PreviewEntry), QLatin1String(DesignEntry)};
+    cabinet.forEachEntry([&](const CabinetEntry& entry, bool& stop) {
+        matchRequiredEntry(required, entry.name, stop);
+    });
+    if (!required.isEmpty() || !namesStayInside(cabinet))
+        return std::nullopt;
+
+    const int design = cabinet.lastIndexOf(QLatin1String(DesignEntry));
+    const int preview = cabinet.lastIndexOf(QLatin1String(PreviewEntry));
+    const int description = cabinet.lastIndexOf(QLatin1String(DescriptionEntry));
+
+    // Read in stored order: decompression runs forward through a folder of the cabinet.
+    QList<int> order{design, preview};
+    if (description >= 0)
+        order.append(description);
+    std::sort(order.begin(), order.end());
+
+    TemplateItem item;
+    item.packagePath = path;
+    for (const int index : std::as_const(order)) {
+        if (index == design) {
+            if (!cabinet.read(design, MaxDesignSize))
+                return std::nullopt; // the design cannot be unpacked: the package is of no use
+        } else if (index == description) {
+            if (const Result<QByteArray> xml = cabinet.read(description, MaxDescriptionSize))
+                item.displayName = templateDisplayName(*xml);
+        } else if (const Result<QByteArray> jpeg = cabinet.read(preview, MaxPreviewSize)) {
+            item.preview = decodePreview(*jpeg);
+            item.showsPlaceholder = item.preview.isNull();
+        }
+    }
+    if (item.displayName.isEmpty())
+        item.displayName = QFileInfo(path).fileName();
+    return item;
+}
+
+std::optional<TemplateItem> examineLetter(const QString& path)
+{
+    Result<std::unique_ptr<Cabinet>> opened = Cabinet::open(path);
+    if (!opened)
+        return std::nullopt;
+    const Cabinet& cabinet = **opened;
+    const int index = cabinet.lastIndexOf(QLatin1String(LetterContentEntry));
+    if (index < 0 || !namesStayInside(cabinet))
+        return std::nullopt;
+    const Result<QByteArray> ini = cabinet.read(index, MaxLetterContentSize);
+    if (!ini)
+        return std::nullopt;
+    const std::optional<LetterContent> content = readLetterContent(*ini);
+    if (!content || !content->isLetter())
+        return std::nullopt;
+
+    TemplateItem item;
+    item.packagePath = path;
+    item.isLetter = true;
+    item.displayName = content->display.trimmed();
+    if (item.displayName.isEmpty())
+        item.displayName = QFileInfo(path).fileName();
+    return item;
+}
+
+bool byDisplayName(const TemplateItem& a, const TemplateItem& b)
+{
+    if (const int c = a.displayName.compare(b.displayName, Qt::CaseInsensitive))
+        return c < 0;
+    if (const int c = a.displayName.compare(b.displayName, Qt::CaseSensitive))
+        return c < 0;
+    return a.packagePath < b.packagePath;
+}
+
+TemplateItem blankItem()
+{
+    TemplateItem blank;
+    blank.displayName = QStringLiteral("Blank");
+    blank.preview = drawBlankEntryPreview();
+    blank.showsPlaceholder = false;
+    return blank;
+}
+
+} // namespace
+
+QString templatesFolder(const QString& moduleFolder)
+{
+    return QDir(moduleFolder).filePath(QStringLiteral("Templates"));
+}
+
+QString lettersFolder()
+{
+    try {
+        Registry registry(RegistryRoot::LocalMachine, RegistryAccess::Read);
+        if (!registry.openKey(QStringLiteral("SOFTWARE\\IncrediMail"), false))
+            return {};
+        const QString value = QStringLiteral("CommonDataPath");
+        if (!registry.valueExists(value))
+            return {};
+        const QString common = registry.readString(value);
+        if (common.isEmpty())
+            return {};
+        return QDir(common).filePath(QStringLiteral("Letter"));
+    } catch (const RegistryError&) {
+        return {};
+    }
+}
+
+TemplateFolders templateFolders(const QString& moduleFolder)
+{
+    return TemplateFolders{templatesFolder(moduleFolder), lettersFolder()};
+}
+
+void matchRequiredEntry(QStringList& required, const QString& entryName, bool& stop)
+{
+    for (qsizetype i = 0; i < required.size(); ++i) {
+        if (required.at(i).compare(entryName, Qt::CaseInsensitive) == 0) {
+            required.removeAt(i);
+            break;
+        }
+    }
+    stop = required.isEmpty();
+}
+
+QList<TemplateItem> buildTemplateCatalogue(const TemplateFolders& folders)
+{
+    QList<TemplateItem> packages;
+    QList<TemplateItem> letters;
+    QStringList candidates = candidateFiles(folders.templates, true);
+    candidates += candidateFiles(folders.letters, false);
+    for (const QString& path : std::as_const(candidates)) {
+        if (upperSuffix(QFileInfo(path).fileName()) == u".IMF") {
+            if (std::optional<TemplateItem> letter = examineLetter(path))
+                letters.append(std::move(*letter));
+        } else if (std::optional<TemplateItem> package = examinePackage(path)) {
+            packages.append(std::move(*package));
+        }
+    }
+    std::stable_sort(packages.begin(), packages.end(), byDisplayName);
+    std::stable_sort(letters.begin(), letters.end(), byDisplayName);
+
+    QList<TemplateItem> catalogue{blankItem()};
+    catalogue += packages;
+    catalogue += letters;
+    return catalogue;
+}
+
+} // namespace mv
