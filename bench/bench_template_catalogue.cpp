@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i)
         times.push_back(timeOnce());
     std::sort(times.begin(), times.end());
-    std::printf("entries=%lld first=%.3f median=%.3f fastest=%.3f\n", static_cast<long long>(entries),
-                first, times[times.size() / 2], times.front());
+    std::printf("entries=%lld first=%.3f median=%.3f fastest=%.3f\n",
+                static_cast<long long>(entries), first, times[times.size() / 2], times.front());
     return 0;
 }
