@@ -195,7 +195,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
 
   private:
     // State of one run.
-    std::unique_ptr<TAMSettingsManager> AMSettingsManager;
+    std::unique_ptr<SettingsManager> AMSettingsManager;
     PluginFolders Folders;
     mv::MailSettings MailSettings;
     QStringList TemplateFiles;

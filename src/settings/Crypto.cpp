@@ -1,5 +1,7 @@
 #include "settings/Crypto.h"
 
+#include "settings/WipeSecret.h"
+
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -17,28 +19,28 @@ constexpr int kKeyBytes = 16; // the whole MD5 digest
 // needs on OpenSSL 3) out of the rest of the process, and nothing outlives the call.
 struct Cipher
 {
-    OSSL_LIB_CTX* Context = nullptr;
-    OSSL_PROVIDER* Default = nullptr;
-    OSSL_PROVIDER* Legacy = nullptr;
-    EVP_MD* Md5 = nullptr;
-    EVP_MD_CTX* Hash = nullptr;
-    EVP_CIPHER* Rc4 = nullptr;
-    EVP_CIPHER_CTX* Key = nullptr;
+    OSSL_LIB_CTX* context = nullptr;
+    OSSL_PROVIDER* defaultProvider = nullptr;
+    OSSL_PROVIDER* legacyProvider = nullptr;
+    EVP_MD* md5 = nullptr;
+    EVP_MD_CTX* hash = nullptr;
+    EVP_CIPHER* rc4 = nullptr;
+    EVP_CIPHER_CTX* key = nullptr;
 
     Cipher() = default;
     Cipher(const Cipher&) = delete;
     Cipher& operator=(const Cipher&) = delete;
     ~Cipher()
     {
-        EVP_CIPHER_CTX_free(Key);
-        EVP_CIPHER_free(Rc4);
-        EVP_MD_CTX_free(Hash);
-        EVP_MD_free(Md5);
-        if (Legacy)
-            OSSL_PROVIDER_unload(Legacy);
-        if (Default)
-            OSSL_PROVIDER_unload(Default);
-        OSSL_LIB_CTX_free(Context);
+        EVP_CIPHER_CTX_free(key);
+        EVP_CIPHER_free(rc4);
+        EVP_MD_CTX_free(hash);
+        EVP_MD_free(md5);
+        if (legacyProvider)
+            OSSL_PROVIDER_unload(legacyProvider);
+        if (defaultProvider)
+            OSSL_PROVIDER_unload(defaultProvider);
+        OSSL_LIB_CTX_free(context);
     }
 };
 
@@ -61,54 +63,57 @@ QString takeLibraryErrors()
 
 void acquireCipher(Cipher& cipher, const QByteArray& passPhrase, bool encrypt)
 {
-    cipher.Context = OSSL_LIB_CTX_new();
-    if (!cipher.Context)
+    cipher.context = OSSL_LIB_CTX_new();
+    if (!cipher.context)
         fail("CryptAcquireContext (ERROR_NOT_ENOUGH_MEMORY)");
-    cipher.Default = OSSL_PROVIDER_load(cipher.Context, "default");
-    cipher.Legacy = OSSL_PROVIDER_load(cipher.Context, "legacy");
-    if (!cipher.Default || !cipher.Legacy)
+    cipher.defaultProvider = OSSL_PROVIDER_load(cipher.context, "default");
+    cipher.legacyProvider = OSSL_PROVIDER_load(cipher.context, "legacy");
+    if (!cipher.defaultProvider || !cipher.legacyProvider)
         fail("CryptAcquireContext (NTE_PROV_DLL_NOT_FOUND)");
 
-    cipher.Md5 = EVP_MD_fetch(cipher.Context, "MD5", nullptr);
-    cipher.Hash = EVP_MD_CTX_new();
-    if (!cipher.Md5 || !cipher.Hash || !EVP_DigestInit_ex2(cipher.Hash, cipher.Md5, nullptr))
+    cipher.md5 = EVP_MD_fetch(cipher.context, "MD5", nullptr);
+    cipher.hash = EVP_MD_CTX_new();
+    if (!cipher.md5 || !cipher.hash || !EVP_DigestInit_ex2(cipher.hash, cipher.md5, nullptr))
         fail("CryptCreateHash");
-    if (!EVP_DigestUpdate(cipher.Hash, passPhrase.constData(), size_t(passPhrase.size())))
+    if (!EVP_DigestUpdate(cipher.hash, passPhrase.constData(), size_t(passPhrase.size())))
         fail("CryptHashData");
 
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestSize = 0;
-    cipher.Rc4 = EVP_CIPHER_fetch(cipher.Context, "RC4", nullptr);
-    cipher.Key = EVP_CIPHER_CTX_new();
+    cipher.rc4 = EVP_CIPHER_fetch(cipher.context, "RC4", nullptr);
+    cipher.key = EVP_CIPHER_CTX_new();
     const bool derived =
-        EVP_DigestFinal_ex(cipher.Hash, digest, &digestSize) && digestSize == kKeyBytes &&
-        cipher.Rc4 && cipher.Key && EVP_CIPHER_get_key_length(cipher.Rc4) == kKeyBytes &&
-        EVP_CipherInit_ex2(cipher.Key, cipher.Rc4, digest, nullptr, encrypt ? 1 : 0, nullptr);
+        EVP_DigestFinal_ex(cipher.hash, digest, &digestSize) && digestSize == kKeyBytes &&
+        cipher.rc4 && cipher.key && EVP_CIPHER_get_key_length(cipher.rc4) == kKeyBytes &&
+        EVP_CipherInit_ex2(cipher.key, cipher.rc4, digest, nullptr, encrypt ? 1 : 0, nullptr);
     OPENSSL_cleanse(digest, sizeof digest);
     if (!derived)
         fail("CryptDeriveKey");
 }
 
-QByteArray transform(const QByteArray& input, const QString& passPhrase, bool encrypt)
+// Writes the transformed input into output, which the caller owns and wipes: it holds the
+// plain text when decrypting.
+void transform(const QByteArray& input, const QString& passPhrase, bool encrypt, QByteArray& output)
 {
     ERR_clear_error();
     Cipher cipher;
-    acquireCipher(cipher, passPhrase.toUtf8(), encrypt);
+    QByteArray phrase = passPhrase.toUtf8();
+    const ScopedWipe wipePhrase(phrase);
+    acquireCipher(cipher, phrase, encrypt);
     const char* step = encrypt ? "CryptEncrypt" : "CryptDecrypt";
-    QByteArray output(input.size(), '\0');
+    output = QByteArray(input.size(), '\0');
     int written = 0;
     if (!input.isEmpty() &&
-        (!EVP_CipherUpdate(cipher.Key, reinterpret_cast<unsigned char*>(output.data()), &written,
+        (!EVP_CipherUpdate(cipher.key, reinterpret_cast<unsigned char*>(output.data()), &written,
                            reinterpret_cast<const unsigned char*>(input.constData()),
                            int(input.size())) ||
          written != input.size()))
         fail(step);
     int tail = 0;
-    if (!EVP_CipherFinal_ex(cipher.Key, reinterpret_cast<unsigned char*>(output.data()) + written,
+    if (!EVP_CipherFinal_ex(cipher.key, reinterpret_cast<unsigned char*>(output.data()) + written,
                             &tail) ||
         tail != 0)
         fail(step);
-    return output;
 }
 
 } // namespace
@@ -120,13 +125,18 @@ CryptError::CryptError(const QString& message, const QString& detail)
 
 QString encryptString(const QString& text, const QString& passPhrase)
 {
-    const QByteArray cipher = transform(text.toUtf8(), passPhrase, true);
+    QByteArray plain = text.toUtf8();
+    const ScopedWipe wipePlain(plain);
+    QByteArray cipher;
+    transform(plain, passPhrase, true, cipher);
     return QString::fromLatin1(cipher.constData(), cipher.size());
 }
 
 QString decryptString(const QString& cipherText, const QString& passPhrase)
 {
-    const QByteArray plain = transform(cipherText.toLatin1(), passPhrase, false);
+    QByteArray plain;
+    const ScopedWipe wipePlain(plain);
+    transform(cipherText.toLatin1(), passPhrase, false, plain);
     return QString::fromUtf8(plain.constData(), plain.size());
 }
 

@@ -24,9 +24,12 @@ class CryptError : public std::runtime_error
 // RC4 with a 128-bit key that is the MD5 digest of the pass phrase's UTF-8 bytes; the key stream
 // starts afresh on every call, so the same text always gives the same cipher text.
 //
-// EncryptString takes the text's UTF-8 bytes and returns the cipher bytes as a string of one
+// encryptString takes the text's UTF-8 bytes and returns the cipher bytes as a string of one
 // character (U+0000 to U+00FF) per byte: as many characters as the text has UTF-8 bytes, zero
-// characters included. DecryptString reverses it. The empty text gives the empty text.
+// characters included. decryptString reverses it. The empty text gives the empty text.
+//
+// The copies these make of a plain text are wiped before they are freed; the plain text that
+// decryptString returns is the caller's to wipe (WipeSecret.h) when it is no longer needed.
 QString encryptString(const QString& text, const QString& passPhrase);
 QString decryptString(const QString& cipherText, const QString& passPhrase);
 

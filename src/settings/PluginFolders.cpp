@@ -1,22 +1,20 @@
-#include "settings/PluginSettings.h"
+#include "settings/PluginFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mv {
 
 namespace {
 
-// The working folder holds the user's photos while the composer is open.
-constexpr mode_t kWorkingFolderMode = 0700;
-
 // A shell-folder entry as the start of a path: with one trailing "/" (a missing entry gives "/").
-QString prefix(const TAMSettingsManager& store, int index)
+QString prefix(const SettingsManager& store, int index)
 {
     QString entry = store.personalFolders().value(index);
     if (!entry.endsWith(QLatin1Char('/')))
@@ -24,25 +22,40 @@ QString prefix(const TAMSettingsManager& store, int index)
     return entry;
 }
 
+// Every folder the plug-in makes is the user's alone.
 void makeFolder(const QString& folder)
 {
     if (!folder.isEmpty())
-        QDir().mkpath(folder);
+        makePrivateFolders(folder);
+}
+
+// The working folder as the user's cache folder and the part below it that the plug-in makes.
+std::pair<QString, QString> splitWorkingFolder(const QString& folder)
+{
+    const QString below = QLatin1String(kWorkingFolderBelowCache);
+    const qsizetype cut = folder.size() - below.size();
+    if (folder.endsWith(below) && cut > 0 && folder.at(cut - 1) == QLatin1Char('/'))
+        return {cut == 1 ? QStringLiteral("/") : folder.left(cut - 1), below};
+    // Any other folder: its parent is taken as given, only the folder itself is checked.
+    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QString(), folder};
+    return {slash == 0 ? QStringLiteral("/") : folder.left(slash), folder.mid(slash + 1)};
 }
 
 } // namespace
 
-QString workingFolder(const TAMSettingsManager& store)
+QString workingFolder(const SettingsManager& store)
 {
-    return prefix(store, 14) + QStringLiteral("Temp/Vistrel/Mailvane");
+    return prefix(store, 14) + QLatin1String(kWorkingFolderBelowCache);
 }
 
-QString userDataFolder(const TAMSettingsManager& store)
+QString userDataFolder(const SettingsManager& store)
 {
     return prefix(store, 15) + QStringLiteral("Vistrel/Mailvane");
 }
 
-QString settingsFolder(const TAMSettingsManager& store)
+QString settingsFolder(const SettingsManager& store)
 {
     return prefix(store, 0) + store.companyName() + QLatin1Char('/') + store.productName();
 }
@@ -62,47 +75,48 @@ QString moduleFolder(const void* address)
 
 void clearFolder(const QString& folder)
 {
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
+    if (folder.isEmpty())
         return;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            continue; // subfolders stay with their contents
-        // Unlinking needs no write right on the file itself, so read-only files go as well;
-        // a symbolic link goes as a link, its target stays.
-        QFile::remove(entry.absoluteFilePath());
-    }
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    removeFilesIn(fd);
+    ::close(fd);
 }
 
-void openPluginStore(TAMSettingsManager& store)
+Result<PrivateFolder> openWorkingFolder(const PluginFolders& folders, bool create)
 {
-    store.openStore();
+    if (folders.WorkingFolder.isEmpty())
+        return Failure{QStringLiteral("The working folder is not known yet."), QString()};
+    const auto [base, below] = splitWorkingFolder(folders.WorkingFolder);
+    return PrivateFolder::open(base, below, create);
 }
 
-void buildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders)
+void buildFolderPaths(const SettingsManager& store, PluginFolders& folders)
 {
     folders.WorkingFolder = workingFolder(store);
     folders.UserDataFolder = userDataFolder(store);
 }
 
-void createSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders)
+void createSettingsFolder(const SettingsManager& store, PluginFolders& folders)
 {
     folders.SettingsFolder = settingsFolder(store);
     makeFolder(folders.SettingsFolder);
 }
 
-void createWorkingFolder(const PluginFolders& folders)
+Status createWorkingFolder(const PluginFolders& folders)
 {
-    makeFolder(folders.WorkingFolder);
-    if (QFileInfo(folders.WorkingFolder).isDir())
-        ::chmod(QFile::encodeName(folders.WorkingFolder).constData(), kWorkingFolderMode);
+    const Result<PrivateFolder> folder = openWorkingFolder(folders, true);
+    if (!folder)
+        return folder.failure();
+    return {};
 }
 
 void clearWorkingFolder(const PluginFolders& folders)
 {
-    clearFolder(folders.WorkingFolder);
+    if (const Result<PrivateFolder> folder = openWorkingFolder(folders))
+        folder->removeFiles();
 }
 
 void setModuleFolder(PluginFolders& folders, const void* addressInPlugin)
@@ -117,9 +131,11 @@ void createUserDataFolder(const PluginFolders& folders)
 
 void removeWorkingFolder(const PluginFolders& folders)
 {
-    clearFolder(folders.WorkingFolder);
-    if (!folders.WorkingFolder.isEmpty())
-        QDir().rmdir(folders.WorkingFolder); // fails, as meant, while subfolders remain
+    const Result<PrivateFolder> folder = openWorkingFolder(folders);
+    if (!folder)
+        return;
+    folder->removeFiles();
+    folder->removeIfEmpty(); // fails, as meant, while subfolders remain
 }
 
 } // namespace mv

@@ -3,15 +3,18 @@
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 
+#include <limits>
+#include <utility>
+
 namespace mv {
 
 namespace {
 
 struct ParameterDefinition
 {
-    const char* Name;
-    TRegistryType Type;
-    Variant Default; // Empty: no default, nothing written on a first run
+    const char* name;
+    ParameterType type;
+    Variant defaultValue; // Empty: no default, nothing written on a first run
 };
 
 const std::vector<ParameterDefinition>& generalParameters()
@@ -45,7 +48,7 @@ const std::vector<ParameterDefinition>& deliveryParameters()
     return parameters;
 }
 
-void setUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType type)
+void setUpPersonal(ParameterItem& item, const QString& name, ParameterType type)
 {
     item.setParameterName(name);
     item.setParameterType(type);
@@ -56,32 +59,47 @@ void setUpPersonal(TAMApplParamItem& item, const QString& name, TRegistryType ty
     item.setCaption(name);
 }
 
-void addChildren(TAMApplParamItem& branch, const std::vector<ParameterDefinition>& definitions)
+void addChildren(ParameterItem& branch, const std::vector<ParameterDefinition>& definitions)
 {
     for (const ParameterDefinition& definition : definitions) {
-        TAMApplParamItem& item = branch.parameters().add();
-        setUpPersonal(item, QLatin1String(definition.Name), definition.Type);
-        item.setDefaultValue(definition.Default);
+        ParameterItem& item = branch.parameters().add();
+        setUpPersonal(item, QLatin1String(definition.name), definition.type);
+        item.setDefaultValue(definition.defaultValue);
     }
 }
 
-QString readText(TAMSettingsManager& store, const char* path)
+QString readText(SettingsManager& store, const char* path)
 {
     return store.readParameter(QLatin1String(path), QString()).toString();
 }
 
+// A path as the store resolves it, so that "General. Password" is recognised as well.
 QString normalizedPath(const QString& path)
 {
-    QStringList elements;
-    for (const QString& element : path.split(QLatin1Char('.'))) {
-        const QString trimmed = element.trimmed();
-        if (!trimmed.isEmpty())
-            elements << trimmed;
-    }
-    return elements.join(QLatin1Char('.'));
+    return SettingsManager::pathElements(path).join(QLatin1Char('.'));
 }
 
 } // namespace
+
+std::optional<IntegerRange> integerRange(const QString& path)
+{
+    constexpr qint32 kLargest = std::numeric_limits<qint32>::max();
+    static const std::pair<const char*, IntegerRange> ranges[] = {
+        {param::ResizeWidth, {1, 65535, "a width from 1 to 65535 pixels"}},
+        {param::ResizeHeight, {1, 65535, "a height from 1 to 65535 pixels"}},
+        {param::ResizeQuality, {0, 10, "a quality from 0 to 10"}},
+        {param::SMTPPort, {1, 65535, "a port number from 1 to 65535"}},
+        {param::SecureConnectionType, {0, 3, "0 (none), 1 (TLS if available), 2 (TLS) or 3 (SSL)"}},
+        {param::ConnectTimeout, {1, kLargest, "a number of seconds above 0"}},
+        {param::ReplyTimeout, {1, kLargest, "a number of seconds above 0"}},
+    };
+    const QString normalized = normalizedPath(path);
+    for (const auto& [name, range] : ranges) {
+        if (normalized == QLatin1String(name))
+            return range;
+    }
+    return std::nullopt;
+}
 
 bool isPasswordParameter(const QString& path)
 {
@@ -90,9 +108,9 @@ bool isPasswordParameter(const QString& path)
            normalized == QLatin1String(param::SMTPPassword);
 }
 
-std::unique_ptr<TAMSettingsManager> createPluginSettingsManager()
+std::unique_ptr<SettingsManager> createPluginSettingsManager()
 {
-    auto store = std::make_unique<TAMSettingsManager>();
+    auto store = std::make_unique<SettingsManager>();
     store->setObjectName(QStringLiteral("AMSettingsManager"));
     store->beginLoading();
     store->setCompanyName(QLatin1String(kCompanyName));
@@ -101,19 +119,24 @@ std::unique_ptr<TAMSettingsManager> createPluginSettingsManager()
     store->setReadOnRequest(false);
     store->setCreateOnNoExist(false);
 
-    TAMApplParamItem& general = store->parameters().add();
+    ParameterItem& general = store->parameters().add();
     setUpPersonal(general, QStringLiteral("General"), rtBinaryData);
     addChildren(general, generalParameters());
 
     // Loaded on request, so that opening the store leaves it alone: its key appears only when
     // one of its values is written, and a first run writes exactly what it always wrote.
-    TAMApplParamItem& delivery = store->parameters().add();
+    ParameterItem& delivery = store->parameters().add();
     setUpPersonal(delivery, QStringLiteral("Delivery"), rtBinaryData);
     delivery.setLoadOnRequest(true);
     addChildren(delivery, deliveryParameters());
     store->setActive(true);
     store->endLoading();
     return store;
+}
+
+void openPluginStore(SettingsManager& store)
+{
+    store.openStore();
 }
 
 QString passPhrase()
@@ -129,7 +152,7 @@ QString passPhrase()
     return QLatin1String(kDefaultPassPhrase);
 }
 
-void readMailSettings(TAMSettingsManager& store, MailSettings& settings)
+void readMailSettings(SettingsManager& store, MailSettings& settings)
 {
     settings.UserName = readText(store, param::UserName);
     settings.Password = readText(store, param::Password);
@@ -150,12 +173,12 @@ void readMailSettings(TAMSettingsManager& store, MailSettings& settings)
     settings.FromName = readText(store, param::FromName);
 }
 
-void writePassword(TAMSettingsManager& store, const QString& path, const QString& plainText)
+void writePassword(SettingsManager& store, const QString& path, const QString& plainText)
 {
     store.writeParameter(path, encryptString(plainText, passPhrase()));
 }
 
-void writeMailSettings(TAMSettingsManager& store, const MailSettings& settings)
+void writeMailSettings(SettingsManager& store, const MailSettings& settings)
 {
     store.writeParameter(QLatin1String(param::UserName), settings.UserName);
     writePassword(store, QLatin1String(param::Password), settings.Password);

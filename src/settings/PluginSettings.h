@@ -1,15 +1,17 @@
 #pragma once
 
 #include "settings/MailSettings.h"
-#include "settings/TAMSettingsManager.h"
+#include "settings/PluginFolders.h"
+#include "settings/SettingsManager.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace mv {
 
-// The plug-in's settings store and folders.
+// The plug-in's settings store (its folders are in PluginFolders.h).
 //
 // The store lives under "\Software\mailvane.org\Mailvane PlugIn\1.0" of the user's hive; its
 // branch "General" holds the fourteen parameters below, addressed as "General.<name>".
@@ -20,10 +22,8 @@ namespace mv {
 // leaves the store exactly as before: its values are read when asked for and its key is made
 // on the first write.
 //
-// Errors: the store's errors (std::runtime_error subclasses, see TAMSettingsManager.h) and
-// CryptError (Crypto.h) reach the caller uncaught. Folder operations never throw: a folder
-// that cannot be created, a file that cannot be deleted and a folder that cannot be removed are
-// passed over silently.
+// Errors: the store's errors (std::runtime_error subclasses, see SettingsManager.h) and
+// CryptError (Crypto.h) reach the caller uncaught.
 
 inline constexpr char kCompanyName[] = "mailvane.org";
 inline constexpr char kProductName[] = "Mailvane PlugIn";
@@ -55,14 +55,27 @@ inline constexpr char ExtraCAFile[] = "Delivery.ExtraCAFile"; // PEM file of fur
 inline constexpr int kDefaultConnectTimeoutSeconds = 30;
 inline constexpr int kDefaultReplyTimeoutSeconds = 60;
 
+// The whole numbers an integer parameter accepts where not every number makes sense: a port the
+// network cannot use, a secure type that delivery does not know or a time limit that never waits
+// would only fail later, and further from the cause.
+struct IntegerRange
+{
+    qint32 lowest;
+    qint32 highest;
+    const char* accepted; // what to enter, for messages: "a port number from 1 to 65535"
+};
+// The range of an integer parameter (path as the store resolves it), or nothing where any number
+// will do.
+std::optional<IntegerRange> integerRange(const QString& path);
+
 // True for the two parameters that hold cipher text ("General.Password", "General.SMTPPassword").
 bool isPasswordParameter(const QString& path);
 
-// A TAMSettingsManager set up as the composer's AMSettingsManager (object name
+// A SettingsManager set up as the composer's AMSettingsManager (object name
 // "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
 // "General" branch with its fourteen children and the "Delivery" branch with its three. The
-// store is not opened yet (OpenPluginStore).
-std::unique_ptr<TAMSettingsManager> createPluginSettingsManager();
+// store is not opened yet (openPluginStore).
+std::unique_ptr<SettingsManager> createPluginSettingsManager();
 
 // The pass phrase of the stored passwords. It is the value "PassPhrase" (REG_SZ) of the key
 // "\Software\mailvane.org\Mailvane PlugIn\Security" in the machine-wide hive, read-only;
@@ -73,50 +86,16 @@ inline constexpr char kPassPhraseKey[] = "\\Software\\mailvane.org\\Mailvane Plu
 inline constexpr char kPassPhraseValue[] = "PassPhrase";
 QString passPhrase();
 
+// The first step of the composer's creation: reads the shell folders and loads the tree.
+void openPluginStore(SettingsManager& store);
+
 // Fills settings from the store in a fixed order, each field with its fallback (empty strings,
 // port 25, secure type 0, flags false); non-empty passwords are decrypted.
-void readMailSettings(TAMSettingsManager& store, MailSettings& settings);
+void readMailSettings(SettingsManager& store, MailSettings& settings);
 // The inverse: writes every field with writeParameter (unchanged values are skipped), the two
 // passwords encrypted.
-void writeMailSettings(TAMSettingsManager& store, const MailSettings& settings);
+void writeMailSettings(SettingsManager& store, const MailSettings& settings);
 // Writes one password parameter as cipher text under passPhrase().
-void writePassword(TAMSettingsManager& store, const QString& path, const QString& plainText);
-
-// The folders, all with "/" separators and no trailing "/".
-struct PluginFolders
-{
-    QString WorkingFolder;  // per-user temporary files of one composer run (mode 0700)
-    QString UserDataFolder; // history files
-    QString SettingsFolder; // created, holds nothing
-    QString ModuleFolder;   // the plug-in's own folder: templates and server profiles
-};
-
-// Folder builders from the store's personalFolders (an entry gets a trailing "/" unless it
-// has one; an empty or missing entry leaves "/" alone):
-//   WorkingFolder   "Local Settings" (entry 14) + "Temp/Vistrel/Mailvane"
-//   UserDataFolder  "Local AppData" (entry 15) + "Vistrel/Mailvane"
-//   SettingsFolder  "AppData" (entry 0) + CompanyName + "/" + ProductName
-QString workingFolder(const TAMSettingsManager& store);
-QString userDataFolder(const TAMSettingsManager& store);
-QString settingsFolder(const TAMSettingsManager& store);
-// The folder of the module (executable or shared library) that contains address.
-QString moduleFolder(const void* address);
-// Deletes every file directly inside folder, read-only and hidden ones included, symbolic links
-// as links; subfolders stay with their contents.
-void clearFolder(const QString& folder);
-
-// Steps of the composer's creation, in this order (the composer loads its history between
-// BuildFolderPaths and CreateSettingsFolder):
-void openPluginStore(TAMSettingsManager& store);                                    // 1
-void buildFolderPaths(const TAMSettingsManager& store, PluginFolders& folders);     // 2
-void createSettingsFolder(const TAMSettingsManager& store, PluginFolders& folders); // 4
-void createWorkingFolder(const PluginFolders& folders); // 5: with parents, itself mode 0700
-void clearWorkingFolder(const PluginFolders& folders);  // 6
-void setModuleFolder(PluginFolders& folders, const void* addressInPlugin); // 7
-// ... and ReadMailSettings later in the creation.
-
-// Steps of the composer's destruction, in this order:
-void createUserDataFolder(const PluginFolders& folders); // 1: before the history is written
-void removeWorkingFolder(const PluginFolders& folders);  // 2: clear, then remove if empty
+void writePassword(SettingsManager& store, const QString& path, const QString& plainText);
 
 } // namespace mv

@@ -2,7 +2,7 @@
 
 namespace mv {
 
-bool SameVariant(const Variant& a, const Variant& b)
+bool sameVariant(const Variant& a, const Variant& b)
 {
     if (a.isEmpty())
         return b.isEmpty();
@@ -18,7 +18,7 @@ bool SameVariant(const Variant& a, const Variant& b)
         const int inB = index - b.lowBound();
         if (inB < 0 || inB >= b.elements().size())
             return false;
-        if (!SameVariant(a.elements()[index - a.lowBound()], b.elements()[inB]))
+        if (!sameVariant(a.elements()[index - a.lowBound()], b.elements()[inB]))
             return false;
     }
     return true;

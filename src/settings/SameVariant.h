@@ -8,6 +8,6 @@ namespace mv {
 // Null only Null; values of different kinds are never equal (Integer 5 is not String "5");
 // arrays are equal when their upper bounds agree and their elements are, from a's lower bound
 // on; other values compare by value.
-bool SameVariant(const Variant& a, const Variant& b);
+bool sameVariant(const Variant& a, const Variant& b);
 
 } // namespace mv

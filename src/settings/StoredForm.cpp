@@ -4,11 +4,11 @@
 
 namespace mv {
 
-Variant readStoredForm(const Registry& registry, const QString& name, TRegistryType type)
+Variant readStoredForm(const Registry& registry, const QString& name, ParameterType type)
 {
     switch (type) {
     case rtBinaryData:
-        return Variant::Null();
+        return Variant::null();
     case rtBoolean:
         return registry.readBool(name);
     case rtCurrency:
@@ -24,10 +24,10 @@ Variant readStoredForm(const Registry& registry, const QString& name, TRegistryT
     case rtString:
         return registry.readString(name);
     }
-    return Variant::Null();
+    return Variant::null();
 }
 
-void writeStoredForm(Registry& registry, const QString& name, TRegistryType type,
+void writeStoredForm(Registry& registry, const QString& name, ParameterType type,
                      const Variant& value)
 {
     switch (type) {
@@ -37,12 +37,12 @@ void writeStoredForm(Registry& registry, const QString& name, TRegistryType type
         registry.writeBool(name, value.toBoolean());
         return;
     case rtCurrency:
-        registry.writeCurrency(name, value.toCurrency().Scaled);
+        registry.writeCurrency(name, value.toCurrency().scaled);
         return;
     case rtDate:
     case rtDateTime:
     case rtTime:
-        registry.writeFloat(name, value.toDateTime().Days);
+        registry.writeFloat(name, value.toDateTime().days);
         return;
     case rtFloat:
         registry.writeFloat(name, value.toDouble());

@@ -21,7 +21,7 @@ QDate dateEpoch()
     return QDate(1899, 12, 30);
 }
 
-[[noreturn]] void ThrowOverflow(VariantType from, VariantType to)
+[[noreturn]] void throwOverflow(VariantType from, VariantType to)
 {
     throw VariantError(
         QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
@@ -40,7 +40,7 @@ qint32 roundToInt32(double value, VariantType from)
     const double rounded = roundEven(value);
     if (!(rounded >= std::numeric_limits<qint32>::min() &&
           rounded <= std::numeric_limits<qint32>::max()))
-        ThrowOverflow(from, VariantType::Integer);
+        throwOverflow(from, VariantType::Integer);
     return qint32(rounded);
 }
 
@@ -49,7 +49,7 @@ qint64 scaleToCurrency(double value, VariantType from)
     const double scaled = roundEven(value * kCurrencyScale);
     // 2^63 is exactly representable; anything from there on does not fit.
     if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
-        ThrowOverflow(from, VariantType::Currency);
+        throwOverflow(from, VariantType::Currency);
     return qint64(scaled);
 }
 
@@ -111,19 +111,19 @@ QString formatCurrency(qint64 scaled)
 Variant::Variant(bool value) : m_type(VariantType::Boolean), m_bool(value) {}
 Variant::Variant(qint32 value) : m_type(VariantType::Integer), m_int(value) {}
 Variant::Variant(double value) : m_type(VariantType::Double), m_double(value) {}
-Variant::Variant(Currency value) : m_type(VariantType::Currency), m_currency(value.Scaled) {}
-Variant::Variant(DateTime value) : m_type(VariantType::DateTime), m_double(value.Days) {}
+Variant::Variant(Currency value) : m_type(VariantType::Currency), m_currency(value.scaled) {}
+Variant::Variant(DateTime value) : m_type(VariantType::DateTime), m_double(value.days) {}
 Variant::Variant(const QString& value) : m_type(VariantType::String), m_string(value) {}
 Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
 
-Variant Variant::Null()
+Variant Variant::null()
 {
     Variant result;
     result.m_type = VariantType::Null;
     return result;
 }
 
-Variant Variant::Array(const QList<Variant>& elements, int lowBound)
+Variant Variant::array(const QList<Variant>& elements, int lowBound)
 {
     Variant result;
     result.m_type = VariantType::Array;
@@ -319,7 +319,7 @@ Variant Variant::convertTo(VariantType type) const
     case VariantType::Empty:
         return Variant();
     case VariantType::Null:
-        return Null();
+        return null();
     case VariantType::Boolean:
         return toBoolean();
     case VariantType::Integer:

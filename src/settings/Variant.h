@@ -32,14 +32,14 @@ enum class VariantType
 // A currency amount, kept as the amount times 10000 so that four decimals are exact.
 struct Currency
 {
-    qint64 Scaled = 0;
+    qint64 scaled = 0;
     bool operator==(const Currency&) const = default;
 };
 
 // A point in time as days since 1899-12-30, the time of day as the fraction.
 struct DateTime
 {
-    double Days = 0;
+    double days = 0;
     bool operator==(const DateTime&) const = default;
 };
 
@@ -61,8 +61,8 @@ class Variant
     Variant(const QString& value);
     Variant(const char* utf8);
 
-    static Variant Null();
-    static Variant Array(const QList<Variant>& elements, int lowBound = 0);
+    static Variant null();
+    static Variant array(const QList<Variant>& elements, int lowBound = 0);
 
     VariantType type() const { return m_type; }
     bool isEmpty() const { return m_type == VariantType::Empty; }
@@ -89,7 +89,7 @@ class Variant
     QString debugString() const;
 
     // Same kind and same value (arrays: same bounds and equal elements). The store's own
-    // comparison is SameVariant, which follows the platform's rules.
+    // comparison is sameVariant, which follows the platform's rules.
     bool operator==(const Variant& other) const;
 
   private:

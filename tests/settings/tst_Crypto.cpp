@@ -1,7 +1,17 @@
 #include "settings/Crypto.h"
+#include "settings/WipeSecret.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace mv;
 
@@ -13,6 +23,113 @@ QByteArray cipherBytes(const QString& cipherText)
 {
     return cipherText.toLatin1();
 }
+
+// The test's password is only ever held masked (each byte XOR kMask), so that searching memory
+// for it does not itself put it there.
+constexpr char kMask = 0x5a;
+
+QByteArray maskedRandomPassword(int length)
+{
+    QByteArray masked(length, Qt::Uninitialized);
+    for (char& byte : masked)
+        byte = char('a' + QRandomGenerator::global()->bounded(26)) ^ kMask;
+    return masked;
+}
+
+QString unmasked(const QByteArray& masked)
+{
+    QString text(masked.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < masked.size(); ++i)
+        text[i] = QChar(char16_t(uchar(masked[i] ^ kMask)));
+    return text;
+}
+
+bool sameAsMasked(const QString& text, const QByteArray& masked)
+{
+    if (text.size() != masked.size())
+        return false;
+    for (qsizetype i = 0; i < masked.size(); ++i) {
+        if (text[i].unicode() != char16_t(uchar(masked[i] ^ kMask)))
+            return false;
+    }
+    return true;
+}
+
+// Searches this process's writable memory (the heap with its freed blocks, the stacks, anonymous
+// mappings) for the password, as UTF-8 (or Latin-1) or as UTF-16. Everything it needs is
+// allocated up front: a search that allocated would reuse, and so overwrite, the very freed
+// blocks it is looking in.
+class MemorySearch
+{
+  public:
+    MemorySearch() : m_maps(1 << 20), m_chunk(1 << 20)
+    {
+        m_memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    }
+    ~MemorySearch()
+    {
+        if (m_memory >= 0)
+            ::close(m_memory);
+    }
+    MemorySearch(const MemorySearch&) = delete;
+    MemorySearch& operator=(const MemorySearch&) = delete;
+
+    bool contains(const QByteArray& masked)
+    {
+        const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+        if (m_memory < 0 || maps < 0)
+            return true; // cannot tell: count it as found
+        size_t size = 0;
+        for (ssize_t got = 1; got > 0 && size < m_maps.size() - 1; size += size_t(got))
+            got = ::read(maps, m_maps.data() + size, m_maps.size() - 1 - size);
+        ::close(maps);
+        m_maps[size] = '\0';
+        for (char* line = m_maps.data(); *line;) {
+            char* next = std::strchr(line, '\n');
+            if (next)
+                *next = '\0';
+            unsigned long long start = 0;
+            unsigned long long end = 0;
+            char permissions[5] = {};
+            if (std::sscanf(line, "%llx-%llx %4s", &start, &end, permissions) == 3 &&
+                permissions[0] == 'r' && permissions[1] == 'w' && !std::strstr(line, "[vvar") &&
+                !std::strstr(line, "[vsyscall") && searchRange(start, end, masked))
+                return true;
+            if (!next)
+                break;
+            line = next + 1;
+        }
+        return false;
+    }
+
+  private:
+    bool searchRange(quint64 start, quint64 end, const QByteArray& masked)
+    {
+        const qsizetype n = masked.size();
+        // Chunks overlap by one password's worth of UTF-16, so no occurrence is cut in two.
+        for (quint64 at = start; at < end; at += m_chunk.size() - 2 * size_t(n)) {
+            const ssize_t got = ::pread(m_memory, m_chunk.data(),
+                                        std::min<quint64>(m_chunk.size(), end - at), off_t(at));
+            for (ssize_t i = 0; got > 0 && i + n <= got; ++i) {
+                bool utf8 = true;
+                bool utf16 = i + 2 * n <= got;
+                for (qsizetype j = 0; j < n && (utf8 || utf16); ++j) {
+                    const unsigned char want = uchar(masked[j] ^ kMask);
+                    utf8 = utf8 && m_chunk[size_t(i + j)] == want;
+                    utf16 = utf16 && m_chunk[size_t(i + 2 * j)] == want &&
+                            m_chunk[size_t(i + 2 * j + 1)] == 0;
+                }
+                if (utf8 || utf16)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    int m_memory = -1;
+    std::vector<char> m_maps;
+    std::vector<unsigned char> m_chunk;
+};
 
 } // namespace
 
@@ -73,6 +190,25 @@ class TestCrypto : public QObject
         QCOMPARE(cipher.size(), text.toUtf8().size());
         QVERIFY(cipher.contains(QChar(0)) || text.contains(QChar(0)));
         QCOMPARE(decryptString(cipher, kPassPhrase), text);
+    }
+
+    // Neither operation leaves a copy of the plain text behind in freed memory; the caller
+    // wipes the one it is given.
+    void plainTextIsWiped()
+    {
+        MemorySearch memory;
+        const QByteArray masked = maskedRandomPassword(24);
+        QString plain = unmasked(masked);
+        QVERIFY(memory.contains(masked)); // the search finds what is there
+        const QString cipher = encryptString(plain, kPassPhrase);
+        wipeSecret(plain);
+        QVERIFY2(!memory.contains(masked), "encryptString left the password in memory");
+
+        QString decrypted = decryptString(cipher, kPassPhrase);
+        const bool same = sameAsMasked(decrypted, masked);
+        wipeSecret(decrypted);
+        QVERIFY(same && decrypted.isEmpty());
+        QVERIFY2(!memory.contains(masked), "decryptString left the password in memory");
     }
 
     void missingProviderIsReported()

@@ -6,21 +6,26 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace mv;
 
 namespace {
 
-struct Result
+struct ToolRun
 {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
+    int exitCode = -1;
+    QString out;
+    QString err;
 };
 
 // Runs the real tool in the test's environment (the temporary XDG folders).
-Result runTool(const QStringList& arguments, const QByteArray& input = QByteArray())
+ToolRun runTool(const QStringList& arguments, const QByteArray& input = QByteArray())
 {
     QProcess tool;
     tool.start(QStringLiteral(MAILVANE_CONFIG), arguments);
@@ -34,11 +39,52 @@ Result runTool(const QStringList& arguments, const QByteArray& input = QByteArra
             QString::fromUtf8(tool.readAllStandardError())};
 }
 
+// Starts a program in folder with core files allowed, waits until it sleeps (and, when
+// readyFile is given, until that file exists), kills it with SIGSEGV and tells whether a core
+// file appeared in folder.
+bool crashWritesCore(const QString& folder, const QString& program, const QStringList& arguments,
+                     const QString& readyFile)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setChildProcessModifier([] {
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_CORE, &unlimited);
+    });
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return false;
+    const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+    int sleeping = 0;
+    for (int i = 0; i < 200 && sleeping < 5; ++i) {
+        QThread::msleep(20);
+        QFile file(status);
+        const bool asleep = file.open(QIODevice::ReadOnly) &&
+                            file.readAll().contains("State:\tS (sleeping)") &&
+                            (readyFile.isEmpty() || QFileInfo::exists(readyFile));
+        sleeping = asleep ? sleeping + 1 : 0;
+    }
+    ::kill(pid_t(process.processId()), SIGSEGV);
+    process.waitForFinished();
+    return !QDir(folder).entryList({"core*"}, QDir::Files).isEmpty();
+}
+
+// The stored form of General.Password, as the settings store keeps it.
+QString storedPassword()
+{
+    Registry registry;
+    if (!registry.openKey(QStringLiteral("\\Software\\mailvane.org\\Mailvane PlugIn\\1.0\\General"),
+                          false) ||
+        !registry.valueExists(QStringLiteral("Password")))
+        return QStringLiteral("(none)");
+    return registry.readString(QStringLiteral("Password"));
+}
+
 void set(const char* name, const char* value)
 {
-    const Result result = runTool({"set", QStringLiteral("General.") + name, value});
-    QCOMPARE(result.Err, QString());
-    QCOMPARE(result.ExitCode, 0);
+    const ToolRun result = runTool({"set", QStringLiteral("General.") + name, value});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
 }
 
 } // namespace
@@ -58,10 +104,10 @@ class TestMailvaneConfig : public QObject
         set("UseSpecSMTP", "TRUE");
         set("SMTPUserName", "ann");
         set("UseUsernameWithoutServer", "0");
-        const Result first = runTool({"set-password", "General.Password"}, "s3cret pass\n");
-        QCOMPARE(first.ExitCode, 0);
-        const Result second = runTool({"set-password", "General.SMTPPassword"}, "logon\r\n");
-        QCOMPARE(second.ExitCode, 0);
+        const ToolRun first = runTool({"set-password", "General.Password"}, "s3cret pass\n");
+        QCOMPARE(first.exitCode, 0);
+        const ToolRun second = runTool({"set-password", "General.SMTPPassword"}, "logon\r\n");
+        QCOMPARE(second.exitCode, 0);
 
         MailSettings expected;
         expected.UserName = QStringLiteral("ann@example.org");
@@ -90,18 +136,18 @@ class TestMailvaneConfig : public QObject
         QVERIFY(hive.open(QIODevice::ReadOnly));
         QVERIFY(!hive.readAll().contains("s3cret"));
 
-        const Result list = runTool({"list"});
-        QCOMPARE(list.ExitCode, 0);
-        QVERIFY(list.Out.contains("General.Password = (set)\n"));
-        QVERIFY(list.Out.contains("General.SMTPPassword = (set)\n"));
-        QVERIFY(list.Out.contains("General.SMTPPort = 2525\n"));
-        QVERIFY(list.Out.contains("General.UseSpecSMTP = true\n"));
-        QVERIFY(list.Out.contains("General.ResizeWidth = (not set)\n"));
-        QVERIFY(list.Out.contains("Delivery.ConnectTimeout = (not set)\n"));
-        QCOMPARE(list.Out.count('\n'), 14 + 3); // General, then Delivery
-        QVERIFY(!list.Out.contains("s3cret") && !list.Out.contains("logon\n"));
-        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(set)\n"));
-        QCOMPARE(runTool({"get", "General.FromName"}).Out, QStringLiteral("Ann Lee\n"));
+        const ToolRun list = runTool({"list"});
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY(list.out.contains("General.Password = (set)\n"));
+        QVERIFY(list.out.contains("General.SMTPPassword = (set)\n"));
+        QVERIFY(list.out.contains("General.SMTPPort = 2525\n"));
+        QVERIFY(list.out.contains("General.UseSpecSMTP = true\n"));
+        QVERIFY(list.out.contains("General.ResizeWidth = (not set)\n"));
+        QVERIFY(list.out.contains("Delivery.ConnectTimeout = (not set)\n"));
+        QCOMPARE(list.out.count('\n'), 14 + 3); // General, then Delivery
+        QVERIFY(!list.out.contains("s3cret") && !list.out.contains("logon\n"));
+        QCOMPARE(runTool({"get", "General.Password"}).out, QStringLiteral("(set)\n"));
+        QCOMPARE(runTool({"get", "General.FromName"}).out, QStringLiteral("Ann Lee\n"));
     }
 
     // The connection's own settings sit beside the account's, in their branch.
@@ -111,78 +157,166 @@ class TestMailvaneConfig : public QObject
         for (const auto& [name, value] :
              {std::pair{"Delivery.ConnectTimeout", "5"}, std::pair{"Delivery.ReplyTimeout", "7"},
               std::pair{"Delivery.ExtraCAFile", "/etc/ssl/private ca.pem"}}) {
-            const Result result = runTool({"set", name, value});
-            QCOMPARE(result.Err, QString());
-            QCOMPARE(result.ExitCode, 0);
-            QCOMPARE(runTool({"get", name}).Out, QString::fromUtf8(value) + u'\n');
+            const ToolRun result = runTool({"set", name, value});
+            QCOMPARE(result.err, QString());
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(runTool({"get", name}).out, QString::fromUtf8(value) + u'\n');
         }
-        const Result list = runTool({"list"});
-        QVERIFY(list.Out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
+        const ToolRun list = runTool({"list"});
+        QVERIFY(list.out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
                                   "Delivery.ExtraCAFile = /etc/ssl/private ca.pem\n"));
-        const Result refused = runTool({"set", "Delivery.ReplyTimeout", "soon"});
-        QCOMPARE(refused.ExitCode, 1);
-        QCOMPARE(refused.Err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "
-                                             "not a whole number\n"));
-        QCOMPARE(runTool({"set", "Delivery.ExtraCAFile", ""}).ExitCode, 0);
-        QCOMPARE(runTool({"get", "Delivery.ExtraCAFile"}).Out, QStringLiteral("\n"));
+        const ToolRun refused = runTool({"set", "Delivery.ReplyTimeout", "soon"});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "
+                                             "not a number of seconds above 0\n"));
+        QCOMPARE(runTool({"set", "Delivery.ExtraCAFile", ""}).exitCode, 0);
+        QCOMPARE(runTool({"get", "Delivery.ExtraCAFile"}).out, QStringLiteral("\n"));
     }
 
     void firstRunShowsDefaults()
     {
         TempXdgHome home;
-        QCOMPARE(runTool({"get", "General.Asis"}).Out, QStringLiteral("true\n"));
-        QCOMPARE(runTool({"get", "General.SMTPPort"}).Out, QStringLiteral("\n"));
-        QCOMPARE(runTool({"get", "General.SMTPPassword"}).Out, QStringLiteral("(empty)\n"));
-        const Result empty = runTool({"set-password", "General.Password"}, "");
-        QCOMPARE(empty.ExitCode, 0);
-        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
+        QCOMPARE(runTool({"get", "General.Asis"}).out, QStringLiteral("true\n"));
+        QCOMPARE(runTool({"get", "General.SMTPPort"}).out, QStringLiteral("\n"));
+        QCOMPARE(runTool({"get", "General.SMTPPassword"}).out, QStringLiteral("(empty)\n"));
+    }
+
+    // An empty line on standard input is refused; removing a password takes --clear.
+    void emptyPasswordNeedsClear()
+    {
+        TempXdgHome home;
+        QCOMPARE(runTool({"set-password", "General.Password"}, "first\n").exitCode, 0);
+        const QString stored = storedPassword();
+        QVERIFY(!stored.isEmpty());
+
+        for (const QByteArray& input : {QByteArray(), QByteArray("\n"), QByteArray("\r\n")}) {
+            const ToolRun refused = runTool({"set-password", "General.Password"}, input);
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.err,
+                     QStringLiteral("mailvane-config: no password was given, so General.Password "
+                                    "is left as it was (to remove it, use set-password --clear "
+                                    "General.Password)\n"));
+            QCOMPARE(storedPassword(), stored);
+        }
+
+        // --clear before or after the setting; standard input is not read.
+        const ToolRun cleared = runTool({"set-password", "--clear", "General.Password"}, "x\n");
+        QCOMPARE(cleared.err, QString());
+        QCOMPARE(cleared.exitCode, 0);
+        QCOMPARE(storedPassword(), QString());
+        QCOMPARE(runTool({"get", "General.Password"}).out, QStringLiteral("(empty)\n"));
+        QCOMPARE(runTool({"set-password", "General.Password"}, "again\n").exitCode, 0);
+        QCOMPARE(runTool({"set-password", "General.Password", "--clear"}).exitCode, 0);
+        QCOMPARE(storedPassword(), QString());
     }
 
     void refusals_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
-        QTest::newRow("port not a number")
-            << QStringList{"set", "General.SMTPPort", "abc"} << 1
-            << "mailvane-config: General.SMTPPort: 'abc' is not a whole number\n";
-        QTest::newRow("boolean as a word")
-            << QStringList{"set", "General.Asis", "yes"} << 1
-            << "mailvane-config: General.Asis: 'yes' is not true, false, 1 or 0\n";
-        QTest::newRow("unknown setting")
-            << QStringList{"set", "General.Nope", "1"} << 1
-            << "mailvane-config: General.Nope: List index out of bounds (-1)\n";
-        QTest::newRow("unknown setting read")
-            << QStringList{"get", "general.UserName"} << 1
-            << "mailvane-config: general.UserName: List index out of bounds (-1)\n";
-        QTest::newRow("password on the command line")
-            << QStringList{"set", "General.Password", "x"} << 1
-            << "mailvane-config: General.Password holds a password: use set-password, which reads "
-               "it from standard input\n";
-        QTest::newRow("set-password on another setting")
-            << QStringList{"set-password", "General.UserName"} << 1
-            << "mailvane-config: General.UserName is not a password setting\n";
-        QTest::newRow("a branch")
-            << QStringList{"set", "General", "1"} << 1
-            << "mailvane-config: General is a group of settings, not a setting\n";
+        const auto row = [](const char* name, const QStringList& arguments, const char* error) {
+            QTest::newRow(name) << arguments
+                                << QStringLiteral("mailvane-config: ") + QLatin1String(error) +
+                                       u'\n';
+        };
+        row("port not a number", {"set", "General.SMTPPort", "abc"},
+            "General.SMTPPort: 'abc' is not a port number from 1 to 65535");
+        row("port above 65535", {"set", "General.SMTPPort", "70000"},
+            "General.SMTPPort: '70000' is not a port number from 1 to 65535");
+        row("port 0", {"set", "General.SMTPPort", "0"},
+            "General.SMTPPort: '0' is not a port number from 1 to 65535");
+        row("port -1", {"set", "General.SMTPPort", "-1"},
+            "General.SMTPPort: '-1' is not a port number from 1 to 65535");
+        row("secure type 9", {"set", "General.SecureConnectionType", "9"},
+            "General.SecureConnectionType: '9' is not 0 (none), 1 (TLS if available), 2 (TLS) "
+            "or 3 (SSL)");
+        row("secure type -1", {"set", "General.SecureConnectionType", "-1"},
+            "General.SecureConnectionType: '-1' is not 0 (none), 1 (TLS if available), 2 (TLS) "
+            "or 3 (SSL)");
+        row("connect time limit 0", {"set", "Delivery.ConnectTimeout", "0"},
+            "Delivery.ConnectTimeout: '0' is not a number of seconds above 0");
+        row("reply time limit below 0", {"set", "Delivery.ReplyTimeout", "-5"},
+            "Delivery.ReplyTimeout: '-5' is not a number of seconds above 0");
+        row("reply time limit too large", {"set", "Delivery.ReplyTimeout", "99999999999"},
+            "Delivery.ReplyTimeout: '99999999999' is not a number of seconds above 0");
+        row("quality above 10", {"set", "General.ResizeQuality", "11"},
+            "General.ResizeQuality: '11' is not a quality from 0 to 10");
+        row("width 0", {"set", "General.ResizeWidth", "0"},
+            "General.ResizeWidth: '0' is not a width from 1 to 65535 pixels");
+        row("boolean as a word", {"set", "General.Asis", "yes"},
+            "General.Asis: 'yes' is not true, false, 1 or 0");
+        row("unknown setting", {"set", "General.Nope", "1"},
+            "unknown setting 'General.Nope' (mailvane-config list shows them all)");
+        row("unknown setting read", {"get", "general.UserName"},
+            "unknown setting 'general.UserName' (mailvane-config list shows them all)");
+        row("unknown branch", {"get", "Nope"},
+            "unknown setting 'Nope' (mailvane-config list shows them all)");
+        row("password on the command line", {"set", "General.Password", "x"},
+            "General.Password holds a password: use set-password, which reads it from standard "
+            "input");
+        row("set-password on another setting", {"set-password", "General.UserName"},
+            "General.UserName is not a password setting");
+        row("a branch", {"set", "General", "1"}, "General is a group of settings, not a setting");
+        row("empty pass phrase", {"set-passphrase"},
+            "no pass phrase was given, so the pass phrase is left as it was");
     }
+    // Each refusal exits with 1, says why and changes nothing.
     void refusals()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(int, exitCode);
         QFETCH(QString, error);
         TempXdgHome home;
-        const Result result = runTool(arguments, "typed\n");
-        QCOMPARE(result.Err, error);
-        QCOMPARE(result.ExitCode, exitCode);
-        QCOMPARE(result.Out, QString());
-        QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(empty)\n"));
+        const QString before = runTool({"list"}).out;
+        const ToolRun result =
+            runTool(arguments, arguments.first() == u"set-passphrase" ? QByteArray("\n")
+                                                                      : QByteArray("typed\n"));
+        QCOMPARE(result.err, error);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(runTool({"list"}).out, before);
+        QVERIFY(!QFileInfo::exists(home.machineHive()));
+    }
+
+    // The limits themselves are accepted.
+    void limitsAccepted_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("port 1") << "General.SMTPPort"
+                                << "1";
+        QTest::newRow("port 65535") << "General.SMTPPort"
+                                    << "65535";
+        QTest::newRow("secure type 0") << "General.SecureConnectionType"
+                                       << "0";
+        QTest::newRow("secure type 3") << "General.SecureConnectionType"
+                                       << "3";
+        QTest::newRow("reply time limit 1") << "Delivery.ReplyTimeout"
+                                            << "1";
+        QTest::newRow("connect time limit 2147483647") << "Delivery.ConnectTimeout"
+                                                       << "2147483647";
+        QTest::newRow("quality 0") << "General.ResizeQuality"
+                                   << "0";
+    }
+    void limitsAccepted()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, value);
+        TempXdgHome home;
+        const ToolRun result = runTool({"set", path, value});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(runTool({"get", path}).out, value + u'\n');
     }
 
     void usage_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("--clear without a setting") << QStringList{"set-password", "--clear"};
+        QTest::newRow("--clear twice")
+            << QStringList{"set-password", "--clear", "--clear", "General.Password"};
+        QTest::newRow("unknown option")
+            << QStringList{"set-password", "--wipe", "General.Password"};
         QTest::newRow("unknown command") << QStringList{"remove", "General.UserName"};
         QTest::newRow("get without a setting") << QStringList{"get"};
         QTest::newRow("set without a value") << QStringList{"set", "General.UserName"};
@@ -193,9 +327,9 @@ class TestMailvaneConfig : public QObject
     {
         QFETCH(QStringList, arguments);
         TempXdgHome home;
-        const Result result = runTool(arguments);
-        QCOMPARE(result.ExitCode, 2);
-        QVERIFY(result.Err.startsWith("Usage: mailvane-config list\n"));
+        const ToolRun result = runTool(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.err.startsWith("Usage: mailvane-config list\n"));
         QVERIFY(!QFileInfo::exists(home.userHive()));
     }
 
@@ -204,21 +338,36 @@ class TestMailvaneConfig : public QObject
         TempXdgHome home;
         QVERIFY(QDir().mkpath(QFileInfo(home.userHive()).absolutePath()));
         QVERIFY(QFile::copy(TEST_DATA_DIR "/settings/not-a-database.db", home.userHive()));
-        const Result result = runTool({"list"});
-        QCOMPARE(result.ExitCode, 1);
-        QVERIFY2(result.Err.startsWith(
+        const ToolRun result = runTool({"list"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(
                      QStringLiteral("mailvane-config: The settings database '%1' is damaged")
                          .arg(home.userHive())),
-                 qPrintable(result.Err));
+                 qPrintable(result.err));
+    }
+
+    // Passwords pass through the tool, so it must leave no core file, even where core files are
+    // on: a program that dumps core (sleep) is the control.
+    void leavesNoCoreFile()
+    {
+        TempXdgHome home;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!crashWritesCore(folder.path(), QStringLiteral("sleep"), {"30"}, QString()))
+            QSKIP("this system writes no core file into the crashing program's folder");
+        QVERIFY(QDir(folder.path()).removeRecursively() && QDir().mkpath(folder.path()));
+        // Killed while it waits for the password, after it has opened the store.
+        QVERIFY(!crashWritesCore(folder.path(), QStringLiteral(MAILVANE_CONFIG),
+                                 {"set-password", "General.Password"}, home.userHive()));
     }
 
     void passPhraseForAllUsers()
     {
         TempXdgHome home;
-        const Result result = runTool({"set-passphrase"}, "site phrase\n");
-        QCOMPARE(result.ExitCode, 0);
+        const ToolRun result = runTool({"set-passphrase"}, "site phrase\n");
+        QCOMPARE(result.exitCode, 0);
         QCOMPARE(passPhrase(), QStringLiteral("site phrase"));
-        QCOMPARE(runTool({"set-password", "General.Password"}, "pw\n").ExitCode, 0);
+        QCOMPARE(runTool({"set-password", "General.Password"}, "pw\n").exitCode, 0);
         auto store = createPluginSettingsManager();
         openPluginStore(*store);
         QCOMPARE(store->readParameter(param::Password).toString(),

@@ -14,7 +14,7 @@ namespace {
 
 const QString kGeneralKey = QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\General");
 
-std::unique_ptr<TAMSettingsManager> openedStore()
+std::unique_ptr<SettingsManager> openedStore()
 {
     auto store = createPluginSettingsManager();
     openPluginStore(*store);
@@ -58,19 +58,19 @@ class TestPluginSettings : public QObject
         QCOMPARE(store->objectName(), QStringLiteral("AMSettingsManager"));
         QCOMPARE(store->baseKey(),
                  QStringLiteral("\\Software\\mailvane.org\\Mailvane PlugIn\\1.0"));
-        QCOMPARE(HiveRows(home.userHive(), "SELECT path FROM keys ORDER BY path"),
+        QCOMPARE(hiveRows(home.userHive(), "SELECT path FROM keys ORDER BY path"),
                  (QStringList{"", "Software", "Software\\mailvane.org",
                               "Software\\mailvane.org\\Mailvane PlugIn",
                               "Software\\mailvane.org\\Mailvane PlugIn\\1.0", kGeneralKey}));
         QCOMPARE(
-            HiveRows(home.userHive(), "SELECT key, name, type, value FROM listing ORDER BY name"),
+            hiveRows(home.userHive(), "SELECT key, name, type, value FROM listing ORDER BY name"),
             (QStringList{kGeneralKey + "|Asis|REG_DWORD|1",
                          kGeneralKey + "|SecureConnectionType|REG_DWORD|0",
                          kGeneralKey + "|UseSpecSMTP|REG_DWORD|0",
                          kGeneralKey + "|UseUsernameWithoutServer|REG_DWORD|0"}));
         QVERIFY(!QFileInfo::exists(home.machineHive()));
 
-        QCOMPARE(store->readParameter(param::ResizeWidth), Variant::Null());
+        QCOMPARE(store->readParameter(param::ResizeWidth), Variant::null());
         QCOMPARE(store->readParameter(param::ResizeWidth, 640), Variant(640));
         QCOMPARE(store->readParameter(param::Asis, true), Variant(true));
     }
@@ -112,12 +112,12 @@ class TestPluginSettings : public QObject
         QFETCH(int, type);
         QFETCH(Variant, defaultValue);
         auto store = createPluginSettingsManager();
-        const TAMApplParamItem& general = store->parameters()[0];
+        const ParameterItem& general = store->parameters()[0];
         QCOMPARE(general.parameterName(), QStringLiteral("General"));
         QCOMPARE(general.parameterType(), rtBinaryData);
         QCOMPARE(general.parameters().count(), 14);
         QCOMPARE(general.parameters()[index].parameterName(), name); // in this order
-        const TAMApplParamItem& item = general.parameters()[index];
+        const ParameterItem& item = general.parameters()[index];
         QCOMPARE(int(item.parameterType()), type);
         QCOMPARE(item.defaultValue(), defaultValue);
         QVERIFY(item.personalValue() && !item.commonValue());
@@ -129,7 +129,7 @@ class TestPluginSettings : public QObject
     {
         auto store = createPluginSettingsManager();
         QCOMPARE(store->parameters().count(), 2);
-        const TAMApplParamItem& delivery = store->parameters()[1];
+        const ParameterItem& delivery = store->parameters()[1];
         QCOMPARE(delivery.parameterName(), QStringLiteral("Delivery"));
         QCOMPARE(delivery.parameterType(), rtBinaryData);
         QVERIFY(delivery.loadOnRequest()); // a first run leaves no trace of it
@@ -137,7 +137,7 @@ class TestPluginSettings : public QObject
         const QList<int> types{rtInteger, rtInteger, rtString};
         QCOMPARE(delivery.parameters().count(), names.size());
         for (int i = 0; i < names.size(); ++i) {
-            const TAMApplParamItem& item = delivery.parameters()[i];
+            const ParameterItem& item = delivery.parameters()[i];
             QCOMPARE(item.parameterName(), names[i]);
             QCOMPARE(int(item.parameterType()), types[i]);
             QVERIFY(item.defaultValue().isEmpty());
@@ -149,12 +149,12 @@ class TestPluginSettings : public QObject
     {
         TempXdgHome home;
         auto store = openedStore();
-        QCOMPARE(store->readParameter(param::ReplyTimeout), Variant::Null());
+        QCOMPARE(store->readParameter(param::ReplyTimeout), Variant::null());
         store->writeParameter(param::ReplyTimeout, qint32(90));
         store->writeParameter(param::ExtraCAFile, QStringLiteral("/srv/ca.pem"));
         const QString deliveryKey =
             QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\Delivery");
-        QCOMPARE(HiveRows(home.userHive(), "SELECT key, name, type, value FROM listing WHERE "
+        QCOMPARE(hiveRows(home.userHive(), "SELECT key, name, type, value FROM listing WHERE "
                                            "name IN ('ReplyTimeout', 'ExtraCAFile') ORDER BY name"),
                  (QStringList{deliveryKey + "|ExtraCAFile|REG_SZ|/srv/ca.pem",
                               deliveryKey + "|ReplyTimeout|REG_DWORD|90"}));
@@ -162,7 +162,7 @@ class TestPluginSettings : public QObject
         // The account's key is untouched.
         const QByteArray countGeneral =
             ("SELECT count(*) FROM listing WHERE key = '" + kGeneralKey + "'").toUtf8();
-        QCOMPARE(HiveRows(home.userHive(), countGeneral.constData()), QStringList{"4"});
+        QCOMPARE(hiveRows(home.userHive(), countGeneral.constData()), QStringList{"4"});
     }
 
     void firstRunMailSettings()
@@ -229,7 +229,7 @@ class TestPluginSettings : public QObject
         QCOMPARE(back, account);
         // The first-run key holds nothing of it.
         QCOMPARE(
-            HiveRows(home.userHive(), "SELECT count(*) FROM listing WHERE name = 'PassPhrase'"),
+            hiveRows(home.userHive(), "SELECT count(*) FROM listing WHERE name = 'PassPhrase'"),
             QStringList{"0"});
     }
 

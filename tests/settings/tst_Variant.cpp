@@ -36,9 +36,9 @@ class TestVariant : public QObject
         QTest::newRow("empty to string") << Variant() << Str << Variant(QString()) << "";
         QTest::newRow("empty to boolean") << Variant() << Bool << Variant(false) << "";
         QTest::newRow("null to integer")
-            << Variant::Null() << Int << Variant() << conversionError("Null", "Integer");
+            << Variant::null() << Int << Variant() << conversionError("Null", "Integer");
         QTest::newRow("null to string")
-            << Variant::Null() << Str << Variant() << conversionError("Null", "String");
+            << Variant::null() << Str << Variant() << conversionError("Null", "String");
         QTest::newRow("true to integer") << Variant(true) << Int << Variant(-1) << "";
         QTest::newRow("false to string") << Variant(false) << Str << Variant("False") << "";
         QTest::newRow("integer to string") << Variant(-25) << Str << Variant("-25") << "";
@@ -94,10 +94,10 @@ class TestVariant : public QObject
             << Variant("2023-03-15") << Date << Variant(DateTime{45000}) << "";
         QTest::newRow("date to double")
             << Variant(DateTime{45000.5}) << Dbl << Variant(45000.5) << "";
-        QTest::newRow("array to integer") << Variant::Array({Variant(1)}) << Int << Variant()
+        QTest::newRow("array to integer") << Variant::array({Variant(1)}) << Int << Variant()
                                           << conversionError("Array Variant", "Integer");
         QTest::newRow("array to string")
-            << Variant::Array({}) << Str << Variant() << conversionError("Array Variant", "String");
+            << Variant::array({}) << Str << Variant() << conversionError("Array Variant", "String");
     }
     void conversions()
     {
@@ -114,16 +114,16 @@ class TestVariant : public QObject
         }
     }
 
-    void sameVariant_data()
+    void equality_data()
     {
         QTest::addColumn<Variant>("a");
         QTest::addColumn<Variant>("b");
         QTest::addColumn<bool>("same");
         const QString withZero = QString::fromUtf16(u"a\0b", 3);
         QTest::newRow("empty and empty") << Variant() << Variant() << true;
-        QTest::newRow("empty and null") << Variant() << Variant::Null() << false;
-        QTest::newRow("null and null") << Variant::Null() << Variant::Null() << true;
-        QTest::newRow("null and empty") << Variant::Null() << Variant() << false;
+        QTest::newRow("empty and null") << Variant() << Variant::null() << false;
+        QTest::newRow("null and null") << Variant::null() << Variant::null() << true;
+        QTest::newRow("null and empty") << Variant::null() << Variant() << false;
         QTest::newRow("empty and empty string") << Variant() << Variant("") << false;
         QTest::newRow("integer and equal integer") << Variant(5) << Variant(5) << true;
         QTest::newRow("integer and other integer") << Variant(5) << Variant(6) << false;
@@ -138,26 +138,26 @@ class TestVariant : public QObject
         QTest::newRow("date and double of the same number")
             << Variant(DateTime{1}) << Variant(1.0) << false;
         QTest::newRow("equal currencies") << Variant(Currency{7}) << Variant(Currency{7}) << true;
-        const Variant array = Variant::Array({Variant(1), Variant("x")});
+        const Variant array = Variant::array({Variant(1), Variant("x")});
         QTest::newRow("equal arrays")
-            << array << Variant::Array({Variant(1), Variant("x")}) << true;
+            << array << Variant::array({Variant(1), Variant("x")}) << true;
         QTest::newRow("arrays with one different element")
-            << array << Variant::Array({Variant(1), Variant("y")}) << false;
+            << array << Variant::array({Variant(1), Variant("y")}) << false;
         QTest::newRow("arrays of different length")
-            << array << Variant::Array({Variant(1)}) << false;
+            << array << Variant::array({Variant(1)}) << false;
         QTest::newRow("array and scalar") << array << Variant(1) << false;
-        QTest::newRow("empty arrays") << Variant::Array({}) << Variant::Array({}) << true;
+        QTest::newRow("empty arrays") << Variant::array({}) << Variant::array({}) << true;
         // Only a's index range is compared, at the same indices of b.
         QTest::newRow("compared over the first array's bounds")
-            << Variant::Array({Variant(2)}, 1) << Variant::Array({Variant(9), Variant(2)}, 0)
+            << Variant::array({Variant(2)}, 1) << Variant::array({Variant(9), Variant(2)}, 0)
             << true;
     }
-    void sameVariant()
+    void equality()
     {
         QFETCH(Variant, a);
         QFETCH(Variant, b);
         QFETCH(bool, same);
-        QCOMPARE(SameVariant(a, b), same);
+        QCOMPARE(sameVariant(a, b), same);
     }
 };
 

@@ -2,7 +2,8 @@
 
 #include "platform/registry/Registry.h"
 #include "settings/PluginSettings.h"
-#include "settings/TAMSettingsManager.h"
+#include "settings/SettingsManager.h"
+#include "settings/WipeSecret.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -15,16 +16,18 @@ const char kUsage[] =
     "Usage: mailvane-config list\n"
     "       mailvane-config get BRANCH.NAME\n"
     "       mailvane-config set BRANCH.NAME VALUE\n"
-    "       mailvane-config set-password General.Password|General.SMTPPassword\n"
+    "       mailvane-config set-password [--clear] General.Password|General.SMTPPassword\n"
     "       mailvane-config set-passphrase\n"
     "\n"
     "Settings are General.NAME (the account and the photo size) and Delivery.NAME (the\n"
     "connection: ConnectTimeout and ReplyTimeout in seconds, ExtraCAFile for a private CA).\n"
     "list shows every setting (\"(not set)\" where nothing is stored); get prints one value\n"
     "(an empty line where nothing is stored). set converts VALUE to the setting's type:\n"
-    "whole numbers, true/false/1/0 for yes-no settings, text as given.\n"
-    "set-password reads the password from standard input and stores it encrypted; passwords\n"
-    "are never shown, only \"(set)\" or \"(empty)\".\n"
+    "whole numbers, true/false/1/0 for yes-no settings, text as given; numbers that the\n"
+    "setting cannot use (a port outside 1 to 65535, a time limit of 0) are refused.\n"
+    "set-password reads the password from standard input and stores it encrypted; an empty\n"
+    "password is refused, --clear removes the stored one. Passwords are never shown, only\n"
+    "\"(set)\" or \"(empty)\".\n"
     "set-passphrase reads a new pass phrase for the stored passwords from standard input and\n"
     "stores it for all users (needs the right to write the machine-wide settings); passwords\n"
     "stored before must then be set again.\n";
@@ -34,7 +37,8 @@ std::ostream& operator<<(std::ostream& stream, const QString& text)
     return stream << text.toStdString();
 }
 
-std::optional<Variant> parseValue(const TAMApplParamItem& item, const QString& text)
+std::optional<Variant> parseValue(const ParameterItem& item, const QString& path,
+                                  const QString& text)
 {
     switch (item.parameterType()) {
     case rtBoolean: {
@@ -48,7 +52,10 @@ std::optional<Variant> parseValue(const TAMApplParamItem& item, const QString& t
     case rtInteger: {
         bool ok = false;
         const int number = text.trimmed().toInt(&ok, 10);
-        return ok ? std::optional<Variant>(Variant(qint32(number))) : std::nullopt;
+        const std::optional<IntegerRange> range = integerRange(path);
+        if (!ok || (range && (number < range->lowest || number > range->highest)))
+            return std::nullopt;
+        return Variant(qint32(number));
     }
     case rtString:
         return Variant(text);
@@ -66,16 +73,42 @@ std::optional<Variant> parseValue(const TAMApplParamItem& item, const QString& t
     return std::nullopt;
 }
 
-const char* expected(TRegistryType type)
+QString expected(const ParameterItem& item, const QString& path)
 {
-    switch (type) {
+    switch (item.parameterType()) {
     case rtBoolean:
-        return "true, false, 1 or 0";
+        return QStringLiteral("true, false, 1 or 0");
     case rtInteger:
-        return "a whole number";
+        if (const std::optional<IntegerRange> range = integerRange(path))
+            return QLatin1String(range->accepted);
+        return QStringLiteral("a whole number");
     default:
-        return "a value";
+        return QStringLiteral("a value");
     }
+}
+
+// "set-password [--clear] PATH", the option before or after the setting.
+struct PasswordCommand
+{
+    bool valid = false;
+    bool clear = false;
+    QString path;
+};
+
+PasswordCommand passwordCommand(const QStringList& arguments)
+{
+    PasswordCommand command;
+    const QStringList rest = arguments.mid(1);
+    const qsizetype clears = rest.count(QStringLiteral("--clear"));
+    command.clear = clears == 1;
+    if (rest.size() != 1 + clears || clears > 1)
+        return command;
+    for (const QString& argument : rest) {
+        if (argument != QLatin1String("--clear"))
+            command.path = argument;
+    }
+    command.valid = !command.path.startsWith(QLatin1Char('-'));
+    return command;
 }
 
 } // namespace
@@ -85,42 +118,48 @@ ConfigTool::ConfigTool(std::ostream& out, std::ostream& err, SecretReader readSe
 {
 }
 
-int ConfigTool::Run(const QStringList& arguments)
+int ConfigTool::run(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
     const qsizetype count = arguments.size();
+    const PasswordCommand password = passwordCommand(arguments);
     const bool known = (command == QLatin1String("list") && count == 1) ||
                        (command == QLatin1String("get") && count == 2) ||
                        (command == QLatin1String("set") && count == 3) ||
-                       (command == QLatin1String("set-password") && count == 2) ||
+                       (command == QLatin1String("set-password") && password.valid) ||
                        (command == QLatin1String("set-passphrase") && count == 1);
     if (!known)
         return usage();
-    if (command == QLatin1String("set") && isPasswordParameter(arguments[1]))
-        return fail(arguments[1] + QStringLiteral(" holds a password: use set-password, which "
-                                                  "reads it from standard input"));
-    if (command == QLatin1String("set-password") && !isPasswordParameter(arguments[1]))
-        return fail(arguments[1] + QStringLiteral(" is not a password setting"));
+    const QString path =
+        command == QLatin1String("set-password") ? password.path : arguments.value(1);
+    if (command == QLatin1String("set") && isPasswordParameter(path))
+        return fail(path + QStringLiteral(" holds a password: use set-password, which "
+                                          "reads it from standard input"));
+    if (command == QLatin1String("set-password") && !isPasswordParameter(path))
+        return fail(path + QStringLiteral(" is not a password setting"));
     try {
         if (command == QLatin1String("set-passphrase"))
             return setPassPhrase();
-        const std::unique_ptr<TAMSettingsManager> store = createPluginSettingsManager();
+        const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
         openPluginStore(*store);
         if (command == QLatin1String("list"))
             return list(*store);
+        if (!store->hasParameter(path))
+            return fail(QStringLiteral("unknown setting '%1' (mailvane-config list shows them all)")
+                            .arg(path));
         if (command == QLatin1String("get"))
-            return get(*store, arguments[1]);
+            return get(*store, path);
         if (command == QLatin1String("set"))
-            return set(*store, arguments[1], arguments[2]);
-        return setPassword(*store, arguments[1]);
+            return set(*store, path, arguments[2]);
+        return setPassword(*store, path, password.clear);
     } catch (const std::exception& failure) {
         // The store's own text, after the setting it concerns.
-        const QString context = count > 1 ? arguments[1] + QStringLiteral(": ") : QString();
+        const QString context = path.isEmpty() ? QString() : path + QStringLiteral(": ");
         return fail(context + QString::fromUtf8(failure.what()));
     }
 }
 
-QString ConfigTool::display(TAMSettingsManager& store, const QString& path)
+QString ConfigTool::display(SettingsManager& store, const QString& path)
 {
     const Variant value = store.readParameter(path);
     if (isPasswordParameter(path))
@@ -133,11 +172,11 @@ QString ConfigTool::display(TAMSettingsManager& store, const QString& path)
     return value.toString();
 }
 
-void ConfigTool::listBranch(TAMSettingsManager& store, const QString& prefix,
-                            const TAMApplParamItem& item)
+void ConfigTool::listBranch(SettingsManager& store, const QString& prefix,
+                            const ParameterItem& item)
 {
     const QString path = prefix + item.parameterName();
-    const TAMApplParams& children = item.parameters();
+    const ParameterList& children = item.parameters();
     for (int i = 0; i < children.count(); ++i)
         listBranch(store, path + QLatin1Char('.'), children.items(i));
     if (item.parameterType() == rtBinaryData)
@@ -146,41 +185,58 @@ void ConfigTool::listBranch(TAMSettingsManager& store, const QString& prefix,
     m_out << path << " = " << (shown.isEmpty() ? QStringLiteral("(not set)") : shown) << '\n';
 }
 
-int ConfigTool::list(TAMSettingsManager& store)
+int ConfigTool::list(SettingsManager& store)
 {
     for (int i = 0; i < store.parameters().count(); ++i)
         listBranch(store, QString(), store.parameters().items(i));
     return 0;
 }
 
-int ConfigTool::get(TAMSettingsManager& store, const QString& path)
+int ConfigTool::get(SettingsManager& store, const QString& path)
 {
     m_out << display(store, path) << '\n';
     return 0;
 }
 
-int ConfigTool::set(TAMSettingsManager& store, const QString& path, const QString& text)
+int ConfigTool::set(SettingsManager& store, const QString& path, const QString& text)
 {
-    const TAMApplParamItem& item = store.findParameter(path);
+    const ParameterItem& item = store.findParameter(path);
     if (item.parameterType() == rtBinaryData)
         return fail(path + QStringLiteral(" is a group of settings, not a setting"));
-    const std::optional<Variant> value = parseValue(item, text);
+    const std::optional<Variant> value = parseValue(item, path, text);
     if (!value)
-        return fail(QStringLiteral("%1: '%2' is not %3")
-                        .arg(path, text, QLatin1String(expected(item.parameterType()))));
+        return fail(QStringLiteral("%1: '%2' is not %3").arg(path, text, expected(item, path)));
     store.writeParameter(path, *value);
     return 0;
 }
 
-int ConfigTool::setPassword(TAMSettingsManager& store, const QString& path)
+int ConfigTool::setPassword(SettingsManager& store, const QString& path, bool clear)
 {
-    writePassword(store, path, m_readSecret(QStringLiteral("Password: ")));
+    if (clear) {
+        writePassword(store, path, QString());
+        return 0;
+    }
+    QString password = m_readSecret(QStringLiteral("Password: "));
+    const ScopedWipe wipePassword(password);
+    // An empty line is far more likely a mistake (a script that lost its input) than a wish to
+    // remove the password, which --clear says plainly.
+    if (password.isEmpty())
+        return fail(QStringLiteral("no password was given, so %1 is left as it was (to remove "
+                                   "it, use set-password --clear %1)")
+                        .arg(path));
+    writePassword(store, path, password);
     return 0;
 }
 
 int ConfigTool::setPassPhrase()
 {
-    const QString phrase = m_readSecret(QStringLiteral("Pass phrase: "));
+    QString phrase = m_readSecret(QStringLiteral("Pass phrase: "));
+    const ScopedWipe wipePhrase(phrase);
+    // An empty value would mean the built-in pass phrase, and every password stored under the
+    // present one would be lost without a word.
+    if (phrase.isEmpty())
+        return fail(QStringLiteral("no pass phrase was given, so the pass phrase is left as it "
+                                   "was"));
     Registry machine(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
     if (!machine.openKey(QLatin1String(kPassPhraseKey), true))
         return fail(QStringLiteral("the machine-wide settings '%1' cannot be written")

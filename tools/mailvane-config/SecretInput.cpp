@@ -1,7 +1,9 @@
 #include "tools/mailvane-config/SecretInput.h"
 
+#include "settings/WipeSecret.h"
+
+#include <cerrno>
 #include <iostream>
-#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,29 +37,57 @@ class EchoOff
     bool m_active = false;
 };
 
-std::string readLine()
+// Reads byte by byte straight from the descriptor: no stream buffer keeps a copy of the secret,
+// and nothing after its line is taken from the input. The buffer grows by hand so that every
+// block that held part of the secret is wiped before it is freed.
+QByteArray readLine()
 {
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    QByteArray line;
+    line.reserve(256);
+    char byte = 0;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != 1 || byte == '\n')
+            break;
+        if (line.size() + 1 >= line.capacity()) {
+            QByteArray larger;
+            larger.reserve(line.capacity() * 2);
+            larger.append(line);
+            wipeSecret(line);
+            line.swap(larger);
+        }
+        line.append(byte);
+    }
+    byte = 0;
+    if (line.endsWith('\r'))
+        line.chop(1); // the byte stays in the block, which the caller wipes whole
     return line;
+}
+
+QString takeText(QByteArray& line)
+{
+    const ScopedWipe wipeLine(line);
+    return QString::fromUtf8(line);
 }
 
 } // namespace
 
 QString readSecretLine(const QString& prompt)
 {
-    if (!::isatty(STDIN_FILENO))
-        return QString::fromStdString(readLine());
+    if (!::isatty(STDIN_FILENO)) {
+        QByteArray line = readLine();
+        return takeText(line);
+    }
     std::cerr << prompt.toStdString() << std::flush;
-    std::string line;
+    QByteArray line;
     {
         EchoOff echoOff;
         line = readLine();
     }
     std::cerr << std::endl;
-    return QString::fromStdString(line);
+    return takeText(line);
 }
 
 } // namespace mv

@@ -2,12 +2,16 @@
 #include "tools/mailvane-config/SecretInput.h"
 
 #include <iostream>
+#include <sys/prctl.h>
 
 int main(int argc, char* argv[])
 {
+    // Passwords pass through this process: no core file may keep them, and no other process of
+    // the user may read its memory.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     mv::ConfigTool tool(std::cout, std::cerr, mv::readSecretLine);
-    return tool.Run(arguments);
+    return tool.run(arguments);
 }

@@ -83,7 +83,7 @@ class SendRun
 
     bool readSettings()
     {
-        const std::unique_ptr<TAMSettingsManager> store = createPluginSettingsManager();
+        const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
         openPluginStore(*store);
         readMailSettings(*store, m_settings);
         m_transport.options = readTransportOptions(*store);

@@ -9,7 +9,7 @@ namespace mv {
 
 namespace {
 
-int seconds(TAMSettingsManager& store, const char* path, int fallback)
+int seconds(SettingsManager& store, const char* path, int fallback)
 {
     const int seconds = store.readParameter(QLatin1String(path), qint32(fallback)).toInteger();
     return seconds > 0 ? seconds : fallback;
@@ -24,7 +24,7 @@ int milliseconds(int seconds)
 
 } // namespace
 
-TransportOptions readTransportOptions(TAMSettingsManager& store)
+TransportOptions readTransportOptions(SettingsManager& store)
 {
     TransportOptions options;
     options.connectTimeoutMs =

@@ -30,7 +30,7 @@ bool isShellFoldersKey(const QStringList& elements)
     return true;
 }
 
-[[noreturn]] void Throw(const char* format, const QString& name)
+[[noreturn]] void throwError(const char* format, const QString& name)
 {
     throw RegistryError(QString::fromLatin1(format).arg(name).toStdString());
 }
@@ -78,16 +78,16 @@ bool Registry::mayOpen() const
     if (m_root == RegistryRoot::CurrentUser) {
         // The user's own settings must be usable: silently working without them would hide
         // every stored setting behind its default.
-        if (probe.Exists && (!probe.Readable || (full && !probe.Writable)))
+        if (probe.exists && (!probe.readable || (full && !probe.writable)))
             throw RegistryError(
                 QStringLiteral("The settings database '%1' cannot be opened: permission denied")
                     .arg(file)
                     .toStdString());
         return true;
     }
-    if (probe.Exists)
-        return probe.Readable && (!full || probe.Writable);
-    return !full || probe.Creatable;
+    if (probe.exists)
+        return probe.readable && (!full || probe.writable);
+    return !full || probe.creatable;
 }
 
 RegistryHive* Registry::openHive(bool create)
@@ -181,35 +181,35 @@ void Registry::writeValue(const QString& name, const RegistryValue& value)
 {
     if (!m_keyOpen || m_shellFolders || m_access != RegistryAccess::AllAccess ||
         !m_hive->writeValue(m_keyId, name, value))
-        Throw("Failed to set data for '%1'", name);
+        throwError("Failed to set data for '%1'", name);
 }
 
 RegistryValue Registry::readTyped(const QString& name) const
 {
     std::optional<RegistryValue> value = readValue(name);
     if (!value)
-        Throw("Failed to get data for '%1'", name);
+        throwError("Failed to get data for '%1'", name);
     return *value;
 }
 
 QString Registry::readString(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.Type != RegType::String && value.Type != RegType::ExpandString)
-        Throw("Invalid data type for '%1'", name);
+    if (value.type != RegType::String && value.type != RegType::ExpandString)
+        throwError("Invalid data type for '%1'", name);
     // The stored form ends with one NUL; zero characters before it belong to the text.
-    qsizetype size = value.Data.size();
-    if (size > 0 && value.Data.at(size - 1) == '\0')
+    qsizetype size = value.data.size();
+    if (size > 0 && value.data.at(size - 1) == '\0')
         --size;
-    return QString::fromUtf8(value.Data.constData(), size);
+    return QString::fromUtf8(value.data.constData(), size);
 }
 
 qint32 Registry::readInteger(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.Type != RegType::DWord || value.Data.size() != 4)
-        Throw("Invalid data type for '%1'", name);
-    return qFromLittleEndian<qint32>(value.Data.constData());
+    if (value.type != RegType::DWord || value.data.size() != 4)
+        throwError("Invalid data type for '%1'", name);
+    return qFromLittleEndian<qint32>(value.data.constData());
 }
 
 bool Registry::readBool(const QString& name) const
@@ -220,9 +220,9 @@ bool Registry::readBool(const QString& name) const
 qint64 Registry::readCurrency(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.Type != RegType::Binary || value.Data.size() != 8)
-        Throw("Invalid data type for '%1'", name);
-    return qFromLittleEndian<qint64>(value.Data.constData());
+    if (value.type != RegType::Binary || value.data.size() != 8)
+        throwError("Invalid data type for '%1'", name);
+    return qFromLittleEndian<qint64>(value.data.constData());
 }
 
 double Registry::readFloat(const QString& name) const
@@ -236,9 +236,9 @@ double Registry::readFloat(const QString& name) const
 QByteArray Registry::readBinaryData(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.Type != RegType::Binary)
-        Throw("Invalid data type for '%1'", name);
-    return value.Data;
+    if (value.type != RegType::Binary)
+        throwError("Invalid data type for '%1'", name);
+    return value.data;
 }
 
 void Registry::writeString(const QString& name, const QString& value)

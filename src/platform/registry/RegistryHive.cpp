@@ -186,10 +186,10 @@ RegistryHive::Probe RegistryHive::probeFile(const QString& file)
     const QFileInfo info(file);
     const QByteArray folder = native(info.absolutePath());
     const QByteArray path = native(info.absoluteFilePath());
-    probe.Exists = ::access(path.constData(), F_OK) == 0;
-    if (probe.Exists) {
-        probe.Readable = ::access(path.constData(), R_OK) == 0;
-        probe.Writable =
+    probe.exists = ::access(path.constData(), F_OK) == 0;
+    if (probe.exists) {
+        probe.readable = ::access(path.constData(), R_OK) == 0;
+        probe.writable =
             ::access(path.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0;
         return probe;
     }
@@ -197,7 +197,7 @@ RegistryHive::Probe RegistryHive::probeFile(const QString& file)
     QFileInfo ancestor(info.absolutePath());
     while (!ancestor.exists() && !ancestor.isRoot())
         ancestor = QFileInfo(ancestor.absolutePath());
-    probe.Creatable = ancestor.isDir() &&
+    probe.creatable = ancestor.isDir() &&
                       ::access(native(ancestor.absoluteFilePath()).constData(), W_OK | X_OK) == 0;
     return probe;
 }
@@ -407,8 +407,8 @@ bool RegistryHive::writeValue(qint64 key, const QString& name, const RegistryVal
     write.bind(1, key);
     write.bind(2, name);
     write.bind(3, name.toCaseFolded());
-    write.bind(4, qint64(value.Type));
-    write.bindBlob(5, value.Data);
+    write.bind(4, qint64(value.type));
+    write.bindBlob(5, value.data);
     const int rc = write.step();
     throwIfDamaged(rc);
     return rc == SQLITE_DONE;

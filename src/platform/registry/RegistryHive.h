@@ -24,10 +24,10 @@ class RegistryHive
     // What the file system allows the current user to do with a hive file.
     struct Probe
     {
-        bool Exists = false;
-        bool Readable = false;
-        bool Writable = false;  // the file and its folder (for the journal files)
-        bool Creatable = false; // missing, and its folder exists or could be made
+        bool exists = false;
+        bool readable = false;
+        bool writable = false;  // the file and its folder (for the journal files)
+        bool creatable = false; // missing, and its folder exists or could be made
     };
     static Probe probeFile(const QString& file);
 

@@ -37,8 +37,8 @@ inline constexpr quint32 QWord = 11;       // REG_QWORD, little-endian
 // store writes are kept as they are.
 struct RegistryValue
 {
-    quint32 Type = RegType::None;
-    QByteArray Data;
+    quint32 type = RegType::None;
+    QByteArray data;
     bool operator==(const RegistryValue&) const = default;
 };
 

@@ -15,8 +15,8 @@ using Source = std::function<QString()>;
 
 struct Entry
 {
-    const char* Name;
-    Source Folder; // empty: no such folder here
+    const char* name;
+    Source folder; // empty: no such folder here
 };
 
 QString userDir(QStandardPaths::StandardLocation location)
@@ -77,7 +77,7 @@ QStringList namesOf(const std::vector<Entry>& entries)
 {
     QStringList names;
     for (const Entry& entry : entries)
-        names << QLatin1String(entry.Name);
+        names << QLatin1String(entry.name);
     return names;
 }
 
@@ -99,11 +99,11 @@ std::optional<QString> shellFolderValue(RegistryRoot root, const QString& name)
 {
     const auto& entries = root == RegistryRoot::LocalMachine ? commonEntries() : personalEntries();
     for (const Entry& entry : entries) {
-        if (name.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) != 0)
+        if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) != 0)
             continue;
-        if (!entry.Folder)
+        if (!entry.folder)
             return std::nullopt;
-        return entry.Folder();
+        return entry.folder();
     }
     return std::nullopt;
 }

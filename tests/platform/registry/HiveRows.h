@@ -7,7 +7,7 @@
 
 // Runs a query on a hive file as an outside reader would (read-only, through the documented
 // schema) and returns its rows, columns joined by "|".
-inline QStringList HiveRows(const QString& file, const char* sql)
+inline QStringList hiveRows(const QString& file, const char* sql)
 {
     QStringList rows;
     sqlite3* db = nullptr;

@@ -111,7 +111,7 @@ class TestRegistry : public QObject
         registry.writeInteger(QStringLiteral("ärger"), 2);
         QCOMPARE(registry.readInteger(QStringLiteral("Ärger")), 2);
         // One key and one value, both under the names first given.
-        QCOMPARE(HiveRows(home.userHive(), "SELECT key, name, value FROM listing"),
+        QCOMPARE(hiveRows(home.userHive(), "SELECT key, name, value FROM listing"),
                  QStringList{QStringLiteral("Software\\Ünïcode Co\\Key|Ärger|2")});
     }
 
@@ -174,7 +174,7 @@ class TestRegistry : public QObject
         QCOMPARE(back, text);
         QByteArray stored = text.toUtf8();
         stored.append('\0');
-        QCOMPARE(reader.readValue(QStringLiteral("Text"))->Data, stored);
+        QCOMPARE(reader.readValue(QStringLiteral("Text"))->data, stored);
     }
 
     void binaryValuesAreKeptWhole()
@@ -206,12 +206,12 @@ class TestRegistry : public QObject
         registry.writeFloat(QStringLiteral("Float"), 45000.75);
         registry.writeExpandString(QStringLiteral("Expand"), QStringLiteral("%HOME%/x"));
         QCOMPARE(registry.readInteger(QStringLiteral("Int")), -123456);
-        QCOMPARE(registry.readValue(QStringLiteral("Bool"))->Data, bytes({1, 0, 0, 0}));
+        QCOMPARE(registry.readValue(QStringLiteral("Bool"))->data, bytes({1, 0, 0, 0}));
         QCOMPARE(registry.readBool(QStringLiteral("Bool")), true);
         QCOMPARE(registry.readCurrency(QStringLiteral("Money")), -12345678901234);
         QCOMPARE(registry.readFloat(QStringLiteral("Float")), 45000.75);
         QCOMPARE(registry.readString(QStringLiteral("Expand")), QStringLiteral("%HOME%/x"));
-        QCOMPARE(HiveRows(home.userHive(), "SELECT name, type, value FROM listing ORDER BY name"),
+        QCOMPARE(hiveRows(home.userHive(), "SELECT name, type, value FROM listing ORDER BY name"),
                  (QStringList{"Bool|REG_DWORD|1", "Expand|REG_EXPAND_SZ|%HOME%/x",
                               "Float|REG_BINARY|0000000018F9E540", "Int|REG_DWORD|-123456",
                               "Money|REG_BINARY|0ED0318CC5F4FFFF"}));
@@ -307,7 +307,7 @@ class TestRegistry : public QObject
         QCOMPARE(
             errorOf([&] { reader.writeString(QStringLiteral("Policy"), QStringLiteral("off")); }),
             QStringLiteral("Failed to set data for 'Policy'"));
-        QCOMPARE(HiveRows(home.machineHive(), "SELECT value FROM listing"), QStringList{"on"});
+        QCOMPARE(hiveRows(home.machineHive(), "SELECT value FROM listing"), QStringList{"on"});
     }
 
     void machineHiveWithoutWriteRight()

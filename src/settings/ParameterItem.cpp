@@ -1,28 +1,28 @@
-#include "settings/TAMApplParamItem.h"
+#include "settings/ParameterItem.h"
 
-#include "settings/ClassName.h"
+#include "settings/DesignName.h"
+#include "settings/ParameterList.h"
 #include "settings/SettingsError.h"
-#include "settings/TAMApplParams.h"
 
 namespace mv {
 
-TAMApplParamItem::TAMApplParamItem(TAMApplParams* collection)
-    : m_collection(collection), m_parameters(std::make_unique<TAMApplParams>(this))
+ParameterItem::ParameterItem(ParameterList* collection)
+    : m_collection(collection), m_parameters(std::make_unique<ParameterList>(this))
 {
-    if (const TAMApplParamItem* parent = parentItem()) {
+    if (const ParameterItem* parent = parentItem()) {
         m_commonValue = parent->commonValue();
         m_personalValue = parent->personalValue();
     }
 }
 
-TAMApplParamItem::~TAMApplParamItem() = default;
+ParameterItem::~ParameterItem() = default;
 
-TAMApplParamItem* TAMApplParamItem::parentItem() const
+ParameterItem* ParameterItem::parentItem() const
 {
     return m_collection ? m_collection->parentItem() : nullptr;
 }
 
-int TAMApplParamItem::index() const
+int ParameterItem::index() const
 {
     if (!m_collection)
         return -1;
@@ -33,52 +33,52 @@ int TAMApplParamItem::index() const
     return -1;
 }
 
-void TAMApplParamItem::setParameterName(const QString& name)
+void ParameterItem::setParameterName(const QString& name)
 {
     m_parameterName = name;
     setDisplayName(name);
 }
 
-void TAMApplParamItem::setCommonValue(bool value)
+void ParameterItem::setCommonValue(bool value)
 {
     if (!value) {
         clearCommonValueDeep();
         return;
     }
-    const TAMApplParamItem* parent = parentItem();
+    const ParameterItem* parent = parentItem();
     m_commonValue = !parent || parent->commonValue();
 }
 
-void TAMApplParamItem::setPersonalValue(bool value)
+void ParameterItem::setPersonalValue(bool value)
 {
     if (!value) {
         clearPersonalValueDeep();
         return;
     }
-    const TAMApplParamItem* parent = parentItem();
+    const ParameterItem* parent = parentItem();
     m_personalValue = !parent || parent->personalValue();
 }
 
-void TAMApplParamItem::clearCommonValueDeep()
+void ParameterItem::clearCommonValueDeep()
 {
     m_commonValue = false;
     for (int i = 0; i < m_parameters->count(); ++i)
         m_parameters->items(i).clearCommonValueDeep();
 }
 
-void TAMApplParamItem::clearPersonalValueDeep()
+void ParameterItem::clearPersonalValueDeep()
 {
     m_personalValue = false;
     for (int i = 0; i < m_parameters->count(); ++i)
         m_parameters->items(i).clearPersonalValueDeep();
 }
 
-void TAMApplParamItem::assign(const QObject* source)
+void ParameterItem::assign(const QObject* source)
 {
-    const auto* item = qobject_cast<const TAMApplParamItem*>(source);
+    const auto* item = qobject_cast<const ParameterItem*>(source);
     if (!item)
         throw SettingsError(QStringLiteral("Cannot assign a %1 to a %2")
-                                .arg(ClassName(source), ClassName(this))
+                                .arg(designName(source), designName(this))
                                 .toStdString());
     m_parameterName = item->m_parameterName;
     m_currentValue = item->m_currentValue;

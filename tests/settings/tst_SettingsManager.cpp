@@ -1,7 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
 #include "settings/SettingsError.h"
-#include "settings/TAMSettingsManager.h"
+#include "settings/SettingsManager.h"
 #include "tests/platform/registry/HiveRows.h"
 #include "tests/platform/registry/TempXdgHome.h"
 #include "tests/settings/VariantPrinting.h"
@@ -20,10 +20,10 @@ namespace {
 
 const QString kPrefsKey = QStringLiteral("\\Software\\Mailvane Test\\Store\\2.5\\Prefs");
 
-TAMApplParamItem& addParameter(TAMApplParams& params, const char* name, TRegistryType type,
-                               const Variant& defaultValue = Variant())
+ParameterItem& addParameter(ParameterList& params, const char* name, ParameterType type,
+                            const Variant& defaultValue = Variant())
 {
-    TAMApplParamItem& item = params.add();
+    ParameterItem& item = params.add();
     item.setParameterName(QLatin1String(name));
     item.setParameterType(type);
     item.setDefaultValue(defaultValue);
@@ -31,15 +31,15 @@ TAMApplParamItem& addParameter(TAMApplParams& params, const char* name, TRegistr
 }
 
 // A store with every parameter type: "Prefs" per user, "Policy" machine-wide, "Loose" nowhere.
-std::unique_ptr<TAMSettingsManager> makeStore(bool withPolicy = true)
+std::unique_ptr<SettingsManager> makeStore(bool withPolicy = true)
 {
-    auto store = std::make_unique<TAMSettingsManager>();
+    auto store = std::make_unique<SettingsManager>();
     store->setCompanyName(QStringLiteral("Mailvane Test"));
     store->setProductName(QStringLiteral("Store"));
     store->setVersion(QStringLiteral("2.5"));
-    TAMApplParamItem& prefs = addParameter(store->parameters(), "Prefs", rtBinaryData);
+    ParameterItem& prefs = addParameter(store->parameters(), "Prefs", rtBinaryData);
     prefs.setPersonalValue(true);
-    TAMApplParams& p = prefs.parameters();
+    ParameterList& p = prefs.parameters();
     addParameter(p, "Flag", rtBoolean, true);
     addParameter(p, "Count", rtInteger, 3);
     addParameter(p, "Money", rtCurrency, Currency{12345});
@@ -50,7 +50,7 @@ std::unique_ptr<TAMSettingsManager> makeStore(bool withPolicy = true)
     addParameter(p, "Clock", rtTime);
     addParameter(p, "NoDefault", rtString);
     if (withPolicy) {
-        TAMApplParamItem& policy = addParameter(store->parameters(), "Policy", rtBinaryData);
+        ParameterItem& policy = addParameter(store->parameters(), "Policy", rtBinaryData);
         policy.setCommonValue(true);
         addParameter(policy.parameters(), "Limit", rtInteger, 10);
     }
@@ -70,13 +70,13 @@ QString errorOf(const std::function<void()>& action)
 
 QStringList listing(const QString& hive)
 {
-    return HiveRows(hive, "SELECT key, name, type, value FROM listing ORDER BY key, name");
+    return hiveRows(hive, "SELECT key, name, type, value FROM listing ORDER BY key, name");
 }
 
 QString storedValue(const QString& hive, const QString& name)
 {
     const QStringList rows =
-        HiveRows(hive, QStringLiteral("SELECT type || ' ' || value FROM listing WHERE name = '%1'")
+        hiveRows(hive, QStringLiteral("SELECT type || ' ' || value FROM listing WHERE name = '%1'")
                            .arg(name)
                            .toUtf8()
                            .constData());
@@ -99,7 +99,7 @@ void writeStringBehindTheStore(const QString& name, const QString& text)
 
 } // namespace
 
-class TestTAMSettingsManager : public QObject
+class TestSettingsManager : public QObject
 {
     Q_OBJECT
   private slots:
@@ -118,7 +118,7 @@ class TestTAMSettingsManager : public QObject
                          prefs + "Name|REG_SZ|anon", prefs + "Ratio|REG_BINARY|000000000000D03F"}));
         QCOMPARE(listing(home.machineHive()),
                  QStringList{"Software\\Mailvane Test\\Store\\2.5\\Policy|Limit|REG_DWORD|10"});
-        TAMApplParams& p = store->parameters()[0].parameters();
+        ParameterList& p = store->parameters()[0].parameters();
         QCOMPARE(p[p.indexOf("Money")].currentValue(), Variant(Currency{12345}));
         QCOMPARE(p[p.indexOf("Stamp")].currentValue(), Variant());
     }
@@ -131,7 +131,7 @@ class TestTAMSettingsManager : public QObject
         writeBehindTheStore(QStringLiteral("Flag"), {RegType::DWord, QByteArray("\x07\0\0\0", 4)});
         auto store = makeStore();
         store->openStore();
-        TAMApplParams& p = store->parameters()[0].parameters();
+        ParameterList& p = store->parameters()[0].parameters();
         QCOMPARE(p[p.indexOf("Name")].currentValue(), Variant("Ann"));
         QCOMPARE(p[p.indexOf("Flag")].currentValue(), Variant(true)); // any non-zero number
         QCOMPARE(storedValue(home.userHive(), "Name"), QStringLiteral("REG_SZ Ann"));
@@ -142,12 +142,12 @@ class TestTAMSettingsManager : public QObject
         TempXdgHome home;
         auto store = makeStore();
         store->openStore();
-        QCOMPARE(store->readParameter("Prefs.NoDefault"), Variant::Null());
+        QCOMPARE(store->readParameter("Prefs.NoDefault"), Variant::null());
         QCOMPARE(store->readParameter("Prefs.NoDefault", "fallback"), Variant("fallback"));
         QCOMPARE(store->readParameter("Prefs.Stamp", DateTime{1}), Variant(DateTime{1}));
         QCOMPARE(store->readParameter("Prefs.Count", 99), Variant(3));
         QCOMPARE(store->readParameter("Loose"), Variant("x"));    // stored nowhere: its default
-        QCOMPARE(store->readParameter("Prefs"), Variant::Null()); // a branch has no value
+        QCOMPARE(store->readParameter("Prefs"), Variant::null()); // a branch has no value
 
         // Changed by someone else: read anew, while CurrentValue keeps the value loaded.
         writeStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("changed"));
@@ -321,7 +321,7 @@ class TestTAMSettingsManager : public QObject
         TempXdgHome home;
         const auto makeLaterStore = [] {
             auto store = makeStore(false);
-            TAMApplParamItem& later = addParameter(store->parameters(), "Later", rtBinaryData);
+            ParameterItem& later = addParameter(store->parameters(), "Later", rtBinaryData);
             later.setPersonalValue(true);
             later.setLoadOnRequest(true);
             addParameter(later.parameters(), "Depth", rtInteger, 4).setPersonalValue(true);
@@ -329,7 +329,7 @@ class TestTAMSettingsManager : public QObject
             return store;
         };
         auto store = makeLaterStore();
-        QVERIFY(!HiveRows(home.userHive(), "SELECT path FROM keys").join(u'|').contains("Later"));
+        QVERIFY(!hiveRows(home.userHive(), "SELECT path FROM keys").join(u'|').contains("Later"));
         QCOMPARE(storedValue(home.userHive(), "Depth"), QString());
         QCOMPARE(store->readParameter("Later.Depth"), Variant(4)); // its default
         store->writeParameter("Later.Depth", 9);
@@ -341,7 +341,7 @@ class TestTAMSettingsManager : public QObject
     {
         TempXdgHome home;
         auto store = makeStore();
-        TAMApplParamItem& both = addParameter(store->parameters(), "Both", rtInteger, 1);
+        ParameterItem& both = addParameter(store->parameters(), "Both", rtInteger, 1);
         both.setCommonValue(true);
         both.setPersonalValue(true);
         store->openStore();
@@ -351,17 +351,17 @@ class TestTAMSettingsManager : public QObject
 
     void flagInvariants()
     {
-        TAMSettingsManager store;
-        TAMApplParamItem& top = addParameter(store.parameters(), "Top", rtBinaryData);
+        SettingsManager store;
+        ParameterItem& top = addParameter(store.parameters(), "Top", rtBinaryData);
         QVERIFY(!top.commonValue() && !top.personalValue());
-        TAMApplParamItem& early = addParameter(top.parameters(), "Early", rtString);
+        ParameterItem& early = addParameter(top.parameters(), "Early", rtString);
         early.setPersonalValue(true);
         QVERIFY(!early.personalValue()); // the parent is not personal
         top.setPersonalValue(true);
         top.setCommonValue(true);
-        TAMApplParamItem& child = addParameter(top.parameters(), "Child", rtBinaryData);
+        ParameterItem& child = addParameter(top.parameters(), "Child", rtBinaryData);
         QVERIFY(child.commonValue() && child.personalValue()); // starts with the parent's flags
-        TAMApplParamItem& grandchild = addParameter(child.parameters(), "Grandchild", rtString);
+        ParameterItem& grandchild = addParameter(child.parameters(), "Grandchild", rtString);
         QVERIFY(grandchild.commonValue() && grandchild.personalValue());
         QVERIFY(!early.personalValue()); // setting true leaves descendants as they were
 
@@ -378,19 +378,19 @@ class TestTAMSettingsManager : public QObject
 
     void assigning()
     {
-        TAMSettingsManager store;
-        TAMApplParamItem& source = addParameter(store.parameters(), "Source", rtInteger, 5);
+        SettingsManager store;
+        ParameterItem& source = addParameter(store.parameters(), "Source", rtInteger, 5);
         source.setCurrentValue(6);
         source.setPersonalValue(true);
         source.setCaption(QStringLiteral("A caption"));
         addParameter(source.parameters(), "Kid", rtString);
-        TAMApplParamItem& target = addParameter(store.parameters(), "Target", rtString);
+        ParameterItem& target = addParameter(store.parameters(), "Target", rtString);
         target.setDisplayName(QStringLiteral("Shown"));
         target.assign(&source);
         QCOMPARE(target.parameterName(), QStringLiteral("Source"));
         QCOMPARE(target.currentValue(), Variant(6));
         QCOMPARE(target.defaultValue(), Variant(5));
-        QCOMPARE(target.getDisplayName(), QStringLiteral("Shown"));
+        QCOMPARE(target.displayName(), QStringLiteral("Shown"));
         QCOMPARE(target.parameterType(), rtString);
         QVERIFY(!target.personalValue());
         QCOMPARE(target.caption(), QString());
@@ -402,8 +402,14 @@ class TestTAMSettingsManager : public QObject
                  QStringLiteral("Cannot assign a nil to a TAMApplParamItem"));
         QCOMPARE(errorOf([&] { store.parameters().assign(&source); }),
                  QStringLiteral("Cannot assign a TAMApplParamItem to a TAMApplParams"));
+        QCOMPARE(errorOf([&] { store.parameters().assign(&store); }),
+                 QStringLiteral("Cannot assign a TAMSettingsManager to a TAMApplParams"));
+        // Any other object goes by its class name.
+        QObject other;
+        QCOMPARE(errorOf([&] { target.assign(&other); }),
+                 QStringLiteral("Cannot assign a QObject to a TAMApplParamItem"));
 
-        TAMSettingsManager copy;
+        SettingsManager copy;
         copy.setParameters(store.parameters());
         QCOMPARE(copy.parameters().count(), 2);
         QCOMPARE(copy.parameters()[1].parameterName(), QStringLiteral("Source"));
@@ -478,8 +484,8 @@ class TestTAMSettingsManager : public QObject
         QCOMPARE(storedValue(home.userHive(), "Count"), QStringLiteral("REG_DWORD 3"));
     }
 
-    void defaultVersion() { QCOMPARE(TAMSettingsManager().version(), QStringLiteral("0.01")); }
+    void defaultVersion() { QCOMPARE(SettingsManager().version(), QStringLiteral("0.01")); }
 };
 
-QTEST_APPLESS_MAIN(TestTAMSettingsManager)
-#include "tst_TAMSettingsManager.moc"
+QTEST_APPLESS_MAIN(TestSettingsManager)
+#include "tst_SettingsManager.moc"

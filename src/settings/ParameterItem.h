@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TRegistryType.h"
+#include "settings/ParameterType.h"
 #include "settings/Variant.h"
 
 #include <QObject>
@@ -10,7 +10,7 @@
 
 namespace mv {
 
-class TAMApplParams;
+class ParameterList;
 
 // One settings parameter: its name (also the stored value's name and, for a branch, the name of
 // the subkey holding its children), its values, where it is stored and its children.
@@ -20,13 +20,14 @@ class TAMApplParams;
 // flag to false clears it on every descendant; setting it to true leaves them alone. A new
 // child starts with its parent's flags, a top-level parameter with both false. With both true
 // the machine-wide store is used; with both false the parameter is not stored at all.
-class TAMApplParamItem : public QObject
+class ParameterItem : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("DesignName", "TAMApplParamItem") // in error texts, see DesignName.h
   public:
-    // Items are made by their collection (TAMApplParams::Add).
-    explicit TAMApplParamItem(TAMApplParams* collection);
-    ~TAMApplParamItem() override;
+    // Items are made by their collection (ParameterList::add).
+    explicit ParameterItem(ParameterList* collection);
+    ~ParameterItem() override;
 
     QString parameterName() const { return m_parameterName; }
     void setParameterName(const QString& name); // also sets the display name
@@ -49,28 +50,28 @@ class TAMApplParamItem : public QObject
     void setCaption(const QString& caption) { m_caption = caption; }
     QObject* component() const { return m_component; } // not owned
     void setComponent(QObject* component) { m_component = component; }
-    TRegistryType parameterType() const { return m_parameterType; }
-    void setParameterType(TRegistryType type) { m_parameterType = type; }
-    TAMApplParams& parameters() { return *m_parameters; }
-    const TAMApplParams& parameters() const { return *m_parameters; }
+    ParameterType parameterType() const { return m_parameterType; }
+    void setParameterType(ParameterType type) { m_parameterType = type; }
+    ParameterList& parameters() { return *m_parameters; }
+    const ParameterList& parameters() const { return *m_parameters; }
 
-    QString getDisplayName() const { return m_displayName; }
+    QString displayName() const { return m_displayName; }
     void setDisplayName(const QString& name) { m_displayName = name; }
 
-    // Copies ParameterName, CurrentValue and DefaultValue from another parameter, nothing else.
-    // Any other source throws SettingsError "Cannot assign a <source> to a TAMApplParamItem".
+    // Copies parameterName, currentValue and defaultValue from another parameter, nothing else.
+    // Any other source throws SettingsError "Cannot assign a <source> to a ParameterItem".
     void assign(const QObject* source);
 
-    TAMApplParams* collection() const { return m_collection; }
+    ParameterList* collection() const { return m_collection; }
     // The parameter whose child this is, or null at the top level.
-    TAMApplParamItem* parentItem() const;
+    ParameterItem* parentItem() const;
     int index() const;
 
   private:
     void clearCommonValueDeep();
     void clearPersonalValueDeep();
 
-    TAMApplParams* m_collection;
+    ParameterList* m_collection;
     QString m_parameterName;
     QString m_displayName;
     Variant m_currentValue;
@@ -81,8 +82,8 @@ class TAMApplParamItem : public QObject
     bool m_saveOnChange = false;
     QString m_caption;
     QPointer<QObject> m_component;
-    TRegistryType m_parameterType = rtBinaryData;
-    std::unique_ptr<TAMApplParams> m_parameters;
+    ParameterType m_parameterType = rtBinaryData;
+    std::unique_ptr<ParameterList> m_parameters;
 };
 
 } // namespace mv

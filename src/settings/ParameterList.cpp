@@ -1,21 +1,21 @@
-#include "settings/TAMApplParams.h"
+#include "settings/ParameterList.h"
 
-#include "settings/ClassName.h"
+#include "settings/DesignName.h"
+#include "settings/ParameterItem.h"
 #include "settings/SettingsError.h"
-#include "settings/TAMApplParamItem.h"
 
 namespace mv {
 
-TAMApplParams::TAMApplParams(QObject* owner) : m_owner(owner) {}
+ParameterList::ParameterList(QObject* owner) : m_owner(owner) {}
 
-TAMApplParams::~TAMApplParams() = default;
+ParameterList::~ParameterList() = default;
 
-TAMApplParamItem* TAMApplParams::parentItem() const
+ParameterItem* ParameterList::parentItem() const
 {
-    return qobject_cast<TAMApplParamItem*>(m_owner);
+    return qobject_cast<ParameterItem*>(m_owner);
 }
 
-TAMApplParamItem& TAMApplParams::items(int index) const
+ParameterItem& ParameterList::items(int index) const
 {
     if (index < 0 || index >= count())
         throw SettingsError(
@@ -23,7 +23,7 @@ TAMApplParamItem& TAMApplParams::items(int index) const
     return *m_items[size_t(index)];
 }
 
-int TAMApplParams::indexOf(const QString& name) const
+int ParameterList::indexOf(const QString& name) const
 {
     for (int i = 0; i < count(); ++i) {
         if (m_items[size_t(i)]->parameterName() == name)
@@ -32,29 +32,29 @@ int TAMApplParams::indexOf(const QString& name) const
     return -1;
 }
 
-TAMApplParamItem& TAMApplParams::add()
+ParameterItem& ParameterList::add()
 {
-    m_items.push_back(std::make_unique<TAMApplParamItem>(this));
+    m_items.push_back(std::make_unique<ParameterItem>(this));
     return *m_items.back();
 }
 
-void TAMApplParams::remove(int index)
+void ParameterList::remove(int index)
 {
     items(index); // range check
     m_items.erase(m_items.begin() + index);
 }
 
-void TAMApplParams::clear()
+void ParameterList::clear()
 {
     m_items.clear();
 }
 
-void TAMApplParams::assign(const QObject* source)
+void ParameterList::assign(const QObject* source)
 {
-    const auto* params = qobject_cast<const TAMApplParams*>(source);
+    const auto* params = qobject_cast<const ParameterList*>(source);
     if (!params)
         throw SettingsError(QStringLiteral("Cannot assign a %1 to a %2")
-                                .arg(ClassName(source), ClassName(this))
+                                .arg(designName(source), designName(this))
                                 .toStdString());
     if (params == this)
         return;

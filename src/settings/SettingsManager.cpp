@@ -1,4 +1,4 @@
-#include "settings/TAMSettingsManager.h"
+#include "settings/SettingsManager.h"
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
@@ -25,47 +25,34 @@ class KeyCloser
     Registry& m_registry;
 };
 
-QStringList splitParameterPath(const QString& path)
-{
-    QStringList elements;
-    for (const QString& element : path.split(QLatin1Char('.'))) {
-        qsizetype blanks = 0;
-        while (blanks < element.size() && element.at(blanks) == QLatin1Char(' '))
-            ++blanks;
-        if (blanks < element.size())
-            elements << element.mid(blanks);
-    }
-    return elements;
-}
-
 } // namespace
 
-TAMSettingsManager::TAMSettingsManager(QObject* parent)
-    : QObject(parent), m_parameters(std::make_unique<TAMApplParams>(this)),
+SettingsManager::SettingsManager(QObject* parent)
+    : QObject(parent), m_parameters(std::make_unique<ParameterList>(this)),
       m_machine(std::make_unique<Registry>(RegistryRoot::LocalMachine, RegistryAccess::AllAccess)),
       m_user(std::make_unique<Registry>(RegistryRoot::CurrentUser, RegistryAccess::AllAccess))
 {
 }
 
-TAMSettingsManager::~TAMSettingsManager()
+SettingsManager::~SettingsManager()
 {
     m_machine->closeKey();
     m_user->closeKey();
 }
 
-void TAMSettingsManager::setParameters(const TAMApplParams& parameters)
+void SettingsManager::setParameters(const ParameterList& parameters)
 {
     m_parameters->assign(&parameters);
 }
 
-void TAMSettingsManager::setActive(bool value)
+void SettingsManager::setActive(bool value)
 {
     m_active = value;
     if (value && !m_loading)
         openStore();
 }
 
-void TAMSettingsManager::openStore()
+void SettingsManager::openStore()
 {
     if (!m_readOnRequest) {
         readShellFolders(*m_machine, commonShellFolderNames(), m_commonFolders);
@@ -76,8 +63,8 @@ void TAMSettingsManager::openStore()
     loadBranch(m_baseKey, *m_parameters);
 }
 
-void TAMSettingsManager::readShellFolders(Registry& registry, const QStringList& names,
-                                          QStringList& into)
+void SettingsManager::readShellFolders(Registry& registry, const QStringList& names,
+                                       QStringList& into)
 {
     KeyCloser closer(registry);
     // Where the key cannot be opened (no right to write the machine's hive), every entry stays
@@ -91,7 +78,7 @@ void TAMSettingsManager::readShellFolders(Registry& registry, const QStringList&
     }
 }
 
-Registry* TAMSettingsManager::rootFor(const TAMApplParamItem& item) const
+Registry* SettingsManager::rootFor(const ParameterItem& item) const
 {
     if (item.commonValue())
         return m_machine.get();
@@ -100,10 +87,10 @@ Registry* TAMSettingsManager::rootFor(const TAMApplParamItem& item) const
     return nullptr;
 }
 
-void TAMSettingsManager::loadBranch(const QString& keyPath, TAMApplParams& params)
+void SettingsManager::loadBranch(const QString& keyPath, ParameterList& params)
 {
     for (int i = 0; i < params.count(); ++i) {
-        TAMApplParamItem& item = params.items(i);
+        ParameterItem& item = params.items(i);
         Registry* registry = rootFor(item);
         // A parameter loaded on request (with its children) is read from the database when it
         // is asked for: opening the store neither creates its key nor writes its default.
@@ -128,70 +115,100 @@ void TAMSettingsManager::loadBranch(const QString& keyPath, TAMApplParams& param
     }
 }
 
-TAMSettingsManager::Target TAMSettingsManager::resolve(const QString& path) const
+std::optional<SettingsManager::Target> SettingsManager::tryResolve(const QString& path) const
 {
-    const QStringList elements = splitParameterPath(path);
+    const QStringList elements = pathElements(path);
     if (elements.isEmpty())
-        throw SettingsError("List index out of bounds (-1)");
+        return std::nullopt;
     Target target;
-    target.KeyPath = m_baseKey;
-    const TAMApplParams* level = m_parameters.get();
+    target.keyPath = m_baseKey;
+    const ParameterList* level = m_parameters.get();
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        target.Item = &level->items(level->indexOf(elements[i]));
+        const int index = level->indexOf(elements[i]);
+        if (index < 0)
+            return std::nullopt;
+        target.item = &level->items(index);
         if (i + 1 < elements.size()) {
-            target.KeyPath += QLatin1Char('\\') + elements[i];
-            level = &target.Item->parameters();
+            target.keyPath += QLatin1Char('\\') + elements[i];
+            level = &target.item->parameters();
         }
     }
-    target.ValueName = elements.last();
+    target.valueName = elements.last();
     return target;
 }
 
-TAMApplParamItem& TAMSettingsManager::findParameter(const QString& path) const
+SettingsManager::Target SettingsManager::resolve(const QString& path) const
 {
-    return *resolve(path).Item;
+    std::optional<Target> target = tryResolve(path);
+    // The collection's own index error, as a lookup of a missing name (index -1) raises it.
+    if (!target)
+        throw SettingsError("List index out of bounds (-1)");
+    return *target;
 }
 
-Variant TAMSettingsManager::readParameter(const QString& path)
+QStringList SettingsManager::pathElements(const QString& path)
+{
+    QStringList elements;
+    for (const QString& element : path.split(QLatin1Char('.'))) {
+        qsizetype blanks = 0;
+        while (blanks < element.size() && element.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        if (blanks < element.size())
+            elements << element.mid(blanks);
+    }
+    return elements;
+}
+
+bool SettingsManager::hasParameter(const QString& path) const
+{
+    return tryResolve(path).has_value();
+}
+
+ParameterItem& SettingsManager::findParameter(const QString& path) const
+{
+    return *resolve(path).item;
+}
+
+Variant SettingsManager::readParameter(const QString& path)
 {
     const Target target = resolve(path);
-    Variant result = Variant::Null();
-    if (!target.Item->defaultValue().isEmpty())
-        result = target.Item->defaultValue();
-    Registry* registry = rootFor(*target.Item);
+    Variant result = Variant::null();
+    if (!target.item->defaultValue().isEmpty())
+        result = target.item->defaultValue();
+    Registry* registry = rootFor(*target.item);
     if (!registry)
         return result;
     registry->closeKey();
     KeyCloser closer(*registry);
-    if (registry->openKey(target.KeyPath, false) && registry->valueExists(target.ValueName) &&
-        target.Item->parameterType() != rtBinaryData)
-        result = readStoredForm(*registry, target.ValueName, target.Item->parameterType());
+    if (registry->openKey(target.keyPath, false) && registry->valueExists(target.valueName) &&
+        target.item->parameterType() != rtBinaryData)
+        result = readStoredForm(*registry, target.valueName, target.item->parameterType());
     return result;
 }
 
-Variant TAMSettingsManager::readParameter(const QString& path, const Variant& fallback)
+Variant SettingsManager::readParameter(const QString& path, const Variant& fallback)
 {
     const Variant result = readParameter(path);
     return result.isNull() || result.isEmpty() ? fallback : result;
 }
 
-void TAMSettingsManager::writeParameter(const QString& path, const Variant& value)
+void SettingsManager::writeParameter(const QString& path, const Variant& value)
 {
     const Target target = resolve(path);
-    if (SameVariant(target.Item->currentValue(), value))
+    if (sameVariant(target.item->currentValue(), value))
         return;
-    Registry* registry = rootFor(*target.Item);
+    Registry* registry = rootFor(*target.item);
     if (!registry)
         return;
     registry->closeKey();
     KeyCloser closer(*registry);
     // A key that cannot be opened is an error here: passing over it would report a setting as
     // saved that was not.
-    if (!registry->openKey(target.KeyPath, true))
+    if (!registry->openKey(target.keyPath, true))
         throw RegistryError(
-            QStringLiteral("Failed to set data for '%1'").arg(target.ValueName).toStdString());
-    writeStoredForm(*registry, target.ValueName, target.Item->parameterType(), value);
-    target.Item->setCurrentValue(value);
+            QStringLiteral("Failed to set data for '%1'").arg(target.valueName).toStdString());
+    writeStoredForm(*registry, target.valueName, target.item->parameterType(), value);
+    target.item->setCurrentValue(value);
 }
 
 } // namespace mv

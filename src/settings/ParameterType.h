@@ -12,7 +12,7 @@ namespace mv {
 //   rtFloat       REG_BINARY, 8 bytes: IEEE double
 //   rtInteger     REG_DWORD, 32-bit signed
 //   rtString      REG_SZ (REG_EXPAND_SZ accepted on reading), zero characters kept
-enum TRegistryType : quint8
+enum ParameterType : quint8
 {
     rtBinaryData,
     rtBoolean,
