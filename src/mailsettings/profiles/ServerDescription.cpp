@@ -1,0 +1,122 @@
+#include "mailsettings/profiles/ServerDescription.h"
+
+#include "mailsettings/profiles/ServerSuggestion.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace mv {
+
+namespace {
+
+constexpr char RootElement[] = "mailserversettings";
+
+Failure wrongValue(const QString& element, const QString& expected, const QString& text)
+{
+    return Failure{QStringLiteral("The server profile's \"%1\" is not %2.").arg(element, expected),
+                   QStringLiteral("\"%1\"").arg(text)};
+}
+
+std::optional<int> integerValue(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<bool> booleanValue(const QString& text)
+{
+    const QString value = text.trimmed();
+    if (value.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (value.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    // Any number: "1", "0", "-1", "0.0".
+    bool ok = false;
+    const double number = QLocale::c().toDouble(value, &ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number != 0;
+}
+
+// Reads one element into field with convert; a missing element leaves the field as it is.
+template <typename T, typename Convert>
+Status readValue(const XmlDocument& document, const char* element, const QString& expected,
+                 Convert convert, T& field, bool (*acceptable)(T) = nullptr)
+{
+    const std::optional<QString> text = document.childText(QLatin1String(element));
+    if (!text)
+        return {};
+    const std::optional<T> value = convert(*text);
+    if (!value || (acceptable && !acceptable(*value)))
+        return wrongValue(QLatin1String(element), expected, *text);
+    field = *value;
+    return {};
+}
+
+bool isPort(int value)
+{
+    return value >= 1 && value <= 65535;
+}
+
+bool isConnectionType(int value)
+{
+    return isSecureConnectionType(value);
+}
+
+QStringList domainList(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    QStringList domains;
+    for (const QString& word : text.split(separators, Qt::SkipEmptyParts)) {
+        const QString domain = normalizedMailDomain(word);
+        if (!domain.isEmpty() && !domains.contains(domain))
+            domains.append(domain);
+    }
+    return domains;
+}
+
+} // namespace
+
+Result<MailServerItem> readServerDescription(const QByteArray& xml)
+{
+    const Result<XmlDocument> document = XmlDocument::parse(xml);
+    if (!document)
+        return Failure{QStringLiteral("The server profile is not well-formed XML."),
+                       document.failure().detail};
+    if (document->rootName() != QLatin1String(RootElement))
+        return Failure{QStringLiteral("The document is not a server profile."),
+                       QStringLiteral("root element \"%1\"").arg(document->rootName())};
+
+    MailServerItem item;
+    item.smtpServer = document->childText(QStringLiteral("smtpserver")).value_or(QString());
+    item.smtpServer = item.smtpServer.trimmed();
+    item.description = document->childText(QStringLiteral("description")).value_or(QString());
+
+    const QString boolean = QStringLiteral("true or false");
+    for (const Status& read : {
+             readValue(*document, "smtpport", QStringLiteral("a port number (1 to 65535)"),
+                       integerValue, item.smtpPort, isPort),
+             readValue(*document, "authentication", boolean, booleanValue, item.authentication),
+             readValue(*document, "secureconnectiontype",
+                       QStringLiteral("a secure-connection type (0 to 3)"), integerValue,
+                       item.secureConnection, isConnectionType),
+             readValue(*document, "usernamewithoutservername", boolean, booleanValue,
+                       item.usernameWithoutServerName),
+         }) {
+        if (!read)
+            return read.failure();
+    }
+
+    if (const std::optional<QString> domains = document->childText(QStringLiteral("domains")))
+        item.domains = domainList(*domains);
+    else if (const QString domain = serverHostDomain(item.smtpServer); !domain.isEmpty())
+        item.domains = QStringList{domain};
+    return item;
+}
+
+} // namespace mv

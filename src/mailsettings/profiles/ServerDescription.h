@@ -1,0 +1,35 @@
+#pragma once
+
+#include "mailsettings/profiles/MailServerItem.h"
+#include "platform/Result.h"
+
+#include <QByteArray>
+
+namespace mv {
+
+// Reads a profile's "server.xml": the root element "mailserversettings" and these children, each
+// optional, the first of a name counting, names compared exactly, other elements ignored:
+//
+//   "smtpserver"                 host name                         smtpServer (empty if missing)
+//   "smtpport"                   port, 1 to 65535                  smtpPort (25 if missing)
+//   "description"                free text                         description (empty if missing)
+//   "authentication"             Boolean                           authentication (true if missing)
+//   "secureconnectiontype"       0 to 3 (SecureConnectionType)     secureConnection (0 if missing)
+//   "usernamewithoutservername"  Boolean                           usernameWithoutServerName
+//                                                                  (false if missing)
+//   "domains"                    mail domains, separated by        domains
+//                                blanks or commas
+//
+// A Boolean is "true" or "false" in any letter case, or a number (non-zero is true). Numbers and
+// Booleans may be surrounded by blanks and line breaks; the server's name is trimmed as well.
+// "domains" is this product's own addition, which readers of the six elements pass over; a
+// description without it (an older package) is taken to serve the domain of its server's host
+// name (serverHostDomain), and one with an empty "domains" serves none. Domains that are not
+// domain names are dropped.
+//
+// The result leaves logoFile, logo and packagePath empty. Errors: a Failure when the document is
+// not well-formed, its root has another name, or an element's text is not a value of its kind
+// (a word as port, a port out of range, a type outside 0 to 3, an empty number).
+Result<MailServerItem> readServerDescription(const QByteArray& xml);
+
+} // namespace mv
