@@ -196,6 +196,11 @@ class TestCrypto : public QObject
     // wipes the one it is given.
     void plainTextIsWiped()
     {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's shadow memory makes the whole-process search endless, and its
+        // quarantine keeps freed blocks on purpose.
+        QSKIP("not meaningful under AddressSanitizer");
+#endif
         MemorySearch memory;
         const QByteArray masked = maskedRandomPassword(24);
         QString plain = unmasked(masked);

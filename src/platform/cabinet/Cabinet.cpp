@@ -108,7 +108,7 @@ mspack_file* systemOpen(mspack_system* self, const char* filename, int mode)
     auto* handle = new Handle;
     handle->system = system;
     if (mode == MSPACK_SYS_OPEN_READ) {
-        handle->fd = ::open(filename, O_RDONLY | O_CLOEXEC);
+        handle->fd = ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         handle->ownsFd = true;
         if (handle->fd < 0) {
             system->messages.append(
@@ -375,7 +375,9 @@ Cabinet::~Cabinet() = default;
 
 Result<std::unique_ptr<Cabinet>> Cabinet::open(const QString& path)
 {
-    const UniqueFd probe(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a pipe named like a package would block the window for ever.
+    const UniqueFd probe(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!probe.valid())
         return Failure{QStringLiteral("The file \"%1\" cannot be opened.").arg(path),
                        errnoText(errno)};
@@ -431,7 +433,8 @@ Result<std::unique_ptr<Cabinet>> Cabinet::open(const QString& path)
 
 Result<bool> Cabinet::isCabinet(const QString& path)
 {
-    const UniqueFd probe(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd probe(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!probe.valid())
         return Failure{QStringLiteral("The file \"%1\" cannot be opened.").arg(path),
                        errnoText(errno)};

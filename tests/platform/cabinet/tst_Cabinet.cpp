@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace mv;
 using testsupport::CabinetFile;
 
@@ -85,6 +87,11 @@ class TestCabinet : public QObject
         QTest::newRow("header cut short") << cutHeader << false;
 
         QTest::newRow("a folder") << m_dir.path() << false;
+
+        // Opening a pipe without a writer would block for ever.
+        const QString pipe = cabinetPath("pipe.TPK");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QTest::newRow("a pipe named like a package") << pipe << false;
     }
 
     void isCabinet()
