@@ -113,7 +113,9 @@ int main(int argc, char** argv)
         return fail(ExitFailure, plugin.errorString());
 
     const bool screenshots = commandLine.mode == HostCommandLine::Mode::Screenshot;
-    if (screenshots)
+    // Nothing is shown on screen; an offscreen platform with options (a screen size of its own)
+    // is kept.
+    if (screenshots && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     HostSession session(std::move(photos.catalog));

@@ -126,8 +126,8 @@ class TestPluginRun : public QObject
         dismisser.onComposer = [&](QWidget* window) {
             // The composer is shown only after the host's lists were fetched.
             auto* composer = dynamic_cast<mv::ComposerWindow*>(window);
-            idListCount = composer->IdList.count();
-            selectedCount = composer->SelItemsList.count();
+            idListCount = composer->hostItems().count();
+            selectedCount = composer->selectedHostItems().count();
         };
 
         mv::runPlugin(noHost ? nullptr : host.handle, 0);
@@ -153,9 +153,9 @@ class TestPluginRun : public QObject
         QWidget* splash = mv::buildSplashWindow();
         QVERIFY(splash);
         QCOMPARE(splash->size(), QSize(250, 100));
-        QCOMPARE(mv::SplashWindow(), splash);
+        QCOMPARE(mv::splashWindow(), splash);
         mv::destroySplashWindow();
-        QVERIFY(!mv::SplashWindow());
+        QVERIFY(!mv::splashWindow());
         const QIcon icon = mv::mainIcon();
         for (int size : {16, 32, 48, 256})
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
@@ -172,7 +172,7 @@ class TestPluginRun : public QObject
         QFETCH(bool, byKey);
         bool seen = false;
         QTimer::singleShot(50, [&] {
-            QWidget* about = mv::SplashWindow();
+            QWidget* about = mv::splashWindow();
             seen = about && about->isVisible();
             if (!about)
                 return;
@@ -183,7 +183,7 @@ class TestPluginRun : public QObject
         });
         mv::showAboutBox();
         QVERIFY(seen);
-        QVERIFY(!mv::SplashWindow());
+        QVERIFY(!mv::splashWindow());
     }
 
     void errorInHandlerReachesHook()
