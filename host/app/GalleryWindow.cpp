@@ -11,7 +11,9 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,7 +32,12 @@ GalleryWindow::GalleryWindow(HostSession& session, PluginLibrary& plugin, const 
     connect(m_photos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GalleryWindow::updateStatus);
     updateStatus();
-    resize(820, 560);
+    // The preferred size, within the screen it opens on (a scaled or small screen has less room
+    // than that), leaving room for the window manager's title bar.
+    const QSize preferred(820, 560);
+    const QSize room = screen()->availableGeometry().size().shrunkBy(
+        QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0));
+    resize(preferred.boundedTo(room));
 }
 
 void GalleryWindow::setupActions()

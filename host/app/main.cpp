@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +34,16 @@ int fail(int code, const QString& message)
 {
     std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(message));
     return code;
+}
+
+// Whether a box put on screen reaches someone: started from a desktop (a file manager's "Open
+// with"), not on a platform that draws nowhere.
+bool canShowWindows()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
 // Known before the application object exists, so that bad arguments and a missing plug-in
@@ -85,6 +97,10 @@ int runScreenshots(HostSession& session, PluginLibrary& plugin, const QString& f
 
 int main(int argc, char** argv)
 {
+    // The plug-in holds the user's mail passwords in memory: no core dump may keep them, and no
+    // other process of the user may read this one's memory.
+    prctl(PR_SET_DUMPABLE, 0);
+
     const HostCommandLine commandLine = HostCommandLine::parse(argumentsOf(argc, argv));
     if (!commandLine.error.isEmpty()) {
         fail(ExitUsage, commandLine.error);
@@ -95,6 +111,11 @@ int main(int argc, char** argv)
         std::printf("%s", qPrintable(HostCommandLine::usage()));
         return ExitOk;
     }
+    if (commandLine.mode == HostCommandLine::Mode::Version) {
+        std::printf("mailvane-host %s\n", MAILVANE_VERSION);
+        return ExitOk;
+    }
+    const bool screenshots = commandLine.mode == HostCommandLine::Mode::Screenshot;
 
     QStringList inputs = commandLine.inputs;
     if (inputs.isEmpty()) {
@@ -104,20 +125,32 @@ int main(int argc, char** argv)
                         QStringLiteral("the sample photos are missing: %1").arg(samples));
         inputs.append(samples);
     }
+    // Files that cannot be sent are left out and named, on the terminal and, for someone who
+    // chose "Open with" in a file manager and sees no terminal, in one box.
     PhotoArguments photos = resolvePhotoArguments(inputs);
-    if (!photos.error.isEmpty())
-        return fail(ExitUsage, photos.error);
+    for (const QString& problem : std::as_const(photos.skipped))
+        fail(ExitUsage, problem);
+    const bool boxForSkipped = !photos.skipped.isEmpty() && !screenshots && canShowWindows();
+    if (!photos.error.isEmpty()) {
+        fail(ExitUsage, photos.error);
+        if (boxForSkipped) {
+            QApplication app(argc, argv);
+            skippedFilesBox(photos.skipped, true)->exec();
+        }
+        return ExitUsage;
+    }
 
     PluginLibrary plugin;
     if (!plugin.load(pluginPath(programFolder())))
         return fail(ExitFailure, plugin.errorString());
 
-    const bool screenshots = commandLine.mode == HostCommandLine::Mode::Screenshot;
     // Nothing is shown on screen; an offscreen platform with options (a screen size of its own)
     // is kept.
     if (screenshots && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (boxForSkipped)
+        skippedFilesBox(photos.skipped, false)->exec();
     HostSession session(std::move(photos.catalog));
     session.setErrorReporter(showHostErrorBox);
 
