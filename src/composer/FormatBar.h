@@ -57,7 +57,6 @@ class FormatBar : public EdgePanel
     PictureButton* button(Button which) const { return m_buttons[size_t(which)]; }
     QFontComboBox* fontList() const { return m_fontList; }     // "cmbFont"
     QComboBox* fontSizeList() const { return m_fontSizeList; } // "cmbFontSize"
-    OverflowRow* row() const { return m_row; }
 
   private:
     void addFontLists();

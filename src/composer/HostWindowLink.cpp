@@ -111,7 +111,7 @@ QRect toLogical(const QRect& native)
 } // namespace
 
 HostWindowLink::HostWindowLink(QWidget* composer, uintptr_t hostWindow)
-    : QObject(composer), m_composer(composer), m_hostWindow(hostWindow)
+    : m_composer(composer), m_hostWindow(hostWindow)
 {
     if (hostWindow == 0)
         return;

@@ -148,6 +148,25 @@ class TestPluginRun : public QObject
             QVERIFY(host.control->registeredWindow != 0);
     }
 
+    // A host window of this process becomes the composer's parent for the run; the run ends
+    // with the composer gone and the host window intact.
+    void composerBelongsToHostWindow()
+    {
+        FakeHost host(QStringLiteral("full"));
+        QWidget hostWindow;
+        hostWindow.setObjectName(QStringLiteral("HostWindow"));
+        hostWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hostWindow));
+        WindowDismisser dismisser;
+        QWidget* parent = nullptr;
+        dismisser.onComposer = [&](QWidget* window) { parent = window->parentWidget(); };
+        mv::runPlugin(host.handle, uintptr_t(hostWindow.winId()));
+        QCOMPARE(dismisser.composerShown, 1);
+        QCOMPARE(parent, &hostWindow);
+        QVERIFY(hostWindow.findChildren<mv::ComposerWindow*>().isEmpty());
+        QVERIFY(!WindowDismisser::findTopLevel(QStringLiteral("fsMainForm")));
+    }
+
     void splashAndIconComeFromThePlugin()
     {
         QWidget* splash = mv::buildSplashWindow();
