@@ -75,9 +75,9 @@ QWidget* GalleryWindow::createCentralArea()
     m_photos->setResizeMode(QListView::Adjust);
     m_photos->setMovement(QListView::Static);
     m_photos->setUniformItemSizes(true);
-    m_photos->setIconSize(QSize(PhotoListModel::ThumbnailSize, PhotoListModel::ThumbnailSize));
-    m_photos->setGridSize(QSize(PhotoListModel::ThumbnailSize + 48,
-                                PhotoListModel::ThumbnailSize + fontMetrics().height() + 20));
+    m_photos->setIconSize(QSize(PhotoListModel::kThumbnailSize, PhotoListModel::kThumbnailSize));
+    m_photos->setGridSize(QSize(PhotoListModel::kThumbnailSize + 48,
+                                PhotoListModel::kThumbnailSize + fontMetrics().height() + 20));
     m_photos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_photos->setModel(new PhotoListModel(m_session, m_photos));
 

@@ -24,11 +24,11 @@ namespace {
 using namespace mv;
 
 // A screenshot run that hangs (a window that refuses to close) must not hang a build.
-constexpr int ScreenshotTimeoutMs = 120 * 1000;
+constexpr int kScreenshotTimeoutMs = 120 * 1000;
 
 // The plug-in's commands run on its composer once captured: the About box and mail settings.
-const QStringList ScreenshotCommands = {QStringLiteral("AboutMailvane1"),
-                                        QStringLiteral("bSettings")};
+const QStringList kScreenshotCommands = {QStringLiteral("AboutMailvane1"),
+                                         QStringLiteral("bSettings")};
 
 int fail(int code, const QString& message)
 {
@@ -77,20 +77,20 @@ int runGallery(HostSession& session, PluginLibrary& plugin, const QString& folde
 int runScreenshots(HostSession& session, PluginLibrary& plugin, const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        return fail(ExitFailure, QStringLiteral("cannot create the folder %1").arg(folder));
+        return fail(kExitFailure, QStringLiteral("cannot create the folder %1").arg(folder));
     ScreenshotSession shots(
-        folder, [&session] { return registeredComposer(session); }, ScreenshotCommands);
-    QTimer::singleShot(ScreenshotTimeoutMs, [] {
-        fail(ExitFailure, QStringLiteral("the plug-in's windows did not close in time"));
+        folder, [&session] { return registeredComposer(session); }, kScreenshotCommands);
+    QTimer::singleShot(kScreenshotTimeoutMs, [] {
+        fail(kExitFailure, QStringLiteral("the plug-in's windows did not close in time"));
         std::fflush(nullptr);
-        _exit(ExitFailure);
+        _exit(kExitFailure);
     });
     plugin.execute(0);
     for (const QString& error : shots.errors())
-        fail(ExitFailure, error);
+        fail(kExitFailure, error);
     for (const QString& file : shots.written())
         std::printf("%s\n", qPrintable(file));
-    return shots.errors().isEmpty() ? ExitOk : ExitFailure;
+    return shots.errors().isEmpty() ? kExitOk : kExitFailure;
 }
 
 } // namespace
@@ -103,17 +103,17 @@ int main(int argc, char** argv)
 
     const HostCommandLine commandLine = HostCommandLine::parse(argumentsOf(argc, argv));
     if (!commandLine.error.isEmpty()) {
-        fail(ExitUsage, commandLine.error);
+        fail(kExitUsage, commandLine.error);
         std::fprintf(stderr, "%s", qPrintable(HostCommandLine::usage()));
-        return ExitUsage;
+        return kExitUsage;
     }
     if (commandLine.mode == HostCommandLine::Mode::Help) {
         std::printf("%s", qPrintable(HostCommandLine::usage()));
-        return ExitOk;
+        return kExitOk;
     }
     if (commandLine.mode == HostCommandLine::Mode::Version) {
         std::printf("mailvane-host %s\n", MAILVANE_VERSION);
-        return ExitOk;
+        return kExitOk;
     }
     const bool screenshots = commandLine.mode == HostCommandLine::Mode::Screenshot;
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     if (inputs.isEmpty()) {
         const QString samples = samplesFolder(programFolder());
         if (!QFileInfo(samples).isDir())
-            return fail(ExitFailure,
+            return fail(kExitFailure,
                         QStringLiteral("the sample photos are missing: %1").arg(samples));
         inputs.append(samples);
     }
@@ -129,20 +129,20 @@ int main(int argc, char** argv)
     // chose "Open with" in a file manager and sees no terminal, in one box.
     PhotoArguments photos = resolvePhotoArguments(inputs);
     for (const QString& problem : std::as_const(photos.skipped))
-        fail(ExitUsage, problem);
+        fail(kExitUsage, problem);
     const bool boxForSkipped = !photos.skipped.isEmpty() && !screenshots && canShowWindows();
     if (!photos.error.isEmpty()) {
-        fail(ExitUsage, photos.error);
+        fail(kExitUsage, photos.error);
         if (boxForSkipped) {
             QApplication app(argc, argv);
             skippedFilesBox(photos.skipped, true)->exec();
         }
-        return ExitUsage;
+        return kExitUsage;
     }
 
     PluginLibrary plugin;
     if (!plugin.load(pluginPath(programFolder())))
-        return fail(ExitFailure, plugin.errorString());
+        return fail(kExitFailure, plugin.errorString());
 
     // Nothing is shown on screen; an offscreen platform with options (a screen size of its own)
     // is kept.
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     HostSession session(std::move(photos.catalog));
     session.setErrorReporter(showHostErrorBox);
 
-    int result = ExitOk;
+    int result = kExitOk;
     if (screenshots) {
         if (photos.folderGiven)
             session.catalog().selectAll();

@@ -149,7 +149,7 @@ void PictureButton::paintPictureAndCaption(QPainter& painter) const
         ++y;
         ++captionY;
     } else if (current == State::Disabled) {
-        opacity = DisabledOpacity;
+        opacity = kDisabledOpacity;
     }
     painter.setOpacity(opacity / 255.0);
     painter.drawImage(QPoint(x, y), m_picture);

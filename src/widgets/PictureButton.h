@@ -41,8 +41,8 @@ class PictureButton : public QToolButton
     };
     Q_ENUM(State)
 
-    static constexpr int DisabledOpacity = 170;
-    static constexpr int DefaultSpacing = 4;
+    static constexpr int kDisabledOpacity = 170;
+    static constexpr int kDefaultSpacing = 4;
 
     explicit PictureButton(QWidget* parent = nullptr);
 
@@ -89,7 +89,7 @@ class PictureButton : public QToolButton
     QImage m_picture;
     bool m_showCaption = false;
     QString m_captionEx;
-    int m_spacing = DefaultSpacing;
+    int m_spacing = kDefaultSpacing;
     int m_groupIndex = 0;
     bool m_allowAllUp = false;
     bool m_pressed = false;
