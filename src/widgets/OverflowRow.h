@@ -12,7 +12,8 @@ namespace mv {
 // A single row of controls, left to right, that never cuts one off. When the row is narrower than
 // its controls, those that do not fit leave it, and an arrow button at its right end shows them
 // in a drop-down panel below the row (as tool bars do); a click on a button in the panel closes
-// it. Controls keep their own sizes and are centred vertically in the row.
+// it. Controls keep their own sizes and are centred vertically in the row; the row decides which
+// of them are shown, so a control is disabled rather than hidden when it does not apply.
 class OverflowRow : public QWidget
 {
     Q_OBJECT
