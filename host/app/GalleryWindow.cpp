@@ -11,7 +11,9 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,7 +32,12 @@ GalleryWindow::GalleryWindow(HostSession& session, PluginLibrary& plugin, const 
     connect(m_photos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GalleryWindow::updateStatus);
     updateStatus();
-    resize(820, 560);
+    // The preferred size, within the screen it opens on (a scaled or small screen has less room
+    // than that), leaving room for the window manager's title bar.
+    const QSize preferred(820, 560);
+    const QSize room = screen()->availableGeometry().size().shrunkBy(
+        QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0));
+    resize(preferred.boundedTo(room));
 }
 
 void GalleryWindow::setupActions()
@@ -68,9 +75,9 @@ QWidget* GalleryWindow::createCentralArea()
     m_photos->setResizeMode(QListView::Adjust);
     m_photos->setMovement(QListView::Static);
     m_photos->setUniformItemSizes(true);
-    m_photos->setIconSize(QSize(PhotoListModel::ThumbnailSize, PhotoListModel::ThumbnailSize));
-    m_photos->setGridSize(QSize(PhotoListModel::ThumbnailSize + 48,
-                                PhotoListModel::ThumbnailSize + fontMetrics().height() + 20));
+    m_photos->setIconSize(QSize(PhotoListModel::kThumbnailSize, PhotoListModel::kThumbnailSize));
+    m_photos->setGridSize(QSize(PhotoListModel::kThumbnailSize + 48,
+                                PhotoListModel::kThumbnailSize + fontMetrics().height() + 20));
     m_photos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_photos->setModel(new PhotoListModel(m_session, m_photos));
 

@@ -1,5 +1,6 @@
 #include "host/app/HostErrorBox.h"
 
+#include <QDir>
 #include <QMessageBox>
 
 namespace mv {
@@ -11,6 +12,23 @@ void showHostErrorBox(const QString& summary, const QString& details)
     box.setObjectName(QStringLiteral("HostErrorBox"));
     box.setDetailedText(details);
     box.exec();
+}
+
+std::unique_ptr<QMessageBox> skippedFilesBox(const QStringList& problems, bool nothingLeft)
+{
+    const QString text = nothingLeft
+                             ? QObject::tr("None of these files can be sent as a photo:")
+                             : QObject::tr("These files cannot be sent as photos and were left "
+                                           "out; the others are sent:");
+    QStringList lines;
+    for (const QString& problem : problems)
+        lines.append(QDir::toNativeSeparators(problem));
+    auto box =
+        std::make_unique<QMessageBox>(nothingLeft ? QMessageBox::Critical : QMessageBox::Warning,
+                                      QStringLiteral("Mailvane host"), text, QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("SkippedFilesBox"));
+    box->setInformativeText(lines.join(u'\n'));
+    return box;
 }
 
 } // namespace mv

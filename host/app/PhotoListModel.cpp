@@ -43,7 +43,7 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return item.path;
     case Qt::DecorationRole:
-        return squareIcon(m_session.thumbnail(item.record.id, ThumbnailSize), ThumbnailSize);
+        return squareIcon(m_session.thumbnail(item.record.id, kThumbnailSize), kThumbnailSize);
     default:
         return {};
     }

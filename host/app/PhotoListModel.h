@@ -11,7 +11,7 @@ class PhotoListModel : public QAbstractListModel
 {
     Q_OBJECT
   public:
-    static constexpr int ThumbnailSize = 128;
+    static constexpr int kThumbnailSize = 128;
 
     explicit PhotoListModel(HostSession& session, QObject* parent = nullptr);
 

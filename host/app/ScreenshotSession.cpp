@@ -15,8 +15,8 @@ namespace mv {
 namespace {
 
 // Often enough to feel immediate, rarely enough to cost nothing while a window is busy.
-constexpr int TickMs = 20;
-const char* const FileProperty = "mailvaneScreenshotFile";
+constexpr int kTickMs = 20;
+const char* const kFileProperty = "mailvaneScreenshotFile";
 
 bool isCapturedKind(const QWidget* widget)
 {
@@ -60,7 +60,7 @@ bool ScreenshotSession::eventFilter(QObject* watched, QEvent* event)
 // nested event loop must still get ticks, and Qt does not re-enter a running timer.
 void ScreenshotSession::scheduleTick()
 {
-    QTimer::singleShot(TickMs, this, &ScreenshotSession::tick);
+    QTimer::singleShot(kTickMs, this, &ScreenshotSession::tick);
 }
 
 void ScreenshotSession::tick()
@@ -146,7 +146,7 @@ void ScreenshotSession::runNextCommand(QWidget* main)
 // window with a name already used gets "-2", "-3", ...; the same window keeps its file.
 QString ScreenshotSession::fileNameFor(QWidget* window)
 {
-    const QVariant kept = window->property(FileProperty);
+    const QVariant kept = window->property(kFileProperty);
     if (kept.isValid())
         return kept.toString();
     QString base = window->objectName();
@@ -158,7 +158,7 @@ QString ScreenshotSession::fileNameFor(QWidget* window)
         name = QStringLiteral("%1-%2").arg(base).arg(n);
     m_usedNames.insert(name);
     const QString file = m_folder.filePath(name + QStringLiteral(".png"));
-    window->setProperty(FileProperty, file);
+    window->setProperty(kFileProperty, file);
     return file;
 }
 

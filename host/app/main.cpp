@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -22,16 +24,26 @@ namespace {
 using namespace mv;
 
 // A screenshot run that hangs (a window that refuses to close) must not hang a build.
-constexpr int ScreenshotTimeoutMs = 120 * 1000;
+constexpr int kScreenshotTimeoutMs = 120 * 1000;
 
 // The plug-in's commands run on its composer once captured: the About box and mail settings.
-const QStringList ScreenshotCommands = {QStringLiteral("AboutMailvane1"),
-                                        QStringLiteral("bSettings")};
+const QStringList kScreenshotCommands = {QStringLiteral("AboutMailvane1"),
+                                         QStringLiteral("bSettings")};
 
 int fail(int code, const QString& message)
 {
     std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(message));
     return code;
+}
+
+// Whether a box put on screen reaches someone: started from a desktop (a file manager's "Open
+// with"), not on a platform that draws nowhere.
+bool canShowWindows()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
 // Known before the application object exists, so that bad arguments and a missing plug-in
@@ -65,61 +77,84 @@ int runGallery(HostSession& session, PluginLibrary& plugin, const QString& folde
 int runScreenshots(HostSession& session, PluginLibrary& plugin, const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        return fail(ExitFailure, QStringLiteral("cannot create the folder %1").arg(folder));
+        return fail(kExitFailure, QStringLiteral("cannot create the folder %1").arg(folder));
     ScreenshotSession shots(
-        folder, [&session] { return registeredComposer(session); }, ScreenshotCommands);
-    QTimer::singleShot(ScreenshotTimeoutMs, [] {
-        fail(ExitFailure, QStringLiteral("the plug-in's windows did not close in time"));
+        folder, [&session] { return registeredComposer(session); }, kScreenshotCommands);
+    QTimer::singleShot(kScreenshotTimeoutMs, [] {
+        fail(kExitFailure, QStringLiteral("the plug-in's windows did not close in time"));
         std::fflush(nullptr);
-        _exit(ExitFailure);
+        _exit(kExitFailure);
     });
     plugin.execute(0);
     for (const QString& error : shots.errors())
-        fail(ExitFailure, error);
+        fail(kExitFailure, error);
     for (const QString& file : shots.written())
         std::printf("%s\n", qPrintable(file));
-    return shots.errors().isEmpty() ? ExitOk : ExitFailure;
+    return shots.errors().isEmpty() ? kExitOk : kExitFailure;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The plug-in holds the user's mail passwords in memory: no core dump may keep them, and no
+    // other process of the user may read this one's memory.
+    prctl(PR_SET_DUMPABLE, 0);
+
     const HostCommandLine commandLine = HostCommandLine::parse(argumentsOf(argc, argv));
     if (!commandLine.error.isEmpty()) {
-        fail(ExitUsage, commandLine.error);
+        fail(kExitUsage, commandLine.error);
         std::fprintf(stderr, "%s", qPrintable(HostCommandLine::usage()));
-        return ExitUsage;
+        return kExitUsage;
     }
     if (commandLine.mode == HostCommandLine::Mode::Help) {
         std::printf("%s", qPrintable(HostCommandLine::usage()));
-        return ExitOk;
+        return kExitOk;
     }
+    if (commandLine.mode == HostCommandLine::Mode::Version) {
+        std::printf("mailvane-host %s\n", MAILVANE_VERSION);
+        return kExitOk;
+    }
+    const bool screenshots = commandLine.mode == HostCommandLine::Mode::Screenshot;
 
     QStringList inputs = commandLine.inputs;
     if (inputs.isEmpty()) {
         const QString samples = samplesFolder(programFolder());
         if (!QFileInfo(samples).isDir())
-            return fail(ExitFailure,
+            return fail(kExitFailure,
                         QStringLiteral("the sample photos are missing: %1").arg(samples));
         inputs.append(samples);
     }
+    // Files that cannot be sent are left out and named, on the terminal and, for someone who
+    // chose "Open with" in a file manager and sees no terminal, in one box.
     PhotoArguments photos = resolvePhotoArguments(inputs);
-    if (!photos.error.isEmpty())
-        return fail(ExitUsage, photos.error);
+    for (const QString& problem : std::as_const(photos.skipped))
+        fail(kExitUsage, problem);
+    const bool boxForSkipped = !photos.skipped.isEmpty() && !screenshots && canShowWindows();
+    if (!photos.error.isEmpty()) {
+        fail(kExitUsage, photos.error);
+        if (boxForSkipped) {
+            QApplication app(argc, argv);
+            skippedFilesBox(photos.skipped, true)->exec();
+        }
+        return kExitUsage;
+    }
 
     PluginLibrary plugin;
     if (!plugin.load(pluginPath(programFolder())))
-        return fail(ExitFailure, plugin.errorString());
+        return fail(kExitFailure, plugin.errorString());
 
-    const bool screenshots = commandLine.mode == HostCommandLine::Mode::Screenshot;
-    if (screenshots)
+    // Nothing is shown on screen; an offscreen platform with options (a screen size of its own)
+    // is kept.
+    if (screenshots && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (boxForSkipped)
+        skippedFilesBox(photos.skipped, false)->exec();
     HostSession session(std::move(photos.catalog));
     session.setErrorReporter(showHostErrorBox);
 
-    int result = ExitOk;
+    int result = kExitOk;
     if (screenshots) {
         if (photos.folderGiven)
             session.catalog().selectAll();

@@ -14,6 +14,8 @@ HostCommandLine HostCommandLine::parse(const QStringList& arguments)
             optionsEnded = true;
         } else if (argument == u"--help" || argument == u"-h") {
             result.mode = Mode::Help;
+        } else if (argument == u"--version") {
+            result.mode = Mode::Version;
         } else if (argument == u"--screenshot") {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
                 result.error = QStringLiteral("--screenshot needs the folder to write pictures to");
@@ -34,13 +36,16 @@ QString HostCommandLine::usage()
     return QStringLiteral(
         "Usage: mailvane-host [FILE... | FOLDER]\n"
         "       mailvane-host --screenshot OUTPUT_FOLDER [FILE... | FOLDER]\n"
+        "       mailvane-host --help | --version\n"
         "\n"
         "Runs the Mailvane plug-in on photos, as a photo organiser would.\n"
         "  FILE...       send these photos; the other photos of the first one's folder are\n"
-        "                offered too\n"
+        "                offered too. Files that are not photos are left out (and named);\n"
+        "                the program fails only when none is left\n"
         "  FOLDER        show the photos of this folder to pick from (default: the samples)\n"
         "  --screenshot  show nothing on screen; save each window of the plug-in as\n"
-        "                OUTPUT_FOLDER/<window>.png and exit\n");
+        "                OUTPUT_FOLDER/<window>.png and exit\n"
+        "  --version     print the version and exit\n");
 }
 
 } // namespace mv

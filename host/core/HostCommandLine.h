@@ -6,16 +6,17 @@
 namespace mv {
 
 // Exit codes of mailvane-host.
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailure = 1; // the plug-in or the samples could not be used
-inline constexpr int ExitUsage = 2;   // bad arguments: unknown option, missing or non-image file
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1; // the plug-in or the samples could not be used
+inline constexpr int kExitUsage = 2;   // bad arguments: unknown option, no usable photo file
 
-// mailvane-host [--screenshot FOLDER] [FILE... | FOLDER]
+// mailvane-host [--screenshot FOLDER] [FILE... | FOLDER], --help, --version
 struct HostCommandLine
 {
     enum class Mode
     {
         Help,
+        Version,
         Run,
         Screenshot
     };

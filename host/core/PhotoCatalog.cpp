@@ -80,23 +80,29 @@ PhotoArguments resolvePhotoArguments(const QStringList& inputs)
         result.folderGiven = true;
         return result;
     }
+    QStringList usable;
     for (const QString& input : inputs) {
-        result.error = checkPhotoFile(input);
-        if (!result.error.isEmpty())
-            return result;
+        const QString problem = checkPhotoFile(input);
+        if (problem.isEmpty())
+            usable.append(input);
+        else
+            result.skipped.append(problem);
     }
-    if (inputs.isEmpty())
+    if (usable.isEmpty()) {
+        if (!result.skipped.isEmpty())
+            result.error = QStringLiteral("none of the files given is a photo that can be sent");
         return result;
+    }
 
-    QStringList paths = listImageFiles(QFileInfo(inputs.first()).absolutePath());
+    QStringList paths = listImageFiles(QFileInfo(usable.first()).absolutePath());
     const PhotoCatalog folder(paths);
-    for (const QString& input : inputs) {
+    for (const QString& input : usable) {
         if (folder.indexOfPath(input) < 0 && !paths.contains(QFileInfo(input).absoluteFilePath()))
             paths.append(QFileInfo(input).absoluteFilePath());
     }
     result.catalog = PhotoCatalog(paths);
     QList<qsizetype> selected;
-    for (const QString& input : inputs)
+    for (const QString& input : usable)
         selected.append(result.catalog.indexOfPath(input));
     result.catalog.setSelection(selected);
     return result;

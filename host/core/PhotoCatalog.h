@@ -47,12 +47,14 @@ struct PhotoArguments
 {
     PhotoCatalog catalog;
     bool folderGiven = false; // one folder was given: nothing is selected yet
-    QString error;
+    QStringList skipped;      // "<file>: <why>" for each given file that cannot be used
+    QString error;            // set when no given file can be used
 };
 
-// One folder: its photos, none selected. Photo files: every photo in the first one's folder,
-// sorted by name, then any given photo from another folder; the given photos are selected.
-// A missing file, a non-image or a folder among files is an error that names it.
+// One folder: its photos, none selected. Photo files: every photo in the first usable one's
+// folder, sorted by name, then any given photo from another folder; the given photos are
+// selected. A missing file, a non-image or a folder among files is left out and named in
+// skipped; when nothing is left, error says so.
 PhotoArguments resolvePhotoArguments(const QStringList& inputs);
 
 } // namespace mv

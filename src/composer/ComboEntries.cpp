@@ -4,7 +4,7 @@
 
 namespace mv {
 
-QStringList ComboEntries(const QComboBox& combo)
+QStringList comboEntries(const QComboBox& combo)
 {
     QStringList entries;
     entries.reserve(combo.count());

@@ -1,7 +1,7 @@
 #include "composer/ComposerWindow.h"
 
+#include "composer/HostWindowLink.h"
 #include "plugin/splash/SplashWindow.h"
-#include "widgets/PhotoGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +22,7 @@ ComposerWindow::ComposerWindow(QWidget* parent) : GuardedEvents<QMainWindow>(par
     // An error in the creation steps is reported like any handler's, and the window still
     // exists, so the run goes on and the destruction steps run too.
     try {
-        formCreate();
+        runCreationSteps();
     } catch (...) {
         reportException(this, std::current_exception());
     }
@@ -34,89 +34,88 @@ ComposerWindow::~ComposerWindow()
 {
     qApp->removeEventFilter(this);
     try {
-        formDestroy();
+        runDestructionSteps();
     } catch (...) {
         reportException(this, std::current_exception());
     }
 }
 
-void ComposerWindow::formCreate()
+void ComposerWindow::runCreationSteps()
 {
-    CompletionUpdating = false;
+    m_completionUpdating = false;
     clearRunLists();
-    FirstActivationPending = true;
+    m_firstActivationPending = true;
     createThumbnailCache();
-    AMSettingsManager = createPluginSettingsManager();
-    openPluginStore(*AMSettingsManager);
-    buildFolderPaths(*AMSettingsManager, Folders);
+    m_settingsStore = createPluginSettingsManager();
+    openPluginStore(*m_settingsStore);
+    buildFolderPaths(*m_settingsStore, m_folders);
     loadHistory();
-    createSettingsFolder(*AMSettingsManager, Folders);
-    createWorkingFolder(Folders);
-    clearWorkingFolder(Folders);
-    setModuleFolder(Folders, reinterpret_cast<const void*>(&moduleAnchor));
+    createSettingsFolder(*m_settingsStore, m_folders);
+    // A working folder that is not private to the user is never used, not even cleared: the
+    // user's photos and message must not land where others can read them or plant links.
+    if (const Status made = createWorkingFolder(m_folders); made) {
+        clearWorkingFolder(m_folders);
+    } else {
+        m_unusableReason = made.error();
+        m_folders.WorkingFolder.clear();
+    }
+    setModuleFolder(m_folders, reinterpret_cast<const void*>(&moduleAnchor));
     bindColourActions();
-    wysiwygEditorCurTextStyleChanged();
-    readMailSettings(*AMSettingsManager, MailSettings);
+    syncFontControls();
+    readMailSettings(*m_settingsStore, m_mailSettings);
     buildTemplateCatalogue();
-    panel1Resize();
+    layOutAddressFields();
 }
 
-// The clean-up steps run even when saving the history fails; that error is raised afterwards, so
-// that a full disk does not leave the user's photos behind in the working folder.
-void ComposerWindow::formDestroy()
+// The history is saved first, and a failure to save it is shown without stopping the clean-up,
+// so that a full disk does not leave the user's photos behind in the working folder.
+void ComposerWindow::runDestructionSteps()
 {
-    std::exception_ptr historyError;
-    try {
-        saveHistory();
-    } catch (...) {
-        historyError = std::current_exception();
-    }
-    freeTemplateListBitmaps();
-    freeThumbnailCache();
-    deactivateXmlDocument();
-    freeServerList();
-    freeActionModule();
+    saveHistory();
+    releaseTemplateListPictures();
+    releaseThumbnailCache();
+    closeXmlReader();
+    releaseServerList();
+    releaseEditorActions();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
-    if (!Folders.WorkingFolder.isEmpty())
-        removeWorkingFolder(Folders);
-    freeTemplateItems();
+    if (!m_folders.WorkingFolder.isEmpty())
+        removeWorkingFolder(m_folders);
+    releaseTemplateItems();
     clearRunLists();
-    if (historyError)
-        std::rethrow_exception(historyError);
 }
 
 void ComposerWindow::clearRunLists()
 {
-    TemplateFiles.clear();
-    PlacedFiles.clear();
-    TemplateSource.clear();
-    PlacedItemIds.clear();
+    m_templateFiles.clear();
+    m_placedFiles.clear();
+    m_templateSource.clear();
+    m_placedItemIds.clear();
 }
 
-void ComposerWindow::formActivate()
+void ComposerWindow::runFirstActivation()
 {
-    if (!FirstActivationPending)
+    if (!m_firstActivationPending)
         return;
-    FirstActivationPending = false;
-    prepareSelectedPhotosResize();
+    m_firstActivationPending = false;
+    prepareResizeForSelectedPhotos();
     destroySplashWindow();
     runResizeDialog();
-    recalculateMessageSize();
-    freeResizeDialog();
+    updateMessageSize();
+    releaseResizeDialog();
 }
 
 void ComposerWindow::setPhotoRowCount(int count)
 {
-    PhotosList->setRowCount(count);
+    m_photoStrip->setRowCount(count);
 }
 
 bool ComposerWindow::event(QEvent* e)
 {
     const bool result = GuardedEvents<QMainWindow>::event(e);
-    if (e->type() == QEvent::WindowActivate && FirstActivationPending) {
+    if (e->type() == QEvent::WindowActivate && m_firstActivationPending) {
         try {
-            formActivate();
+            runFirstActivation();
         } catch (...) {
             reportException(this, std::current_exception());
         }
@@ -128,20 +127,17 @@ void ComposerWindow::changeEvent(QEvent* e)
 {
     GuardedEvents<QMainWindow>::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        formResize();
-        panel1Resize();
+        fitAddressAreaToFields();
+        layOutAddressFields();
     } else if (e->type() == QEvent::WindowStateChange) {
-        const bool minimized = isMinimized();
-        if (minimized && !Minimized)
-            forwardMinimize();
-        Minimized = minimized;
+        windowStateChanged();
     }
 }
 
 void ComposerWindow::resizeEvent(QResizeEvent* e)
 {
     GuardedEvents<QMainWindow>::resizeEvent(e);
-    formResize();
+    fitAddressAreaToFields();
 }
 
 bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
@@ -150,19 +146,19 @@ bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(e);
-            if (formKeyDown(key->key()))
+            if (handleWindowKey(key->key()))
                 return true;
             if (QComboBox* field = addressFieldOf(watched))
-                return cbToKeyDown(field, key->key());
+                return handleFieldKey(field, key->key());
         }
     } else if (e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Opening the drop-down list or switching to another window does not leave the field.
         const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
         if (QComboBox* field = addressFieldOf(watched); field && leaves)
-            cbToExit(field);
-    } else if (e->type() == QEvent::Resize && watched == StampPanel) {
-        panel1Resize();
+            rememberFieldText(field);
+    } else if (e->type() == QEvent::Resize && watched == m_addressFields) {
+        layOutAddressFields();
     }
     return GuardedEvents<QMainWindow>::eventFilter(watched, e);
 }

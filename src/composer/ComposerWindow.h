@@ -1,9 +1,11 @@
 #pragma once
 
+#include "composer/FormatBar.h"
 #include "plugin/hostlink/GuardedEvents.h"
 #include "plugin/hostlink/HostItemList.h"
 #include "settings/MailSettings.h"
 #include "settings/PluginSettings.h"
+#include "widgets/PhotoGrid.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -14,7 +16,6 @@
 class QAction;
 class QComboBox;
 class QDialog;
-class QFontComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -24,15 +25,22 @@ class QTextEdit;
 namespace mv {
 
 class EdgePanel;
-class PhotoGrid;
+class HostWindowLink;
 class PictureButton;
 
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
 // photos. One instance lives for one run of the plug-in; its creation steps run in the
 // constructor and its destruction steps in the destructor, whether or not it was ever shown.
 //
-// Every component carries its name as object name. Closing (Escape from any control, "Exit", the
-// close box) only hides the window; the owner destroys it.
+// Every control carries its designed name as object name ("bSend", "Panel10", "mb2"); tests, the
+// host's screenshots and accessibility tools find controls by it. Closing (Escape from any
+// control, "Exit", the close box) only hides the window; the owner destroys it.
+//
+// The work of each area lives in a file of its own, with the state it owns listed below under
+// the same heading: ComposerWindowLayout.cpp (the controls), ComposerWindowCommands.cpp (menus,
+// view toggles, keys), ComposerWindowHost.cpp (the host window), ComposerWindowAddressFields.cpp,
+// ComposerWindowPhotos.cpp, ComposerWindowTemplates.cpp, ComposerWindowEditor.cpp and
+// ComposerWindowMail.cpp.
 class ComposerWindow : public GuardedEvents<QMainWindow>
 {
     Q_OBJECT
@@ -41,20 +49,33 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     explicit ComposerWindow(QWidget* parent = nullptr);
     ~ComposerWindow() override;
 
-    uintptr_t HostWindow = 0;  // receives forwarded minimising
-    HostItemList IdList;       // every item the host offers, in strip order
-    HostItemList SelItemsList; // the items selected in the host
+    // The host window the composer belongs to (0: none). The composer becomes its transient
+    // child (a window of this process becomes its parent), opens centred on it, and is
+    // minimised and restored together with it. Set it before the composer is shown or its
+    // window id is taken.
+    void setHostWindow(uintptr_t window);
+    uintptr_t hostWindow() const { return m_hostWindow; }
+
+    // The host's lists for this run, filled by the entry point: every item the host offers in
+    // strip order, and the items selected in the host.
+    HostItemList& hostItems() { return m_hostItems; }
+    HostItemList& selectedHostItems() { return m_selectedHostItems; }
 
     // The photo strip gets one row per host item.
     void setPhotoRowCount(int count);
 
-    const QString& workingFolder() const { return Folders.WorkingFolder; }
-    const QString& userDataFolder() const { return Folders.UserDataFolder; }
-    const QString& settingsFolder() const { return Folders.SettingsFolder; }
-    const QString& moduleFolder() const { return Folders.ModuleFolder; }
+    const QString& workingFolder() const { return m_folders.WorkingFolder; }
+    // Why the composer cannot be used (its working folder was refused), or empty. The run then
+    // shows this instead of the window.
+    const QString& unusableReason() const { return m_unusableReason; }
+    const QString& userDataFolder() const { return m_folders.UserDataFolder; }
+    const QString& settingsFolder() const { return m_folders.SettingsFolder; }
+    const QString& moduleFolder() const { return m_folders.ModuleFolder; }
 
     // Editor margins of 5 pixels and no background picture; used when a template is applied.
     void resetEditorPage();
+
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent* e) override;
@@ -63,150 +84,130 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
-    // Lifecycle.
-    void formCreate();
-    void formDestroy();
-    void formActivate();
-    void formResize();
-    void panel1Resize();
-    bool formKeyDown(int key);
-    void forwardMinimize();
+    // --- Lifecycle (ComposerWindow.cpp) ---------------------------------------------------
+    void runCreationSteps();
+    void runDestructionSteps();
+    void runFirstActivation();
     void clearRunLists();
 
-    // Layout, one routine per area.
+    std::unique_ptr<SettingsManager> m_settingsStore;
+    PluginFolders m_folders;
+    QString m_unusableReason;
+    bool m_firstActivationPending = true;
+
+    // --- Controls (ComposerWindowLayout.cpp) ----------------------------------------------
     void setupWindow();
-    void setupMenus();
     void setupToolBar();
     void setupAddressArea();
-    void setupFormatBar();
     void setupSidePanels();
     void setupEditor();
     void setupStatusBar();
-    PictureButton* addToolButton(QWidget* bar, const char* name, QSize size,
-                                 const QStringList& pictures, int pictureSize, const char* hint);
+    PictureButton* addToolButton(const char* name, QSize size, const QStringList& pictures,
+                                 const char* hint);
     QComboBox* addAddressField(const char* name);
     QLabel* addAddressLabel(const char* name, const char* caption);
     QLabel* addHeaderLabel(QWidget* panel, const char* name, const char* caption);
     int addressFieldHeight() const;
+    void fitAddressAreaToFields();
+    void layOutAddressFields();
 
-    // Commands.
-    void bViewPhotosClick();
-    void bViewTemplatesClick();
-    void mb1Click();
-    void mb2Click();
-    void exit1Click();
-    void sendMailvane1Click();
-    void aboutMailvane1Click();
+    EdgePanel* m_toolBar = nullptr;             // "CoolBar1"
+    PictureButton* m_sendButton = nullptr;      // "bSend"
+    PictureButton* m_settingsButton = nullptr;  // "bSettings"
+    PictureButton* m_templatesToggle = nullptr; // "bViewTemplates"
+    PictureButton* m_photosToggle = nullptr;    // "bViewPhotos"
+    QFrame* m_addressArea = nullptr;            // "Panel1"
+    QFrame* m_addressLabels = nullptr;          // "Panel2"
+    QFrame* m_addressFields = nullptr;          // "StampPanel"
+    QLabel* m_toLabel = nullptr;                // "lbTo"
+    QLabel* m_ccLabel = nullptr;                // "lbCC"
+    QLabel* m_subjectLabel = nullptr;           // "lbSubject"
+    QComboBox* m_toField = nullptr;             // "cbTo"
+    QComboBox* m_ccField = nullptr;             // "cbCC"
+    QComboBox* m_subjectField = nullptr;        // "cbSubject"
+    FormatBar* m_formatBar = nullptr;           // "Panel6"
+    QFrame* m_templatePanel = nullptr;          // "Panel11"
+    QListWidget* m_templateList = nullptr;      // "LBTemplateList"
+    QFrame* m_photoPanel = nullptr;             // "Panel10"
+    PhotoGrid* m_photoStrip = nullptr;          // "PhotosList"
+    QTextEdit* m_editor = nullptr;              // "WYSIWYGEditor"
+    QStatusBar* m_statusBar = nullptr;          // "sbInfo"
+    QLabel* m_messageSizeLabel = nullptr;       // "sbInfoPanel0", the status bar's one panel
 
-    // Address and subject fields.
+    // --- Menus, view toggles and keys (ComposerWindowCommands.cpp) ------------------------
+    void setupMenus();
+    void setupViewToggles();
+    void openFirstMenu();
+    bool handleWindowKey(int key);
+
+    QAction* m_sendMailAction = nullptr;      // "SendMailvane1"
+    QAction* m_exitAction = nullptr;          // "Exit1"
+    QAction* m_showTemplatesAction = nullptr; // "mb1", also drives "bViewTemplates"
+    QAction* m_showPhotosAction = nullptr;    // "mb2", also drives "bViewPhotos"
+    QAction* m_aboutAction = nullptr;         // "AboutMailvane1"
+
+    // --- The host window (ComposerWindowHost.cpp) -----------------------------------------
+    void placeOnScreen();
+    void windowStateChanged();
+
+    uintptr_t m_hostWindow = 0;
+    HostItemList m_hostItems;         // IdList
+    HostItemList m_selectedHostItems; // SelItemsList
+    std::unique_ptr<HostWindowLink> m_hostLink;
+    bool m_placed = false;
+    bool m_minimized = false;
+
+    // --- Address and subject fields (ComposerWindowAddressFields.cpp) ---------------------
     void loadHistory();
     void saveHistory();
     void rememberFieldText(QComboBox* field);
-    bool cbToKeyDown(QComboBox* field, int key);
-    void cbToChange(QComboBox* field, const QString& text);
-    void cbToExit(QComboBox* field);
+    bool handleFieldKey(QComboBox* field, int key);
+    void completeFieldText(QComboBox* field, const QString& typed);
     QComboBox* addressFieldOf(QObject* watched) const;
 
-    // Steps that belong to the photo strip, the resize dialog and the size estimate.
+    bool m_completionUpdating = false;   // a completion is rewriting a field's text
+    bool m_completionSuppressed = false; // Delete or Backspace: do not complete the next change
+    // What this window remembered, in order, so that saving merges with other windows' history.
+    QStringList m_rememberedRecipients;
+    QStringList m_rememberedSubjects;
+
+    // --- Photo strip, resize dialog and message size (ComposerWindowPhotos.cpp) -----------
     void createThumbnailCache();
-    void freeThumbnailCache();
-    void prepareSelectedPhotosResize();
+    void releaseThumbnailCache();
+    void drawPhotoCell(QPainter* painter, int column, int row, const QRect& rect,
+                       PhotoGrid::CellState state);
+    void insertPhotoFile(const QString& path, int hostItemId);
+    void prepareResizeForSelectedPhotos();
     void runResizeDialog();
-    void freeResizeDialog();
-    void recalculateMessageSize();
-    // Steps that belong to the template catalogue.
+    void releaseResizeDialog();
+    void updateMessageSize();
+
+    QStringList m_placedFiles;  // PlacedFiles: the full path of each picture in the message
+    QList<int> m_placedItemIds; // PlacedItemIds: the host item of each, -1 for none
+    QDialog* m_resizeDialog = nullptr;
+
+    // --- Template catalogue and applying a template (ComposerWindowTemplates.cpp) ---------
     void buildTemplateCatalogue();
-    void freeTemplateListBitmaps();
-    void deactivateXmlDocument();
-    void freeTemplateItems();
-    // Steps that belong to the editor's actions and font controls.
+    void applyTemplate(int index);
+    void releaseTemplateListPictures();
+    void closeXmlReader();
+    void releaseTemplateItems();
+
+    QStringList m_templateFiles;  // TemplateFiles: entries of the package last applied
+    QStringList m_templateSource; // TemplateSource: the design being expanded
+
+    // --- Editor actions and font controls (ComposerWindowEditor.cpp) ----------------------
+    void createEditorActions();
     void bindColourActions();
-    void wysiwygEditorCurTextStyleChanged();
-    void freeActionModule();
-    // Steps that belong to sending and the mail settings.
-    void bSendClick(QObject* sender);
-    void bSettingsClick();
-    void freeServerList();
+    void syncFontControls();
+    void releaseEditorActions();
 
-  public:
-    // Components.
-    QAction* SendMailvane1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* mb1 = nullptr;
-    QAction* mb2 = nullptr;
-    QAction* AboutMailvane1 = nullptr;
+    // --- Sending and the mail settings (ComposerWindowMail.cpp) ---------------------------
+    void sendMail();
+    void editMailSettings();
+    void releaseServerList();
 
-    EdgePanel* CoolBar1 = nullptr;
-    PictureButton* bSend = nullptr;
-    PictureButton* bSettings = nullptr;
-    PictureButton* bViewTemplates = nullptr;
-    PictureButton* bViewPhotos = nullptr;
-
-    QFrame* Panel1 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QFrame* StampPanel = nullptr;
-    QLabel* lbTo = nullptr;
-    QLabel* lbCC = nullptr;
-    QLabel* lbSubject = nullptr;
-    QComboBox* cbTo = nullptr;
-    QComboBox* cbCC = nullptr;
-    QComboBox* cbSubject = nullptr;
-
-    EdgePanel* Panel6 = nullptr;
-    PictureButton* AMSpeedButton1 = nullptr; // undo
-    PictureButton* AMSpeedButton2 = nullptr; // redo
-    QFontComboBox* cmbFont = nullptr;
-    QComboBox* cmbFontSize = nullptr;
-    PictureButton* bBold = nullptr;
-    PictureButton* bItalic = nullptr;
-    PictureButton* bUnderline = nullptr;
-    PictureButton* bTextcolor = nullptr;
-    PictureButton* bTextBackground = nullptr;
-    PictureButton* bBackground = nullptr;    // paragraph background colour
-    PictureButton* AMSpeedButton4 = nullptr; // page background
-    PictureButton* bLeft = nullptr;
-    PictureButton* bCenter = nullptr;
-    PictureButton* bRight = nullptr;
-    PictureButton* bFit = nullptr;
-    PictureButton* bPicture = nullptr;
-    PictureButton* bHyperlink = nullptr;
-    PictureButton* bLine = nullptr;
-    PictureButton* bBullets = nullptr;
-    PictureButton* bNumbering = nullptr;
-    PictureButton* bTable = nullptr;
-    PictureButton* bInsertCol = nullptr;
-    PictureButton* bInsertRow = nullptr;
-    PictureButton* bDeleteCol = nullptr;
-    PictureButton* bDeleteRow = nullptr;
-    PictureButton* bSplit = nullptr;
-    PictureButton* AMSpeedButton22 = nullptr; // merge cells
-
-    QFrame* Panel11 = nullptr;
-    QLabel* Label1 = nullptr;
-    QListWidget* LBTemplateList = nullptr;
-    QFrame* Panel10 = nullptr;
-    QLabel* Label2 = nullptr;
-    PhotoGrid* PhotosList = nullptr;
-
-    QTextEdit* WYSIWYGEditor = nullptr;
-    QStatusBar* sbInfo = nullptr;
-    QLabel* sbInfoPanel0 = nullptr; // the status bar's one panel: the message size
-
-  private:
-    // State of one run.
-    std::unique_ptr<SettingsManager> AMSettingsManager;
-    PluginFolders Folders;
-    mv::MailSettings MailSettings;
-    QStringList TemplateFiles;
-    QStringList PlacedFiles;
-    QStringList TemplateSource;
-    QList<int> PlacedItemIds;
-    QDialog* ResizeDialog = nullptr;
-    bool FirstActivationPending = true;
-    bool CompletionUpdating = false;
-    bool CompletionSuppressed = false;
-    bool Minimized = false;
+    MailSettings m_mailSettings;
 };
 
 } // namespace mv

@@ -1,55 +1,89 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MinimizeHostWindow.h"
 #include "plugin/splash/SplashWindow.h"
 #include "widgets/PictureButton.h"
 
+#include <QAction>
 #include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTextEdit>
 #include <QTextFrame>
 
 namespace mv {
 
-void ComposerWindow::bViewPhotosClick()
+namespace {
+
+QAction* addNamedAction(QMenu* menu, const char* name, const QString& text)
 {
-    Panel10->setVisible(bViewPhotos->isChecked());
-    mb2->setChecked(bViewPhotos->isChecked());
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    return action;
 }
 
-void ComposerWindow::bViewTemplatesClick()
+QMenu* addNamedMenu(QMenuBar* bar, const char* name, const QString& title)
 {
-    Panel11->setVisible(bViewTemplates->isChecked());
-    mb1->setChecked(bViewTemplates->isChecked());
+    QMenu* menu = bar->addMenu(title);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
 }
 
-// The menu item is checkable, so the menu has already inverted its check when this runs.
-void ComposerWindow::mb1Click()
+} // namespace
+
+// Every menu and item has a mnemonic: Alt+F opens "File", and within a menu a letter picks the
+// item. F10 opens the first menu, as on other desktops.
+void ComposerWindow::setupMenus()
 {
-    bViewTemplates->setChecked(mb1->isChecked());
-    bViewTemplatesClick();
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = addNamedMenu(menuBar(), "File1", tr("&File"));
+    m_sendMailAction = addNamedAction(file, "SendMailvane1", tr("&Send Mail"));
+    file->addSeparator()->setObjectName(QStringLiteral("N1"));
+    m_exitAction = addNamedAction(file, "Exit1", tr("E&xit"));
+
+    QMenu* view = addNamedMenu(menuBar(), "View1", tr("&View"));
+    m_showTemplatesAction = addNamedAction(view, "mb1", tr("Show &Templates"));
+    m_showPhotosAction = addNamedAction(view, "mb2", tr("Show &Images"));
+
+    QMenu* help = addNamedMenu(menuBar(), "Help1", tr("&Help"));
+    m_aboutAction = addNamedAction(help, "AboutMailvane1", tr("&About Mailvane"));
+
+    auto* firstMenuKey = new QAction(this);
+    firstMenuKey->setObjectName(QStringLiteral("OpenMenuKey"));
+    firstMenuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    firstMenuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(firstMenuKey);
+
+    connect(m_sendMailAction, &QAction::triggered, this, &ComposerWindow::sendMail);
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_aboutAction, &QAction::triggered, this, [] { showAboutBox(); });
+    connect(firstMenuKey, &QAction::triggered, this, &ComposerWindow::openFirstMenu);
 }
 
-void ComposerWindow::mb2Click()
+void ComposerWindow::openFirstMenu()
 {
-    bViewPhotos->setChecked(mb2->isChecked());
-    bViewPhotosClick();
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!menus.isEmpty())
+        menuBar()->setActiveAction(menus.first());
 }
 
-void ComposerWindow::exit1Click()
+// One checkable action per side panel drives both its View menu item and its tool button: the
+// button shows the action's checked state and clicking either toggles it.
+void ComposerWindow::setupViewToggles()
 {
-    close();
+    const std::tuple<QAction*, PictureButton*, QWidget*> toggles[] = {
+        {m_showTemplatesAction, m_templatesToggle, m_templatePanel},
+        {m_showPhotosAction, m_photosToggle, m_photoPanel}};
+    for (const auto& [action, button, panel] : toggles) {
+        action->setCheckable(true);
+        action->setChecked(true);
+        // The button's hint; menus do not show it.
+        action->setToolTip(button->toolTip());
+        button->setAllowAllUp(true);
+        button->setDefaultAction(action);
+        connect(action, &QAction::toggled, panel, &QWidget::setVisible);
+    }
 }
 
-void ComposerWindow::sendMailvane1Click()
-{
-    bSendClick(bSend);
-}
-
-void ComposerWindow::aboutMailvane1Click()
-{
-    showAboutBox();
-}
-
-bool ComposerWindow::formKeyDown(int key)
+bool ComposerWindow::handleWindowKey(int key)
 {
     if (key != Qt::Key_Escape)
         return false;
@@ -57,14 +91,9 @@ bool ComposerWindow::formKeyDown(int key)
     return true;
 }
 
-void ComposerWindow::forwardMinimize()
-{
-    MinimizeHostWindow(HostWindow);
-}
-
 void ComposerWindow::resetEditorPage()
 {
-    QTextDocument* document = WYSIWYGEditor->document();
+    QTextDocument* document = m_editor->document();
     QTextFrameFormat page = document->rootFrame()->frameFormat();
     page.setMargin(5);
     page.clearBackground();

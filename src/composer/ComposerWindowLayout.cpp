@@ -6,8 +6,6 @@
 #include "widgets/ToolPicture.h"
 
 #include <QComboBox>
-#include <QFontComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,28 +20,21 @@ namespace mv {
 
 namespace {
 
-constexpr int ClientWidth = 727;
-constexpr int ClientHeight = 417;
-constexpr int WindowFontPixels = 11;
-constexpr int ToolBarHeight = 41;
-constexpr int FormatBarHeight = 31;
-constexpr int LabelPanelWidth = 61;
-constexpr int TemplatePanelWidth = 128;
-constexpr int PhotoPanelWidth = 93;
-constexpr int HeaderLabelHeight = 21;
-constexpr int PhotoCellSize = 66;
-constexpr int TemplatePreviewSize = 60;
-constexpr int StatusPanelWidth = 150;
-constexpr int FontListWidth = 145;
-constexpr int FontSizeListWidth = 62;
-constexpr int DropDownLines = 20;
+constexpr int kClientWidth = 727;
+constexpr int kClientHeight = 417;
+constexpr int kWindowFontPixels = 11;
+constexpr int kToolBarHeight = 41;
+constexpr int kToolPictureSize = 32;
+constexpr QSize kToolButtonSize(36, 36);
+constexpr QSize kSendButtonSize(113, 36);
+constexpr int kLabelColumnWidth = 61;
+constexpr int kTemplatePanelWidth = 128;
+constexpr int kPhotoPanelWidth = 93;
+constexpr int kHeaderLabelHeight = 21;
+constexpr int kPhotoCellSize = 66;
+constexpr int kTemplatePreviewSize = 60;
+constexpr int kStatusPanelWidth = 150;
 const QColor kHeaderTextColour(234, 234, 234);
-
-QWidget* namedPanel(QWidget* panel, const char* name)
-{
-    panel->setObjectName(QLatin1String(name));
-    return panel;
-}
 
 QBoxLayout* bareLayout(QBoxLayout* layout)
 {
@@ -58,117 +49,75 @@ void ComposerWindow::setupWindow()
 {
     setObjectName(QStringLiteral("fsMainForm"));
     setWindowTitle(QStringLiteral("Mailvane"));
-    setFont(DesktopFont(WindowFontPixels));
+    setFont(desktopFont(kWindowFontPixels));
     setupMenus();
     setupToolBar();
     setupAddressArea();
-    setupFormatBar();
+    m_formatBar = new FormatBar(this);
     setupSidePanels();
     setupEditor();
     setupStatusBar();
+    setupViewToggles();
+    createEditorActions();
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));
     auto* column = bareLayout(new QVBoxLayout(central));
-    column->addWidget(CoolBar1);
-    column->addWidget(Panel1);
-    column->addWidget(Panel6);
+    column->addWidget(m_toolBar);
+    column->addWidget(m_addressArea);
+    column->addWidget(m_formatBar);
     auto* middle = bareLayout(new QHBoxLayout);
-    middle->addWidget(Panel11);
-    middle->addWidget(WYSIWYGEditor, 1);
-    middle->addWidget(Panel10);
+    middle->addWidget(m_templatePanel);
+    middle->addWidget(m_editor, 1);
+    middle->addWidget(m_photoPanel);
     column->addLayout(middle, 1);
     setCentralWidget(central);
     // The designed size is the client area below the menu bar.
-    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
-void ComposerWindow::setupMenus()
+PictureButton* ComposerWindow::addToolButton(const char* name, QSize size,
+                                             const QStringList& pictures, const char* hint)
 {
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    file->setObjectName(QStringLiteral("File1"));
-    SendMailvane1 = file->addAction(QStringLiteral("Send Mail"));
-    SendMailvane1->setObjectName(QStringLiteral("SendMailvane1"));
-    N1 = file->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    Exit1 = file->addAction(QStringLiteral("Exit"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
-    view->setObjectName(QStringLiteral("View1"));
-    mb1 = view->addAction(QStringLiteral("Show Templates"));
-    mb1->setObjectName(QStringLiteral("mb1"));
-    mb2 = view->addAction(QStringLiteral("Show Images"));
-    mb2->setObjectName(QStringLiteral("mb2"));
-    for (QAction* check : {mb1, mb2}) {
-        check->setCheckable(true);
-        check->setChecked(true);
-    }
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("Help1"));
-    AboutMailvane1 = help->addAction(QStringLiteral("About Mailvane"));
-    AboutMailvane1->setObjectName(QStringLiteral("AboutMailvane1"));
-
-    connect(SendMailvane1, &QAction::triggered, this, &ComposerWindow::sendMailvane1Click);
-    connect(Exit1, &QAction::triggered, this, &ComposerWindow::exit1Click);
-    connect(mb1, &QAction::triggered, this, &ComposerWindow::mb1Click);
-    connect(mb2, &QAction::triggered, this, &ComposerWindow::mb2Click);
-    connect(AboutMailvane1, &QAction::triggered, this, &ComposerWindow::aboutMailvane1Click);
-}
-
-PictureButton* ComposerWindow::addToolButton(QWidget* bar, const char* name, QSize size,
-                                             const QStringList& pictures, int pictureSize,
-                                             const char* hint)
-{
-    auto* button = new PictureButton(bar);
+    auto* button = new PictureButton(m_toolBar);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(size);
-    button->setBM32(ToolPicture(pictures, pictureSize));
+    button->setBM32(toolPicture(pictures, kToolPictureSize));
     button->setToolTip(QLatin1String(hint));
-    bar->layout()->addWidget(button);
+    m_toolBar->layout()->addWidget(button);
     return button;
 }
 
 void ComposerWindow::setupToolBar()
 {
-    CoolBar1 = new EdgePanel(Qt::TopEdge | Qt::BottomEdge, this);
-    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
-    CoolBar1->setFixedHeight(ToolBarHeight);
-    auto* row = bareLayout(new QHBoxLayout(CoolBar1));
+    m_toolBar = new EdgePanel(Qt::TopEdge | Qt::BottomEdge, this);
+    m_toolBar->setObjectName(QStringLiteral("CoolBar1"));
+    m_toolBar->setFixedHeight(kToolBarHeight);
+    auto* row = bareLayout(new QHBoxLayout(m_toolBar));
     row->setContentsMargins(4, 2, 4, 2);
-    const QSize square(36, 36);
-    const int picture = 32;
-    bSend = addToolButton(CoolBar1, "bSend", QSize(113, 36),
-                          {"mail-send", "document-send", "mail-send-symbolic"}, picture, "");
-    bSend->setCaptionEx(QStringLiteral("Send Mail"));
-    bSend->setShowCaption(true);
-    bSettings = addToolButton(CoolBar1, "bSettings", square,
-                              {"preferences-system", "emblem-system"}, picture, "Settings");
-    bViewTemplates =
-        addToolButton(CoolBar1, "bViewTemplates", square,
+    m_sendButton = addToolButton("bSend", kSendButtonSize,
+                                 {"mail-send", "document-send", "mail-send-symbolic"}, "");
+    m_sendButton->setCaptionEx(QStringLiteral("Send Mail"));
+    m_sendButton->setShowCaption(true);
+    m_settingsButton = addToolButton("bSettings", kToolButtonSize,
+                                     {"preferences-system", "emblem-system"}, "Settings");
+    m_templatesToggle =
+        addToolButton("bViewTemplates", kToolButtonSize,
                       {"x-office-document-template", "text-x-generic-template", "emblem-documents"},
-                      picture, "Hide/Show Templates");
-    bViewPhotos = addToolButton(CoolBar1, "bViewPhotos", square,
-                                {"image-x-generic", "emblem-photos", "camera-photo"}, picture,
-                                "Show/Hide photos");
+                      "Hide/Show Templates");
+    m_photosToggle =
+        addToolButton("bViewPhotos", kToolButtonSize,
+                      {"image-x-generic", "emblem-photos", "camera-photo"}, "Show/Hide photos");
     row->addStretch(1);
-    bViewTemplates->setGroupIndex(17);
-    bViewPhotos->setGroupIndex(16);
-    for (PictureButton* toggle : {bViewTemplates, bViewPhotos}) {
-        toggle->setAllowAllUp(true);
-        toggle->setChecked(true);
-    }
-    connect(bSend, &QAbstractButton::clicked, this, [this] { bSendClick(bSend); });
-    connect(bSettings, &QAbstractButton::clicked, this, &ComposerWindow::bSettingsClick);
-    connect(bViewTemplates, &QAbstractButton::clicked, this, &ComposerWindow::bViewTemplatesClick);
-    connect(bViewPhotos, &QAbstractButton::clicked, this, &ComposerWindow::bViewPhotosClick);
+    m_templatesToggle->setGroupIndex(17);
+    m_photosToggle->setGroupIndex(16);
+    connect(m_sendButton, &QAbstractButton::clicked, this, &ComposerWindow::sendMail);
+    connect(m_settingsButton, &QAbstractButton::clicked, this, &ComposerWindow::editMailSettings);
 }
 
 QLabel* ComposerWindow::addAddressLabel(const char* name, const char* caption)
 {
-    auto* label = new QLabel(QLatin1String(caption), Panel2);
+    auto* label = new QLabel(QLatin1String(caption), m_addressLabels);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -176,167 +125,51 @@ QLabel* ComposerWindow::addAddressLabel(const char* name, const char* caption)
 
 QComboBox* ComposerWindow::addAddressField(const char* name)
 {
-    auto* field = new QComboBox(StampPanel);
+    auto* field = new QComboBox(m_addressFields);
     field->setObjectName(QLatin1String(name));
     field->setEditable(true);
-    // The fields complete from their own history (cbToChange) and keep it themselves.
+    // The fields complete from their own history (completeFieldText) and keep it themselves.
     field->setCompleter(nullptr);
     field->setInsertPolicy(QComboBox::NoInsert);
     field->setMaxCount(INT_MAX);
     connect(field->lineEdit(), &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { cbToChange(field, text); });
+            [this, field](const QString& text) { completeFieldText(field, text); });
     return field;
 }
 
 void ComposerWindow::setupAddressArea()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* row = bareLayout(new QHBoxLayout(Panel1));
+    m_addressArea = new QFrame(this);
+    m_addressArea->setObjectName(QStringLiteral("Panel1"));
+    auto* row = bareLayout(new QHBoxLayout(m_addressArea));
     // The border keeps the fields off the window's sides; vertically the three fields with their
     // one-pixel gaps fill the area exactly (its height is three field heights plus 4).
     row->setContentsMargins(2, 0, 2, 0);
-    Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(LabelPanelWidth);
-    StampPanel = new QFrame(Panel1);
-    StampPanel->setObjectName(QStringLiteral("StampPanel"));
-    row->addWidget(Panel2);
-    row->addWidget(StampPanel, 1);
+    m_addressLabels = new QFrame(m_addressArea);
+    m_addressLabels->setObjectName(QStringLiteral("Panel2"));
+    m_addressLabels->setFixedWidth(kLabelColumnWidth);
+    m_addressFields = new QFrame(m_addressArea);
+    m_addressFields->setObjectName(QStringLiteral("StampPanel"));
+    row->addWidget(m_addressLabels);
+    row->addWidget(m_addressFields, 1);
 
-    lbTo = addAddressLabel("lbTo", " To:");
-    lbCC = addAddressLabel("lbCC", " CC:");
-    lbSubject = addAddressLabel("lbSubject", " Subject:");
-    cbTo = addAddressField("cbTo");
-    cbCC = addAddressField("cbCC");
-    cbSubject = addAddressField("cbSubject");
+    m_toLabel = addAddressLabel("lbTo", " To:");
+    m_ccLabel = addAddressLabel("lbCC", " CC:");
+    m_subjectLabel = addAddressLabel("lbSubject", " Subject:");
+    m_toField = addAddressField("cbTo");
+    m_ccField = addAddressField("cbCC");
+    m_subjectField = addAddressField("cbSubject");
     // As designed, the recipients' list starts with one empty entry.
-    cbTo->addItem(QString());
-    cbTo->setCurrentIndex(0);
-}
-
-void ComposerWindow::setupFormatBar()
-{
-    Panel6 = new EdgePanel(Qt::TopEdge, this);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->setFixedHeight(FormatBarHeight);
-    // The bar is wider than the designed window: it keeps its natural width and is cut off at
-    // the window's right edge instead of forcing the window wider or squeezing its buttons.
-    Panel6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto* strip = new QWidget(Panel6);
-    strip->setObjectName(QStringLiteral("FormatStrip"));
-    auto* row = bareLayout(new QHBoxLayout(strip));
-    row->setContentsMargins(3, 4, 3, 3);
-
-    struct Button
-    {
-        PictureButton* ComposerWindow::*member;
-        const char* name;
-        QStringList pictures;
-        const char* hint;
-        int width = 24;
-    };
-    const QSize picture(16, 16);
-    const auto addGroup = [&](std::initializer_list<Button> buttons) {
-        for (const Button& b : buttons) {
-            this->*b.member = addToolButton(strip, b.name, QSize(b.width, 22), b.pictures,
-                                            picture.width(), b.hint);
-        }
-        row->addSpacing(6);
-    };
-
-    addGroup({{&ComposerWindow::AMSpeedButton1, "AMSpeedButton1", {"edit-undo"}, "Undo"},
-              {&ComposerWindow::AMSpeedButton2, "AMSpeedButton2", {"edit-redo"}, "Redo"}});
-    cmbFont = new QFontComboBox(strip);
-    cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    cmbFont->setFixedWidth(FontListWidth);
-    cmbFont->setMaxVisibleItems(DropDownLines);
-    cmbFontSize = new QComboBox(strip);
-    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->setEditable(true);
-    cmbFontSize->setFixedWidth(FontSizeListWidth);
-    cmbFontSize->setMaxVisibleItems(DropDownLines);
-    for (int size : QFontDatabase::standardSizes())
-        cmbFontSize->addItem(QString::number(size));
-    // Filled from the text style at the caret once the editor reports it.
-    cmbFontSize->setCurrentIndex(-1);
-    row->addWidget(cmbFont);
-    row->addWidget(cmbFontSize);
-    row->addSpacing(6);
-    addGroup({{&ComposerWindow::bBold, "bBold", {"format-text-bold"}, "Bold"},
-              {&ComposerWindow::bItalic, "bItalic", {"format-text-italic"}, "Italic"},
-              {&ComposerWindow::bUnderline, "bUnderline", {"format-text-underline"}, "Underline"}});
-    addGroup({{&ComposerWindow::bTextcolor,
-               "bTextcolor",
-               {"format-text-color", "color-select-symbolic"},
-               "Text Color"},
-              {&ComposerWindow::bTextBackground,
-               "bTextBackground",
-               {"format-text-highlight", "preferences-color-symbolic"},
-               "Text Background Color"},
-              {&ComposerWindow::bBackground,
-               "bBackground",
-               {"format-fill-color", "applications-graphics"},
-               "Paragraph Background Color"},
-              {&ComposerWindow::AMSpeedButton4,
-               "AMSpeedButton4",
-               {"preferences-desktop-wallpaper"},
-               "Background"}});
-    addGroup({{&ComposerWindow::bLeft, "bLeft", {"format-justify-left"}, "Align Left"},
-              {&ComposerWindow::bCenter, "bCenter", {"format-justify-center"}, "Align Center"},
-              {&ComposerWindow::bRight, "bRight", {"format-justify-right"}, "Align Right"},
-              {&ComposerWindow::bFit, "bFit", {"format-justify-fill"}, "Justify"}});
-    addGroup({{&ComposerWindow::bPicture, "bPicture", {"insert-image"}, "Picture", 29},
-              {&ComposerWindow::bHyperlink, "bHyperlink", {"insert-link"}, "Hypertext Link"},
-              {&ComposerWindow::bLine,
-               "bLine",
-               {"insert-horizontal-rule", "list-remove"},
-               "Horizontal Line"}});
-    addGroup({{&ComposerWindow::bBullets,
-               "bBullets",
-               {"format-list-unordered", "view-list-bullet-symbolic"},
-               "Bullets"},
-              {&ComposerWindow::bNumbering,
-               "bNumbering",
-               {"format-list-ordered", "view-list-ordered-symbolic"},
-               "Numbering"}});
-    addGroup({{&ComposerWindow::bTable,
-               "bTable",
-               {"insert-table", "x-office-spreadsheet"},
-               "Insert Table"},
-              {&ComposerWindow::bInsertCol,
-               "bInsertCol",
-               {"edit-table-insert-column-left", "view-continuous-symbolic"},
-               "Insert Column Left"},
-              {&ComposerWindow::bInsertRow,
-               "bInsertRow",
-               {"edit-table-insert-row-above", "list-add"},
-               "Insert Row Above"},
-              {&ComposerWindow::bDeleteCol,
-               "bDeleteCol",
-               {"edit-table-delete-column", "edit-delete"},
-               "Delete Columns"},
-              {&ComposerWindow::bDeleteRow,
-               "bDeleteRow",
-               {"edit-table-delete-row", "list-remove-all-symbolic"},
-               "Delete Rows"},
-              {&ComposerWindow::bSplit,
-               "bSplit",
-               {"edit-table-cell-split", "view-dual-symbolic"},
-               "Split Cells"},
-              {&ComposerWindow::AMSpeedButton22,
-               "AMSpeedButton22",
-               {"edit-table-cell-merge", "view-paged-symbolic"},
-               "Merge Cells"}});
-    strip->setFixedSize(row->sizeHint().width(), FormatBarHeight);
+    m_toField->addItem(QString());
+    m_toField->setCurrentIndex(0);
 }
 
 QLabel* ComposerWindow::addHeaderLabel(QWidget* panel, const char* name, const char* caption)
 {
     auto* label = new QLabel(QLatin1String(caption), panel);
     label->setObjectName(QLatin1String(name));
-    label->setFixedHeight(HeaderLabelHeight);
-    label->setFont(DesktopFont(WindowFontPixels));
+    label->setFixedHeight(kHeaderLabelHeight);
+    label->setFont(desktopFont(kWindowFontPixels));
     label->setAutoFillBackground(true);
     QPalette colours = label->palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Dark));
@@ -349,55 +182,60 @@ QLabel* ComposerWindow::addHeaderLabel(QWidget* panel, const char* name, const c
 
 void ComposerWindow::setupSidePanels()
 {
-    Panel11 = new QFrame(this);
-    namedPanel(Panel11, "Panel11");
-    Panel11->setFixedWidth(TemplatePanelWidth);
-    bareLayout(new QVBoxLayout(Panel11));
-    Label1 = addHeaderLabel(Panel11, "Label1", "  Templates");
-    LBTemplateList = new QListWidget(Panel11);
-    LBTemplateList->setObjectName(QStringLiteral("LBTemplateList"));
-    LBTemplateList->setViewMode(QListView::IconMode);
-    LBTemplateList->setIconSize(QSize(TemplatePreviewSize, TemplatePreviewSize));
-    LBTemplateList->setMovement(QListView::Static);
-    LBTemplateList->setResizeMode(QListView::Adjust);
-    Panel11->layout()->addWidget(LBTemplateList);
+    m_templatePanel = new QFrame(this);
+    m_templatePanel->setObjectName(QStringLiteral("Panel11"));
+    m_templatePanel->setFixedWidth(kTemplatePanelWidth);
+    bareLayout(new QVBoxLayout(m_templatePanel));
+    addHeaderLabel(m_templatePanel, "Label1", "  Templates");
+    m_templateList = new QListWidget(m_templatePanel);
+    m_templateList->setObjectName(QStringLiteral("LBTemplateList"));
+    m_templateList->setViewMode(QListView::IconMode);
+    m_templateList->setIconSize(QSize(kTemplatePreviewSize, kTemplatePreviewSize));
+    m_templateList->setMovement(QListView::Static);
+    m_templateList->setResizeMode(QListView::Adjust);
+    m_templatePanel->layout()->addWidget(m_templateList);
+    connect(m_templateList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            applyTemplate(row);
+    });
 
-    Panel10 = new QFrame(this);
-    namedPanel(Panel10, "Panel10");
-    Panel10->setFixedWidth(PhotoPanelWidth);
-    bareLayout(new QVBoxLayout(Panel10));
-    Label2 = addHeaderLabel(Panel10, "Label2", "  Images");
-    PhotosList = new PhotoGrid(Panel10);
-    PhotosList->setObjectName(QStringLiteral("PhotosList"));
-    PhotosList->setColCount(1);
-    PhotosList->setDefaultColWidth(PhotoCellSize);
-    PhotosList->setDefaultRowHeight(PhotoCellSize);
-    PhotosList->setShowGrid(false);
-    PhotosList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PhotosList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Panel10->layout()->addWidget(PhotosList);
+    m_photoPanel = new QFrame(this);
+    m_photoPanel->setObjectName(QStringLiteral("Panel10"));
+    m_photoPanel->setFixedWidth(kPhotoPanelWidth);
+    bareLayout(new QVBoxLayout(m_photoPanel));
+    addHeaderLabel(m_photoPanel, "Label2", "  Images");
+    m_photoStrip = new PhotoGrid(m_photoPanel);
+    m_photoStrip->setObjectName(QStringLiteral("PhotosList"));
+    m_photoStrip->setColCount(1);
+    m_photoStrip->setDefaultColWidth(kPhotoCellSize);
+    m_photoStrip->setDefaultRowHeight(kPhotoCellSize);
+    m_photoStrip->setShowGrid(false);
+    m_photoStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_photoStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_photoPanel->layout()->addWidget(m_photoStrip);
+    connect(m_photoStrip, &PhotoGrid::drawCell, this, &ComposerWindow::drawPhotoCell);
 }
 
 void ComposerWindow::setupEditor()
 {
-    WYSIWYGEditor = new QTextEdit(this);
-    WYSIWYGEditor->setObjectName(QStringLiteral("WYSIWYGEditor"));
-    QPalette colours = WYSIWYGEditor->palette();
+    m_editor = new QTextEdit(this);
+    m_editor->setObjectName(QStringLiteral("WYSIWYGEditor"));
+    QPalette colours = m_editor->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
-    WYSIWYGEditor->setPalette(colours);
-    WYSIWYGEditor->document()->setDocumentMargin(0);
+    m_editor->setPalette(colours);
+    m_editor->document()->setDocumentMargin(0);
 }
 
 void ComposerWindow::setupStatusBar()
 {
-    sbInfo = new QStatusBar(this);
-    sbInfo->setObjectName(QStringLiteral("sbInfo"));
-    sbInfoPanel0 = new QLabel(sbInfo);
-    sbInfoPanel0->setObjectName(QStringLiteral("sbInfoPanel0"));
-    sbInfoPanel0->setFixedWidth(StatusPanelWidth);
-    sbInfo->addWidget(sbInfoPanel0);
-    setStatusBar(sbInfo);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("sbInfo"));
+    m_messageSizeLabel = new QLabel(m_statusBar);
+    m_messageSizeLabel->setObjectName(QStringLiteral("sbInfoPanel0"));
+    m_messageSizeLabel->setFixedWidth(kStatusPanelWidth);
+    m_statusBar->addWidget(m_messageSizeLabel);
+    setStatusBar(m_statusBar);
 }
 
 int ComposerWindow::addressFieldHeight() const
@@ -407,26 +245,28 @@ int ComposerWindow::addressFieldHeight() const
     return QFontMetrics(font()).height() + 8;
 }
 
-void ComposerWindow::formResize()
+// The address area is as high as its three fields plus 4, whatever the font.
+void ComposerWindow::fitAddressAreaToFields()
 {
-    if (!Panel1)
+    if (!m_addressArea)
         return;
-    Panel1->setFixedHeight(cbCC->height() + cbTo->height() + cbSubject->height() + 4);
+    m_addressArea->setFixedHeight(m_ccField->height() + m_toField->height() +
+                                  m_subjectField->height() + 4);
 }
 
-void ComposerWindow::panel1Resize()
+void ComposerWindow::layOutAddressFields()
 {
-    if (!StampPanel)
+    if (!m_addressFields)
         return;
-    const int width = StampPanel->width() - 2;
+    const int width = m_addressFields->width() - 2;
     const int height = addressFieldHeight();
-    cbTo->setGeometry(1, 1, width, height);
-    cbCC->setGeometry(1, cbTo->y() + cbTo->height() + 1, width, height);
-    cbSubject->setGeometry(1, cbCC->y() + cbCC->height() + 1, width, height);
+    m_toField->setGeometry(1, 1, width, height);
+    m_ccField->setGeometry(1, m_toField->y() + m_toField->height() + 1, width, height);
+    m_subjectField->setGeometry(1, m_ccField->y() + m_ccField->height() + 1, width, height);
     const std::pair<QLabel*, QComboBox*> rows[] = {
-        {lbTo, cbTo}, {lbCC, cbCC}, {lbSubject, cbSubject}};
+        {m_toLabel, m_toField}, {m_ccLabel, m_ccField}, {m_subjectLabel, m_subjectField}};
     for (const auto& [label, field] : rows)
-        label->setGeometry(3, field->y(), Panel2->width(), field->height());
+        label->setGeometry(3, field->y(), m_addressLabels->width(), field->height());
 }
 
 } // namespace mv

@@ -1,17 +1,19 @@
 #include "composer/ComposerWindow.h"
 
-// The composer's commands for sending and for the mail settings, filled in with delivery and the
-// mail settings dialog.
+// Sending the message and the mail settings. These commands are bound to "bSend", "Send Mail"
+// and "bSettings"; their work comes with delivery and the mail settings dialog, and until then
+// they do nothing.
 
 namespace mv {
 
-// Checks the settings, exports and builds the message and delivers it.
-void ComposerWindow::bSendClick(QObject*) {}
+// "Send Mail": checks m_mailSettings (the settings dialog first when they are incomplete),
+// exports and builds the message and delivers it.
+void ComposerWindow::sendMail() {}
 
-// Runs the mail settings dialog.
-void ComposerWindow::bSettingsClick() {}
+// "Settings": runs the mail settings dialog, which updates m_mailSettings.
+void ComposerWindow::editMailSettings() {}
 
-// Frees the entries of the server profile list when it exists.
-void ComposerWindow::freeServerList() {}
+// Destruction: frees the server profile list when it exists.
+void ComposerWindow::releaseServerList() {}
 
 } // namespace mv

@@ -4,7 +4,7 @@
 
 namespace mv {
 
-QFont DesktopFont(int pixelSize)
+QFont desktopFont(int pixelSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(pixelSize);

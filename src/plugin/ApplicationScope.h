@@ -17,7 +17,7 @@ class ApplicationScope
     ApplicationScope& operator=(const ApplicationScope&) = delete;
 
     // False when the host runs a QCoreApplication or QGuiApplication, which cannot show widgets.
-    bool Ready() const { return m_ready; }
+    bool isReady() const { return m_ready; }
 
   private:
     std::unique_ptr<QApplication> m_own;

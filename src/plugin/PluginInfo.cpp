@@ -26,8 +26,8 @@ void writePluginInfoRecord(PluginInfoRecord* record)
     writeInt(bytes + 0, 1);
     writeInt(bytes + 4, -1);
     writeInt(bytes + 8, -1);
-    writeText(bytes + 12, PluginCaption);
-    writeText(bytes + MV_PLUGIN_INFO_DESCRIPTION_OFFSET, PluginShortDescription);
+    writeText(bytes + 12, kPluginCaption);
+    writeText(bytes + MV_PLUGIN_INFO_DESCRIPTION_OFFSET, kPluginShortDescription);
 }
 
 void writePluginInfo(char* caption, char* description, int32_t* value)
@@ -35,9 +35,9 @@ void writePluginInfo(char* caption, char* description, int32_t* value)
     if (value)
         writeInt(value, 1);
     if (caption)
-        writeText(caption, PluginCaption);
+        writeText(caption, kPluginCaption);
     if (description)
-        writeText(description, PluginDescription);
+        writeText(description, kPluginDescription);
 }
 
 } // namespace mv

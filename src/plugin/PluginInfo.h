@@ -4,9 +4,9 @@
 
 namespace mv {
 
-inline constexpr char PluginCaption[] = "Send photos by email in HTML format";
-inline constexpr char PluginShortDescription[] = "Sending photos in HTML format";
-inline constexpr char PluginDescription[] =
+inline constexpr char kPluginCaption[] = "Send photos by email in HTML format";
+inline constexpr char kPluginShortDescription[] = "Sending photos in HTML format";
+inline constexpr char kPluginDescription[] =
     "The plug-in helps you to send photos by email in HTML format";
 
 // Fill the host's zero-filled memory; texts are written without terminating zeros and nothing

@@ -9,18 +9,17 @@
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 
-#include <memory>
 #include <mutex>
 
 namespace mv {
 
 namespace {
 
-void showMessage(const char* text)
+void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Mailvane"), QString::fromLatin1(text),
-                    QMessageBox::Ok);
+    QMessageBox box(icon, QStringLiteral("Mailvane"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
 }
@@ -36,42 +35,46 @@ void showSplash()
 }
 
 // Registers the composer and fetches the host's lists; false when the host refused.
-bool connectToHost(ComposerWindow& form)
+bool connectToHost(ComposerWindow& composer)
 {
     const HostApi& host = hostApi();
     {
         std::lock_guard lock(HostCallLock);
-        host.RegisterPlugIn(static_cast<uintptr_t>(form.winId()));
-        if (!host.GetIDList(form.IdList.c())) {
-            showMessage("Unable to get IDList");
+        host.RegisterPlugIn(static_cast<uintptr_t>(composer.winId()));
+        if (!host.GetIDList(composer.hostItems().c())) {
+            showMessage(QStringLiteral("Unable to get IDList"));
             return false;
         }
     }
     std::lock_guard lock(HostCallLock);
-    if (!host.GetSelItemsList(form.SelItemsList.c())) {
-        showMessage("Unable to get SelItems");
+    if (!host.GetSelItemsList(composer.selectedHostItems().c())) {
+        showMessage(QStringLiteral("Unable to get SelItems"));
         return false;
     }
     return true;
 }
 
-void runComposer(ComposerWindow& form, void* hostModule)
+void runComposer(ComposerWindow& composer, void* hostModule)
 {
     if (!hostModule) {
-        showMessage("Unable to connect to Vistrel");
+        showMessage(QStringLiteral("Unable to connect to Vistrel"));
         return;
     }
-    form.IdList.clear();
-    form.SelItemsList.clear();
+    composer.hostItems().clear();
+    composer.selectedHostItems().clear();
     resolveHostEntryPoints(hostModule);
     if (!hostApi().hasRequiredEntryPoints()) {
-        showMessage("Unable to connect to Vistrel");
+        showMessage(QStringLiteral("Unable to connect to Vistrel"));
         return;
     }
-    if (!connectToHost(form))
+    if (!connectToHost(composer))
         return;
-    form.setPhotoRowCount(form.IdList.count());
-    runModal(&form);
+    if (!composer.unusableReason().isEmpty()) {
+        showMessage(composer.unusableReason(), QMessageBox::Critical);
+        return;
+    }
+    composer.setPhotoRowCount(composer.hostItems().count());
+    runModal(&composer);
 }
 
 } // namespace
@@ -79,14 +82,16 @@ void runComposer(ComposerWindow& form, void* hostModule)
 void runPlugin(void* hostModule, uintptr_t hostWindow)
 {
     ApplicationScope application;
-    if (!application.Ready())
+    if (!application.isReady())
         return;
     showSplash();
-    auto form = std::make_unique<ComposerWindow>();
-    form->setWindowIcon(mainIcon());
-    form->HostWindow = hostWindow;
-    runComposer(*form, hostModule);
-    form.reset();
+    // A host window of this process becomes the composer's parent; should the host delete it
+    // with that window, the guard knows.
+    QPointer<ComposerWindow> composer = new ComposerWindow;
+    composer->setWindowIcon(mainIcon());
+    composer->setHostWindow(hostWindow);
+    runComposer(*composer, hostModule);
+    delete composer;
     // Nothing of the host is used between runs; a later run resolves afresh.
     resolveHostEntryPoints(nullptr);
     destroySplashWindow();

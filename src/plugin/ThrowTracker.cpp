@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int MaxFrames = 64;
-thread_local void* lastFrames[MaxFrames];
+constexpr int kMaxFrames = 64;
+thread_local void* lastFrames[kMaxFrames];
 thread_local int lastCount = 0;
 
 } // namespace
@@ -20,7 +20,7 @@ extern "C" {
 
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destroy)(void*))
 {
-    const int count = backtrace(lastFrames, MaxFrames);
+    const int count = backtrace(lastFrames, kMaxFrames);
     // Start at the function that threw: drop this wrapper's frame and any frames a sanitizer's
     // interceptor of backtrace() puts before it.
     void* const thrower = __builtin_return_address(0);

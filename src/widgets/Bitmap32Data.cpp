@@ -6,9 +6,9 @@ namespace mv {
 
 namespace {
 
-constexpr qsizetype HeaderSize = 8;
+constexpr qsizetype kHeaderSize = 8;
 // Tool-button pictures are small; the bound only keeps width * height * 4 from overflowing.
-constexpr qint32 MaxSide = 16384;
+constexpr qint32 kMaxSide = 16384;
 
 void appendInt32(QByteArray& out, qint32 value)
 {
@@ -26,7 +26,7 @@ QByteArray encodeBitmap32Data(const QImage& image)
     QByteArray out;
     const qint32 width = straight.width();
     const qint32 height = straight.height();
-    out.reserve(HeaderSize + qsizetype(width) * height * 4);
+    out.reserve(kHeaderSize + qsizetype(width) * height * 4);
     appendInt32(out, width);
     appendInt32(out, height);
     for (int y = 0; y < height; ++y) {
@@ -44,18 +44,18 @@ QByteArray encodeBitmap32Data(const QImage& image)
 
 QImage decodeBitmap32Data(const QByteArray& data)
 {
-    if (data.size() < HeaderSize)
+    if (data.size() < kHeaderSize)
         return {};
     const qint32 width = qFromLittleEndian<qint32>(data.constData());
     const qint32 height = qFromLittleEndian<qint32>(data.constData() + 4);
-    if (width < 0 || height < 0 || width > MaxSide || height > MaxSide)
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
         return {};
-    if (data.size() != HeaderSize + qsizetype(width) * height * 4)
+    if (data.size() != kHeaderSize + qsizetype(width) * height * 4)
         return {};
     if (width == 0 || height == 0)
         return {};
     QImage image(width, height, QImage::Format_ARGB32);
-    const auto* pixels = reinterpret_cast<const uchar*>(data.constData() + HeaderSize);
+    const auto* pixels = reinterpret_cast<const uchar*>(data.constData() + kHeaderSize);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {

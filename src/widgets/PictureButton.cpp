@@ -77,11 +77,16 @@ PictureButton::State PictureButton::state() const
     return State::Normal;
 }
 
+QSize PictureButton::pictureSize() const
+{
+    return m_picture.deviceIndependentSize().toSize();
+}
+
 QSize PictureButton::sizeHint() const
 {
     const int margin = 8;
-    int width = m_picture.width();
-    int height = m_picture.height();
+    int width = pictureSize().width();
+    int height = pictureSize().height();
     if (m_showCaption) {
         const QFontMetrics metrics(font());
         width += m_spacing + metrics.horizontalAdvance(m_captionEx);
@@ -107,6 +112,8 @@ void PictureButton::paintBackground(QPainter& painter) const
     option.features = QStyleOptionToolButton::None;
     option.toolButtonStyle = Qt::ToolButtonIconOnly;
     option.arrowType = Qt::NoArrow;
+    if (isChecked())
+        option.state |= QStyle::State_On;
     switch (state()) {
     case State::Disabled:
         break;
@@ -129,10 +136,11 @@ void PictureButton::paintPictureAndCaption(QPainter& painter) const
     if (m_picture.isNull())
         return;
     const QFontMetrics metrics(font());
+    const QSize picture = pictureSize();
     const int captionWidth = metrics.horizontalAdvance(m_captionEx);
-    const int contentWidth = m_picture.width() + (m_showCaption ? m_spacing + captionWidth : 0);
+    const int contentWidth = picture.width() + (m_showCaption ? m_spacing + captionWidth : 0);
     int x = width() / 2 - contentWidth / 2;
-    int y = height() / 2 - m_picture.height() / 2;
+    int y = height() / 2 - picture.height() / 2;
     int captionY = height() / 2 - metrics.height() / 2;
     int opacity = 255;
     const State current = state();
@@ -141,15 +149,15 @@ void PictureButton::paintPictureAndCaption(QPainter& painter) const
         ++y;
         ++captionY;
     } else if (current == State::Disabled) {
-        opacity = DisabledOpacity;
+        opacity = kDisabledOpacity;
     }
     painter.setOpacity(opacity / 255.0);
-    painter.drawImage(x, y, m_picture);
+    painter.drawImage(QPoint(x, y), m_picture);
     painter.setOpacity(1.0);
     if (m_showCaption) {
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawText(QPoint(x + m_spacing + m_picture.width(), captionY + metrics.ascent()),
+        painter.drawText(QPoint(x + m_spacing + picture.width(), captionY + metrics.ascent()),
                          m_captionEx);
     }
 }

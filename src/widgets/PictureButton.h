@@ -9,7 +9,14 @@ namespace mv {
 // tool-button background, optionally followed by a caption. Hot, pressed and disabled looks are
 // its own: the picture moves one pixel right and down while a mouse button is held on it, and a
 // disabled button shows the picture at 170 of 255 opacity. The toggle state ("down") is the
-// checked state of the button; it does not change the look.
+// checked state of the button; a down toggle has the style's sunken "on" background, so that the
+// user can tell a shown panel's button from a hidden one's.
+//
+// The picture is placed by its logical size: a picture made for a device pixel ratio above 1
+// (see toolPicture) is drawn at full resolution in the same place as a plain one.
+//
+// The button may take its checked state from a QAction (setDefaultAction); it then shows neither
+// the action's text nor its icon, only its own picture and CaptionEx.
 //
 // Toggle groups: a GroupIndex above 0 makes the button a toggle; buttons of the same parent with
 // the same GroupIndex release each other, and a down button can be released by a click only when
@@ -34,12 +41,13 @@ class PictureButton : public QToolButton
     };
     Q_ENUM(State)
 
-    static constexpr int DisabledOpacity = 170;
-    static constexpr int DefaultSpacing = 4;
+    static constexpr int kDisabledOpacity = 170;
+    static constexpr int kDefaultSpacing = 4;
 
     explicit PictureButton(QWidget* parent = nullptr);
 
-    // The picture, held as premultiplied ARGB; setting it copies the image and repaints.
+    // The picture, held as premultiplied ARGB with its device pixel ratio; setting it copies the
+    // image and repaints.
     const QImage& BM32() const { return m_picture; }
     void setBM32(const QImage& picture);
 
@@ -73,6 +81,7 @@ class PictureButton : public QToolButton
     void nextCheckState() override;
 
   private:
+    QSize pictureSize() const;
     void paintBackground(QPainter& painter) const;
     void paintPictureAndCaption(QPainter& painter) const;
     void releaseGroupSiblings(bool down);
@@ -80,7 +89,7 @@ class PictureButton : public QToolButton
     QImage m_picture;
     bool m_showCaption = false;
     QString m_captionEx;
-    int m_spacing = DefaultSpacing;
+    int m_spacing = kDefaultSpacing;
     int m_groupIndex = 0;
     bool m_allowAllUp = false;
     bool m_pressed = false;

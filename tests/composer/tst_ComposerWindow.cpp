@@ -1,8 +1,8 @@
 #include "composer/ComboEntries.h"
 #include "composer/ComposerWindow.h"
-#include "composer/EdgePanel.h"
 #include "plugin/splash/SplashWindow.h"
 #include "settings/PluginSettings.h"
+#include "widgets/OverflowRow.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
 
@@ -18,17 +18,47 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTimer>
+#include <QToolButton>
 
-#include <memory>
-
-using mv::ComposerWindow;
+#include <sys/stat.h>
 
 namespace {
+
+// The composer with its controls found by object name, as the host, the screenshots and
+// accessibility tools find them.
+class Composer : public mv::ComposerWindow
+{
+  public:
+    using ComposerWindow::ComposerWindow;
+
+    template <class T = QWidget> T* find(const char* name) const
+    {
+        T* child = findChild<T*>(QLatin1String(name));
+        if (!child)
+            qWarning("no child named %s", name);
+        return child;
+    }
+    QComboBox* field(const char* name) const { return find<QComboBox>(name); }
+    QStringList entries(const char* name) const { return mv::comboEntries(*field(name)); }
+};
+
+// Wide enough for the whole format bar.
+constexpr int kWideWindow = 1000;
+
+const char* const kFormatControls[] = {
+    "AMSpeedButton1", "AMSpeedButton2", "cmbFont",    "cmbFontSize",     "bBold",
+    "bItalic",        "bUnderline",     "bTextcolor", "bTextBackground", "bBackground",
+    "AMSpeedButton4", "bLeft",          "bCenter",    "bRight",          "bFit",
+    "bPicture",       "bHyperlink",     "bLine",      "bBullets",        "bNumbering",
+    "bTable",         "bInsertCol",     "bInsertRow", "bDeleteCol",      "bDeleteRow",
+    "bSplit",         "AMSpeedButton22"};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -43,15 +73,13 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-template <class T = QWidget> T* Child(const ComposerWindow& form, const char* name)
+int fileMode(const QString& path)
 {
-    T* child = form.findChild<T*>(QLatin1String(name));
-    if (!child)
-        qWarning("no child named %s", name);
-    return child;
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
-void showActive(ComposerWindow& form)
+void showActive(QWidget& form)
 {
     form.show();
     form.activateWindow();
@@ -83,6 +111,11 @@ class ErrorBoxCloser : public QObject
         timer->start(20);
     }
 };
+
+QMenu* openMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
 
 } // namespace
 
@@ -141,7 +174,8 @@ class TestComposerWindow : public QObject
         QFETCH(QString, name);
         QFETCH(int, width);
         QFETCH(int, height);
-        ComposerWindow form;
+        Composer form;
+        form.resize(kWideWindow, form.height());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* widget = form.findChild<QWidget*>(name);
@@ -155,62 +189,58 @@ class TestComposerWindow : public QObject
 
     void windowAndStrip()
     {
-        ComposerWindow form;
+        Composer form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), QString("Mailvane"));
         QCOMPARE(form.width(), 727);
         QCOMPARE(form.height() - form.menuBar()->height(), 417);
         QCOMPARE(form.font().pixelSize(), 11);
-        QCOMPARE(form.PhotosList->colCount(), 1);
-        QCOMPARE(form.PhotosList->defaultColWidth(), 66);
-        QCOMPARE(form.PhotosList->defaultRowHeight(), 66);
-        QCOMPARE(form.LBTemplateList->iconSize(), QSize(60, 60));
-        QCOMPARE(form.cmbFont->maxVisibleItems(), 20);
-        QCOMPARE(form.cmbFontSize->maxVisibleItems(), 20);
+        auto* strip = form.find<mv::PhotoGrid>("PhotosList");
+        QCOMPARE(strip->colCount(), 1);
+        QCOMPARE(strip->defaultColWidth(), 66);
+        QCOMPARE(strip->defaultRowHeight(), 66);
+        QCOMPARE(form.find<QListWidget>("LBTemplateList")->iconSize(), QSize(60, 60));
+        QCOMPARE(form.find<QFontComboBox>("cmbFont")->maxVisibleItems(), 20);
+        QCOMPARE(form.field("cmbFontSize")->maxVisibleItems(), 20);
         form.setPhotoRowCount(0);
-        QCOMPARE(form.PhotosList->rowCount(), 1);
+        QCOMPARE(strip->rowCount(), 1);
         form.setPhotoRowCount(12);
-        QCOMPARE(form.PhotosList->rowCount(), 12);
+        QCOMPARE(strip->rowCount(), 12);
     }
 
     // Top to bottom: tool bar, address area, format bar, then templates | editor | photos.
     void areasInOrder()
     {
-        ComposerWindow form;
+        Composer form;
+        form.resize(kWideWindow, form.height());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto top = [&](QWidget* w) { return w->mapTo(&form, QPoint()).y(); };
-        auto left = [&](QWidget* w) { return w->mapTo(&form, QPoint()).x(); };
-        QVERIFY(top(form.CoolBar1) < top(form.Panel1));
-        QCOMPARE(top(form.Panel1), top(form.CoolBar1) + 41);
-        QCOMPARE(top(form.Panel6), top(form.Panel1) + form.Panel1->height());
-        QCOMPARE(top(form.Panel11), top(form.Panel6) + 31);
-        QCOMPARE(top(form.WYSIWYGEditor), top(form.Panel11));
-        QCOMPARE(left(form.Panel11), 0);
-        QCOMPARE(left(form.WYSIWYGEditor), 128);
-        QCOMPARE(left(form.Panel10) + 93, form.width());
-        QCOMPARE(left(form.Panel2) + 61, left(form.StampPanel));
+        auto top = [&](const char* name) { return form.find(name)->mapTo(&form, QPoint()).y(); };
+        auto left = [&](const char* name) { return form.find(name)->mapTo(&form, QPoint()).x(); };
+        QVERIFY(top("CoolBar1") < top("Panel1"));
+        QCOMPARE(top("Panel1"), top("CoolBar1") + 41);
+        QCOMPARE(top("Panel6"), top("Panel1") + form.find("Panel1")->height());
+        QCOMPARE(top("Panel11"), top("Panel6") + 31);
+        QCOMPARE(top("WYSIWYGEditor"), top("Panel11"));
+        QCOMPARE(left("Panel11"), 0);
+        QCOMPARE(left("WYSIWYGEditor"), 128);
+        QCOMPARE(left("Panel10") + 93, form.width());
+        QCOMPARE(left("Panel2") + 61, left("StampPanel"));
 
-        const QList<QWidget*> toolBar = {form.bSend, form.bSettings, form.bViewTemplates,
-                                         form.bViewPhotos};
-        const QList<QWidget*> formatBar = {
-            form.AMSpeedButton1,  form.AMSpeedButton2, form.cmbFont,        form.cmbFontSize,
-            form.bBold,           form.bItalic,        form.bUnderline,     form.bTextcolor,
-            form.bTextBackground, form.bBackground,    form.AMSpeedButton4, form.bLeft,
-            form.bCenter,         form.bRight,         form.bFit,           form.bPicture,
-            form.bHyperlink,      form.bLine,          form.bBullets,       form.bNumbering,
-            form.bTable,          form.bInsertCol,     form.bInsertRow,     form.bDeleteCol,
-            form.bDeleteRow,      form.bSplit,         form.AMSpeedButton22};
+        const QList<const char*> toolBar = {"bSend", "bSettings", "bViewTemplates", "bViewPhotos"};
+        const QList<const char*> formatBar(std::begin(kFormatControls), std::end(kFormatControls));
         for (const auto* bar : {&toolBar, &formatBar}) {
-            for (qsizetype i = 1; i < bar->size(); ++i)
-                QVERIFY2(left(bar->at(i)) >= left(bar->at(i - 1)) + bar->at(i - 1)->width(),
-                         qPrintable(bar->at(i)->objectName()));
+            for (qsizetype i = 1; i < bar->size(); ++i) {
+                const char* previous = bar->at(i - 1);
+                QVERIFY2(left(bar->at(i)) >= left(previous) + form.find(previous)->width(),
+                         bar->at(i));
+            }
         }
     }
 
     // The address area is three field heights plus 4, at any font size; the fields and labels
-    // are laid out by Panel1Resize.
+    // are laid out to fill it.
     void addressAreaFollowsFont_data()
     {
         QTest::addColumn<int>("pixelSize");
@@ -220,84 +250,132 @@ class TestComposerWindow : public QObject
     void addressAreaFollowsFont()
     {
         QFETCH(int, pixelSize);
-        ComposerWindow form;
+        Composer form;
         QFont font = form.font();
         font.setPixelSize(pixelSize);
         form.setFont(font);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const int fieldHeight = QFontMetrics(font).height() + 8;
-        QCOMPARE(form.cbTo->height(), fieldHeight);
-        QCOMPARE(form.Panel1->height(),
-                 form.cbTo->height() + form.cbCC->height() + form.cbSubject->height() + 4);
-        QCOMPARE(form.cbTo->geometry(), QRect(1, 1, form.StampPanel->width() - 2, fieldHeight));
-        QCOMPARE(form.cbCC->geometry(),
-                 QRect(1, 1 + fieldHeight + 1, form.StampPanel->width() - 2, fieldHeight));
-        QCOMPARE(form.cbSubject->geometry(),
-                 QRect(1, 1 + 2 * (fieldHeight + 1), form.StampPanel->width() - 2, fieldHeight));
-        // Everything fits inside the area.
-        QVERIFY(form.cbSubject->geometry().bottom() < form.StampPanel->height());
-        for (QLabel* label : {form.lbTo, form.lbCC, form.lbSubject}) {
-            QComboBox* field = label == form.lbTo   ? form.cbTo
-                               : label == form.lbCC ? form.cbCC
-                                                    : form.cbSubject;
-            QCOMPARE(label->geometry(), QRect(3, field->y(), 61, field->height()));
+        QWidget* fields = form.find("StampPanel");
+        const int width = fields->width() - 2;
+        QCOMPARE(form.find("Panel1")->height(), 3 * fieldHeight + 4);
+        const std::pair<const char*, const char*> rows[] = {
+            {"lbTo", "cbTo"}, {"lbCC", "cbCC"}, {"lbSubject", "cbSubject"}};
+        for (int i = 0; i < 3; ++i) {
+            const QRect expected(1, 1 + i * (fieldHeight + 1), width, fieldHeight);
+            QCOMPARE(form.field(rows[i].second)->geometry(), expected);
+            QCOMPARE(form.find(rows[i].first)->geometry(), QRect(3, expected.y(), 61, fieldHeight));
         }
+        // Everything fits inside the area.
+        QVERIFY(form.field("cbSubject")->geometry().bottom() < fields->height());
         // Widening the window widens the fields.
         form.resize(form.width() + 100, form.height());
-        QTRY_COMPARE(form.cbSubject->width(), form.StampPanel->width() - 2);
+        QTRY_COMPARE(form.field("cbSubject")->width(), fields->width() - 2);
     }
 
     void captionsHintsAndColours()
     {
-        ComposerWindow form;
-        QCOMPARE(form.lbTo->text(), QString(" To:"));
-        QCOMPARE(form.lbCC->text(), QString(" CC:"));
-        QCOMPARE(form.lbSubject->text(), QString(" Subject:"));
-        QCOMPARE(form.Label1->text(), QString("  Templates"));
-        QCOMPARE(form.Label2->text(), QString("  Images"));
-        QCOMPARE(form.bSend->captionEx(), QString("Send Mail"));
-        QVERIFY(form.bSend->showCaption());
-        QCOMPARE(form.bSettings->toolTip(), QString("Settings"));
-        QCOMPARE(form.bViewTemplates->toolTip(), QString("Hide/Show Templates"));
-        QCOMPARE(form.bViewPhotos->toolTip(), QString("Show/Hide photos"));
-        QCOMPARE(form.bViewTemplates->groupIndex(), 17);
-        QCOMPARE(form.bViewPhotos->groupIndex(), 16);
-        QVERIFY(form.bViewTemplates->isChecked());
-        QVERIFY(form.bViewPhotos->isChecked());
-        for (QLabel* header : {form.Label1, form.Label2}) {
+        Composer form;
+        QCOMPARE(form.find<QLabel>("lbTo")->text(), QString(" To:"));
+        QCOMPARE(form.find<QLabel>("lbCC")->text(), QString(" CC:"));
+        QCOMPARE(form.find<QLabel>("lbSubject")->text(), QString(" Subject:"));
+        QCOMPARE(form.find<QLabel>("Label1")->text(), QString("  Templates"));
+        QCOMPARE(form.find<QLabel>("Label2")->text(), QString("  Images"));
+        auto* send = form.find<mv::PictureButton>("bSend");
+        QCOMPARE(send->captionEx(), QString("Send Mail"));
+        QVERIFY(send->showCaption());
+        QCOMPARE(form.find("bSettings")->toolTip(), QString("Settings"));
+        auto* templates = form.find<mv::PictureButton>("bViewTemplates");
+        auto* photos = form.find<mv::PictureButton>("bViewPhotos");
+        QCOMPARE(templates->toolTip(), QString("Hide/Show Templates"));
+        QCOMPARE(photos->toolTip(), QString("Show/Hide photos"));
+        QCOMPARE(templates->groupIndex(), 17);
+        QCOMPARE(photos->groupIndex(), 16);
+        QVERIFY(templates->isChecked());
+        QVERIFY(photos->isChecked());
+        for (const char* name : {"Label1", "Label2"}) {
+            QWidget* header = form.find(name);
             QVERIFY(header->autoFillBackground());
             QCOMPARE(header->palette().color(QPalette::WindowText), QColor(234, 234, 234));
             QCOMPARE(header->palette().color(QPalette::Window),
                      form.palette().color(QPalette::Dark));
             QCOMPARE(header->font().pixelSize(), 11);
         }
-        QCOMPARE(form.WYSIWYGEditor->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(form.WYSIWYGEditor->document()->documentMargin(), 0.0);
+        auto* editor = form.find<QTextEdit>("WYSIWYGEditor");
+        QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(editor->document()->documentMargin(), 0.0);
     }
 
+    // The designed texts, each with a keyboard mnemonic ("&").
     void menus()
     {
-        ComposerWindow form;
+        Composer form;
         QStringList seen;
         for (QAction* menuAction : form.menuBar()->actions()) {
             QStringList items;
-            for (QAction* item : menuAction->menu()->actions())
-                items << (item->isSeparator() ? "-" : item->text());
-            seen << menuAction->text() + ": " + items.join(", ");
+            for (QAction* item : menuAction->menu()->actions()) {
+                QVERIFY2(item->isSeparator() || item->text().contains('&'),
+                         qPrintable(item->text()));
+                items << (item->isSeparator() ? "-" : QString(item->text()).remove('&'));
+            }
+            QVERIFY(menuAction->text().startsWith('&'));
+            seen << QString(menuAction->text()).remove('&') + ": " + items.join(", ");
         }
         QCOMPARE(seen, QStringList({"File: Send Mail, -, Exit", "View: Show Templates, Show Images",
                                     "Help: About Mailvane"}));
-        QVERIFY(form.mb1->isCheckable() && form.mb1->isChecked());
-        QVERIFY(form.mb2->isCheckable() && form.mb2->isChecked());
-        QCOMPARE(form.AboutMailvane1->objectName(), QString("AboutMailvane1"));
-        QCOMPARE(form.N1->objectName(), QString("N1"));
+        for (const char* name : {"mb1", "mb2"}) {
+            QVERIFY(form.find<QAction>(name)->isCheckable());
+            QVERIFY(form.find<QAction>(name)->isChecked());
+        }
+        QVERIFY(form.find<QAction>("AboutMailvane1"));
+        QVERIFY(form.find<QAction>("N1")->isSeparator());
+    }
+
+    // Alt and the underlined letter open a menu, F10 the first one; the key never reaches the
+    // field that has the focus.
+    void menuKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << "File1";
+        QTest::newRow("Alt+V") << int(Qt::Key_V) << int(Qt::AltModifier) << "View1";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << int(Qt::AltModifier) << "Help1";
+        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << "File1";
+    }
+    void menuKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, menu);
+        Composer form;
+        showActive(form);
+        QComboBox* to = form.field("cbTo");
+        to->setFocus();
+        to->lineEdit()->clear();
+        QTest::keyClick(to, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(openMenu());
+        QCOMPARE(openMenu()->objectName(), menu);
+        QCOMPARE(to->currentText(), QString());
+        openMenu()->close();
+    }
+
+    // Within the open File menu, the item's letter runs it.
+    void menuItemLetterRunsItem()
+    {
+        Composer form;
+        showActive(form);
+        QTest::keyClick(form.field("cbTo"), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(openMenu());
+        QTest::keyClick(openMenu(), Qt::Key_X);
+        QTRY_VERIFY(!form.isVisible());
     }
 
     // No tool button comes up blank: each has a picture with visible pixels.
     void everyToolButtonHasAPicture()
     {
-        ComposerWindow form;
+        Composer form;
         const auto buttons = form.findChildren<mv::PictureButton*>();
         QCOMPARE(buttons.size(), 4 + 25);
         for (const mv::PictureButton* button : buttons) {
@@ -312,8 +390,81 @@ class TestComposerWindow : public QObject
         }
     }
 
+    // --- format bar ---------------------------------------------------------------------------
+
+    // At any width every formatting control is either in the bar, wholly inside it, or behind
+    // the arrow at its right end; nothing is cut off.
+    void formatBarKeepsEveryControlReachable_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("designed width") << 727 << true;
+        QTest::newRow("narrow") << 420 << true;
+        QTest::newRow("wide") << kWideWindow << false;
+    }
+    void formatBarKeepsEveryControlReachable()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, overflows);
+        Composer form;
+        form.show();
+        form.resize(width, form.height());
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget* bar = form.find("Panel6");
+        auto* row = form.find<mv::OverflowRow>("FormatStrip");
+        QTRY_COMPARE(bar->width(), form.width());
+        QToolButton* arrow = row->overflowButton();
+        QCOMPARE(arrow->isVisible(), overflows);
+        const QList<QWidget*> behindArrow = row->overflowWidgets();
+        QCOMPARE(behindArrow.isEmpty(), !overflows);
+        for (const char* name : kFormatControls) {
+            QWidget* control = form.find(name);
+            if (behindArrow.contains(control))
+                continue;
+            QVERIFY2(control->isVisible(), name);
+            const QRect place(control->mapTo(bar, QPoint()), control->size());
+            QVERIFY2(bar->rect().contains(place), name);
+            if (overflows)
+                QVERIFY2(place.right() < arrow->mapTo(bar, QPoint()).x(), name);
+        }
+        if (!overflows)
+            return;
+        // The arrow shows the rest, in order; a click on one of them runs it and closes the
+        // panel, and the controls go back into the bar.
+        QVERIFY(behindArrow.contains(form.find("AMSpeedButton22")));
+        arrow->click();
+        QWidget* panel = row->overflowPanel();
+        QVERIFY(panel && panel->isVisible());
+        for (QWidget* control : behindArrow) {
+            QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+            QCOMPARE(control->window(), panel);
+        }
+        auto* merge = form.find<mv::PictureButton>("AMSpeedButton22");
+        QSignalSpy clicked(merge, &QAbstractButton::clicked);
+        QTest::mouseClick(merge, Qt::LeftButton);
+        QCOMPARE(clicked.size(), 1);
+        QTRY_VERIFY(!row->overflowPanel());
+        QCOMPARE(merge->parentWidget(), row);
+        QCOMPARE(row->overflowWidgets(), behindArrow);
+    }
+
+    // Widening the window brings the hidden controls back into the bar.
+    void formatBarFollowsWindowWidth()
+    {
+        Composer form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* row = form.find<mv::OverflowRow>("FormatStrip");
+        QTRY_VERIFY(!row->overflowWidgets().isEmpty());
+        form.resize(kWideWindow, form.height());
+        QTRY_VERIFY(row->overflowWidgets().isEmpty());
+        QVERIFY(form.find("AMSpeedButton22")->isVisible());
+        QVERIFY(!row->overflowButton()->isVisible());
+    }
+
     // --- commands ---------------------------------------------------------------------------
 
+    // One checkable action per panel drives its menu item and its tool button.
     void viewToggles_data()
     {
         QTest::addColumn<QString>("control");
@@ -325,13 +476,14 @@ class TestComposerWindow : public QObject
     void viewToggles()
     {
         QFETCH(QString, control);
-        ComposerWindow form;
+        Composer form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const bool templates = control == "bViewTemplates" || control == "mb1";
-        QWidget* panel = templates ? form.Panel11 : form.Panel10;
-        mv::PictureButton* button = templates ? form.bViewTemplates : form.bViewPhotos;
-        QAction* check = templates ? form.mb1 : form.mb2;
+        QWidget* panel = form.find(templates ? "Panel11" : "Panel10");
+        auto* button = form.find<mv::PictureButton>(templates ? "bViewTemplates" : "bViewPhotos");
+        auto* check = form.find<QAction>(templates ? "mb1" : "mb2");
+        QCOMPARE(button->defaultAction(), check);
         auto use = [&] {
             if (control.startsWith('b'))
                 button->click();
@@ -350,15 +502,16 @@ class TestComposerWindow : public QObject
 
     void bothPanelsHiddenEditorFillsWidth()
     {
-        ComposerWindow form;
+        Composer form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.bViewTemplates->click();
-        form.mb2->trigger();
-        QVERIFY(!form.Panel11->isVisible());
-        QVERIFY(!form.Panel10->isVisible());
-        QTRY_COMPARE(form.WYSIWYGEditor->width(), form.width());
-        QCOMPARE(form.WYSIWYGEditor->mapTo(&form, QPoint()).x(), 0);
+        form.find<mv::PictureButton>("bViewTemplates")->click();
+        form.find<QAction>("mb2")->trigger();
+        QVERIFY(!form.find("Panel11")->isVisible());
+        QVERIFY(!form.find("Panel10")->isVisible());
+        QWidget* editor = form.find("WYSIWYGEditor");
+        QTRY_COMPARE(editor->width(), form.width());
+        QCOMPARE(editor->mapTo(&form, QPoint()).x(), 0);
     }
 
     void escapeClosesFromAnyControl_data()
@@ -373,7 +526,7 @@ class TestComposerWindow : public QObject
     void escapeClosesFromAnyControl()
     {
         QFETCH(QString, control);
-        ComposerWindow form;
+        Composer form;
         showActive(form);
         auto* widget = form.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -384,40 +537,106 @@ class TestComposerWindow : public QObject
 
     void exitCloses()
     {
-        ComposerWindow form;
+        Composer form;
         showActive(form);
-        form.Exit1->trigger();
+        form.find<QAction>("Exit1")->trigger();
         QVERIFY(!form.isVisible());
     }
 
     void firstActivationClosesSplashOnce()
     {
         QVERIFY(mv::buildSplashWindow());
-        ComposerWindow form;
-        QVERIFY(mv::SplashWindow());
+        Composer form;
+        QVERIFY(mv::splashWindow());
         showActive(form);
-        QTRY_VERIFY(!mv::SplashWindow());
+        QTRY_VERIFY(!mv::splashWindow());
         // A later activation does not run the first-activation steps again.
         QVERIFY(mv::buildSplashWindow());
         form.hide();
         showActive(form);
-        QVERIFY(mv::SplashWindow());
+        QVERIFY(mv::splashWindow());
         mv::destroySplashWindow();
     }
 
-    void minimisingForwardsToHostWindow()
+    void resetEditorPage()
     {
+        Composer form;
+        QTextFrame* root = form.find<QTextEdit>("WYSIWYGEditor")->document()->rootFrame();
+        QTextFrameFormat page = root->frameFormat();
+        page.setBackground(Qt::yellow);
+        root->setFrameFormat(page);
+        form.resetEditorPage();
+        const QTextFrameFormat reset = root->frameFormat();
+        QCOMPARE(reset.margin(), 5.0);
+        QCOMPARE(reset.background().style(), Qt::NoBrush);
+    }
+
+    // --- the host window ------------------------------------------------------------------
+
+    // A host window of this process becomes the composer's parent (and so its transient
+    // parent), and the composer opens centred on it.
+    void hostWindowOfThisProcessIsParent()
+    {
+        QWidget host;
+        host.setObjectName("HostWindow");
+        host.setGeometry(40, 30, 760, 540);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        Composer form;
+        form.setHostWindow(host.winId());
+        QCOMPARE(form.hostWindow(), uintptr_t(host.winId()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.parentWidget(), &host);
+        QVERIFY(form.isWindow());
+        QCOMPARE(form.windowHandle()->transientParent(), host.windowHandle());
+        const QPoint offset = form.frameGeometry().center() - host.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 30,
+                 qPrintable(QString("off by %1, %2").arg(offset.x()).arg(offset.y())));
+    }
+
+    // Without a host the composer opens in the middle of the screen, inside it.
+    void withoutHostCentredOnScreen()
+    {
+        Composer form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect available = form.screen()->availableGeometry();
+        QVERIFY(available.contains(form.frameGeometry()));
+        const QPoint offset = form.frameGeometry().center() - available.center();
+        QVERIFY(offset.manhattanLength() <= 30);
+    }
+
+    // Minimising either window minimises both, restoring either restores both: the host is
+    // never left usable-looking but blocked behind a hidden modal composer.
+    void minimisedAndRestoredTogether_data()
+    {
+        QTest::addColumn<bool>("composerFirst");
+        QTest::newRow("composer minimised, host restored") << true;
+        QTest::newRow("host minimised, composer restored") << false;
+    }
+    void minimisedAndRestoredTogether()
+    {
+        QFETCH(bool, composerFirst);
         QWidget host;
         host.setObjectName("HostWindow");
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        ComposerWindow form;
-        form.HostWindow = host.winId();
+        Composer form;
+        form.setHostWindow(host.winId());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(!host.isMinimized());
         form.showMinimized();
         QTRY_VERIFY(host.isMinimized());
+        if (composerFirst) {
+            host.showNormal();
+            QTRY_VERIFY(!form.isMinimized());
+        } else {
+            form.showNormal();
+            QTRY_VERIFY(!host.isMinimized());
+        }
+        QVERIFY(!host.isMinimized());
+        QVERIFY(!form.isMinimized());
     }
 
     // Without a host window, or with one this process does not know on a platform without a
@@ -433,26 +652,16 @@ class TestComposerWindow : public QObject
         QFETCH(quintptr, hostWindow);
         QWidget bystander;
         bystander.show();
-        ComposerWindow form;
-        form.HostWindow = hostWindow;
+        Composer form;
+        form.setHostWindow(hostWindow);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.parentWidget());
         form.showMinimized();
         QVERIFY(form.isMinimized());
         QVERIFY(!bystander.isMinimized());
-    }
-
-    void resetEditorPage()
-    {
-        ComposerWindow form;
-        QTextFrame* root = form.WYSIWYGEditor->document()->rootFrame();
-        QTextFrameFormat page = root->frameFormat();
-        page.setBackground(Qt::yellow);
-        root->setFrameFormat(page);
-        form.resetEditorPage();
-        const QTextFrameFormat reset = root->frameFormat();
-        QCOMPARE(reset.margin(), 5.0);
-        QCOMPARE(reset.background().style(), Qt::NoBrush);
+        form.showNormal();
+        QVERIFY(!form.isMinimized());
     }
 
     // --- address and subject fields -------------------------------------------------------
@@ -460,15 +669,15 @@ class TestComposerWindow : public QObject
     void firstRunWithoutHistory()
     {
         {
-            ComposerWindow form;
-            QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList{""});
-            QCOMPARE(form.cbCC->count(), 0);
-            QCOMPARE(form.cbSubject->count(), 0);
+            Composer form;
+            QCOMPARE(form.entries("cbTo"), QStringList{""});
+            QCOMPARE(form.field("cbCC")->count(), 0);
+            QCOMPARE(form.field("cbSubject")->count(), 0);
             showActive(form);
-            typeAndEnter(form.cbTo, "ann@example.org");
-            QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList({"ann@example.org", ""}));
-            QCOMPARE(form.cbTo->currentText(), QString("ann@example.org"));
-            QCOMPARE(form.cbTo->lineEdit()->selectedText(), QString("ann@example.org"));
+            typeAndEnter(form.field("cbTo"), "ann@example.org");
+            QCOMPARE(form.entries("cbTo"), QStringList({"ann@example.org", ""}));
+            QCOMPARE(form.field("cbTo")->currentText(), QString("ann@example.org"));
+            QCOMPARE(form.field("cbTo")->lineEdit()->selectedText(), QString("ann@example.org"));
         }
         QCOMPARE(fileBytes(recipientsFile()), QByteArray("ann@example.org\r\n\r\n"));
         QVERIFY(QFile::exists(subjectsFile()));
@@ -479,13 +688,13 @@ class TestComposerWindow : public QObject
     {
         writeBytes(recipientsFile(), "ann@example.org\r\nbob@example.org\n");
         writeBytes(subjectsFile(), "Holiday\rBirthday\r\n");
-        ComposerWindow form;
-        QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList({"ann@example.org", "bob@example.org"}));
-        QCOMPARE(form.cbTo->currentText(), QString("ann@example.org"));
-        QCOMPARE(mv::ComboEntries(*form.cbCC), mv::ComboEntries(*form.cbTo));
-        QCOMPARE(form.cbCC->currentText(), QString());
-        QCOMPARE(mv::ComboEntries(*form.cbSubject), QStringList({"Holiday", "Birthday"}));
-        QCOMPARE(form.cbSubject->currentText(), QString());
+        Composer form;
+        QCOMPARE(form.entries("cbTo"), QStringList({"ann@example.org", "bob@example.org"}));
+        QCOMPARE(form.field("cbTo")->currentText(), QString("ann@example.org"));
+        QCOMPARE(form.entries("cbCC"), form.entries("cbTo"));
+        QCOMPARE(form.field("cbCC")->currentText(), QString());
+        QCOMPARE(form.entries("cbSubject"), QStringList({"Holiday", "Birthday"}));
+        QCOMPARE(form.field("cbSubject")->currentText(), QString());
     }
 
     void unreadableHistoryLeavesDesignedLists()
@@ -494,9 +703,9 @@ class TestComposerWindow : public QObject
         writeBytes(subjectsFile(), "Holiday\r\n");
         ErrorBoxCloser closer;
         {
-            ComposerWindow form;
-            QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList{""});
-            QCOMPARE(mv::ComboEntries(*form.cbSubject), QStringList{"Holiday"});
+            Composer form;
+            QCOMPARE(form.entries("cbTo"), QStringList{""});
+            QCOMPARE(form.entries("cbSubject"), QStringList{"Holiday"});
         }
         // The recipients' file could not be written over the folder; that error is reported.
         QCOMPARE(closer.texts.size(), 1);
@@ -506,39 +715,42 @@ class TestComposerWindow : public QObject
     void caseOnlyDifferenceMovesEntry()
     {
         writeBytes(recipientsFile(), "x@example.org\r\nAnn@Example.org\r\n");
-        ComposerWindow form;
+        Composer form;
         showActive(form);
         // Set as a paste would, without completion rewriting the text while it is typed.
-        form.cbTo->setFocus();
-        form.cbTo->lineEdit()->setText("ann@example.ORG");
-        QTest::keyClick(form.cbTo, Qt::Key_Return);
-        QCOMPARE(mv::ComboEntries(*form.cbTo), QStringList({"Ann@Example.org", "x@example.org"}));
-        QCOMPARE(form.cbTo->currentText(), QString("ann@example.ORG"));
+        QComboBox* to = form.field("cbTo");
+        to->setFocus();
+        to->lineEdit()->setText("ann@example.ORG");
+        QTest::keyClick(to, Qt::Key_Return);
+        QCOMPARE(form.entries("cbTo"), QStringList({"Ann@Example.org", "x@example.org"}));
+        QCOMPARE(to->currentText(), QString("ann@example.ORG"));
     }
 
     void longHistoryShrinksOnlyWhenAdding()
     {
         QVERIFY(QFile::copy(TEST_DATA_DIR "/composer/sixty-recipients.ini", recipientsFile()));
-        ComposerWindow form;
-        QCOMPARE(form.cbTo->count(), 60);
-        QCOMPARE(form.cbCC->count(), 60);
+        Composer form;
+        QComboBox* to = form.field("cbTo");
+        QCOMPARE(to->count(), 60);
+        QCOMPARE(form.field("cbCC")->count(), 60);
         showActive(form);
-        typeAndEnter(form.cbTo, "new@example.org");
-        QCOMPARE(form.cbTo->count(), 40);
-        QCOMPARE(form.cbTo->itemText(0), QString("new@example.org"));
-        QCOMPARE(form.cbTo->itemText(39), QString("person39@example.org"));
-        QCOMPARE(form.cbCC->count(), 60);
+        typeAndEnter(to, "new@example.org");
+        QCOMPARE(to->count(), 40);
+        QCOMPARE(to->itemText(0), QString("new@example.org"));
+        QCOMPARE(to->itemText(39), QString("person39@example.org"));
+        QCOMPARE(form.field("cbCC")->count(), 60);
     }
 
     void fortyFirstEntryPushesOldestOut()
     {
-        ComposerWindow form;
+        Composer form;
         showActive(form);
+        QComboBox* subject = form.field("cbSubject");
         for (int i = 1; i <= 41; ++i)
-            typeAndEnter(form.cbSubject, QString("subject %1").arg(i));
-        QCOMPARE(form.cbSubject->count(), 40);
-        QCOMPARE(form.cbSubject->itemText(0), QString("subject 41"));
-        QCOMPARE(form.cbSubject->itemText(39), QString("subject 2"));
+            typeAndEnter(subject, QString("subject %1").arg(i));
+        QCOMPARE(subject->count(), 40);
+        QCOMPARE(subject->itemText(0), QString("subject 41"));
+        QCOMPARE(subject->itemText(39), QString("subject 2"));
     }
 
     void completion_data()
@@ -566,58 +778,99 @@ class TestComposerWindow : public QObject
         QFETCH(QString, text);
         QFETCH(QString, selected);
         writeBytes(recipientsFile(), history);
-        ComposerWindow form;
+        Composer form;
         showActive(form);
-        form.cbTo->setFocus();
-        form.cbTo->lineEdit()->clear();
-        QTest::keyClicks(form.cbTo, typed);
-        QCOMPARE(form.cbTo->currentText(), text);
-        QCOMPARE(form.cbTo->lineEdit()->selectedText(), selected);
+        QComboBox* to = form.field("cbTo");
+        to->setFocus();
+        to->lineEdit()->clear();
+        QTest::keyClicks(to, typed);
+        QCOMPARE(to->currentText(), text);
+        QCOMPARE(to->lineEdit()->selectedText(), selected);
         if (!selected.isEmpty())
-            QCOMPARE(form.cbTo->lineEdit()->cursorPosition(), int(text.size()));
+            QCOMPARE(to->lineEdit()->cursorPosition(), int(text.size()));
     }
 
     void backspaceAfterCompletionIsNotCompletedAgain()
     {
         writeBytes(recipientsFile(), "anna@a.org\r\nanne@b.org\r\n");
-        ComposerWindow form;
+        Composer form;
         showActive(form);
-        form.cbTo->setFocus();
-        form.cbTo->lineEdit()->clear();
-        QTest::keyClicks(form.cbTo, "ann");
-        QCOMPARE(form.cbTo->currentText(), QString("anne@b.org"));
-        QTest::keyClick(form.cbTo, Qt::Key_Backspace);
-        QCOMPARE(form.cbTo->currentText(), QString("ann"));
-        QCOMPARE(form.cbTo->lineEdit()->selectedText(), QString());
+        QComboBox* to = form.field("cbTo");
+        to->setFocus();
+        to->lineEdit()->clear();
+        QTest::keyClicks(to, "ann");
+        QCOMPARE(to->currentText(), QString("anne@b.org"));
+        QTest::keyClick(to, Qt::Key_Backspace);
+        QCOMPARE(to->currentText(), QString("ann"));
+        QCOMPARE(to->lineEdit()->selectedText(), QString());
         // The next letter completes again.
-        QTest::keyClicks(form.cbTo, "e");
-        QCOMPARE(form.cbTo->currentText(), QString("anne@b.org"));
+        QTest::keyClicks(to, "e");
+        QCOMPARE(to->currentText(), QString("anne@b.org"));
     }
 
     void ccEntriesAreNotKept()
     {
         writeBytes(recipientsFile(), "ann@example.org\r\n");
         {
-            ComposerWindow form;
+            Composer form;
             showActive(form);
-            typeAndEnter(form.cbCC, "cc@example.org");
-            QCOMPARE(mv::ComboEntries(*form.cbCC),
-                     QStringList({"cc@example.org", "ann@example.org"}));
+            typeAndEnter(form.field("cbCC"), "cc@example.org");
+            QCOMPARE(form.entries("cbCC"), QStringList({"cc@example.org", "ann@example.org"}));
         }
         QCOMPARE(fileBytes(recipientsFile()), QByteArray("ann@example.org\r\n"));
-        ComposerWindow next;
-        QCOMPARE(mv::ComboEntries(*next.cbCC), QStringList{"ann@example.org"});
+        Composer next;
+        QCOMPARE(next.entries("cbCC"), QStringList{"ann@example.org"});
     }
 
     void leavingFieldRemembersText()
     {
-        ComposerWindow form;
+        Composer form;
         showActive(form);
-        form.cbSubject->setFocus();
-        QTest::keyClicks(form.cbSubject, "Holiday photos");
-        form.WYSIWYGEditor->setFocus();
-        QTRY_COMPARE(mv::ComboEntries(*form.cbSubject), QStringList{"Holiday photos"});
-        QCOMPARE(form.cbSubject->currentText(), QString("Holiday photos"));
+        QComboBox* subject = form.field("cbSubject");
+        subject->setFocus();
+        QTest::keyClicks(subject, "Holiday photos");
+        form.find("WYSIWYGEditor")->setFocus();
+        QTRY_COMPARE(form.entries("cbSubject"), QStringList{"Holiday photos"});
+        QCOMPARE(subject->currentText(), QString("Holiday photos"));
+    }
+
+    // Two composers open at once: the one that closes last keeps what the other saved.
+    void twoComposersLoseNothing()
+    {
+        writeBytes(recipientsFile(), "old@example.org\r\n");
+        writeBytes(subjectsFile(), "Old subject\r\n");
+        auto first = std::make_unique<Composer>();
+        auto second = std::make_unique<Composer>();
+        showActive(*first);
+        typeAndEnter(first->field("cbTo"), "first@example.org");
+        typeAndEnter(first->field("cbSubject"), "First subject");
+        showActive(*second);
+        typeAndEnter(second->field("cbTo"), "second@example.org");
+        typeAndEnter(second->field("cbTo"), "old@example.org");
+        first.reset();
+        second.reset();
+        QCOMPARE(fileBytes(recipientsFile()),
+                 QByteArray("old@example.org\r\nsecond@example.org\r\nfirst@example.org\r\n"));
+        QCOMPARE(fileBytes(subjectsFile()), QByteArray("First subject\r\nOld subject\r\n"));
+    }
+
+    // The history is the user's alone, whatever the folder and file had before.
+    void historyFilesArePrivate()
+    {
+        QVERIFY(QFile(m_userData)
+                    .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther));
+        writeBytes(recipientsFile(), "ann@example.org\r\n");
+        QVERIFY(QFile(recipientsFile())
+                    .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther));
+        {
+            Composer form;
+        }
+        QCOMPARE(fileMode(m_userData), 0700);
+        QCOMPARE(fileMode(recipientsFile()), 0600);
+        QCOMPARE(fileMode(subjectsFile()), 0600);
     }
 
     // --- creation and destruction ----------------------------------------------------------
@@ -628,35 +881,40 @@ class TestComposerWindow : public QObject
     {
         QString workingFolder;
         {
-            ComposerWindow form;
+            Composer form;
             workingFolder = form.workingFolder();
             QVERIFY(QFileInfo(workingFolder).isDir());
             QVERIFY(QFileInfo(form.settingsFolder()).isDir());
             QCOMPARE(form.userDataFolder(), m_userData);
             writeBytes(workingFolder + "/message.htm", "<html></html>");
-            form.cbSubject->setEditText("Unsent");
+            form.field("cbSubject")->setEditText("Unsent");
         }
         QVERIFY(!QFileInfo::exists(workingFolder));
         QCOMPARE(fileBytes(recipientsFile()), QByteArray("\r\n"));
         QVERIFY(QFile::exists(subjectsFile()));
     }
 
-    // Saving the history fails (a folder stands where the file goes): the error is reported
-    // once and the working folder is still removed.
+    // Saving the history fails (a folder stands where the file goes): one message names the
+    // file and the reason in a sentence, and the working folder is still removed.
     void historyWriteErrorStillRemovesWorkingFolder()
     {
         QVERIFY(QDir(m_userData).mkdir("LastSubjects.ini"));
         ErrorBoxCloser closer;
         QString workingFolder;
         {
-            ComposerWindow form;
+            Composer form;
             workingFolder = form.workingFolder();
             writeBytes(workingFolder + "/photo.jpg", "x");
         }
         QVERIFY(!QFileInfo::exists(workingFolder));
         QCOMPARE(fileBytes(recipientsFile()), QByteArray("\r\n"));
         QCOMPARE(closer.texts.size(), 1);
-        QVERIFY(closer.texts.first().contains("LastSubjects.ini"));
+        const QString text = closer.texts.first();
+        QVERIFY2(text.startsWith(
+                     QString("The history file \"%1\" could not be written: ").arg(subjectsFile())),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith('.') && !text.contains("Error") && !text.contains('\n'),
+                 qPrintable(text));
     }
 };
 

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <thread>
+
 namespace {
 
 QString dataFile(const char* name)
@@ -16,6 +20,19 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+int fileMode(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -90,26 +107,140 @@ class TestHistoryFile : public QObject
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("LastRecipients.ini");
-        mv::writeHistoryFile(path, {"ann@example.org", ""});
+        QVERIFY(mv::writeHistoryFile(path, {"ann@example.org", ""}).ok());
         QCOMPARE(fileBytes(path), QByteArray("ann@example.org\r\n\r\n"));
-        mv::writeHistoryFile(path, {QString::fromUtf8("Jürgen")});
+        QVERIFY(mv::writeHistoryFile(path, {QString::fromUtf8("Jürgen")}).ok());
         QCOMPARE(fileBytes(path), QByteArray("J\xc3\xbcrgen\r\n"));
         QCOMPARE(*mv::readHistoryFile(path), QStringList{QString::fromUtf8("Jürgen")});
-        mv::writeHistoryFile(path, {});
+        QVERIFY(mv::writeHistoryFile(path, {}).ok());
         QCOMPARE(fileBytes(path), QByteArray());
     }
 
-    void unwritableThrowsWithFileName()
+    // Mode 0600 in a 0700 folder: for a new file in new folders, and for a file and folder that
+    // were readable by others before.
+    void filesArePrivate()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("missing-folder/LastSubjects.ini");
-        try {
-            mv::writeHistoryFile(path, {"x"});
-            QFAIL("no error raised");
-        } catch (const mv::HistoryFileError& error) {
-            QVERIFY(QString::fromStdString(error.what())
-                        .startsWith(QStringLiteral("Cannot create file \"%1\".").arg(path)));
+        const QString fresh = dir.filePath("Vistrel/Mailvane/LastSubjects.ini");
+        QVERIFY(mv::writeHistoryFile(fresh, {"x"}).ok());
+        QCOMPARE(fileMode(fresh), 0600);
+        QCOMPARE(fileMode(dir.filePath("Vistrel/Mailvane")), 0700);
+        QCOMPARE(fileMode(dir.filePath("Vistrel")), 0700);
+
+        const QString open = dir.filePath("open");
+        QVERIFY(QDir().mkdir(open));
+        QVERIFY(QFile(open).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther));
+        const QString path = open + "/LastRecipients.ini";
+        writeBytes(path, "ann@example.org\r\n");
+        QVERIFY(
+            QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QVERIFY(mv::saveHistoryFile(path, {"ann@example.org"}, {}).ok());
+        QCOMPARE(fileMode(path), 0600);
+        QCOMPARE(fileMode(open), 0700);
+    }
+
+    // The message is a sentence that names the file and the reason.
+    void failureNamesFileAndReason_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file where the folder goes") << "plain-file/LastSubjects.ini"
+                                                      << "Not a directory";
+        QTest::newRow("a folder where the file goes") << "folder.ini"
+                                                      << "directory";
+    }
+    void failureNamesFileAndReason()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("plain-file"), "x");
+        QVERIFY(QDir(dir.path()).mkdir("folder.ini"));
+        const QString path = dir.filePath(relativePath);
+        for (const mv::Status& status :
+             {mv::writeHistoryFile(path, {"x"}), mv::saveHistoryFile(path, {"x"}, {"x"})}) {
+            QVERIFY(!status.ok());
+            const QString message = status.error();
+            QVERIFY2(
+                message.startsWith(
+                    QStringLiteral("The history file \"%1\" could not be written: ").arg(path)),
+                qPrintable(message));
+            QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
+            QVERIFY(message.endsWith('.'));
         }
+    }
+
+    // What this window remembered is remembered again over what another window saved
+    // meanwhile; the 40-entry limit applies as if one window had done it all.
+    void saveMergesWithFile_data()
+    {
+        QTest::addColumn<QStringList>("onDisk");
+        QTest::addColumn<QStringList>("current");
+        QTest::addColumn<QStringList>("remembered");
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("no file: the window's list")
+            << QStringList() << QStringList{"mine", ""} << QStringList{"mine"}
+            << QStringList{"mine", ""};
+        QTest::newRow("unchanged file: the same as the window's list")
+            << QStringList{"b", "a"} << QStringList{"c", "b", "a"} << QStringList{"c"}
+            << QStringList{"c", "b", "a"};
+        QTest::newRow("another window added one")
+            << QStringList{"theirs", "old"} << QStringList{"mine", "old"} << QStringList{"mine"}
+            << QStringList{"mine", "theirs", "old"};
+        QTest::newRow("nothing remembered keeps theirs")
+            << QStringList{"theirs", "old"} << QStringList{"old"} << QStringList()
+            << QStringList{"theirs", "old"};
+        QTest::newRow("moved to the top, in order")
+            << QStringList{"x", "Old", "y"} << QStringList{"old", "new"}
+            << QStringList{"new", "old"} << QStringList{"Old", "new", "x", "y"};
+        QStringList forty;
+        for (int i = 1; i <= 40; ++i)
+            forty.append(QString("e%1").arg(i));
+        QTest::newRow("limit") << forty << QStringList{"mine"} << QStringList{"mine"}
+                               << (QStringList{"mine"} + forty.mid(0, 39));
+    }
+    void saveMergesWithFile()
+    {
+        QFETCH(QStringList, onDisk);
+        QFETCH(QStringList, current);
+        QFETCH(QStringList, remembered);
+        QFETCH(QStringList, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("LastRecipients.ini");
+        if (!onDisk.isEmpty())
+            QVERIFY(mv::writeHistoryFile(path, onDisk).ok());
+        QVERIFY(mv::saveHistoryFile(path, current, remembered).ok());
+        QCOMPARE(*mv::readHistoryFile(path), saved);
+        QVERIFY(!QFile::exists(path + ".lock"));
+    }
+
+    // Two windows saving at the same moment, over and over: the lock makes each save see the
+    // other's, so no entry is lost.
+    void concurrentSavesLoseNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("LastSubjects.ini");
+        auto saver = [&](const QString& prefix) {
+            for (int i = 0; i < 15; ++i) {
+                const QString text = QString("%1 %2").arg(prefix).arg(i);
+                if (!mv::saveHistoryFile(path, {text}, {text}).ok())
+                    return;
+            }
+        };
+        std::thread first(saver, QStringLiteral("first"));
+        std::thread second(saver, QStringLiteral("second"));
+        first.join();
+        second.join();
+        const QStringList lines = *mv::readHistoryFile(path);
+        QCOMPARE(lines.size(), 30);
+        for (const char* prefix : {"first", "second"}) {
+            for (int i = 0; i < 15; ++i)
+                QVERIFY(lines.contains(QString("%1 %2").arg(prefix).arg(i)));
+        }
+        // Each window's entries keep their order, the most recent first.
+        QVERIFY(lines.indexOf("first 14") < lines.indexOf("first 0"));
+        QVERIFY(lines.indexOf("second 14") < lines.indexOf("second 0"));
     }
 };
 

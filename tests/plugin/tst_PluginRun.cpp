@@ -10,6 +10,8 @@
 #include "plugin/hostlink/ModalLoop.h"
 #include "plugin/splash/SplashWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QPushButton>
 #include <QTest>
@@ -126,8 +128,8 @@ class TestPluginRun : public QObject
         dismisser.onComposer = [&](QWidget* window) {
             // The composer is shown only after the host's lists were fetched.
             auto* composer = dynamic_cast<mv::ComposerWindow*>(window);
-            idListCount = composer->IdList.count();
-            selectedCount = composer->SelItemsList.count();
+            idListCount = composer->hostItems().count();
+            selectedCount = composer->selectedHostItems().count();
         };
 
         mv::runPlugin(noHost ? nullptr : host.handle, 0);
@@ -148,14 +150,61 @@ class TestPluginRun : public QObject
             QVERIFY(host.control->registeredWindow != 0);
     }
 
+    // A host window of this process becomes the composer's parent for the run; the run ends
+    // with the composer gone and the host window intact.
+    void composerBelongsToHostWindow()
+    {
+        FakeHost host(QStringLiteral("full"));
+        QWidget hostWindow;
+        hostWindow.setObjectName(QStringLiteral("HostWindow"));
+        hostWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hostWindow));
+        WindowDismisser dismisser;
+        QWidget* parent = nullptr;
+        dismisser.onComposer = [&](QWidget* window) { parent = window->parentWidget(); };
+        mv::runPlugin(host.handle, uintptr_t(hostWindow.winId()));
+        QCOMPARE(dismisser.composerShown, 1);
+        QCOMPARE(parent, &hostWindow);
+        QVERIFY(hostWindow.findChildren<mv::ComposerWindow*>().isEmpty());
+        QVERIFY(!WindowDismisser::findTopLevel(QStringLiteral("fsMainForm")));
+    }
+
+    // A working folder open to other users is refused: the run says why instead of showing
+    // the composer, and nothing in the folder is touched.
+    void sharedWorkingFolderIsRefused()
+    {
+        const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + "/Temp/Vistrel/Mailvane";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(
+            folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const QString planted = folder + "/someone-elses-file";
+        QFile file(planted);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        FakeHost host(QStringLiteral("full"));
+        WindowDismisser dismisser;
+        mv::runPlugin(host.handle, 0);
+        const bool exists = QFile::exists(planted);
+        QFile::remove(planted);
+        QDir().rmdir(folder);
+
+        QCOMPARE(dismisser.composerShown, 0);
+        QCOMPARE(dismisser.messages.size(), 1);
+        QVERIFY2(dismisser.messages.first().contains(folder),
+                 qPrintable(dismisser.messages.first()));
+        QVERIFY(exists);
+    }
+
     void splashAndIconComeFromThePlugin()
     {
         QWidget* splash = mv::buildSplashWindow();
         QVERIFY(splash);
         QCOMPARE(splash->size(), QSize(250, 100));
-        QCOMPARE(mv::SplashWindow(), splash);
+        QCOMPARE(mv::splashWindow(), splash);
         mv::destroySplashWindow();
-        QVERIFY(!mv::SplashWindow());
+        QVERIFY(!mv::splashWindow());
         const QIcon icon = mv::mainIcon();
         for (int size : {16, 32, 48, 256})
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
@@ -172,7 +221,7 @@ class TestPluginRun : public QObject
         QFETCH(bool, byKey);
         bool seen = false;
         QTimer::singleShot(50, [&] {
-            QWidget* about = mv::SplashWindow();
+            QWidget* about = mv::splashWindow();
             seen = about && about->isVisible();
             if (!about)
                 return;
@@ -183,7 +232,7 @@ class TestPluginRun : public QObject
         });
         mv::showAboutBox();
         QVERIFY(seen);
-        QVERIFY(!mv::SplashWindow());
+        QVERIFY(!mv::splashWindow());
     }
 
     void errorInHandlerReachesHook()

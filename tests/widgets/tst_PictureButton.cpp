@@ -241,13 +241,34 @@ class TestPictureButton : public QObject
         QVERIFY(pressed != hot);
     }
 
-    void downToggleLooksNormal()
+    // A toggle that is down shows it: the style's sunken "on" panel behind the same picture.
+    void downToggleLooksDown()
     {
         ButtonPair pair(QSize(36, 36), testPicture());
-        pair.withPicture.setGroupIndex(17);
-        pair.withPicture.setChecked(true);
         pair.backgroundOnly.setBM32(testPicture());
-        QCOMPARE(render(pair.withPicture), render(pair.backgroundOnly));
+        for (PictureButton* button : {&pair.withPicture, &pair.backgroundOnly})
+            button->setGroupIndex(17);
+        pair.withPicture.setChecked(true);
+        const QImage down = render(pair.withPicture);
+        const QImage up = render(pair.backgroundOnly);
+        QVERIFY(down != up);
+        QCOMPARE(pair.withPicture.state(), State::Normal);
+        // The picture itself is where and as it was: opaque red in its left half.
+        QVERIFY(near(down.pixel(18 - 5, 18 - 4), qRgb(255, 0, 0)));
+        pair.withPicture.setChecked(false);
+        QCOMPARE(render(pair.withPicture), up);
+    }
+
+    // A picture made for a device pixel ratio of 2 has twice the pixels but takes the same
+    // place: centred by its logical size.
+    void highDensityPictureKeepsItsPlace()
+    {
+        QImage sharp = testPicture(20, 16);
+        sharp.setDevicePixelRatio(2.0);
+        ButtonPair pair(QSize(36, 36), sharp);
+        QCOMPARE(pair.withPicture.BM32().devicePixelRatio(), 2.0);
+        const QRect ink = differenceBox(render(pair.withPicture), render(pair.backgroundOnly));
+        QCOMPARE(ink, QRect(18 - 5, 18 - 4, 10, 8));
     }
 
     // Picture and caption are centred as one block; the caption follows the picture after Spacing.

@@ -1,9 +1,75 @@
 #include "composer/core/HistoryFile.h"
 
+#include "composer/core/RememberEntry.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace mv {
+
+namespace {
+
+// Long enough for another window to write two small files, short enough not to hang a close.
+constexpr int kLockWaitMs = 5000;
+
+Failure writeFailure(const QString& path, const QString& reason)
+{
+    return {QStringLiteral("The history file \"%1\" could not be written: %2.")
+                .arg(QDir::toNativeSeparators(path), reason),
+            reason};
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Creates the missing folders of path with mode 0700 and makes the last one 0700 when it is the
+// user's own; the history is nobody else's business.
+std::optional<QString> makePrivateFolder(const QString& path)
+{
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString folder;
+    for (const QString& part : parts) {
+        folder += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(folder);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            return errnoText(errno);
+    }
+    const QByteArray name = QFile::encodeName(absolute);
+    struct stat info = {};
+    if (::stat(name.constData(), &info) != 0)
+        return errnoText(errno);
+    if (!S_ISDIR(info.st_mode))
+        return errnoText(ENOTDIR);
+    if (info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0700 &&
+        ::chmod(name.constData(), 0700) != 0)
+        return errnoText(errno);
+    return std::nullopt;
+}
+
+QString lockFailureText(QLockFile::LockError error)
+{
+    switch (error) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another Mailvane window kept it locked");
+    case QLockFile::PermissionError:
+        return errnoText(EACCES);
+    default:
+        return QStringLiteral("its lock file could not be created");
+    }
+}
+
+} // namespace
 
 QStringList splitHistoryLines(const QString& text)
 {
@@ -35,19 +101,43 @@ std::optional<QStringList> readHistoryFile(const QString& path)
     return splitHistoryLines(QString::fromUtf8(bytes));
 }
 
-void writeHistoryFile(const QString& path, const QStringList& lines)
+Status writeHistoryFile(const QString& path, const QStringList& lines)
 {
+    if (const auto error = makePrivateFolder(QFileInfo(path).absolutePath()))
+        return writeFailure(path, *error);
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw HistoryFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                                   .arg(path, file.errorString())
-                                   .toStdString());
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.errorString());
+    // The new file takes the place of the old one with these permissions, whatever it had.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return writeFailure(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return writeFailure(path, file.errorString());
+    return {};
+}
+
+Status saveHistoryFile(const QString& path, const QStringList& current,
+                       const QStringList& remembered)
+{
+    if (const auto error = makePrivateFolder(QFileInfo(path).absolutePath()))
+        return writeFailure(path, *error);
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return writeFailure(path, lockFailureText(lock.error()));
+    QStringList lines = current;
+    if (QFileInfo::exists(path)) {
+        if (const auto onDisk = readHistoryFile(path)) {
+            lines = *onDisk;
+            for (const QString& text : remembered)
+                rememberEntry(lines, text);
+        }
     }
+    return writeHistoryFile(path, lines);
 }
 
 } // namespace mv

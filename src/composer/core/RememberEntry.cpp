@@ -16,7 +16,7 @@ void rememberEntry(QStringList& entries, const QString& text)
         return;
     }
     entries.prepend(text);
-    while (entries.size() > HistoryLimit)
+    while (entries.size() > kHistoryLimit)
         entries.removeLast();
 }
 

@@ -16,7 +16,7 @@ namespace mv {
 
 namespace {
 
-const char* const SplashResource = ":/mailvane/SPLASH";
+const char* const kSplashResource = ":/mailvane/SPLASH";
 
 class SplashForm : public GuardedEvents<QWidget>
 {
@@ -35,23 +35,27 @@ class SplashForm : public GuardedEvents<QWidget>
         setFixedSize(picture.size());
     }
 
-    bool ClosesOnInput = false; // the About box closes on Escape and on any click
+    // The About box closes on Escape and on any click.
+    void setClosesOnInput(bool closes) { m_closesOnInput = closes; }
 
   protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (ClosesOnInput && e->key() == Qt::Key_Escape)
+        if (m_closesOnInput && e->key() == Qt::Key_Escape)
             close();
         else
             QWidget::keyPressEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (ClosesOnInput)
+        if (m_closesOnInput)
             close();
         else
             QWidget::mousePressEvent(e);
     }
+
+  private:
+    bool m_closesOnInput = false;
 };
 
 QPointer<SplashForm> splash;
@@ -72,7 +76,7 @@ void centreOnScreen(QWidget* window)
 QWidget* buildSplashWindow()
 {
     destroySplashWindow();
-    QPixmap picture(QString::fromLatin1(SplashResource), "GIF");
+    QPixmap picture(QString::fromLatin1(kSplashResource), "GIF");
     if (picture.isNull())
         return nullptr;
     splash = new SplashForm(picture);
@@ -80,7 +84,7 @@ QWidget* buildSplashWindow()
     return splash;
 }
 
-QWidget* SplashWindow()
+QWidget* splashWindow()
 {
     return splash;
 }
@@ -101,7 +105,7 @@ void showAboutBox()
 {
     if (!buildSplashWindow())
         return;
-    splash->ClosesOnInput = true;
+    splash->setClosesOnInput(true);
     runModal(splash);
     destroySplashWindow();
 }

@@ -9,7 +9,7 @@ namespace mv {
 // null when the picture resource is missing. Replaces an existing one.
 QWidget* buildSplashWindow();
 // The current splash window, or null.
-QWidget* SplashWindow();
+QWidget* splashWindow();
 // Hides the splash window if there is one and destroys it once control is back in the event loop.
 void destroySplashWindow();
 

@@ -1,4 +1,5 @@
 #include "host/app/GalleryWindow.h"
+#include "host/app/HostErrorBox.h"
 #include "host/core/HostSession.h"
 #include "host/core/PhotoCatalog.h"
 #include "host/core/PluginLibrary.h"
@@ -6,7 +7,9 @@
 #include <QAction>
 #include <QFile>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +54,40 @@ class TestGalleryWindow : public QObject
         QFile report(dir.filePath("report.txt"));
         QVERIFY(report.open(QIODevice::ReadOnly));
         QCOMPARE(report.readAll(), QByteArray("8 2 window"));
+    }
+
+    // One box names every file that was left out; it says whether the others are sent.
+    void skippedFilesBoxNamesEachFile_data()
+    {
+        QTest::addColumn<bool>("nothingLeft");
+        QTest::newRow("some left out") << false;
+        QTest::newRow("nothing left") << true;
+    }
+    void skippedFilesBoxNamesEachFile()
+    {
+        QFETCH(bool, nothingLeft);
+        const QStringList problems = {"/photos/notes.txt: not an image file",
+                                      "/photos/gone.jpg: no such file"};
+        const auto box = mv::skippedFilesBox(problems, nothingLeft);
+        QCOMPARE(box->objectName(), QString("SkippedFilesBox"));
+        QCOMPARE(box->informativeText(), problems.join('\n'));
+        QCOMPARE(box->text().contains("the others are sent"), !nothingLeft);
+        QCOMPARE(box->icon(), nothingLeft ? QMessageBox::Critical : QMessageBox::Warning);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+    }
+
+    // On a screen smaller than the window's preferred size it still fits.
+    void fitsItsScreen()
+    {
+        QTemporaryDir dir;
+        mv::HostSession session(mv::resolvePhotoArguments({dir.path()}).catalog);
+        mv::PluginLibrary plugin;
+        mv::GalleryWindow window(session, plugin, dir.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect available = window.screen()->availableGeometry();
+        QVERIFY(window.width() <= available.width());
+        QVERIFY(window.height() <= available.height());
     }
 
     void emptyFolderSaysSo()

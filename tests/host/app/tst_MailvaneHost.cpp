@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
@@ -19,12 +21,15 @@ struct Run
     QString err;
 };
 
-Run run(const QString& program, const QStringList& arguments, const QString& report = {})
+Run run(const QString& program, const QStringList& arguments, const QString& report = {},
+        const QString& dumpableReport = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!report.isEmpty())
         environment.insert("FAKE_PLUGIN_REPORT", report);
+    if (!dumpableReport.isEmpty())
+        environment.insert("FAKE_PLUGIN_DUMPABLE_REPORT", dumpableReport);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run result;
@@ -115,6 +120,8 @@ class TestMailvaneHost : public QObject
         QTest::newRow("not an image") << QStringList{text} << 2 << text + ": not an image file";
         QTest::newRow("damaged-looking empty file")
             << QStringList{Fixtures + "/empty-file.jpg"} << 2 << "not an image file";
+        QTest::newRow("no file usable") << QStringList{text, missing} << 2
+                                        << "none of the files given is a photo that can be sent";
         QTest::newRow("screenshot of a missing file")
             << QStringList{"--screenshot", "/tmp", missing} << 2 << "no such file";
         QTest::newRow("unknown option")
@@ -138,6 +145,63 @@ class TestMailvaneHost : public QObject
         const Run result = run(BuildDir + "/bin/mailvane-host", {"--help"});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.startsWith("Usage: mailvane-host"));
+        QVERIFY(result.out.contains("--version"));
+    }
+
+    void version()
+    {
+        const Run result = run(BuildDir + "/bin/mailvane-host", {"--version"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QString("mailvane-host " MAILVANE_VERSION "\n"));
+        QCOMPARE(result.err, QString());
+    }
+
+    // The build tree mirrors the installation, "Open with" entry included: a desktop entry
+    // that runs the program beside it on the image types it reads.
+    void desktopEntryInBuildTree()
+    {
+        QFile entry(BuildDir + "/share/applications/mailvane-host.desktop");
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+        QCOMPARE(lines.first(), QString("[Desktop Entry]"));
+        QVERIFY(lines.contains("Type=Application"));
+        QVERIFY(lines.contains("Exec=mailvane-host %F"));
+        QVERIFY(QFileInfo(BuildDir + "/bin/mailvane-host").isExecutable());
+        const auto mimeLine = std::find_if(lines.cbegin(), lines.cend(), [](const QString& line) {
+            return line.startsWith("MimeType=");
+        });
+        QVERIFY(mimeLine != lines.cend());
+        for (const char* type : {"image/jpeg", "image/png", "image/gif"})
+            QVERIFY2(mimeLine->contains(type), type);
+    }
+
+    // "Open with" on a mixture: the files that are not photos are left out and named, the
+    // plug-in runs on the rest.
+    void unusableFilesAreLeftOut()
+    {
+        InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", true);
+        const QString text = Fixtures + "/text-named-like-a-photo.jpg";
+        const QString missing = tree.samples() + "/no-such-photo.jpg";
+        const Run result =
+            run(tree.hostApi(), {text, tree.samples() + "/sunset-coast.jpg", missing},
+                tree.file("report.txt"));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(readAll(tree.file("report.txt")), QByteArray("8 1 no window"));
+        QVERIFY2(result.err.contains("mailvane-host: " + text + ": not an image file"),
+                 qPrintable(result.err));
+        QVERIFY2(result.err.contains("mailvane-host: " + missing + ": no such file"),
+                 qPrintable(result.err));
+    }
+
+    // The user's passwords live in this process while the plug-in runs: no core dump, no
+    // debugger attach by other processes of the user.
+    void processIsNotDumpable()
+    {
+        InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", true);
+        const Run result = run(tree.hostApi(), {tree.samples() + "/sunset-coast.jpg"},
+                               tree.file("report.txt"), tree.file("dumpable.txt"));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(readAll(tree.file("dumpable.txt")), QByteArray("0"));
     }
 
     void missingPlugin()

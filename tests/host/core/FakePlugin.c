@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 
 __attribute__((visibility("default"))) void get_plugin_info2(PluginInfoRecord* record)
 {
@@ -30,10 +31,17 @@ static void countItem(MvItemList* self, const HostItemRecord* item)
 }
 
 /* Writes "<items> <selected> window|no window" to the file named by FAKE_PLUGIN_REPORT, or
- * "no host" when the host functions cannot be found. */
+ * "no host" when the host functions cannot be found; and the process's dumpable flag (0 or 1)
+ * to the file named by FAKE_PLUGIN_DUMPABLE_REPORT. */
 __attribute__((visibility("default"))) uint8_t execute_plugin2(void* hostModule,
                                                                uintptr_t hostWindow)
 {
+    const char* dumpablePath = getenv("FAKE_PLUGIN_DUMPABLE_REPORT");
+    FILE* dumpable = dumpablePath ? fopen(dumpablePath, "w") : NULL;
+    if (dumpable) {
+        fprintf(dumpable, "%d", prctl(PR_GET_DUMPABLE));
+        fclose(dumpable);
+    }
     const char* reportPath = getenv("FAKE_PLUGIN_REPORT");
     FILE* report = reportPath ? fopen(reportPath, "w") : NULL;
     MvGetIDListFn getIds = hostModule ? (MvGetIDListFn)dlsym(hostModule, "_GetIDList") : NULL;

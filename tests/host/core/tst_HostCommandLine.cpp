@@ -60,6 +60,8 @@ class TestHostCommandLine : public QObject
             << QStringList{"--screenshot"} << Mode::Run << "" << QStringList{}
             << "--screenshot needs the folder to write pictures to";
         QTest::newRow("help") << QStringList{"--help"} << Mode::Help << "" << QStringList{} << "";
+        QTest::newRow("version") << QStringList{"--version"} << Mode::Version << "" << QStringList{}
+                                 << "";
         QTest::newRow("unknown option") << QStringList{"--send-now"} << Mode::Run << ""
                                         << QStringList{} << "unknown option --send-now";
         QTest::newRow("file starting with a dash after --")
@@ -141,30 +143,50 @@ class TestHostCommandLine : public QObject
         QCOMPARE(photos.catalog.size(), 0);
     }
 
-    void badInputs_data()
+    // Files that cannot be used are left out, each named with the reason; only when none is
+    // left is there an error.
+    void unusableInputs_data()
     {
         QTest::addColumn<QStringList>("inputs");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QStringList>("selected");
         const QString missing = Samples + "/no-such-photo.jpg";
         const QString text = Fixtures + "/text-named-like-a-photo.jpg";
-        QTest::newRow("missing file") << QStringList{missing} << missing + ": no such file";
+        const QString notAnImage = ": not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)";
+        QTest::newRow("missing file")
+            << QStringList{missing} << QStringList{missing + ": no such file"} << QStringList{};
         QTest::newRow("missing second file")
-            << QStringList{Samples + "/balloons.gif", missing} << missing + ": no such file";
+            << QStringList{Samples + "/balloons.gif", missing}
+            << QStringList{missing + ": no such file"} << QStringList{"balloons.gif"};
         QTest::newRow("not an image")
-            << QStringList{text}
-            << text + ": not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)";
+            << QStringList{text} << QStringList{text + notAnImage} << QStringList{};
         QTest::newRow("empty file")
             << QStringList{Fixtures + "/empty-file.jpg"}
-            << Fixtures + "/empty-file.jpg: not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)";
+            << QStringList{Fixtures + "/empty-file.jpg" + notAnImage} << QStringList{};
         QTest::newRow("folder among files")
             << QStringList{Samples + "/balloons.gif", Fixtures}
-            << Fixtures + ": is a folder; give either one folder or photo files";
+            << QStringList{Fixtures + ": is a folder; give either one folder or photo files"}
+            << QStringList{"balloons.gif"};
+        QTest::newRow("first unusable, the folder of the next one offered")
+            << QStringList{text, Samples + "/tulip-fields.jpg", missing}
+            << QStringList{text + notAnImage, missing + ": no such file"}
+            << QStringList{"tulip-fields.jpg"};
     }
-    void badInputs()
+    void unusableInputs()
     {
         QFETCH(QStringList, inputs);
-        QFETCH(QString, error);
-        QCOMPARE(mv::resolvePhotoArguments(inputs).error, error);
+        QFETCH(QStringList, skipped);
+        QFETCH(QStringList, selected);
+        const mv::PhotoArguments photos = mv::resolvePhotoArguments(inputs);
+        QCOMPARE(photos.skipped, skipped);
+        QCOMPARE(selectedNames(photos.catalog), selected);
+        if (selected.isEmpty()) {
+            QCOMPARE(photos.error, QString("none of the files given is a photo that can be sent"));
+            QCOMPARE(photos.catalog.size(), 0);
+        } else {
+            QCOMPARE(photos.error, QString());
+            QCOMPARE(photos.catalog.size(), 8);
+        }
     }
 };
 
