@@ -60,7 +60,7 @@ bool isPasswordParameter(const QString& path);
 
 // A TAMSettingsManager set up as the composer's AMSettingsManager (object name
 // "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
-// "General" branch with its fourteen children and the "Delivery" branch with its three. The
+// "General" branch with its fourteen children and the "Delivery" branch with its four. The
 // store is not opened yet (OpenPluginStore).
 std::unique_ptr<TAMSettingsManager> createPluginSettingsManager();
 

@@ -98,7 +98,7 @@ class TestMailvaneConfig : public QObject
         QVERIFY(list.Out.contains("General.UseSpecSMTP = true\n"));
         QVERIFY(list.Out.contains("General.ResizeWidth = (not set)\n"));
         QVERIFY(list.Out.contains("Delivery.ConnectTimeout = (not set)\n"));
-        QCOMPARE(list.Out.count('\n'), 14 + 3); // General, then Delivery
+        QCOMPARE(list.Out.count('\n'), 14 + 4); // General, then Delivery
         QVERIFY(!list.Out.contains("s3cret") && !list.Out.contains("logon\n"));
         QCOMPARE(runTool({"get", "General.Password"}).Out, QStringLiteral("(set)\n"));
         QCOMPARE(runTool({"get", "General.FromName"}).Out, QStringLiteral("Ann Lee\n"));
@@ -118,7 +118,8 @@ class TestMailvaneConfig : public QObject
         }
         const Result list = runTool({"list"});
         QVERIFY(list.Out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
-                                  "Delivery.ExtraCAFile = /etc/ssl/private ca.pem\n"));
+                                  "Delivery.ExtraCAFile = /etc/ssl/private ca.pem\n"
+                                  "Delivery.AllowPlainTextLogon = (not set)\n"));
         const Result refused = runTool({"set", "Delivery.ReplyTimeout", "soon"});
         QCOMPARE(refused.ExitCode, 1);
         QCOMPARE(refused.Err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "

@@ -4,7 +4,7 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
-#include "mail/smtp/ReadTransportOptions.h"
+#include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
 #include "tools/mailvane-send/MessageBody.h"
 #include "tools/mailvane-send/PhotoCopies.h"
@@ -86,7 +86,7 @@ class SendRun
         const std::unique_ptr<TAMSettingsManager> store = createPluginSettingsManager();
         openPluginStore(*store);
         readMailSettings(*store, m_settings);
-        m_transport.options = readTransportOptions(*store);
+        m_transport.options = transportOptionsFrom(readDeliverySettings(*store));
         if (sending() && !mailSettingsComplete(m_settings)) {
             print(QStringLiteral("Invalid settings"));
             std::fputs(IncompleteSettingsHint, m_env.err);

@@ -9,47 +9,86 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <csignal>
-#include <ctime>
-#include <pthread.h>
+#include <cerrno>
+#include <cstdint>
+#include <sys/socket.h>
 
 namespace mv {
 
 namespace {
 
-// OpenSSL writes to the socket with write(), which raises SIGPIPE when the peer has gone. Block
-// the signal on this thread for the duration of a call and swallow one raised meanwhile, so that
-// a dropped connection becomes an error instead of ending the program (no process-wide handler).
-class SigpipeBlocker
+// OpenSSL's own socket BIO writes with write(), which raises SIGPIPE when the peer has gone and
+// would end the program. This one sends with MSG_NOSIGNAL, so a dropped connection is an EPIPE
+// error like any other, without a process-wide handler or a change of the signal mask per write.
+// The descriptor is the BIO's data; it stays open when the BIO is freed (NetConnection owns it).
+bool isRetryable(int error)
 {
-  public:
-    SigpipeBlocker()
-    {
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
-    }
-    ~SigpipeBlocker()
-    {
-        sigset_t pending;
-        sigpending(&pending);
-        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec now{0, 0};
-            sigtimedwait(&m_pipe, nullptr, &now);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
-    }
-    SigpipeBlocker(const SigpipeBlocker&) = delete;
-    SigpipeBlocker& operator=(const SigpipeBlocker&) = delete;
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
 
-  private:
-    sigset_t m_pipe;
-    sigset_t m_old;
-    bool m_wasPending = false;
-};
+int socketOf(BIO* bio)
+{
+    return int(reinterpret_cast<intptr_t>(BIO_get_data(bio)));
+}
+
+int socketWrite(BIO* bio, const char* data, int size)
+{
+    BIO_clear_retry_flags(bio);
+    const ssize_t sent = ::send(socketOf(bio), data, size_t(size), MSG_NOSIGNAL);
+    if (sent < 0 && isRetryable(errno))
+        BIO_set_retry_write(bio);
+    return int(sent);
+}
+
+int socketRead(BIO* bio, char* data, int size)
+{
+    BIO_clear_retry_flags(bio);
+    const ssize_t got = ::recv(socketOf(bio), data, size_t(size), 0);
+    if (got == 0)
+        BIO_set_flags(bio, BIO_FLAGS_IN_EOF); // asked for by BIO_eof() below
+    else if (got < 0 && isRetryable(errno))
+        BIO_set_retry_read(bio);
+    return int(got);
+}
+
+long socketControl(BIO* bio, int command, long, void* argument)
+{
+    switch (command) {
+    case BIO_CTRL_FLUSH: // nothing is buffered here
+        return 1;
+    case BIO_CTRL_EOF:
+        return BIO_test_flags(bio, BIO_FLAGS_IN_EOF) != 0;
+    case BIO_C_GET_FD:
+        if (argument)
+            *static_cast<int*>(argument) = socketOf(bio);
+        return socketOf(bio);
+    default:
+        return 0;
+    }
+}
+
+int socketCreate(BIO* bio)
+{
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+const BIO_METHOD* noSignalSocketMethod()
+{
+    static BIO_METHOD* const method = [] {
+        BIO_METHOD* created =
+            BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR,
+                         "socket without SIGPIPE");
+        if (created) {
+            BIO_meth_set_write(created, socketWrite);
+            BIO_meth_set_read(created, socketRead);
+            BIO_meth_set_ctrl(created, socketControl);
+            BIO_meth_set_create(created, socketCreate);
+        }
+        return created;
+    }();
+    return method;
+}
 
 QString takeOpenSslErrors()
 {
@@ -108,8 +147,11 @@ struct TlsSession::Private
     void createSession(int fd, const QString& serverName)
     {
         ssl = SSL_new(context);
-        if (!ssl || SSL_set_fd(ssl, fd) != 1)
+        BIO* bio = ssl && noSignalSocketMethod() ? BIO_new(noSignalSocketMethod()) : nullptr;
+        if (!bio)
             throw tlsFailure(QStringLiteral("cannot create TLS session"));
+        BIO_set_data(bio, reinterpret_cast<void*>(intptr_t(fd)));
+        SSL_set_bio(ssl, bio, bio); // the session owns the BIO from here
         QByteArray name = serverName.toLatin1();
         if (name.startsWith('[') && name.endsWith(']'))
             name = name.mid(1, name.size() - 2);
@@ -179,7 +221,6 @@ TlsSession::~TlsSession() = default;
 
 TlsSession::Io TlsSession::handshake()
 {
-    SigpipeBlocker blocker;
     ERR_clear_error();
     errno = 0;
     const Io io = d->outcome(SSL_do_handshake(d->ssl), "TLS handshake");
@@ -198,7 +239,6 @@ TlsSession::Io TlsSession::read(char* data, size_t size, size_t& done)
 
 TlsSession::Io TlsSession::write(const char* data, size_t size, size_t& done)
 {
-    SigpipeBlocker blocker;
     ERR_clear_error();
     errno = 0;
     done = 0;
@@ -212,7 +252,6 @@ void TlsSession::shutdown() noexcept
 {
     if (d->failed)
         return;
-    SigpipeBlocker blocker;
     SSL_shutdown(d->ssl);
     ERR_clear_error();
 }

@@ -180,7 +180,7 @@ class TestNetConnection : public QObject
         Listener listener;
         NetConnection connection;
         int idleCalls = 0;
-        connection.setIdleCallback([&] { ++idleCalls; });
+        connection.setIdleCallback([&] { return ++idleCalls > 0; });
         connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
         QVERIFY(listener.accept() >= 0);
         char buffer[16];
