@@ -12,8 +12,8 @@ Prints "PORT <n>", accepts one connection and works through the script, one entr
 When the script is done, every further line is answered with "500 unexpected" until the client
 closes. The log gets one entry per event in the script's own form: "S: ..." for what was sent,
 "C: ..." for every line read (with " [no CRLF]" when it did not end in CR LF), "TLS" or
-"TLS failed", "DRIP: ...", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a line was expected but none came. A test
-compares the log with the script to check the whole conversation.
+"TLS failed", "DRIP: ...", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a line was expected but
+none came. A test compares the log with the script to check the whole conversation.
 """
 import argparse
 import socket
