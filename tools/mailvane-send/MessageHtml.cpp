@@ -45,8 +45,10 @@ Result<QString> expandBlankDesign(const MessageHtmlInput& input, QList<PlacedPic
     }
     expansion.fromName = input.fromName;
     expansion.fromAddress = input.fromAddress;
+    // The design is asked for each photo's facts even when it shows none: reading the photo's
+    // metadata then would only cost time.
     expansion.tagValues = [&input](qint32 id, const QList<quint16>& codes) {
-        return readPhotoFacts(input.photos.value(id), codes);
+        return codes.isEmpty() ? QStringList() : readPhotoFacts(input.photos.value(id), codes);
     };
     try {
         return expandTemplateHtml(design, true, expansion);

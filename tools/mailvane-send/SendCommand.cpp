@@ -48,8 +48,12 @@ class SendRun
     {
         wipeSecret(m_settings.Password);
         wipeSecret(m_settings.SMTPPassword);
-        if (m_folder && m_env.workingFolder)
-            m_env.workingFolder(QString());
+        // Removed while a second signal would still remove it too; only then forgotten.
+        if (m_folder) {
+            m_folder.reset();
+            if (m_env.workingFolder)
+                m_env.workingFolder(QString());
+        }
     }
 
     int run(const QStringList& arguments)

@@ -71,6 +71,10 @@ QString jpegDamage(QByteArrayView data)
         at += length;
         if (marker == 0xDA) { // SOS: the compressed data follow
             scanned = true;
+            // A photo that ends with its end marker is whole; only one that does not (cut off,
+            // or with bytes after its end) is looked through, which takes time for big photos.
+            if (data.endsWith("\xFF\xD9"))
+                return {};
             at = endOfScan(data, at);
             if (at < 0)
                 return EndsEarly;

@@ -23,10 +23,12 @@ PictureFormat pictureFormatOf(QByteArrayView head);
 QByteArray pictureMimeType(PictureFormat format);
 
 // Checks that the bytes hold a whole picture, by walking the file's structure without decoding
-// it (fast enough for every photo of a message): a JPEG's segments and scans up to its end
-// marker, a GIF's blocks up to its trailer (a file that ends right after a complete picture,
-// without the trailer, passes, as browsers show it), a PNG's chunks up to IEND. Empty when the
-// picture is whole, else why not ("the file ends early"). Unknown formats are not judged.
+// it (fast enough for every photo of a message): a JPEG's segments up to its first scan and its
+// end marker (the scans are looked through only when the file does not end with that marker, as
+// a cut-off one does not), a GIF's blocks up to its trailer (a file that ends right after a
+// complete picture, without the trailer, passes, as browsers show it), a PNG's chunks up to IEND.
+// Empty when the picture is whole, else why not ("the file ends early"). Unknown formats are not
+// judged.
 QString pictureDamage(QByteArrayView data, PictureFormat format);
 
 // Reads the file and gives its format; a damaged JPEG, GIF or PNG fails with

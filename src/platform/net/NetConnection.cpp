@@ -149,6 +149,9 @@ void NetConnection::writeAll(const char* data, qint64 size, int timeoutMs)
         if (size > 0 && written == 0)
             waitFor(waitEvents ? waitEvents : POLLOUT, deadlineIn(timeoutMs), "write");
     }
+    // Nothing may wait in the TLS layer's buffer once the caller goes on to read a reply.
+    for (TlsSession::Io io; m_tls && (io = m_tls->flush()) != TlsSession::Io::Done;)
+        waitFor(pollEvents(io), deadlineIn(timeoutMs), "write");
 }
 
 void NetConnection::close(bool polite) noexcept

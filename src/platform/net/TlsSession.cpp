@@ -21,6 +21,8 @@ namespace {
 // would end the program. This one sends with MSG_NOSIGNAL, so a dropped connection is an EPIPE
 // error like any other, without a process-wide handler or a change of the signal mask per write.
 // The descriptor is the BIO's data; it stays open when the BIO is freed (NetConnection owns it).
+constexpr int WriteBufferSize = 128 * 1024;
+
 bool isRetryable(int error)
 {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
@@ -147,11 +149,20 @@ struct TlsSession::Private
     void createSession(int fd, const QString& serverName)
     {
         ssl = SSL_new(context);
-        BIO* bio = ssl && noSignalSocketMethod() ? BIO_new(noSignalSocketMethod()) : nullptr;
-        if (!bio)
+        BIO* socket = ssl && noSignalSocketMethod() ? BIO_new(noSignalSocketMethod()) : nullptr;
+        BIO* buffer = socket ? BIO_new(BIO_f_buffer()) : nullptr;
+        if (!buffer || BIO_set_write_buffer_size(buffer, WriteBufferSize) != 1) {
+            BIO_free(buffer);
+            BIO_free(socket);
             throw tlsFailure(QStringLiteral("cannot create TLS session"));
-        BIO_set_data(bio, reinterpret_cast<void*>(intptr_t(fd)));
-        SSL_set_bio(ssl, bio, bio); // the session owns the BIO from here
+        }
+        BIO_set_data(socket, reinterpret_cast<void*>(intptr_t(fd)));
+        // Records are written through a buffer, so that a large text goes out in a few large
+        // sends rather than one per 16 KB record; reads come straight from the socket. The
+        // session owns both BIOs from here (the socket one twice: as reader and in the chain).
+        BIO_push(buffer, socket);
+        BIO_up_ref(socket);
+        SSL_set_bio(ssl, socket, buffer);
         QByteArray name = serverName.toLatin1();
         if (name.startsWith('[') && name.endsWith(']'))
             name = name.mid(1, name.size() - 2);
@@ -248,11 +259,27 @@ TlsSession::Io TlsSession::write(const char* data, size_t size, size_t& done)
     return io;
 }
 
+TlsSession::Io TlsSession::flush()
+{
+    ERR_clear_error();
+    errno = 0;
+    BIO* buffer = SSL_get_wbio(d->ssl);
+    if (BIO_flush(buffer) > 0)
+        return Io::Done;
+    if (BIO_should_retry(buffer))
+        return Io::WantWrite;
+    d->failed = true;
+    if (errno != 0)
+        throw netErrorFromErrno(errno, QStringLiteral("TLS write"));
+    throw tlsFailure(QStringLiteral("TLS write"));
+}
+
 void TlsSession::shutdown() noexcept
 {
     if (d->failed)
         return;
     SSL_shutdown(d->ssl);
+    BIO_flush(SSL_get_wbio(d->ssl));
     ERR_clear_error();
 }
 
