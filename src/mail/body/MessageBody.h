@@ -65,6 +65,11 @@ struct MessageBody
 //
 // Fails, with the text for the user, when a picture cannot be read or is damaged, or the body
 // file cannot be written.
+//
+// The composer passes its editor's HTML as exported (pictures named by their full paths, a
+// design's pictures by their entries relative to the working folder), one PlacedPicture per entry
+// of PlacedFiles and of the design's picture files, and builds the message from `file` and
+// `pictures`; mailvane-send does the same with its photos and matchFileNames for --html.
 Result<MessageBody> writeMessageBody(const MessageBodyInput& input);
 
 } // namespace mv
