@@ -17,12 +17,13 @@ namespace mv {
 
 namespace {
 
+// Records wait here until this much is together (or the caller flushes), then go out in one send.
+constexpr int WriteBufferSize = 128 * 1024;
+
 // OpenSSL's own socket BIO writes with write(), which raises SIGPIPE when the peer has gone and
 // would end the program. This one sends with MSG_NOSIGNAL, so a dropped connection is an EPIPE
 // error like any other, without a process-wide handler or a change of the signal mask per write.
 // The descriptor is the BIO's data; it stays open when the BIO is freed (NetConnection owns it).
-constexpr int WriteBufferSize = 128 * 1024;
-
 bool isRetryable(int error)
 {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
