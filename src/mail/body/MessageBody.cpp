@@ -5,9 +5,9 @@
 #include "mail/mime/ContentId.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QUrl>
 
@@ -226,8 +226,12 @@ class BodyWriter
     {
         m_body.file = QDir(m_input.workingFolder).filePath(QStringLiteral("message.htm"));
         const QByteArray text = html.toUtf8();
-        QSaveFile file(m_body.file);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        // A file of the working folder, rewritten at every send: no need to wait for the disk.
+        // Made anew (O_EXCL), so that a link put in its place is never followed.
+        QFile::remove(m_body.file);
+        QFile file(m_body.file);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(text) != text.size() || !file.flush())
             return Failure{
                 QStringLiteral("Cannot write %1: %2").arg(m_body.file, file.errorString()),
                 file.errorString()};

@@ -236,6 +236,26 @@ class TestMessageBody : public QObject
         QVERIFY2(body.error().startsWith(path + " is damaged: "), qPrintable(body.error()));
     }
 
+    // A link left where the body goes is replaced, never written through.
+    void linkInPlaceOfTheBody()
+    {
+        const QString folder = m_dir.filePath("linked");
+        QVERIFY(QDir().mkpath(folder));
+        const QString outside = m_dir.filePath("outside.txt");
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::WriteOnly) && target.write("keep") == 4);
+        target.close();
+        QVERIFY(QFile::link(outside, folder + "/message.htm"));
+        mv::MessageBodyInput input;
+        input.html = "<p>x</p>";
+        input.workingFolder = folder;
+        const mv::Result<mv::MessageBody> body = mv::writeMessageBody(input);
+        QVERIFY2(body.ok(), qPrintable(body.error()));
+        QVERIFY(!QFileInfo(body->file).isSymLink());
+        QCOMPARE(readAll(body->file), QByteArray("<p>x</p>"));
+        QCOMPARE(readAll(outside), QByteArray("keep"));
+    }
+
     void unwritableBodyFile()
     {
         mv::MessageBodyInput input;
