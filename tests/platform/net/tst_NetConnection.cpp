@@ -193,6 +193,24 @@ class TestNetConnection : public QObject
         QVERIFY2(idleCalls >= 3, qPrintable(QString::number(idleCalls)));
     }
 
+    // Cancel: the idle callback ends a wait at once, long before its time limit.
+    void idleCallbackStopsTheWait()
+    {
+        Listener listener;
+        NetConnection connection;
+        int idleCalls = 0;
+        connection.setIdleCallback([&] { return ++idleCalls < 3; });
+        connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
+        QVERIFY(listener.accept() >= 0);
+        char buffer[16];
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(kindOf([&] { connection.readSome(buffer, sizeof buffer, 60000); }),
+                 NetErrorKind::Cancelled);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(idleCalls, 3);
+    }
+
     void plainPeerGoneWhileWriting()
     {
         Listener listener;
