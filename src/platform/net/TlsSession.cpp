@@ -3,6 +3,8 @@
 #include "platform/net/NetError.h"
 #include "platform/net/ResolveHost.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <openssl/err.h>
@@ -93,6 +95,23 @@ const BIO_METHOD* noSignalSocketMethod()
     return method;
 }
 
+// The system's CAs. Where the system keeps them in a folder by subject hash (Debian's
+// /etc/ssl/certs, kept by update-ca-certificates), a chain's CA is read from there when the
+// handshake needs it, instead of parsing all of the bundle file's 140-odd certificates for every
+// connection (about 20 ms). SSL_CERT_FILE and SSL_CERT_DIR are honoured as OpenSSL's default
+// paths honour them. A missing system store is no error of its own here: verification then
+// fails with its own reason.
+void loadSystemTrust(SSL_CTX* context)
+{
+    const bool fileAsked = qEnvironmentVariableIsSet(X509_get_default_cert_file_env());
+    const QByteArray folder = qEnvironmentVariableIsSet(X509_get_default_cert_dir_env())
+                                  ? qgetenv(X509_get_default_cert_dir_env())
+                                  : QByteArray(X509_get_default_cert_dir());
+    if (fileAsked || !QFileInfo(QFile::decodeName(folder)).isDir())
+        SSL_CTX_set_default_verify_file(context);
+    SSL_CTX_set_default_verify_dir(context);
+}
+
 QString takeOpenSslErrors()
 {
     QStringList texts;
@@ -135,9 +154,7 @@ struct TlsSession::Private
         SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
         SSL_CTX_set_mode(context,
                          SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-        // The default paths honour SSL_CERT_FILE and SSL_CERT_DIR; a missing system store is
-        // no error of its own here: verification then fails with its own reason.
-        SSL_CTX_set_default_verify_paths(context);
+        loadSystemTrust(context);
         ERR_clear_error();
         if (!options.extraCaFile.isEmpty()) {
             const QByteArray file = options.extraCaFile.toLocal8Bit();
