@@ -44,6 +44,7 @@ const std::vector<ParameterDefinition>& deliveryParameters()
         {"ConnectTimeout", rtInteger, {}},
         {"ReplyTimeout", rtInteger, {}},
         {"ExtraCAFile", rtString, {}},
+        {"AllowPlainTextLogon", rtBoolean, {}},
     };
     return parameters;
 }

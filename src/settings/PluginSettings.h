@@ -73,7 +73,7 @@ bool isPasswordParameter(const QString& path);
 
 // A SettingsManager set up as the composer's AMSettingsManager (object name
 // "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
-// "General" branch with its fourteen children and the "Delivery" branch with its three. The
+// "General" branch with its fourteen children and the "Delivery" branch with its four. The
 // store is not opened yet (openPluginStore).
 std::unique_ptr<SettingsManager> createPluginSettingsManager();
 

@@ -133,8 +133,9 @@ class TestPluginSettings : public QObject
         QCOMPARE(delivery.parameterName(), QStringLiteral("Delivery"));
         QCOMPARE(delivery.parameterType(), rtBinaryData);
         QVERIFY(delivery.loadOnRequest()); // a first run leaves no trace of it
-        const QStringList names{"ConnectTimeout", "ReplyTimeout", "ExtraCAFile"};
-        const QList<int> types{rtInteger, rtInteger, rtString};
+        const QStringList names{"ConnectTimeout", "ReplyTimeout", "ExtraCAFile",
+                                "AllowPlainTextLogon"};
+        const QList<int> types{rtInteger, rtInteger, rtString, rtBoolean};
         QCOMPARE(delivery.parameters().count(), names.size());
         for (int i = 0; i < names.size(); ++i) {
             const ParameterItem& item = delivery.parameters()[i];

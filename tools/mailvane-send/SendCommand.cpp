@@ -1,13 +1,17 @@
 #include "tools/mailvane-send/SendCommand.h"
 
+#include "mail/body/MessageBody.h"
 #include "mail/mime/BuildMailMessage.h"
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
+#include "mail/smtp/DeliveryErrorMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
-#include "mail/smtp/ReadTransportOptions.h"
+#include "mail/smtp/PrintableText.h"
+#include "mail/smtp/WipeSecret.h"
+#include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
-#include "tools/mailvane-send/MessageBody.h"
-#include "tools/mailvane-send/PhotoCopies.h"
+#include "tools/mailvane-send/MessageHtml.h"
+#include "tools/mailvane-send/PhotoPreparation.h"
 #include "tools/mailvane-send/SendOptions.h"
 #include "tools/mailvane-send/TerminalProgress.h"
 
@@ -28,11 +32,29 @@ const char IncompleteSettingsHint[] =
     "  mailvane-config set General.UserName ann@example.org\n"
     "  mailvane-config set-password General.Password\n";
 
+const char PlainTextLogonHint[] =
+    "Choose TLS with mailvane-config (2: STARTTLS, 1: TLS at connect):\n"
+    "  mailvane-config set General.SecureConnectionType 2\n"
+    "or, on a network you trust, allow the password in the clear:\n"
+    "  mailvane-config set Delivery.AllowPlainTextLogon true\n";
+
 // One run: what the steps share.
 class SendRun
 {
   public:
     explicit SendRun(const SendEnvironment& environment) : m_env(environment) {}
+
+    ~SendRun()
+    {
+        wipeSecret(m_settings.Password);
+        wipeSecret(m_settings.SMTPPassword);
+        // Removed while a second signal would still remove it too; only then forgotten.
+        if (m_folder) {
+            m_folder.reset();
+            if (m_env.workingFolder)
+                m_env.workingFolder(QString());
+        }
+    }
 
     int run(const QStringList& arguments)
     {
@@ -56,12 +78,14 @@ class SendRun
     }
 
   private:
-    // A user-facing text; its carriage returns (line breaks of a message box) end lines here.
+    // A user-facing text; its carriage returns (line breaks of a message box) end lines here,
+    // and nothing else in it can reach the terminal as a control character.
     void print(const QString& text)
     {
-        QString shown = text;
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        std::fprintf(m_env.err, "mailvane-send: %s\n", shown.toUtf8().constData());
+        QStringList lines = text.split(QLatin1Char('\r'));
+        for (QString& line : lines)
+            line = printableText(line);
+        std::fprintf(m_env.err, "mailvane-send: %s\n", lines.join(u'\n').toUtf8().constData());
     }
 
     bool cancelled() const { return m_env.cancelled && m_env.cancelled(); }
@@ -86,7 +110,7 @@ class SendRun
         const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
         openPluginStore(*store);
         readMailSettings(*store, m_settings);
-        m_transport.options = readTransportOptions(*store);
+        m_transport.options = transportOptionsFrom(readDeliverySettings(*store));
         if (sending() && !mailSettingsComplete(m_settings)) {
             print(QStringLiteral("Invalid settings"));
             std::fputs(IncompleteSettingsHint, m_env.err);
@@ -116,37 +140,70 @@ class SendRun
                 QStringLiteral("Cannot create a working folder: %1").arg(m_folder->errorString()));
             return false;
         }
-        PhotoCopyMode mode;
+        if (m_env.workingFolder)
+            m_env.workingFolder(m_folder->path());
+        PhotoMode mode;
         mode.asIs = m_options.asIs;
         mode.box = m_options.size;
         mode.quality = m_options.quality;
-        const PhotoCopies copies =
-            copyPhotos(m_options.photos, m_folder->path(), mode, [this] { return cancelled(); });
-        if (!copies.ok()) {
-            print(copies.cancelled ? QStringLiteral("Cancelled") : copies.error);
-            return false;
-        }
-        MessageBodyInput bodyInput;
-        bodyInput.workingFolder = m_folder->path();
-        bodyInput.htmlFile = m_options.htmlFile;
-        bodyInput.photos = m_options.photos;
-        bodyInput.photoCopies = copies.paths;
-        bodyInput.fromName = m_settings.FromName;
-        bodyInput.fromAddress = m_settings.UserName;
-        const MessageBody body = writeMessageBody(bodyInput);
-        if (!body.ok()) {
-            print(body.error);
-            return false;
-        }
+        Result<QList<PlacedPicture>> pictures =
+            preparePhotos(m_options.photos, m_folder->path(), mode, [this] { return cancelled(); });
+        if (!pictures)
+            return failed(pictures.failure());
+        const Result<MessageBody> body = writeBody(pictures.value());
+        if (!body)
+            return failed(body.failure());
+        warnAbout(*body, pictures.value());
+        return build(*body);
+    }
+
+    bool failed(const Failure& failure)
+    {
+        print(failure.message);
+        return false;
+    }
+
+    Result<MessageBody> writeBody(QList<PlacedPicture>& pictures)
+    {
+        MessageHtmlInput htmlInput;
+        htmlInput.workingFolder = m_folder->path();
+        htmlInput.htmlFile = m_options.htmlFile;
+        htmlInput.photos = m_options.photos;
+        htmlInput.fromName = m_settings.FromName;
+        htmlInput.fromAddress = m_settings.UserName;
+        const Result<QString> html = messageHtml(htmlInput, pictures);
+        if (!html)
+            return html.failure();
+        MessageBodyInput input;
+        input.html = *html;
+        input.workingFolder = m_folder->path();
+        input.pictures = pictures;
+        input.matchFileNames = !m_options.htmlFile.isEmpty();
+        return writeMessageBody(input);
+    }
+
+    // Nothing is sent that the recipient would not see; the user hears what was left out.
+    void warnAbout(const MessageBody& body, const QList<PlacedPicture>& pictures)
+    {
+        for (const qsizetype index : body.notShown)
+            print(QStringLiteral("%1 is not shown in the HTML body and is not sent")
+                      .arg(m_options.photos.value(index, pictures.value(index).file)));
+        for (const QString& reference : body.removed)
+            print(QStringLiteral("the HTML body shows %1, which is not one of the photos (or not "
+                                 "a JPEG, GIF or PNG picture); it is taken out")
+                      .arg(reference));
+    }
+
+    bool build(const MessageBody& body)
+    {
         MailMessageInput input;
         input.fromName = m_settings.FromName;
         input.fromAddress = m_settings.UserName;
         input.to = m_options.to;
         input.cc = m_options.cc;
         input.subject = m_options.subject;
-        input.bodyFile = body.path;
-        input.workingFolder = m_folder->path();
-        input.photoFiles = copies.paths;
+        input.bodyFile = body.file;
+        input.pictures = body.pictures;
         m_built = buildMailMessage(input);
         if (!m_built.ok()) {
             print(m_built.errorText);
@@ -165,8 +222,22 @@ class SendRun
         const bool written =
             m_options.dryRunFile == u"-" ? writeToStandardOutput(&error) : writeToFile(&error);
         if (!written)
-            print(error);
+            print(cancelled() ? QStringLiteral("Cancelled") : error);
         return written ? 0 : 1;
+    }
+
+    // The message into the device, chunk by chunk, stopping at Ctrl-C.
+    bool writeMessage(QIODevice& device, QString* error)
+    {
+        const auto sink = [&](const char* data, qsizetype size) {
+            if (cancelled())
+                return false;
+            if (device.write(data, size) == size)
+                return true;
+            *error = device.errorString();
+            return false;
+        };
+        return m_built.message.writeTo(sink, MessageWriteMode::Plain, error);
     }
 
     bool writeToStandardOutput(QString* error)
@@ -176,28 +247,34 @@ class SendRun
             *error = QStringLiteral("Cannot write to standard output: %1").arg(out.errorString());
             return false;
         }
-        return m_built.message.writeTo(out, MessageWriteMode::Plain, error);
+        if (writeMessage(out, error))
+            return true;
+        if (!error->isEmpty())
+            *error = QStringLiteral("Cannot write to standard output: %1").arg(*error);
+        return false;
     }
 
     // The file appears complete or not at all.
     bool writeToFile(QString* error)
     {
         QSaveFile out(m_options.dryRunFile);
-        if (out.open(QIODevice::WriteOnly) &&
-            m_built.message.writeTo(out, MessageWriteMode::Plain, error) && out.commit())
+        if (out.open(QIODevice::WriteOnly) && writeMessage(out, error) && out.commit())
             return true;
-        if (error->isEmpty())
-            *error =
-                QStringLiteral("Cannot write %1: %2").arg(m_options.dryRunFile, out.errorString());
+        if (!error->isEmpty() || !out.errorString().isEmpty())
+            *error = QStringLiteral("Cannot write %1: %2")
+                         .arg(m_options.dryRunFile,
+                              out.errorString().isEmpty() ? *error : out.errorString());
         return false;
     }
 
     int send()
     {
         configureTransport(m_transport, m_settings);
+        // The transport holds its own copy until the logon; ours is not needed any more.
+        wipeSecret(m_settings.Password);
+        wipeSecret(m_settings.SMTPPassword);
         TerminalProgress progress(m_env.err, m_env.progressOnTerminal, m_env.cancelled);
         const DeliveryResult result = deliverMessage(m_transport, m_built.message, progress);
-        // Cancel does not interrupt an upload under way: a message that went out was sent.
         if (result.sent) {
             progress.eraseLine();
             return 0;
@@ -207,6 +284,8 @@ class SendRun
             const QString detail = result.details.value(i);
             print(detail.isEmpty() ? result.errors[i]
                                    : result.errors[i] + QStringLiteral(" (") + detail + u')');
+            if (result.errors[i] == DeliveryText::PlainTextLogonRefused)
+                std::fputs(PlainTextLogonHint, m_env.err);
         }
         if (result.cancelled)
             print(QStringLiteral("Cancelled"));

@@ -20,18 +20,21 @@ const char Usage[] =
     "  --subject TEXT     the subject\n"
     "  --html FILE        the body, an HTML file (UTF-8, or as its byte order mark says); a\n"
     "                     picture whose src names a photo by its file name (\"a.jpg\",\n"
-    "                     \"photos/a.jpg\") shows that photo; every photo is sent with the\n"
-    "                     message. Without --html the photos are shown one after the other.\n"
+    "                     \"photos/a.jpg\") shows that photo. Only the photos it shows are\n"
+    "                     sent; the others, and pictures it shows that are no photo, are\n"
+    "                     named in a warning. Without --html the photos are shown one after\n"
+    "                     the other.\n"
     "  --as-is            send the photos as they are (the default); photos that are neither\n"
-    "                     JPEG nor GIF are converted to JPEG\n"
+    "                     JPEG nor GIF are converted to JPEG. Damaged photos are refused.\n"
     "  --size WxH         scale the photos down to fit W x H pixels and send them as JPEG\n"
     "  --quality Q        JPEG quality of the scaled photos, 0 to 100 (default 80)\n"
     "  --dry-run FILE     write the message to FILE (\"-\": standard output) as it would be\n"
     "                     sent, and send nothing\n"
     "  -h, --help         show this text\n"
     "\n"
-    "Progress is shown on a terminal. The exit status is 0 when the message was sent (or\n"
-    "written), 1 when anything failed, 2 for a wrong command line.\n";
+    "Progress is shown on a terminal; Ctrl-C stops at once. The exit status is 0 when the\n"
+    "message was sent (or written), 1 when anything failed or Ctrl-C stopped it, 2 for a wrong\n"
+    "command line.\n";
 
 bool parseSize(const QString& text, QSize* size)
 {

@@ -45,7 +45,47 @@ QString unquote(const QString& name)
     return out;
 }
 
+// A quote opens a span only at the start of a token or after a blank, and only when closed later.
+qsizetype quotedSpanEnd(const QString& text, qsizetype at, bool spanMayOpen)
+{
+    return isQuote(text[at]) && spanMayOpen ? closingQuote(text, at) : -1;
+}
+
 } // namespace
+
+AddressBrackets findAddressBrackets(const QString& token)
+{
+    qsizetype firstOpen = -1;
+    qsizetype firstClose = -1;
+    qsizetype lastOpen = -1;
+    qsizetype closeAfterLastOpen = -1;
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const bool spanMayOpen = i == 0 || token[i - 1] == QLatin1Char(' ');
+        if (const qsizetype end = quotedSpanEnd(token, i, spanMayOpen); end > 0) {
+            i = end;
+            continue;
+        }
+        if (token[i] == QLatin1Char('<')) {
+            firstOpen = firstOpen < 0 ? i : firstOpen;
+            lastOpen = i;
+            closeAfterLastOpen = -1;
+        } else if (token[i] == QLatin1Char('>')) {
+            firstClose = firstClose < 0 ? i : firstClose;
+            if (lastOpen >= 0 && closeAfterLastOpen < 0)
+                closeAfterLastOpen = i;
+        }
+    }
+    AddressBrackets brackets;
+    brackets.stray =
+        (firstOpen < 0) != (firstClose < 0) || (firstClose >= 0 && firstClose < firstOpen);
+    if (lastOpen >= 0 && closeAfterLastOpen > lastOpen) {
+        brackets.open = lastOpen;
+        brackets.close = closeAfterLastOpen;
+    } else if (lastOpen >= 0) {
+        brackets.stray = true; // the last "<" is never closed
+    }
+    return brackets;
+}
 
 QStringList tokenizeAddressField(const QString& text)
 {
@@ -65,7 +105,7 @@ QStringList tokenizeAddressField(const QString& text)
         if (token.isEmpty() && c == QLatin1Char(' '))
             continue;
         const bool spanMayOpen = token.isEmpty() || token.back() == QLatin1Char(' ');
-        const qsizetype close = isQuote(c) && spanMayOpen ? closingQuote(text, i) : -1;
+        const qsizetype close = quotedSpanEnd(text, i, spanMayOpen);
         if (close > 0) {
             token += text.mid(i, close - i + 1);
             i = close;
@@ -79,11 +119,11 @@ QStringList tokenizeAddressField(const QString& text)
 
 MailAddress parseMailAddress(const QString& token)
 {
-    const qsizetype open = token.indexOf(QLatin1Char('<'));
-    const qsizetype close = token.indexOf(QLatin1Char('>'));
-    if (open < 0 || close < open)
+    const AddressBrackets brackets = findAddressBrackets(token);
+    if (!brackets.found())
         return {QString(), token.trimmed()};
-    return {unquote(token.left(open).trimmed()), token.mid(open + 1, close - open - 1)};
+    return {unquote(token.left(brackets.open).trimmed()),
+            token.mid(brackets.open + 1, brackets.close - brackets.open - 1)};
 }
 
 QByteArray formatMailAddress(const MailAddress& entry, bool fromLine)

@@ -22,9 +22,25 @@ struct MailAddress
 // next recipient.
 QStringList tokenizeAddressField(const QString& text);
 
+// Where the address of a token sits: the last "<" outside quoted spans (quotes as in
+// tokenizeAddressField) and the first ">" after it; -1 each when there is no such pair.
+// `stray` is set when a ">" outside quotes comes before the first "<", or one kind of bracket
+// has no partner. A quoted display name may hold angle brackets of its own:
+// ""Ann <ann@x.org>" <bob@y.org>" is bob's, the final pair names the recipient.
+struct AddressBrackets
+{
+    qsizetype open = -1;
+    qsizetype close = -1;
+    bool stray = false;
+
+    bool found() const { return open >= 0 && close > open; }
+};
+AddressBrackets findAddressBrackets(const QString& token);
+
 // Takes one token apart: "Ann Lee <ann@x.org>" gives the name "Ann Lee" and the address
-// "ann@x.org"; a name in quotes loses them (with backslash escapes undone in double quotes); a
-// token without angle brackets is an address without a name.
+// "ann@x.org"; the address is what the final angle brackets hold (findAddressBrackets); a name
+// in quotes loses them (with backslash escapes undone in double quotes); a token without
+// angle brackets is an address without a name.
 MailAddress parseMailAddress(const QString& token);
 
 // One entry of a From, To or Cc header: "\"Ann Lee\" <ann@x.org>" for a printable ASCII name

@@ -1,7 +1,6 @@
 #include "mail/mime/BuildMailMessage.h"
 
 #include "mail/mime/AddressField.h"
-#include "mail/mime/ContentId.h"
 #include "mail/mime/HeaderFolding.h"
 #include "mail/mime/HeaderText.h"
 #include "mail/mime/IsPlausibleAddress.h"
@@ -9,7 +8,6 @@
 #include "mail/mime/QuotedPrintable.h"
 #include "mail/mime/Rfc2231.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -68,32 +66,15 @@ int countDotLines(const QByteArray& text)
     return count;
 }
 
-bool isPictureName(const QString& name)
-{
-    const QString fileName = fileNamePart(packageEntryPath(name));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : fileName.mid(dot).toUpper();
-    return ext == u".GIF" || ext == u".JPG" || ext == u".JPEG" || ext == u".JPE";
-}
-
-// A package entry that names a file outside the working folder ("..\..\x", "/etc/x") would
-// put an arbitrary file of the user's into the mail.
-bool staysInFolder(const QString& entry)
-{
-    const QString path = packageEntryPath(entry);
-    if (path.startsWith(QLatin1Char('/')))
-        return false;
-    const QString clean = QDir::cleanPath(path);
-    return clean != u".." && !clean.startsWith(u"../");
-}
-
 QByteArray mimeTypeOf(const QByteArray& head, const QString& name)
 {
     if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
         return "image/gif";
     if (head.startsWith("\xFF\xD8\xFF"))
         return "image/jpeg";
-    return fileNamePart(name).toUpper().endsWith(u".GIF") ? "image/gif" : "image/jpeg";
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return "image/png";
+    return name.toUpper().endsWith(u".GIF") ? "image/gif" : "image/jpeg";
 }
 
 QByteArray quotedParameter(const QByteArray& name, const QString& value)
@@ -140,7 +121,7 @@ class MailMessageBuilder
         MailBuildResult result;
         m_result = &result;
         if (takeRecipients(m_input.to, true, m_to) && takeRecipients(m_input.cc, false, m_cc) &&
-            loadBody() && addTemplatePictures() && addPhotos())
+            loadBody() && addPictures())
             finish();
         return result;
     }
@@ -184,38 +165,26 @@ class MailMessageBuilder
         return true;
     }
 
-    bool addTemplatePictures()
+    bool addPictures()
     {
-        const QDir folder(m_input.workingFolder);
-        for (const QString& entry : m_input.templateFiles) {
-            if (!isPictureName(entry) || entry.toUpper() == u"PREVIEW.JPG" || !staysInFolder(entry))
-                continue;
-            const QString relative = packageEntryPath(entry);
-            if (!addPicture(folder.filePath(relative), fileNamePart(relative), relative))
+        for (const MessagePicture& picture : m_input.pictures) {
+            if (!addPicture(picture))
                 return false;
         }
         return true;
     }
 
-    bool addPhotos()
+    bool addPicture(const MessagePicture& picture)
     {
-        for (const QString& path : m_input.photoFiles) {
-            if (isPictureName(path) && !addPicture(path, fileNamePart(path), fileNamePart(path)))
-                return false;
-        }
-        return true;
-    }
-
-    bool addPicture(const QString& path, const QString& fileName, const QString& idName)
-    {
-        QFile file(path);
+        QFile file(picture.file);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(MailBuildStatus::UnreadableFile, cannotOpen(path));
+            return fail(MailBuildStatus::UnreadableFile, cannotOpen(picture.file));
         ImagePart part;
-        part.path = path;
-        part.fileName = fileName;
-        part.contentId = contentIdForName(idName);
-        part.mimeType = mimeTypeOf(file.read(8), fileName);
+        part.path = picture.file;
+        part.fileName = picture.name;
+        // Made by contentIdForName in the pipeline; whatever a caller passes cannot end the header.
+        part.contentId = cleanHeaderText(picture.contentId).remove(u'<').remove(u'>');
+        part.mimeType = mimeTypeOf(file.read(8), picture.name);
         part.fileSize = file.size();
         part.headerLines = imageHeaderLines(part);
         m_result->message.m_images.append(part);

@@ -8,6 +8,17 @@
 
 namespace mv {
 
+// One picture part: which file's bytes, under which name and content identifier. The message
+// pipeline (mail/body/MessageBody.h) makes these from the pictures the body shows.
+struct MessagePicture
+{
+    QString file;      // read when the message is written
+    QString name;      // the file name the recipient sees
+    QString contentId; // without angle brackets; the body refers to it as "cid:" + contentId
+
+    bool operator==(const MessagePicture&) const = default;
+};
+
 // Everything a message is made of. Plain values, so that the composer, the command-line sender
 // and the tests fill it the same way.
 struct MailMessageInput
@@ -17,12 +28,8 @@ struct MailMessageInput
     QString to;          // the To field's text as typed: "Ann <ann@x.org>, bob@y.org"
     QString cc;          // the CC field's text, may be empty
     QString subject;
-    QString bodyFile; // the exported HTML body ("message.htm")
-    // Files of the template package last applied, relative to workingFolder; pictures among
-    // them go first ("preview.jpg" at the top level excepted), under their entry name.
-    QString workingFolder;
-    QStringList templateFiles;
-    QStringList photoFiles; // full paths of the placed photos, in order
+    QString bodyFile;               // the exported HTML body ("message.htm")
+    QList<MessagePicture> pictures; // one part each, in this order
 
     // Fixed for reproducible output; left empty, the current time and random values are used.
     QDateTime date;
@@ -50,7 +57,8 @@ struct MailBuildResult
 
 // Checks every recipient, reads and encodes the body file and records the pictures. No part is
 // made before all recipients have passed. Picture files are opened only to learn their format
-// and size here; their data are read when the message is written.
+// (the Content-Type follows the content: JPEG, GIF or PNG) and size here; their data are read
+// when the message is written.
 MailBuildResult buildMailMessage(const MailMessageInput& input);
 
 } // namespace mv

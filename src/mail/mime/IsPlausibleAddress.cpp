@@ -1,18 +1,18 @@
 #include "mail/mime/IsPlausibleAddress.h"
 
+#include "mail/mime/AddressField.h"
+
 namespace mv {
 
 bool isPlausibleAddress(const QString& text)
 {
-    const qsizetype open = text.indexOf(QLatin1Char('<'));
-    const qsizetype close = text.indexOf(QLatin1Char('>'));
-    if (open < 0 && close < 0)
+    const AddressBrackets brackets = findAddressBrackets(text);
+    if (brackets.stray)
+        return false;
+    if (!brackets.found())
         return !text.contains(QLatin1Char(' '));
-    if (open < 0 || close < 0)
-        return false;
-    if (close < open)
-        return false;
-    return !text.mid(open + 1, close - open - 1).contains(QLatin1Char(' '));
+    return !text.mid(brackets.open + 1, brackets.close - brackets.open - 1)
+                .contains(QLatin1Char(' '));
 }
 
 } // namespace mv

@@ -46,7 +46,7 @@ struct ImagePart
     QString path;        // file read at writing time
     QString fileName;    // the name shown to the recipient
     QString contentId;   // without angle brackets; the body refers to it as "cid:" + contentId
-    QByteArray mimeType; // "image/jpeg" or "image/gif", from the file's content
+    QByteArray mimeType; // "image/jpeg", "image/gif" or "image/png", from the file's content
     qint64 fileSize = 0; // bytes, taken when the message was built
     QByteArray headerLines;
 };

@@ -1,6 +1,37 @@
 #include "mail/smtp/ConfigureTransport.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace mv {
+
+namespace {
+
+// Milliseconds for the client; a limit of more than about 24 days would not fit.
+int milliseconds(int seconds)
+{
+    constexpr int Largest = std::numeric_limits<int>::max() / 1000;
+    return std::clamp(seconds, 0, Largest) * 1000;
+}
+
+// A deep copy: sharing the caller's buffer would leave nothing of our own to wipe.
+void setPassword(SmtpTransport& transport, const QString& password)
+{
+    wipeSecret(transport.password);
+    transport.password = QString(password.constData(), password.size());
+}
+
+} // namespace
+
+TransportOptions transportOptionsFrom(const DeliverySettings& delivery)
+{
+    TransportOptions options;
+    options.connectTimeoutMs = milliseconds(delivery.ConnectTimeout);
+    options.replyTimeoutMs = milliseconds(delivery.ReplyTimeout);
+    options.extraCaFile = delivery.ExtraCAFile;
+    options.allowPlainTextLogon = delivery.AllowPlainTextLogon;
+    return options;
+}
 
 std::optional<SmtpSecurity> securityOfConnectionType(int secureConnectionType)
 {
@@ -27,9 +58,9 @@ bool configureTransport(SmtpTransport& transport, const MailSettings& settings)
     transport.port = settings.SMTPPort;
     if (settings.UseSpecSMTP) {
         transport.userName = settings.SMTPUserName;
-        transport.password = settings.SMTPPassword;
+        setPassword(transport, settings.SMTPPassword);
     } else {
-        transport.password = settings.Password;
+        setPassword(transport, settings.Password);
         transport.userName = settings.UserName;
         if (settings.UseUsernameWithoutServer) {
             const qsizetype at = settings.UserName.indexOf(u'@');
@@ -44,6 +75,8 @@ bool configureTransport(SmtpTransport& transport, const MailSettings& settings)
     options.replyTimeoutMs = transport.options.replyTimeoutMs;
     options.tls.extraCaFile = transport.options.extraCaFile;
     options.ehloDomain = transport.options.ehloDomain;
+    options.allowPlainTextLogon = transport.options.allowPlainTextLogon;
+    options.trustLoopback = transport.options.trustLoopback;
     transport.client.setOptions(options);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "mail/smtp/DeliverMessage.h"
 
 #include "mail/smtp/DeliveryErrorMessage.h"
+#include "mail/smtp/PrintableText.h"
 #include "mail/smtp/SmtpMessageOf.h"
 
 namespace mv {
@@ -19,7 +20,10 @@ class Delivery
 
     DeliveryResult run()
     {
-        m_client.setIdleCallback([this] { m_observer.processPendingEvents(); });
+        m_client.setIdleCallback([this] {
+            m_observer.processPendingEvents();
+            return !cancelled();
+        });
         closeConnectionQuietly(m_transport);
         connect();
         checkConnected();
@@ -27,17 +31,24 @@ class Delivery
         send();
         disconnect();
         m_client.setIdleCallback({});
+        // ConfigureTransport sets it again before the next send.
+        wipeSecret(m_transport.password);
         return m_result;
     }
 
   private:
-    // Runs one step's exchange; a failure is shown and ends the connection.
+    // Runs one step's exchange; a failure is shown and ends the connection. Cancel stops the
+    // exchange at once (the client has dropped the connection) and shows nothing.
     template <typename Exchange> bool attempt(DeliveryStage stage, Exchange exchange)
     {
         try {
             exchange();
             return true;
         } catch (const SmtpError& error) {
+            if (error.kind() == SmtpError::Kind::Cancelled) {
+                m_result.cancelled = true;
+                return false;
+            }
             fail(deliveryErrorMessage(stage, error, m_transport.host), error.detail());
             closeConnectionQuietly(m_transport);
             return false;
@@ -46,9 +57,10 @@ class Delivery
 
     void fail(const QString& message, const QString& detail)
     {
-        m_result.errors.append(message);
-        m_result.details.append(detail);
-        m_observer.showError(message);
+        const QString shown = printableText(message);
+        m_result.errors.append(shown);
+        m_result.details.append(printableText(detail));
+        m_observer.showError(shown);
     }
 
     bool cancelled()

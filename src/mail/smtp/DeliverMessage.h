@@ -27,6 +27,12 @@ struct DeliveryResult
 //  6. checkpoint: "Start disconnecting..." and QUIT, or QUIT without the text when cancelled.
 // A failure in a step is shown (observer and result) and the connection is closed quietly, so
 // the later steps do nothing. Nothing is shown on success. Never throws.
+//
+// Cancel is read at the checkpoints and also while the exchange waits on the network and after
+// every chunk of the message: it stops the exchange at once, dropping the connection without
+// QUIT, so that a half-sent message is never completed (a server delivers nothing without the
+// final "."). Texts that come from outside (a server's reply) reach the observer and the result
+// with their control characters replaced. The transport's password is wiped at the end.
 DeliveryResult deliverMessage(SmtpTransport& transport, MailMessage& message,
                               DeliveryObserver& observer);
 

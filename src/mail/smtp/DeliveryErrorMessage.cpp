@@ -38,6 +38,9 @@ struct ErrorRule
 // A certificate that fails verification or the host-name check has its own text naming the
 // server, in whichever stage the TLS handshake happens (at connect or after STARTTLS).
 //
+// A logon that would send the password unencrypted to a server elsewhere is refused before AUTH
+// (LogonPolicy) with a text that says what to change.
+//
 // Server replies (RFC 5321 codes): 535 at AUTH is a wrong logon (RFC 4954); any other code at
 // AUTH or STARTTLS is shown with its number; 530 at MAIL means the server wants TLS or a logon
 // first (RFC 3207, RFC 4954). A time limit or a dropped connection fails the stage it hit.
@@ -55,6 +58,8 @@ const ErrorRule Rules[] = {
      [](const SmtpError&, const QString&) { return fixed("Connection refused."); }},
     {DeliveryStage::Connect, std::nullopt, std::nullopt, std::nullopt,
      [](const SmtpError&, const QString&) { return DeliveryText::CouldNotConnect; }},
+    {DeliveryStage::Authenticate, Kind::PlainTextLogon, std::nullopt, std::nullopt,
+     [](const SmtpError&, const QString&) { return DeliveryText::PlainTextLogonRefused; }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, 535,
      [](const SmtpError&, const QString&) { return fixed("Invalid username or password."); }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, std::nullopt,

@@ -18,7 +18,11 @@ enum class DeliveryStage
 namespace DeliveryText {
 inline const QString CouldNotConnect =
     QStringLiteral("Could not connect to SMTP server or SMTP server name is invalid.");
-}
+// The server wants the password, but the connection is not encrypted and the server is elsewhere.
+inline const QString PlainTextLogonRefused =
+    QStringLiteral("The password would be sent unencrypted, so the logon was not attempted. "
+                   "Choose TLS in the mail settings.");
+} // namespace DeliveryText
 
 // The text a user sees for a failure in a stage; the one table of these texts is in the .cpp.
 // `server` is the configured server name, for the messages that name it.

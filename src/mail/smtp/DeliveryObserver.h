@@ -13,14 +13,16 @@ class DeliveryObserver
 
     // Shows what happens now ("Connecting to SMTP server...") and processes pending events.
     virtual void showProgressText(const QString& text) { (void)text; }
-    // Processes pending events: at the checkpoints, and about every 50 ms while the network is
-    // waited on, so that a window stays alive and Cancel can be clicked.
+    // Processes pending events: at the checkpoints, about every 50 ms while the network is waited
+    // on and after every chunk of the message, so that a window stays alive and Cancel can be
+    // clicked.
     virtual void processPendingEvents() {}
     // The DATA text starts: `total` bytes are to go (the closing "." line included).
     virtual void workBegin(qint64 total) { (void)total; }
     // `sent` bytes of it have gone so far; may process pending events too.
     virtual void work(qint64 sent) { (void)sent; }
-    // The cancel flag. Read at the checkpoints only: an exchange under way runs to its end.
+    // The cancel flag. Read at the checkpoints and whenever pending events have been processed:
+    // once set, the exchange under way stops at once.
     virtual bool cancelRequested() { return false; }
     // A failure the user must see (an error box with OK), in the order they happen.
     virtual void showError(const QString& message) { (void)message; }

@@ -1,5 +1,7 @@
 #include "mail/smtp/SmtpClient.h"
 
+#include "mail/smtp/LogonPolicy.h"
+#include "mail/smtp/WipeSecret.h"
 #include "platform/net/ResolveHost.h"
 
 #include <QSysInfo>
@@ -32,9 +34,22 @@ bool isAscii(const QString& text)
     return true;
 }
 
-QByteArray Base64(const QByteArray& bytes)
+// The base64 form of the secret made of `parts`, in order; every plain copy is wiped on the way.
+QByteArray secretBase64(std::initializer_list<QStringView> parts)
 {
-    return bytes.toBase64();
+    QByteArray plain;
+    qsizetype length = 0;
+    for (QStringView part : parts)
+        length += part.size() * 3 + 1;
+    plain.reserve(length); // no reallocation that would leave a copy behind
+    for (QStringView part : parts) {
+        QByteArray utf8 = part.toUtf8();
+        plain.append(utf8);
+        wipeSecret(utf8);
+    }
+    QByteArray encoded = plain.toBase64();
+    wipeSecret(plain);
+    return encoded;
 }
 
 // MAIL FROM, RCPT TO for each recipient, DATA: the name and the reply each is to get.
@@ -57,6 +72,12 @@ EnvelopeStep envelopeStepOf(qsizetype index, qsizetype count)
 
 SmtpClient::SmtpClient(SmtpClientOptions options) : m_options(std::move(options)) {}
 
+void SmtpClient::setIdleCallback(NetIdleCallback idle)
+{
+    m_idle = idle;
+    m_connection.setIdleCallback(std::move(idle));
+}
+
 void SmtpClient::connectToServer(const QString& host, quint16 port, SmtpSecurity security)
 {
     quit();
@@ -78,10 +99,10 @@ void SmtpClient::authenticate(const QString& userName, const QString& password)
     try {
         runUntil(State::Authenticated);
     } catch (...) {
-        m_password.clear();
+        wipeSecret(m_password);
         throw;
     }
-    m_password.clear();
+    wipeSecret(m_password);
     m_state = State::Ready;
 }
 
@@ -138,7 +159,8 @@ void SmtpClient::runUntil(State goal)
         const bool usable = error.kind() == SmtpError::Kind::Reply ||
                             error.kind() == SmtpError::Kind::NoStartTls ||
                             error.kind() == SmtpError::Kind::TooLarge ||
-                            error.kind() == SmtpError::Kind::BadAddress;
+                            error.kind() == SmtpError::Kind::BadAddress ||
+                            error.kind() == SmtpError::Kind::PlainTextLogon;
         // A refusal during connecting leaves nothing worth keeping; after that the session is
         // back where the operation started and QUIT can end it politely. (A step that leaves
         // the session out of step drops the connection itself.)
@@ -264,11 +286,22 @@ SmtpClient::State SmtpClient::stepChooseAuth()
 {
     if (m_userName.isEmpty())
         return State::Authenticated;
+    State next = State::Authenticated;
     if (m_extensions.offersAuth(QStringLiteral("LOGIN")))
-        return State::AuthLogin;
-    if (m_extensions.offersAuth(QStringLiteral("PLAIN")))
-        return State::AuthPlain;
-    return State::Authenticated;
+        next = State::AuthLogin;
+    else if (m_extensions.offersAuth(QStringLiteral("PLAIN")))
+        next = State::AuthPlain;
+    if (next != State::Authenticated)
+        checkPlainTextLogon();
+    return next;
+}
+
+void SmtpClient::checkPlainTextLogon() const
+{
+    const bool loopback = m_options.trustLoopback && m_connection.peerIsLoopback();
+    if (!passwordMayBeSent(m_connection.isEncrypted(), loopback, m_options.allowPlainTextLogon))
+        throw SmtpError(SmtpError::Kind::PlainTextLogon,
+                        QStringLiteral("AUTH: the connection to %1 is not encrypted").arg(m_host));
 }
 
 SmtpClient::State SmtpClient::stepAuthLogin()
@@ -279,23 +312,34 @@ SmtpClient::State SmtpClient::stepAuthLogin()
 
 SmtpClient::State SmtpClient::stepAuthLoginUser()
 {
-    expect(exchange(Base64(m_userName.toUtf8())), 334, QStringLiteral("AUTH LOGIN user name"));
+    expect(exchange(m_userName.toUtf8().toBase64()), 334, QStringLiteral("AUTH LOGIN user name"));
     return State::AuthLoginPassword;
 }
 
 SmtpClient::State SmtpClient::stepAuthLoginPassword()
 {
-    expect(exchange(Base64(m_password.toUtf8())), 235, QStringLiteral("AUTH LOGIN password"));
+    QByteArray password = secretBase64({m_password});
+    expect(exchangeSecret(password), 235, QStringLiteral("AUTH LOGIN password"));
     return State::Authenticated;
 }
 
 SmtpClient::State SmtpClient::stepAuthPlain()
 {
     // RFC 4616: authorization identity (empty), NUL, user name, NUL, password.
-    const QByteArray credentials = Base64('\0' + m_userName.toUtf8() + '\0' + m_password.toUtf8());
-    SmtpReply reply = exchange("AUTH PLAIN " + credentials);
-    if (reply.code == 334) // a server that ignores the initial response asks for it (RFC 4954)
-        reply = exchange(credentials);
+    static constexpr char16_t Nul[] = u"\0";
+    const QStringView separator(Nul, 1);
+    QByteArray credentials = secretBase64({separator, m_userName, separator, m_password});
+    QByteArray command = "AUTH PLAIN " + credentials;
+    SmtpReply reply;
+    try {
+        reply = exchangeSecret(command);
+        if (reply.code == 334) // a server that ignores the initial response asks for it (RFC 4954)
+            reply = exchangeSecret(credentials);
+    } catch (...) {
+        wipeSecret(credentials);
+        throw;
+    }
+    wipeSecret(credentials);
     expect(reply, 235, QStringLiteral("AUTH PLAIN"));
     return State::Authenticated;
 }
@@ -397,6 +441,11 @@ SmtpClient::State SmtpClient::stepContent()
         sent += size;
         if (m_progress)
             m_progress(sent, total);
+        // A fast connection never waits, so the idle callback is asked here too.
+        if (m_idle && !m_idle()) {
+            writeFailure = NetError(NetErrorKind::Cancelled, QStringLiteral("cancelled"));
+            return false;
+        }
         return true;
     };
     QString error;
@@ -438,13 +487,31 @@ void SmtpClient::sendCommand(const QByteArray& command)
     m_connection.writeAll(line.constData(), line.size(), m_options.replyTimeoutMs);
 }
 
+// A command that carries a secret: it and the line made of it are wiped once sent.
+SmtpReply SmtpClient::exchangeSecret(QByteArray& command)
+{
+    QByteArray line = command + "\r\n";
+    wipeSecret(command);
+    try {
+        m_connection.writeAll(line.constData(), line.size(), m_options.replyTimeoutMs);
+    } catch (...) {
+        wipeSecret(line);
+        throw;
+    }
+    wipeSecret(line);
+    return readReply();
+}
+
 SmtpReply SmtpClient::readReply(int timeoutMs)
 {
+    // A server that sends a byte now and then must not hold the client for longer than the limit.
+    const QDeadlineTimer deadline =
+        timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
     for (;;) {
         if (std::optional<SmtpReply> reply = takeSmtpReply(m_input))
             return *reply;
         char buffer[ReadChunk];
-        const qint64 got = m_connection.readSome(buffer, sizeof buffer, timeoutMs);
+        const qint64 got = m_connection.readSome(buffer, sizeof buffer, deadline);
         if (got == 0)
             throw NetError(NetErrorKind::Closed,
                            QStringLiteral("the server closed the connection"));

@@ -17,9 +17,15 @@ namespace mv {
 struct SmtpClientOptions
 {
     int connectTimeoutMs = 30000; // per address tried
-    int replyTimeoutMs = 60000;   // per reply, TLS handshake and each wait while writing
+    int replyTimeoutMs = 60000;   // per whole reply, TLS handshake and each wait while writing
     TlsOptions tls;
     QString ehloDomain; // empty: the machine's fully qualified name, else its address literal
+    // Send the password over an unencrypted connection to a server that is not on a loopback
+    // address (see LogonPolicy); off: such a logon is refused (SmtpError PlainTextLogon).
+    bool allowPlainTextLogon = false;
+    // A server on a loopback address counts as this machine's own: nothing it receives crosses a
+    // network. Off, it is treated like any other server (tests of the refusal use this).
+    bool trustLoopback = true;
 };
 
 // Bytes of the DATA text written so far (closing line included) and their total.
@@ -30,9 +36,14 @@ using SmtpProgress = std::function<void(qint64 sent, qint64 total)>;
 // exchange with the server and names the next state.
 //
 // Error contract: every operation throws SmtpError on failure. After a refusal by the server
-// (Kind::Reply, NoStartTls, TooLarge, BadAddress before DATA) the connection stays usable and
-// only quit() is left to do; after a network, protocol or message failure the connection has
-// already been dropped without QUIT, so that a half-sent message is never completed.
+// (Kind::Reply, NoStartTls, TooLarge, BadAddress before DATA) or a refused plain-text logon
+// (PlainTextLogon) the connection stays usable and only quit() is left to do; after a network,
+// protocol or message failure, or when the idle callback stopped the exchange (Cancelled), the
+// connection has already been dropped without QUIT, so that a half-sent message is never
+// completed.
+//
+// The password is held only during authenticate(); the buffers that carried it to the
+// connection are overwritten before they are freed.
 class SmtpClient
 {
   public:
@@ -68,8 +79,9 @@ class SmtpClient
 
     const SmtpClientOptions& options() const { return m_options; }
     void setOptions(const SmtpClientOptions& options) { m_options = options; }
-    // Runs now and then while the client waits on the network (see WaitForSocket).
-    void setIdleCallback(NetIdleCallback idle) { m_connection.setIdleCallback(std::move(idle)); }
+    // Runs now and then while the client waits on the network (see WaitForSocket), and after
+    // every chunk of the message text; returning false stops the exchange at once (Cancelled).
+    void setIdleCallback(NetIdleCallback idle);
 
     // TCP connection, the TLS handshake for TlsAtConnect, the greeting, EHLO or else HELO.
     void connectToServer(const QString& host, quint16 port, SmtpSecurity security);
@@ -114,8 +126,10 @@ class SmtpClient
     void sendEnvelopeInTurn(const QList<QByteArray>& commands);
     void sendEnvelopePipelined(const QList<QByteArray>& commands);
     void sendCommand(const QByteArray& command);
+    SmtpReply exchangeSecret(QByteArray& command);
+    void checkPlainTextLogon() const;
     SmtpReply readReply() { return readReply(m_options.replyTimeoutMs); }
-    SmtpReply readReply(int timeoutMs);
+    SmtpReply readReply(int timeoutMs); // the limit holds for the whole reply, not each read
     SmtpReply exchange(const QByteArray& command);
     void expect(const SmtpReply& reply, int code, const QString& command) const;
     void dropConnection() noexcept;
@@ -133,6 +147,7 @@ class SmtpClient
     QString m_password;
     const SmtpMessage* m_message = nullptr;
     SmtpProgress m_progress;
+    NetIdleCallback m_idle;
 };
 
 } // namespace mv

@@ -1,5 +1,7 @@
 #include "mail/smtp/SmtpError.h"
 
+#include "mail/smtp/PrintableText.h"
+
 namespace mv {
 
 SmtpError::SmtpError(Kind kind, const QString& detail)
@@ -9,7 +11,8 @@ SmtpError::SmtpError(Kind kind, const QString& detail)
 
 SmtpError SmtpError::fromNet(const NetError& error)
 {
-    SmtpError result(Kind::Network, error.detail());
+    const bool cancelled = error.kind() == NetErrorKind::Cancelled;
+    SmtpError result(cancelled ? Kind::Cancelled : Kind::Network, error.detail());
     result.m_netKind = error.kind();
     return result;
 }
@@ -19,7 +22,7 @@ SmtpError SmtpError::fromReply(int code, const QString& command, const QByteArra
     SmtpError result(Kind::Reply, QStringLiteral("%1: %2 %3")
                                       .arg(command)
                                       .arg(code)
-                                      .arg(QString::fromUtf8(serverText.left(200))));
+                                      .arg(printableText(QString::fromUtf8(serverText.left(200)))));
     result.m_replyCode = code;
     return result;
 }

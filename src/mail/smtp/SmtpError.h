@@ -9,19 +9,22 @@
 namespace mv {
 
 // Every failure of the SMTP client is thrown as an SmtpError; DeliveryErrorMessage turns it into
-// the text a user sees. detail() is for logs: it never carries a password or message content.
+// the text a user sees. detail() is for logs: it never carries a password or message content,
+// and what it quotes of a server's reply has its control characters replaced (PrintableText).
 class SmtpError : public std::runtime_error
 {
   public:
     enum class Kind
     {
-        Network,       // the connection failed; netKind() says how
-        Reply,         // the server refused with replyCode()
-        NoStartTls,    // STARTTLS is required but the server does not offer it
-        TooLarge,      // the message is larger than the server's SIZE limit
-        BadAddress,    // an envelope address that cannot be put into a command
-        Protocol,      // the server's answer makes no sense
-        MessageSource, // the message could not be read while sending (a picture file)
+        Network,        // the connection failed; netKind() says how
+        Reply,          // the server refused with replyCode()
+        NoStartTls,     // STARTTLS is required but the server does not offer it
+        TooLarge,       // the message is larger than the server's SIZE limit
+        BadAddress,     // an envelope address that cannot be put into a command
+        Protocol,       // the server's answer makes no sense
+        MessageSource,  // the message could not be read while sending (a picture file)
+        PlainTextLogon, // the password would go unencrypted to a server elsewhere (LogonPolicy)
+        Cancelled,      // the caller stopped the exchange; the connection has been dropped
     };
 
     SmtpError(Kind kind, const QString& detail);

@@ -1,5 +1,6 @@
 #include "mail/smtp/SmtpReply.h"
 
+#include "mail/smtp/PrintableText.h"
 #include "mail/smtp/SmtpError.h"
 
 namespace mv {
@@ -39,9 +40,9 @@ std::optional<SmtpReply> takeSmtpReply(QByteArray& buffer)
             line.chop(1);
         start = end + 1;
         if (!isReplyLine(line))
-            throw SmtpError(
-                SmtpError::Kind::Protocol,
-                QStringLiteral("not a reply line: %1").arg(QString::fromUtf8(line.left(80))));
+            throw SmtpError(SmtpError::Kind::Protocol,
+                            QStringLiteral("not a reply line: %1")
+                                .arg(printableText(QString::fromUtf8(line.left(80)))));
         const int code = line.left(3).toInt();
         if (reply.code != 0 && code != reply.code)
             throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("reply codes differ"));

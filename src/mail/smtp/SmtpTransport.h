@@ -1,25 +1,35 @@
 #pragma once
 
 #include "mail/smtp/SmtpClient.h"
+#include "mail/smtp/WipeSecret.h"
 
 #include <QString>
 
 namespace mv {
 
-// Settings of the transport that are not part of the mail account: time limits and the CA file
-// of a private server. Defaults as a user would expect them.
+// Settings of the transport that are not part of the mail account: time limits, the CA file of a
+// private server, whether a password may go unencrypted. The caller fills them, usually from the
+// store's "Delivery" settings (transportOptionsFrom); the defaults are those of an empty store.
 struct TransportOptions
 {
     int connectTimeoutMs = 30000;
     int replyTimeoutMs = 60000;
     QString extraCaFile;
     QString ehloDomain; // the name given in EHLO; empty: the machine's name or address
+    bool allowPlainTextLogon = false;
+    bool trustLoopback = true; // see SmtpClientOptions
 };
 
 // The configured SMTP client of a composer: server, logon and security mode are set anew by
-// ConfigureTransport before every send; the client itself lives as long as the transport.
+// ConfigureTransport before every send; the client itself lives as long as the transport. The
+// password is a copy of its own, wiped after every delivery and when the transport goes.
 struct SmtpTransport
 {
+    SmtpTransport() = default;
+    SmtpTransport(const SmtpTransport&) = delete;
+    SmtpTransport& operator=(const SmtpTransport&) = delete;
+    ~SmtpTransport() { wipeSecret(password); }
+
     QString host;
     int port = 25;
     QString userName; // empty: no logon

@@ -3,6 +3,7 @@
 #include "platform/net/ResolveHost.h"
 #include "platform/net/TlsSession.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -98,9 +99,13 @@ void NetConnection::startTls(const QString& serverName, const TlsOptions& option
 
 qint64 NetConnection::readSome(char* data, qint64 maxSize, int timeoutMs)
 {
+    return readSome(data, maxSize, deadlineIn(timeoutMs));
+}
+
+qint64 NetConnection::readSome(char* data, qint64 maxSize, QDeadlineTimer deadline)
+{
     if (!isOpen())
         throw NetError(NetErrorKind::Closed, QStringLiteral("read: not connected"));
-    const QDeadlineTimer deadline = deadlineIn(timeoutMs);
     for (;;) {
         if (m_tls) {
             size_t done = 0;
@@ -144,6 +149,9 @@ void NetConnection::writeAll(const char* data, qint64 size, int timeoutMs)
         if (size > 0 && written == 0)
             waitFor(waitEvents ? waitEvents : POLLOUT, deadlineIn(timeoutMs), "write");
     }
+    // Nothing may wait in the TLS layer's buffer once the caller goes on to read a reply.
+    for (TlsSession::Io io; m_tls && (io = m_tls->flush()) != TlsSession::Io::Done;)
+        waitFor(pollEvents(io), deadlineIn(timeoutMs), "write");
 }
 
 void NetConnection::close(bool polite) noexcept
@@ -159,6 +167,25 @@ void NetConnection::close(bool polite) noexcept
 QString NetConnection::tlsVersion() const
 {
     return m_tls ? m_tls->protocolVersion() : QString();
+}
+
+bool NetConnection::peerIsLoopback() const
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (m_fd < 0 || getpeername(m_fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+        return false;
+    if (peer.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (peer.ss_family == AF_INET6) {
+        const in6_addr& address = reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&address))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&address) && address.s6_addr[12] == 127;
+    }
+    return false;
 }
 
 QString NetConnection::localAddressLiteral() const

@@ -16,7 +16,8 @@ class TlsSession;
 
 // One TCP connection, optionally secured with TLS, on a non-blocking socket. Every wait has a
 // time limit in milliseconds (a negative limit waits for ever); while waiting, the idle callback
-// runs now and then. Every failure is thrown as NetError.
+// runs now and then and may stop the wait (NetError Cancelled). Every failure is thrown as
+// NetError. Nothing here raises SIGPIPE: a peer that went away is an error.
 class NetConnection
 {
   public:
@@ -36,8 +37,10 @@ class NetConnection
     // TLS handshake on the open connection; the certificate must be valid for serverName.
     void startTls(const QString& serverName, const TlsOptions& options, int timeoutMs);
 
-    // Reads what has arrived, at least one byte; returns 0 when the peer has closed.
+    // Reads what has arrived, at least one byte; returns 0 when the peer has closed. The deadline
+    // form lets a caller hold several reads to one time limit (a whole reply).
     qint64 readSome(char* data, qint64 maxSize, int timeoutMs);
+    qint64 readSome(char* data, qint64 maxSize, QDeadlineTimer deadline);
 
     // Writes everything; the time limit applies to each wait for the peer to accept more.
     void writeAll(const char* data, qint64 size, int timeoutMs);
@@ -48,6 +51,9 @@ class NetConnection
     bool isOpen() const { return m_fd >= 0; }
     bool isEncrypted() const { return m_tls != nullptr; }
     QString tlsVersion() const;
+    // True when the peer's address is a loopback address (127.0.0.0/8, ::1, or 127.x mapped into
+    // IPv6): what is sent never leaves this machine.
+    bool peerIsLoopback() const;
 
     // The local end as an RFC 5321 address literal ("[192.0.2.1]", "[IPv6:2001:db8::1]"),
     // for EHLO when the machine has no fully qualified name.

@@ -17,6 +17,7 @@ enum class NetErrorKind
     Io,                  // any other socket or resolver error
     Tls,                 // TLS could not be set up or the handshake failed
     CertificateRejected, // the server's certificate failed verification or the host-name check
+    Cancelled,           // the caller stopped the wait (NetIdleCallback returned false)
 };
 
 // Every failure of the network layer is thrown as a NetError. detail() is for logs: it carries

@@ -3,53 +3,114 @@
 #include "platform/net/NetError.h"
 #include "platform/net/ResolveHost.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <csignal>
-#include <ctime>
-#include <pthread.h>
+#include <cerrno>
+#include <cstdint>
+#include <sys/socket.h>
 
 namespace mv {
 
 namespace {
 
-// OpenSSL writes to the socket with write(), which raises SIGPIPE when the peer has gone. Block
-// the signal on this thread for the duration of a call and swallow one raised meanwhile, so that
-// a dropped connection becomes an error instead of ending the program (no process-wide handler).
-class SigpipeBlocker
-{
-  public:
-    SigpipeBlocker()
-    {
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
-    }
-    ~SigpipeBlocker()
-    {
-        sigset_t pending;
-        sigpending(&pending);
-        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec now{0, 0};
-            sigtimedwait(&m_pipe, nullptr, &now);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
-    }
-    SigpipeBlocker(const SigpipeBlocker&) = delete;
-    SigpipeBlocker& operator=(const SigpipeBlocker&) = delete;
+// Records wait here until this much is together (or the caller flushes), then go out in one send.
+constexpr int WriteBufferSize = 128 * 1024;
 
-  private:
-    sigset_t m_pipe;
-    sigset_t m_old;
-    bool m_wasPending = false;
-};
+// OpenSSL's own socket BIO writes with write(), which raises SIGPIPE when the peer has gone and
+// would end the program. This one sends with MSG_NOSIGNAL, so a dropped connection is an EPIPE
+// error like any other, without a process-wide handler or a change of the signal mask per write.
+// The descriptor is the BIO's data; it stays open when the BIO is freed (NetConnection owns it).
+bool isRetryable(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+int socketOf(BIO* bio)
+{
+    return int(reinterpret_cast<intptr_t>(BIO_get_data(bio)));
+}
+
+int socketWrite(BIO* bio, const char* data, int size)
+{
+    BIO_clear_retry_flags(bio);
+    const ssize_t sent = ::send(socketOf(bio), data, size_t(size), MSG_NOSIGNAL);
+    if (sent < 0 && isRetryable(errno))
+        BIO_set_retry_write(bio);
+    return int(sent);
+}
+
+int socketRead(BIO* bio, char* data, int size)
+{
+    BIO_clear_retry_flags(bio);
+    const ssize_t got = ::recv(socketOf(bio), data, size_t(size), 0);
+    if (got == 0)
+        BIO_set_flags(bio, BIO_FLAGS_IN_EOF); // asked for by BIO_eof() below
+    else if (got < 0 && isRetryable(errno))
+        BIO_set_retry_read(bio);
+    return int(got);
+}
+
+long socketControl(BIO* bio, int command, long, void* argument)
+{
+    switch (command) {
+    case BIO_CTRL_FLUSH: // nothing is buffered here
+        return 1;
+    case BIO_CTRL_EOF:
+        return BIO_test_flags(bio, BIO_FLAGS_IN_EOF) != 0;
+    case BIO_C_GET_FD:
+        if (argument)
+            *static_cast<int*>(argument) = socketOf(bio);
+        return socketOf(bio);
+    default:
+        return 0;
+    }
+}
+
+int socketCreate(BIO* bio)
+{
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+const BIO_METHOD* noSignalSocketMethod()
+{
+    static BIO_METHOD* const method = [] {
+        BIO_METHOD* created =
+            BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR,
+                         "socket without SIGPIPE");
+        if (created) {
+            BIO_meth_set_write(created, socketWrite);
+            BIO_meth_set_read(created, socketRead);
+            BIO_meth_set_ctrl(created, socketControl);
+            BIO_meth_set_create(created, socketCreate);
+        }
+        return created;
+    }();
+    return method;
+}
+
+// The system's CAs. Where the system keeps them in a folder by subject hash (Debian's
+// /etc/ssl/certs, kept by update-ca-certificates), a chain's CA is read from there when the
+// handshake needs it, instead of parsing all of the bundle file's 140-odd certificates for every
+// connection (about 20 ms). SSL_CERT_FILE and SSL_CERT_DIR are honoured as OpenSSL's default
+// paths honour them. A missing system store is no error of its own here: verification then
+// fails with its own reason.
+void loadSystemTrust(SSL_CTX* context)
+{
+    const bool fileAsked = qEnvironmentVariableIsSet(X509_get_default_cert_file_env());
+    const QByteArray folder = qEnvironmentVariableIsSet(X509_get_default_cert_dir_env())
+                                  ? qgetenv(X509_get_default_cert_dir_env())
+                                  : QByteArray(X509_get_default_cert_dir());
+    if (fileAsked || !QFileInfo(QFile::decodeName(folder)).isDir())
+        SSL_CTX_set_default_verify_file(context);
+    SSL_CTX_set_default_verify_dir(context);
+}
 
 QString takeOpenSslErrors()
 {
@@ -93,9 +154,7 @@ struct TlsSession::Private
         SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
         SSL_CTX_set_mode(context,
                          SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-        // The default paths honour SSL_CERT_FILE and SSL_CERT_DIR; a missing system store is
-        // no error of its own here: verification then fails with its own reason.
-        SSL_CTX_set_default_verify_paths(context);
+        loadSystemTrust(context);
         ERR_clear_error();
         if (!options.extraCaFile.isEmpty()) {
             const QByteArray file = options.extraCaFile.toLocal8Bit();
@@ -108,8 +167,20 @@ struct TlsSession::Private
     void createSession(int fd, const QString& serverName)
     {
         ssl = SSL_new(context);
-        if (!ssl || SSL_set_fd(ssl, fd) != 1)
+        BIO* socket = ssl && noSignalSocketMethod() ? BIO_new(noSignalSocketMethod()) : nullptr;
+        BIO* buffer = socket ? BIO_new(BIO_f_buffer()) : nullptr;
+        if (!buffer || BIO_set_write_buffer_size(buffer, WriteBufferSize) != 1) {
+            BIO_free(buffer);
+            BIO_free(socket);
             throw tlsFailure(QStringLiteral("cannot create TLS session"));
+        }
+        BIO_set_data(socket, reinterpret_cast<void*>(intptr_t(fd)));
+        // Records are written through a buffer, so that a large text goes out in a few large
+        // sends rather than one per 16 KB record; reads come straight from the socket. The
+        // session owns both BIOs from here (the socket one twice: as reader and in the chain).
+        BIO_push(buffer, socket);
+        BIO_up_ref(socket);
+        SSL_set_bio(ssl, socket, buffer);
         QByteArray name = serverName.toLatin1();
         if (name.startsWith('[') && name.endsWith(']'))
             name = name.mid(1, name.size() - 2);
@@ -179,7 +250,6 @@ TlsSession::~TlsSession() = default;
 
 TlsSession::Io TlsSession::handshake()
 {
-    SigpipeBlocker blocker;
     ERR_clear_error();
     errno = 0;
     const Io io = d->outcome(SSL_do_handshake(d->ssl), "TLS handshake");
@@ -198,7 +268,6 @@ TlsSession::Io TlsSession::read(char* data, size_t size, size_t& done)
 
 TlsSession::Io TlsSession::write(const char* data, size_t size, size_t& done)
 {
-    SigpipeBlocker blocker;
     ERR_clear_error();
     errno = 0;
     done = 0;
@@ -208,12 +277,27 @@ TlsSession::Io TlsSession::write(const char* data, size_t size, size_t& done)
     return io;
 }
 
+TlsSession::Io TlsSession::flush()
+{
+    ERR_clear_error();
+    errno = 0;
+    BIO* buffer = SSL_get_wbio(d->ssl);
+    if (BIO_flush(buffer) > 0)
+        return Io::Done;
+    if (BIO_should_retry(buffer))
+        return Io::WantWrite;
+    d->failed = true;
+    if (errno != 0)
+        throw netErrorFromErrno(errno, QStringLiteral("TLS write"));
+    throw tlsFailure(QStringLiteral("TLS write"));
+}
+
 void TlsSession::shutdown() noexcept
 {
     if (d->failed)
         return;
-    SigpipeBlocker blocker;
     SSL_shutdown(d->ssl);
+    BIO_flush(SSL_get_wbio(d->ssl));
     ERR_clear_error();
 }
 

@@ -33,7 +33,10 @@ class TlsSession
 
     Io handshake();
     Io read(char* data, size_t size, size_t& done);
+    // What write() has taken may wait in a buffer of up to 128 KB: flush() sends it (Done, or
+    // WantWrite to be called again when the socket takes more).
     Io write(const char* data, size_t size, size_t& done);
+    Io flush();
     // Sends close_notify without waiting for the answer; errors are ignored.
     void shutdown() noexcept;
 

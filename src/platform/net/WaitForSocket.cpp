@@ -24,10 +24,11 @@ bool waitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleC
             return true;
         if (rc < 0 && errno != EINTR)
             throw netErrorFromErrno(errno, QStringLiteral("poll"));
+        // Asked after an interrupted wait too: Ctrl-C must not wait for the next slice.
+        if (idle && !idle())
+            throw NetError(NetErrorKind::Cancelled, QStringLiteral("cancelled"));
         if (deadline.hasExpired())
             return false;
-        if (rc == 0 && idle)
-            idle();
     }
 }
 

@@ -60,6 +60,15 @@ class TestAddressField : public QObject
             << u"'Ann Lee' <ann@x.org>"_qs << u"Ann Lee"_qs << u"ann@x.org"_qs;
         QTest::newRow("non-ASCII name")
             << u"Zoë Ångström <z@x.org>"_qs << u"Zoë Ångström"_qs << u"z@x.org"_qs;
+        QTest::newRow("angle brackets inside a quoted name")
+            << u"\"Ann <ann@example.net>\" <bob@example.org>"_qs << u"Ann <ann@example.net>"_qs
+            << u"bob@example.org"_qs;
+        QTest::newRow("single-quoted name with angle brackets")
+            << u"'<ann@example.net>' <bob@example.org>"_qs << u"<ann@example.net>"_qs
+            << u"bob@example.org"_qs;
+        QTest::newRow("two addresses: the final one counts")
+            << u"Ann <ann@example.net> <bob@example.org>"_qs << u"Ann <ann@example.net>"_qs
+            << u"bob@example.org"_qs;
     }
     void parse()
     {

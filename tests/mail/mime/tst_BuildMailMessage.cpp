@@ -50,26 +50,6 @@ QString sha256(const QByteArray& data)
 
 } // namespace
 
-// What the message says about one picture part.
-struct Picture
-{
-    QString fileName;
-    QString contentId;
-    QByteArray mimeType;
-
-    bool operator==(const Picture&) const = default;
-};
-
-Q_DECLARE_METATYPE(QList<Picture>)
-
-char* toString(const Picture& p)
-{
-    return qstrdup(QStringLiteral("%1 <%2> %3")
-                       .arg(p.fileName, p.contentId, QString::fromLatin1(p.mimeType))
-                       .toUtf8()
-                       .constData());
-}
-
 class TestBuildMailMessage : public QObject
 {
     Q_OBJECT
@@ -87,6 +67,13 @@ class TestBuildMailMessage : public QObject
         return path;
     }
 
+    // A part for the file, under its own name, as the message pipeline makes it.
+    static mv::MessagePicture picture(const QString& path)
+    {
+        const QString name = mv::fileNamePart(path);
+        return {path, name, mv::contentIdForName(name)};
+    }
+
     MailMessageInput input(const QByteArray& body = "<p>Hi</p>\r\n")
     {
         MailMessageInput in;
@@ -95,7 +82,6 @@ class TestBuildMailMessage : public QObject
         in.to = QStringLiteral("bob@example.org");
         in.subject = QStringLiteral("Holiday");
         in.bodyFile = work() + QStringLiteral("/message.htm");
-        in.workingFolder = work();
         writeFile(in.bodyFile, body);
         in.date = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::OffsetFromUTC, 3600);
         in.boundary = "=_test";
@@ -145,7 +131,7 @@ class TestBuildMailMessage : public QObject
         MailMessageInput in = input();
         in.to = to;
         in.cc = cc;
-        in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
+        in.pictures = {picture(place(u"photo.jpg"_qs, u"a.jpg"_qs))};
         const MailBuildResult result = buildMailMessage(in);
         QCOMPARE(result.status, MailBuildStatus::InvalidAddress);
         QCOMPARE(result.errorText, message);
@@ -177,7 +163,7 @@ class TestBuildMailMessage : public QObject
         MailMessageInput in = input();
         in.to = to;
         in.cc = cc;
-        in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
+        in.pictures = {picture(place(u"photo.jpg"_qs, u"a.jpg"_qs))};
         const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         QCOMPARE(result.message.envelopeSender(), u"ann@example.org"_qs);
@@ -190,10 +176,9 @@ class TestBuildMailMessage : public QObject
     void exactMultipartMessage()
     {
         MailMessageInput in = input("<p>Hi</p>\n.dot\n");
-        place(u"photo.jpg"_qs, u"preview.jpg"_qs);
-        place(u"frame.gif"_qs, u"images/frame.gif"_qs);
-        in.templateFiles = {"preview.jpg", "images\\frame.gif", "notes.txt"};
-        in.photoFiles = {place(u"photo.jpg"_qs, u"photo.jpg"_qs)};
+        const QString frame = place(u"frame.gif"_qs, u"images/frame.gif"_qs);
+        in.pictures = {{frame, u"frame.gif"_qs, u"images/frame.gif"_qs},
+                       picture(place(u"photo.jpg"_qs, u"photo.jpg"_qs))};
         const MailBuildResult result = buildMailMessage(in);
         QVERIFY2(result.ok(), qPrintable(result.errorText));
 
@@ -250,7 +235,6 @@ class TestBuildMailMessage : public QObject
     {
         MailMessageInput in = input("..\r\ncaf\xc3\xa9 = ok\r\n");
         in.fromName.clear();
-        in.photoFiles = {work() + u"/shot.png"_qs};
         const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         QVERIFY(!result.message.isMultipart());
@@ -271,64 +255,36 @@ class TestBuildMailMessage : public QObject
             result.message.toByteArray(MessageWriteMode::DotStuffed).contains("\r\n\r\n...\r\n"));
     }
 
-    void pictureSelection_data()
+    // The Content-Type follows the content, whatever the name says.
+    void partTypes_data()
     {
-        QTest::addColumn<QStringList>("templateFiles");
-        QTest::addColumn<QStringList>("photos");
-        QTest::addColumn<QList<Picture>>("expected");
-        QTest::newRow("preview of the package in any case is left out")
-            << QStringList{"PREVIEW.JPG", "Preview.jpg", "back.jpg"} << QStringList()
-            << QList<Picture>{{"back.jpg", "back.jpg", "image/jpeg"}};
-        QTest::newRow("preview in a subfolder is a picture of the design")
-            << QStringList{"img\\preview.jpg"} << QStringList()
-            << QList<Picture>{{"preview.jpg", "img/preview.jpg", "image/jpeg"}};
-        QTest::newRow("only GIF and JPEG extensions")
-            << QStringList{"a.png", "b.JPE", "c.jpeg", "main.xml"} << QStringList{"d.png", "e.GIF"}
-            << QList<Picture>{{"b.JPE", "b.JPE", "image/jpeg"},
-                              {"c.jpeg", "c.jpeg", "image/jpeg"},
-                              {"e.GIF", "e.GIF", "image/gif"}};
-        QTest::newRow("template pictures first, then photos")
-            << QStringList{"t.gif"} << QStringList{"p1.jpg", "p2.jpg"}
-            << QList<Picture>{{"t.gif", "t.gif", "image/gif"},
-                              {"p1.jpg", "p1.jpg", "image/jpeg"},
-                              {"p2.jpg", "p2.jpg", "image/jpeg"}};
-        QTest::newRow("type follows the content, not the name")
-            << QStringList() << QStringList{"really-a-gif.jpg"}
-            << QList<Picture>{{"really-a-gif.jpg", "really-a-gif.jpg", "image/gif"}};
-        QTest::newRow("entries outside the working folder are left out")
-            << QStringList{"..\\outside.jpg", "/abs.jpg", "a\\..\\..\\outside.jpg", "ok.jpg"}
-            << QStringList() << QList<Picture>{{"ok.jpg", "ok.jpg", "image/jpeg"}};
-        QTest::newRow("same name in two folders: same identifier twice")
-            << QStringList() << QStringList{"x/same.jpg", "y/same.jpg"}
-            << QList<Picture>{{"same.jpg", "same.jpg", "image/jpeg"},
-                              {"same.jpg", "same.jpg", "image/jpeg"}};
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("JPEG") << "photo.jpg"
+                              << "a.jpg" << QByteArray("image/jpeg");
+        QTest::newRow("GIF named like a JPEG") << "frame.gif"
+                                               << "really-a-gif.jpg" << QByteArray("image/gif");
+        QTest::newRow("PNG") << ""
+                             << "shot.png" << QByteArray("image/png");
     }
-    void pictureSelection()
+    void partTypes()
     {
-        QFETCH(QStringList, templateFiles);
-        QFETCH(QStringList, photos);
-        QFETCH(QList<Picture>, expected);
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, type);
+        const QString path = work() + u'/' + name;
+        if (fixture.isEmpty())
+            QVERIFY(writeFile(path, "\x89PNG\r\n\x1A\n..."));
+        else
+            place(fixture, name);
         MailMessageInput in = input();
-        for (const QString& entry : templateFiles) {
-            const QString fixture =
-                entry.toUpper().endsWith(u".GIF") ? u"frame.gif"_qs : u"photo.jpg"_qs;
-            if (!entry.startsWith(QLatin1Char('/')) && !entry.contains(u".."))
-                place(fixture, QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/')));
-        }
-        // Without the check these entries would reach this file.
-        writeFile(m_dir.path() + u"/outside.jpg"_qs, "\xff\xd8\xff secret");
-        QDir().mkpath(work() + u"/a"_qs);
-        in.templateFiles = templateFiles;
-        for (const QString& photo : photos) {
-            const bool gif = photo.toUpper().endsWith(u".GIF") || photo.startsWith(u"really");
-            in.photoFiles << place(gif ? u"frame.gif"_qs : u"photo.jpg"_qs, u"photos/"_qs + photo);
-        }
+        in.pictures = {picture(path)};
         const MailBuildResult result = buildMailMessage(in);
         QVERIFY2(result.ok(), qPrintable(result.errorText));
-        QList<Picture> actual;
-        for (const mv::ImagePart& part : result.message.imageParts())
-            actual.append({part.fileName, part.contentId, part.mimeType});
-        QCOMPARE(actual, expected);
+        QCOMPARE(result.message.imageParts().size(), 1);
+        QCOMPARE(result.message.imageParts()[0].mimeType, type);
+        QCOMPARE(result.message.imageParts()[0].fileName, name);
     }
 
     // Python's email package reads the message back: names, subject and file names decode to
@@ -352,8 +308,9 @@ class TestBuildMailMessage : public QObject
         in.to = u"\"Lee, Ann\" <ann@x.org>, Jürgen Groß <jg@y.de>, plain@z.org"_qs;
         in.cc = u"'Carl' <carl@z.org>"_qs;
         in.subject = u"Grüße aus Zürich — 写真 "_qs.repeated(3);
-        in.templateFiles = {u"images\\frame.gif"_qs};
-        in.photoFiles = photos;
+        in.pictures = {{work() + u"/images/frame.gif"_qs, u"frame.gif"_qs, u"images/frame.gif"_qs}};
+        for (const QString& photo : photos)
+            in.pictures << picture(photo);
         in.boundary.clear();
         in.messageId.clear();
         const MailBuildResult result = buildMailMessage(in);
@@ -420,7 +377,7 @@ class TestBuildMailMessage : public QObject
         QFETCH(int, photos);
         MailMessageInput in = input(body);
         for (int i = 0; i < photos; ++i)
-            in.photoFiles << place(u"photo.jpg"_qs, u"p%1.jpg"_qs.arg(i));
+            in.pictures << picture(place(u"photo.jpg"_qs, u"p%1.jpg"_qs.arg(i)));
         MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         for (const QString& mailer : {u"Vistrel"_qs, u"Mailvane 1.0 — test"_qs}) {
@@ -448,7 +405,7 @@ class TestBuildMailMessage : public QObject
         big.prepend("\xff\xd8\xff");
         QVERIFY(writeFile(work() + u"/big.jpg"_qs, big));
         MailMessageInput in = input();
-        in.photoFiles = {work() + u"/big.jpg"_qs};
+        in.pictures = {picture(work() + u"/big.jpg"_qs)};
         const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
 
@@ -478,7 +435,7 @@ class TestBuildMailMessage : public QObject
     void sinkCanStopTheWriter()
     {
         MailMessageInput in = input();
-        in.photoFiles = {place(u"photo.jpg"_qs, u"a.jpg"_qs)};
+        in.pictures = {picture(place(u"photo.jpg"_qs, u"a.jpg"_qs))};
         const MailBuildResult result = buildMailMessage(in);
         int calls = 0;
         QString error = u"stale"_qs;
@@ -504,7 +461,7 @@ class TestBuildMailMessage : public QObject
         QFETCH(bool, remove);
         MailMessageInput in = input();
         const QString photo = place(u"photo.jpg"_qs, u"a.jpg"_qs);
-        in.photoFiles = {photo};
+        in.pictures = {picture(photo)};
         const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         if (remove) {
@@ -536,7 +493,7 @@ class TestBuildMailMessage : public QObject
         if (missingBody)
             in.bodyFile = missing;
         else
-            in.photoFiles = {missing};
+            in.pictures = {picture(missing)};
         const MailBuildResult result = buildMailMessage(in);
         QCOMPARE(result.status, MailBuildStatus::UnreadableFile);
         QVERIFY2(result.errorText.contains(missing), qPrintable(result.errorText));
@@ -549,7 +506,7 @@ class TestBuildMailMessage : public QObject
         in.subject = u"Hi\r\nBcc: victim@x.org"_qs;
         in.fromName = u"Ann\nX-Evil: 1"_qs;
         in.fromAddress = u"ann@example.org\r\nRCPT TO:<victim@x.org>"_qs;
-        in.photoFiles = {place(u"photo.jpg"_qs, u"a\r\nX-Evil: 1.jpg"_qs)};
+        in.pictures = {picture(place(u"photo.jpg"_qs, u"a\r\nX-Evil: 1.jpg"_qs))};
         const MailBuildResult result = buildMailMessage(in);
         QVERIFY(result.ok());
         QVERIFY(!result.message.envelopeSender().contains(QLatin1Char('\n')));

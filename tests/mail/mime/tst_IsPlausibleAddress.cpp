@@ -21,6 +21,12 @@ class TestIsPlausibleAddress : public QObject
         QTest::newRow("blank without brackets") << "ann lee@example.org" << false;
         QTest::newRow("text after brackets not examined") << "<a@b> x y" << true;
         QTest::newRow("empty brackets") << "Ann <>" << true;
+        QTest::newRow("brackets inside a quoted name are part of the name")
+            << "\"Ann <ann @example.net>\" <bob@example.org>" << true;
+        QTest::newRow("the final brackets hold the address")
+            << "\"Ann <ann@example.net>\" <bob @example.org>" << false;
+        QTest::newRow("quoted name with a lone bracket") << "\"a > b\" <bob@example.org>" << true;
+        QTest::newRow("last bracket never closed") << "Ann <a@b> <c@d" << false;
     }
     void check()
     {

@@ -5,10 +5,12 @@
 #include <QStringList>
 
 // Notes what delivery tells its observer, and sets the cancel flag when a given progress text
-// is shown (as a user clicking Cancel while that text is on screen).
+// is shown (as a user clicking Cancel while that text is on screen), or, with DuringUpload, once
+// the first part of the message has gone.
 class RecordingObserver : public mv::DeliveryObserver
 {
   public:
+    static inline const QString DuringUpload = QStringLiteral("(during the upload)");
     QString cancelAtText;
     QStringList events; // "text: ..." and "error: ..." in order
     qint64 workTotal = -1;
@@ -28,6 +30,8 @@ class RecordingObserver : public mv::DeliveryObserver
     {
         lastWork = sent;
         ++workCalls;
+        if (cancelAtText == DuringUpload)
+            m_cancel = true;
     }
     bool cancelRequested() override { return m_cancel; }
     void showError(const QString& message) override

@@ -4,6 +4,7 @@ Usage: scripted_smtp_server.py --script FILE --log FILE [--cert PEM --key PEM]
 
 Prints "PORT <n>", accepts one connection and works through the script, one entry a line:
   S: text     sends the text and CR LF
+  DRIP: text  sends the text and CR LF one byte every 100 ms, and stops when the client has gone
   C: text     reads one line from the client (the text is what the test expects)
   TLS         makes the TLS handshake as the server ("TLS failed" names the expected failure)
   CLOSE       closes the connection at once
@@ -11,12 +12,13 @@ Prints "PORT <n>", accepts one connection and works through the script, one entr
 When the script is done, every further line is answered with "500 unexpected" until the client
 closes. The log gets one entry per event in the script's own form: "S: ..." for what was sent,
 "C: ..." for every line read (with " [no CRLF]" when it did not end in CR LF), "TLS" or
-"TLS failed", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a line was expected but none came. A test
-compares the log with the script to check the whole conversation.
+"TLS failed", "DRIP: ...", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a line was expected but
+none came. A test compares the log with the script to check the whole conversation.
 """
 import argparse
 import socket
 import ssl
+import time
 
 TIMEOUT_SECONDS = 20
 
@@ -34,6 +36,16 @@ class Peer:
     def send(self, text):
         self.socket.sendall(text.encode("utf-8") + b"\r\n")
         self.note("S: " + text)
+
+    def drip(self, text):
+        self.note("DRIP: " + text)
+        try:
+            for byte in text.encode("utf-8") + b"\r\n":
+                self.socket.sendall(bytes([byte]))
+                time.sleep(0.1)
+        except OSError:
+            return False
+        return True
 
     def read_line(self):
         while b"\n" not in self.buffer:
@@ -94,6 +106,9 @@ def play(peer, script, context):
     for entry in script:
         if entry.startswith("S: "):
             peer.send(entry[3:])
+        elif entry.startswith("DRIP: "):
+            if not peer.drip(entry[6:]):
+                return
         elif entry.startswith("C: "):
             if not peer.expect_line():
                 return

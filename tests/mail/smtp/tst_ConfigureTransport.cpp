@@ -1,10 +1,15 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/MailSettingsComplete.h"
+#include "mail/smtp/WipeSecret.h"
 
 #include <QTest>
 
+#include <limits>
+
 using mv::MailSettings;
 using mv::SmtpSecurity;
+
+Q_DECLARE_METATYPE(mv::DeliverySettings)
 
 class TestConfigureTransport : public QObject
 {
@@ -124,26 +129,49 @@ class TestConfigureTransport : public QObject
         QCOMPARE(transport.security, security);
     }
 
-    void optionsReachTheClient()
+    // The caller's delivery settings, not the store, set the client's limits.
+    void deliverySettingsReachTheClient_data()
     {
+        QTest::addColumn<mv::DeliverySettings>("delivery");
+        QTest::addColumn<int>("connectMs");
+        QTest::addColumn<int>("replyMs");
+        QTest::newRow("defaults of an empty store") << mv::DeliverySettings() << 30000 << 60000;
+        QTest::newRow("stored") << mv::DeliverySettings{5, 120, "/etc/private-ca.pem", true} << 5000
+                                << 120000;
+        QTest::newRow("beyond what a wait can take")
+            << mv::DeliverySettings{std::numeric_limits<int>::max(), 1, {}, false}
+            << std::numeric_limits<int>::max() / 1000 * 1000 << 1000;
+    }
+    void deliverySettingsReachTheClient()
+    {
+        QFETCH(mv::DeliverySettings, delivery);
+        QFETCH(int, connectMs);
+        QFETCH(int, replyMs);
         mv::SmtpTransport transport;
-        transport.options = {1234, 5678, QStringLiteral("/etc/private-ca.pem"),
-                             QStringLiteral("client.test")};
+        transport.options = mv::transportOptionsFrom(delivery);
+        transport.options.ehloDomain = QStringLiteral("client.test");
         mv::configureTransport(transport, MailSettings());
         const mv::SmtpClientOptions& options = transport.client.options();
-        QCOMPARE(options.connectTimeoutMs, 1234);
-        QCOMPARE(options.replyTimeoutMs, 5678);
-        QCOMPARE(options.tls.extraCaFile, QStringLiteral("/etc/private-ca.pem"));
+        QCOMPARE(options.connectTimeoutMs, connectMs);
+        QCOMPARE(options.replyTimeoutMs, replyMs);
+        QCOMPARE(options.tls.extraCaFile, delivery.ExtraCAFile);
+        QCOMPARE(options.allowPlainTextLogon, delivery.AllowPlainTextLogon);
         QCOMPARE(options.ehloDomain, QStringLiteral("client.test"));
+        QCOMPARE(transport.mailer, QStringLiteral("Vistrel"));
     }
 
-    void defaults()
+    // The transport's password is a buffer of its own: wiping it leaves the settings alone.
+    void passwordIsTheTransportsOwn()
     {
-        const mv::TransportOptions options;
-        QCOMPARE(options.connectTimeoutMs, 30000);
-        QCOMPARE(options.replyTimeoutMs, 60000);
-        QVERIFY(options.extraCaFile.isEmpty());
-        QCOMPARE(mv::SmtpTransport().mailer, QStringLiteral("Vistrel"));
+        MailSettings settings;
+        settings.Password = QStringLiteral("secret");
+        mv::SmtpTransport transport;
+        mv::configureTransport(transport, settings);
+        QCOMPARE(transport.password, settings.Password);
+        QVERIFY(transport.password.constData() != settings.Password.constData());
+        mv::wipeSecret(transport.password);
+        QVERIFY(transport.password.isEmpty());
+        QCOMPARE(settings.Password, QStringLiteral("secret"));
     }
 };
 

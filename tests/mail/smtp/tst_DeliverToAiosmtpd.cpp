@@ -22,6 +22,12 @@ using testsupport::fileSha256;
 
 namespace {
 
+mv::MessagePicture part(const QString& path)
+{
+    const QString name = mv::fileNamePart(path);
+    return {path, name, mv::contentIdForName(name)};
+}
+
 const QString Server = QStringLiteral(TEST_SOURCE_DIR "/aiosmtpd_server.py");
 const QString Reader = QStringLiteral(TEST_SOURCE_DIR "/read_received.py");
 const QString DotLine = QStringLiteral(".starts with a dot");
@@ -140,8 +146,7 @@ class TestDeliverToAiosmtpd : public QObject
         input.cc = QStringLiteral("dave@example.org");
         input.subject = QStringLiteral("Photos from the trip \u2014 \u00e9t\u00e9");
         input.bodyFile = m_body;
-        input.workingFolder = m_folder.path();
-        input.photoFiles = QStringList{m_bigPhoto, m_smallPhoto};
+        input.pictures = {part(m_bigPhoto), part(m_smallPhoto)};
         mv::MailBuildResult built = mv::buildMailMessage(input);
         QVERIFY2(built.ok(), qPrintable(built.errorText));
 
@@ -222,8 +227,7 @@ class TestDeliverToAiosmtpd : public QObject
             input.to = QStringLiteral("bob@example.net");
             input.subject = subject;
             input.bodyFile = m_body;
-            input.workingFolder = m_folder.path();
-            input.photoFiles = QStringList{m_smallPhoto};
+            input.pictures = {part(m_smallPhoto)};
             mv::MailBuildResult built = mv::buildMailMessage(input);
             QVERIFY2(built.ok(), qPrintable(built.errorText));
             QVERIFY(mv::configureTransport(transport, settings));

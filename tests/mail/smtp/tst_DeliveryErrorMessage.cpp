@@ -61,6 +61,10 @@ class TestDeliveryErrorMessage : public QObject
                "certificate has expired.";
         QTest::newRow("wrong logon")
             << Authenticate << refusal(535) << "Invalid username or password.";
+        QTest::newRow("password would go unencrypted")
+            << Authenticate << SmtpError(SmtpError::Kind::PlainTextLogon, QStringLiteral("x"))
+            << "The password would be sent unencrypted, so the logon was not attempted. Choose "
+               "TLS in the mail settings.";
         QTest::newRow("other AUTH reply")
             << Authenticate << refusal(534) << "Could not authenticate.534";
         QTest::newRow("STARTTLS refused")

@@ -151,13 +151,16 @@ class TestSmtpConversations : public QObject
         QTest::addColumn<QStringList>("script"); // also the expected log: the whole conversation
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<bool>("sent");
+        // "": as configured; "remote": the server counts as being elsewhere although it listens
+        // on the loopback interface; "remote, allowed": and Delivery.AllowPlainTextLogon is on.
+        QTest::addColumn<QString>("logonPolicy");
 
         const QString ann = QStringLiteral("ann@example.org");
         const QStringList allTexts{Connecting, Authenticating, Sending, Disconnecting};
         auto row = [&](const char* name, int secureType, const QString& certificate,
                        const QStringList& script, const QStringList& events, bool sent) {
             QTest::newRow(name) << secureType << certificate << ann << false << QString() << "small"
-                                << 5000 << script << events << sent;
+                                << 5000 << script << events << sent << QString();
         };
 
         row("plain without AUTH offered", 0, "",
@@ -276,14 +279,15 @@ class TestSmtpConversations : public QObject
             << 0 << QString() << QStringLiteral("ann") << true << QString() << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) +
                    QStringList{mailFrom(false), "S: 530 5.7.0 Authentication required"} + quit()
-            << QStringList{Connecting, Authenticating, Sending, "error: TLS requried."} << false;
+            << QStringList{Connecting, Authenticating, Sending, "error: TLS requried."} << false
+            << QString();
         QTest::newRow("logon name before the at sign")
             << 0 << QString() << ann << true << QString() << "small" << 5000
             << Greeting() + Ehlo({"AUTH LOGIN"}) +
                    QStringList{"C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5u",
                                "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: 235 2.7.0 Ok"} +
                    fullSend()
-            << allTexts << true;
+            << allTexts << true << QString();
         QTest::newRow("non-ASCII recipient with SMTPUTF8")
             << 0 << QString() << ann << false << QString() << "utf8" << 5000
             << Greeting() + Ehlo({"SMTPUTF8"}) +
@@ -294,34 +298,66 @@ class TestSmtpConversations : public QObject
                                "C: DATA",
                                "S: 354 go ahead"} +
                    Content() + quit()
-            << allTexts << true;
+            << allTexts << true << QString();
         QTest::newRow("line break in a recipient never reaches the server")
             << 0 << QString() << ann << false << QString() << "line break" << 5000
             << Greeting() + Ehlo({}) + quit()
             << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
-            << false;
+            << false << QString();
         QTest::newRow("connection dropped in DATA")
             << 0 << QString() << ann << false << QString() << "big" << 5000
             << Greeting() + Ehlo({}) + Envelope() + QStringList{"C: Subject: Test", "CLOSE"}
             << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
-            << false;
+            << false << QString();
         QTest::newRow("server that never answers")
             << 0 << QString() << ann << false << QString() << "small" << 300 << QStringList{"HANG"}
-            << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false;
+            << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false << QString();
         QTest::newRow("cancel while connecting")
             << 0 << QString() << ann << false << Connecting.mid(6) << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) + quit() << QStringList{Connecting} << false;
+            << Greeting() + Ehlo({"AUTH LOGIN"}) + quit() << QStringList{Connecting} << false
+            << QString();
         QTest::newRow("cancel while authenticating")
             << 2 << QStringLiteral("localhost") << ann << false << Authenticating.mid(6) << "small"
             << 5000
             << Greeting() + Ehlo({"STARTTLS"}) +
                    QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + Ehlo({"AUTH LOGIN"}) +
                    AuthLogin() + quit()
-            << QStringList{Connecting, Authenticating} << false;
-        QTest::newRow("cancel while sending: sent, no disconnecting text")
-            << 0 << QString() << ann << false << Sending.mid(6) << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + fullSend()
-            << QStringList{Connecting, Authenticating, Sending} << true;
+            << QStringList{Connecting, Authenticating} << false << QString();
+        // The text has gone, but not the final ".": the server delivers nothing.
+        QTest::newRow("cancel during the upload: dropped before the final dot")
+            << 0 << QString() << ann << false << RecordingObserver::DuringUpload << "small" << 5000
+            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + Envelope() + Content().mid(0, 4) +
+                   QStringList{"HANG"}
+            << QStringList{Connecting, Authenticating, Sending} << false << QString();
+
+        const QString refused =
+            QStringLiteral("error: The password would be sent unencrypted, so the logon was not "
+                           "attempted. Choose TLS in the mail settings.");
+        QTest::newRow("AUTH over a plain connection to a server elsewhere: refused")
+            << 0 << QString() << ann << false << QString() << "small" << 5000
+            << Greeting() + Ehlo({"AUTH PLAIN LOGIN"}) + quit()
+            << QStringList{Connecting, Authenticating, refused} << false << "remote";
+        QTest::newRow("a server elsewhere without AUTH: no logon, no refusal")
+            << 0 << QString() << ann << false << QString() << "small" << 5000
+            << Greeting() + Ehlo({}) + fullSend() << allTexts << true << "remote";
+        QTest::newRow("plain-text logon allowed by the setting")
+            << 0 << QString() << ann << false << QString() << "small" << 5000
+            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + fullSend() << allTexts << true
+            << "remote, allowed";
+        QTest::newRow("STARTTLS first: the password goes encrypted")
+            << 2 << QStringLiteral("localhost") << ann << false << QString() << "small" << 5000
+            << Greeting() + Ehlo({"STARTTLS"}) +
+                   QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + Ehlo({"AUTH LOGIN"}) +
+                   AuthLogin() + fullSend()
+            << allTexts << true << "remote";
+        // One byte every 100 ms: each read is quick, the whole greeting is not.
+        QTest::newRow("reply time limit holds for the whole reply")
+            << 0 << QString() << ann << false << QString() << "small" << 600
+            << QStringList{"DRIP: 220 server.test ESMTP at a crawl, one byte at a time"}
+            << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false << QString();
+        QTest::newRow("cancel while waiting for the greeting stops at once")
+            << 0 << QString() << ann << false << Connecting.mid(6) << "small" << 10000
+            << QStringList{"HANG"} << QStringList{Connecting} << false << QString();
     }
 
     void conversation()
@@ -336,6 +372,7 @@ class TestSmtpConversations : public QObject
         QFETCH(QStringList, script);
         QFETCH(QStringList, events);
         QFETCH(bool, sent);
+        QFETCH(QString, logonPolicy);
 
         const mv::SmtpMessage message =
             messageKind == u"big"    ? bigMessage()
@@ -369,6 +406,8 @@ class TestSmtpConversations : public QObject
         mv::SmtpTransport transport;
         transport.options = {5000, replyLimitMs, m_certificates.caFile,
                              QStringLiteral("client.test")};
+        transport.options.trustLoopback = !logonPolicy.startsWith(u"remote");
+        transport.options.allowPlainTextLogon = logonPolicy.endsWith(u"allowed");
         QVERIFY(mv::configureTransport(transport, settings));
         RecordingObserver observer;
         observer.cancelAtText = cancelAt;
@@ -376,7 +415,9 @@ class TestSmtpConversations : public QObject
         QElapsedTimer timer;
         timer.start();
         const DeliveryResult result = mv::deliverMessage(transport, message, observer);
-        QVERIFY2(timer.elapsed() < 15000, "delivery took too long");
+        // Neither a slow reply nor Cancel may keep the caller waiting for long.
+        QVERIFY2(timer.elapsed() < (replyLimitMs < 1000 || !cancelAt.isEmpty() ? 3000 : 15000),
+                 qPrintable(QString::number(timer.elapsed())));
         // While waiting on the network the caller's events keep being processed.
         if (replyLimitMs < 1000)
             QVERIFY2(observer.pendingEventCalls >= 5,

@@ -3,6 +3,7 @@
 #include "tests/platform/net/PythonPeer.h"
 #include "tests/platform/net/TestCertificates.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,15 @@ using mv::NetError;
 using mv::NetErrorKind;
 
 namespace {
+
+// The name OpenSSL looks a CA up by in a certificate folder ("openssl rehash" makes these).
+QString subjectHash(const QString& certificate)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {"x509", "-hash", "-noout", "-in", certificate});
+    openssl.waitForFinished(10000);
+    return QString::fromLatin1(openssl.readAllStandardOutput()).trimmed();
+}
 
 const QString TlsPeer = QStringLiteral(TEST_SOURCE_DIR "/tls_peer.py");
 
@@ -180,7 +190,7 @@ class TestNetConnection : public QObject
         Listener listener;
         NetConnection connection;
         int idleCalls = 0;
-        connection.setIdleCallback([&] { ++idleCalls; });
+        connection.setIdleCallback([&] { return ++idleCalls > 0; });
         connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
         QVERIFY(listener.accept() >= 0);
         char buffer[16];
@@ -191,6 +201,24 @@ class TestNetConnection : public QObject
         QVERIFY(timer.elapsed() >= 290);
         QVERIFY(timer.elapsed() < 3000);
         QVERIFY2(idleCalls >= 3, qPrintable(QString::number(idleCalls)));
+    }
+
+    // Cancel: the idle callback ends a wait at once, long before its time limit.
+    void idleCallbackStopsTheWait()
+    {
+        Listener listener;
+        NetConnection connection;
+        int idleCalls = 0;
+        connection.setIdleCallback([&] { return ++idleCalls < 3; });
+        connection.connectTo(QStringLiteral("127.0.0.1"), listener.port(), 5000);
+        QVERIFY(listener.accept() >= 0);
+        char buffer[16];
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(kindOf([&] { connection.readSome(buffer, sizeof buffer, 60000); }),
+                 NetErrorKind::Cancelled);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(idleCalls, 3);
     }
 
     void plainPeerGoneWhileWriting()
@@ -224,7 +252,7 @@ class TestNetConnection : public QObject
         QTest::addColumn<QString>("connectTo");   // address the client connects to
         QTest::addColumn<QString>("serverName");  // name the certificate must carry
         QTest::addColumn<QString>("certificate"); // "localhost" or "other"
-        QTest::addColumn<QString>("trust");       // "ca file", "environment" or "none"
+        QTest::addColumn<QString>("trust");       // "ca file", "environment", "folder" or "none"
         QTest::addColumn<QStringList>("peerOptions");
         QTest::addColumn<int>("failure");    // -1: the handshake succeeds
         QTest::addColumn<QString>("detail"); // part of the error text
@@ -236,6 +264,13 @@ class TestNetConnection : public QObject
                                                << "localhost"
                                                << "localhost"
                                                << "environment" << QStringList() << -1 << "";
+        // The system's CAs are looked up by subject in their folder when the handshake needs
+        // them, not all read for every connection.
+        QTest::newRow("CA found by subject in SSL_CERT_DIR")
+            << "127.0.0.1"
+            << "localhost"
+            << "localhost"
+            << "folder" << QStringList() << -1 << "";
         QTest::newRow("IPv4 address checked") << "127.0.0.1"
                                               << "127.0.0.1"
                                               << "localhost"
@@ -294,7 +329,18 @@ class TestNetConnection : public QObject
             options.extraCaFile = m_certificates.caFile;
         if (trust == u"environment")
             qputenv("SSL_CERT_FILE", m_certificates.caFile.toLocal8Bit());
-        const auto restore = qScopeGuard([] { qunsetenv("SSL_CERT_FILE"); });
+        const QByteArray certificateFolder = qgetenv("SSL_CERT_DIR");
+        QTemporaryDir hashed;
+        if (trust == u"folder") {
+            qunsetenv("SSL_CERT_FILE");
+            QVERIFY(QFile::copy(m_certificates.caFile,
+                                hashed.filePath(subjectHash(m_certificates.caFile) + ".0")));
+            qputenv("SSL_CERT_DIR", QFile::encodeName(hashed.path()));
+        }
+        const auto restore = qScopeGuard([&] {
+            qunsetenv("SSL_CERT_FILE");
+            qputenv("SSL_CERT_DIR", certificateFolder);
+        });
 
         NetConnection connection;
         connection.connectTo(connectTo, peer.port(), 5000);

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QJsonArray>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
 
 using testsupport::fileSha256;
 using testsupport::readFile;
@@ -28,6 +31,7 @@ const QString Server = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
 const QString Reader = QStringLiteral(SMTP_TEST_DIR "/read_received.py");
 const QString PartSaver = QStringLiteral(TEST_SOURCE_DIR "/save_parts.py");
 const QString OnTerminal = QStringLiteral(TEST_SOURCE_DIR "/run_on_terminal.py");
+const QString ScriptedServer = QStringLiteral(SMTP_TEST_DIR "/scripted_smtp_server.py");
 const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
 const QString Lake = Samples + QStringLiteral("/alpine-lake.jpg");
 const QString Balloons = Samples + QStringLiteral("/balloons.gif");
@@ -85,6 +89,15 @@ class TestMailvaneSend : public QObject
         QString error;
         QVERIFY2(m_certificates.create(m_folder.filePath(QStringLiteral("pki")), &error),
                  qPrintable(error));
+        // Photos whose names a URL or a Windows path would read otherwise.
+        QVERIFY(QDir().mkpath(m_odd));
+        for (const QString& name : {QStringLiteral("100% Sils.jpg"), QStringLiteral("a\\b.jpg"),
+                                    QStringLiteral("word:lake.jpg")})
+            QVERIFY(QFile::copy(Lake, m_odd + u'/' + name));
+        QFile html(m_odd + QStringLiteral("/odd-names.htm"));
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write("<p><img src=\"100% Sils.jpg\"><img src=\"a\\b.jpg\">"
+                   "<img src=\"word:lake.jpg\"></p>\n");
     }
 
     void init()
@@ -111,26 +124,46 @@ class TestMailvaneSend : public QObject
         QTest::addColumn<QStringList>("photos");
         QTest::addColumn<QStringList>("partNames"); // as received, in message order
         QTest::addColumn<QStringList>("partTypes");
-        QTest::addColumn<int>("references");   // cid: references in the HTML
-        QTest::addColumn<QSize>("box");        // the parts fit in it; invalid: as sent
-        QTest::addColumn<QString>("htmlLine"); // a line of the HTML as received
+        QTest::addColumn<int>("references");      // cid: references in the HTML
+        QTest::addColumn<QSize>("box");           // the parts fit in it; invalid: as sent
+        QTest::addColumn<QString>("htmlLine");    // a line of the HTML as received
+        QTest::addColumn<QByteArray>("warnings"); // standard error
         QTest::newRow("photos as they are")
             << QStringList() << QStringList{Lake, Balloons, Harbour}
             << QStringList{"alpine-lake.jpg", "balloons.gif", "harbour-boats.jpg"}
             << QStringList{"image/jpeg", "image/gif", "image/jpeg"} << 3 << QSize()
-            << "<img src=\"cid:alpine-lake.jpg\">";
+            << "<img src=\"cid:alpine-lake.jpg\">" << QByteArray();
         QTest::newRow("scaled and recompressed")
             << QStringList{"--size", "320x240", "--quality", "60"}
             << QStringList{Lake, Balloons, Harbour}
             << QStringList{"alpine-lake.jpg", "balloons.jpg", "harbour-boats.jpg"}
             << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize(320, 240)
-            << "<img src=\"cid:balloons.jpg\">";
+            << "<img src=\"cid:balloons.jpg\">" << QByteArray();
+        // Only what the body shows is sent; the user hears about the rest.
         QTest::newRow("own HTML naming two of three photos")
             << QStringList{"--html", QStringLiteral(TEST_SOURCE_DIR "/body-with-photos.htm")}
-            << QStringList{Lake, Balloons, Tulips}
-            << QStringList{"alpine-lake.jpg", "balloons.gif", "tulip-fields.jpg"}
-            << QStringList{"image/jpeg", "image/gif", "image/jpeg"} << 2 << QSize()
-            << ".a line that starts with a dot<br>"; // written once, not dot-stuffed
+            << QStringList{Lake, Balloons, Tulips} << QStringList{"alpine-lake.jpg", "balloons.gif"}
+            << QStringList{"image/jpeg", "image/gif"} << 2 << QSize()
+            << ".a line that starts with a dot<br>" // written once, not dot-stuffed
+            << "mailvane-send: " + Tulips.toUtf8() +
+                   " is not shown in the HTML body and is not sent\n";
+        const QStringList oddNames{m_odd + "/100% Sils.jpg", m_odd + "/a\\b.jpg",
+                                   m_odd + "/word:lake.jpg"};
+        const QStringList oddParts{"100% Sils.jpg", "a\\b.jpg", "word:lake.jpg"};
+        QTest::newRow("names with %, backslash and colon, as they are")
+            << QStringList() << oddNames << oddParts
+            << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize()
+            << "<img src=\"cid:100=25=20Sils.jpg\">" << QByteArray();
+        QTest::newRow("names with %, backslash and colon, scaled")
+            << QStringList{"--size", "200x200"} << oddNames << oddParts
+            << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize(200, 200)
+            << "<img src=\"cid:word=3Alake.jpg\">" << QByteArray();
+        QTest::newRow("names with %, backslash and colon, in own HTML")
+            << QStringList{"--html", m_odd + "/odd-names.htm"} << oddNames << oddParts
+            << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize()
+            << "<p><img src=\"cid:100=25=20Sils.jpg\"><img src=\"cid:a=5Cb.jpg\">"
+               "<img src=\"cid:word=3Alake.jpg\"></p>"
+            << QByteArray();
     }
     void dryRun()
     {
@@ -141,6 +174,7 @@ class TestMailvaneSend : public QObject
         QFETCH(int, references);
         QFETCH(QSize, box);
         QFETCH(QString, htmlLine);
+        QFETCH(QByteArray, warnings);
         setUpAccount({});
         const QString eml =
             m_folder.filePath(QStringLiteral("dry-run-%1.eml").arg(QTest::currentDataTag()));
@@ -149,7 +183,7 @@ class TestMailvaneSend : public QObject
             runSend(QStringList{"--to", "Bob Stone <bob@example.net>, carol@example.com", "--cc",
                                 "Dave <dave@example.org>", "--subject", subject, "--dry-run", eml} +
                     options + photos);
-        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.err, warnings);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QByteArray());
 
@@ -171,7 +205,8 @@ class TestMailvaneSend : public QObject
             QCOMPARE(image["type"].toString(), partTypes[i]);
             QCOMPARE(image["disposition"].toString(), QStringLiteral("inline"));
             // JPEG and GIF go unchanged unless scaled.
-            if (!box.isValid() && QFileInfo(photos[i]).fileName() == partNames[i])
+            if (!box.isValid() && QFileInfo(photos[i]).fileName() == partNames[i] &&
+                partNames.size() == photos.size())
                 QCOMPARE(image["sha256"].toString().toLatin1(), fileSha256(photos[i]));
         }
         const QStringList html = parsed["html"].toString().split(QRegularExpression("\r?\n"));
@@ -342,6 +377,18 @@ class TestMailvaneSend : public QObject
             << base + QStringList{"--html", "/no/such/body.htm", Lake} << true << 1
             << "mailvane-send: Cannot read /no/such/body.htm: "
             << "";
+        // A damaged photo is refused the same way whether it is sent as it is or scaled.
+        const QString mailData = QStringLiteral(TEST_DATA_DIR "/mail/");
+        for (const char* fixture : {"truncated-in-scan.jpg", "gif-signature-then-rubbish.gif"}) {
+            const QString photo = mailData + QLatin1String(fixture);
+            for (const QStringList& mode : {QStringList(), QStringList{"--size", "64x64"}}) {
+                const QByteArray name =
+                    QByteArray(fixture) + (mode.isEmpty() ? ", as is" : ", scaled");
+                QTest::newRow(name.constData()) << base + mode + QStringList{Lake, photo} << true
+                                                << 1 << "mailvane-send: " + photo + " is damaged: "
+                                                << "";
+            }
+        }
         QTest::newRow("dry run into a missing folder")
             << base + QStringList{"--dry-run", "/no/such/folder/m.eml", Lake} << true << 1
             << "mailvane-send: Cannot write /no/such/folder/m.eml: "
@@ -363,6 +410,116 @@ class TestMailvaneSend : public QObject
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.out, QByteArray());
         QVERIFY2(QString::fromUtf8(result.err).contains(more), result.err.constData());
+    }
+
+    // The address inside the final angle brackets is the recipient, whatever the quoted display
+    // name holds.
+    void quotedNameWithAngleBrackets()
+    {
+        PythonPeer server;
+        const QString inbox = startServer(server, QStringLiteral("plain"));
+        Account account;
+        account.port = server.port();
+        setUpAccount(account);
+        const Result result = runSend(
+            {"--to", "\"Ann <ann@example.net>\" <bob@example.org>", "--subject", "s", Lake});
+        server.stop();
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        const QJsonObject facts =
+            readJson(readFile(QDir(inbox).filePath(QStringLiteral("message-1.json"))));
+        QCOMPARE(facts["rcpt_tos"].toVariant().toStringList(), QStringList{"bob@example.org"});
+        const QJsonObject parsed = parse(QDir(inbox).filePath(QStringLiteral("message-1.eml")));
+        QCOMPARE(parsed["to"].toString(),
+                 QStringLiteral("\"Ann <ann@example.net>\" <bob@example.org>"));
+    }
+
+    // A server's reply is shown in the error's detail, but no control character of it reaches the
+    // terminal: no colours, no window title, no faked lines.
+    void serverTextReachesTheTerminalPrintable()
+    {
+        PythonPeer server;
+        const QString script = m_scratchFree.filePath(QStringLiteral("escape-script.txt"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("S: 220 server.test ESMTP\n"
+                   "C: EHLO\n"
+                   "S: 250 server.test\n"
+                   "C: MAIL FROM\n"
+                   "S: 250 ok\n"
+                   "C: RCPT TO\n"
+                   "S: 550 \x1b]0;owned\x07\x1b[2Jno such user\n"
+                   "C: QUIT\n"
+                   "S: 221 bye\n");
+        file.close();
+        QString error;
+        QVERIFY2(server.start(ScriptedServer,
+                              {"--script", script, "--log",
+                               m_scratchFree.filePath(QStringLiteral("escape-log.txt"))},
+                              &error),
+                 qPrintable(error));
+        Account account;
+        account.port = server.port();
+        setUpAccount(account);
+        const Result result = runSend({"--to", "bob@example.net", "--subject", "s", Lake});
+        server.stop();
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith("mailvane-send: Could not send message. (RCPT TO: 550 "),
+                 result.err.constData());
+        QVERIFY2(result.err.contains("no such user"), result.err.constData());
+        for (const char control : {'\x1b', '\x07', '\r'})
+            QVERIFY2(!result.err.contains(control), result.err.toPercentEncoding().constData());
+        QCOMPARE(result.err.count('\n'), 1);
+    }
+
+    // Ctrl-C (or a hang-up, or a termination request) stops the exchange at once, not after the
+    // reply time limit, and every way out removes the working folder (cleanup() checks).
+    void stopSignals_data()
+    {
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("Ctrl-C") << QList<int>{SIGINT};
+        QTest::newRow("Ctrl-C twice") << QList<int>{SIGINT, SIGINT};
+        QTest::newRow("hang-up") << QList<int>{SIGHUP};
+        QTest::newRow("Ctrl-C, then hang-up") << QList<int>{SIGINT, SIGHUP};
+        QTest::newRow("termination request") << QList<int>{SIGTERM};
+        QTest::newRow("termination request twice") << QList<int>{SIGTERM, SIGTERM};
+    }
+    void stopSignals()
+    {
+        QFETCH(QList<int>, sent);
+        // A server that takes the connection and never greets.
+        PythonPeer server;
+        const QString script = m_scratchFree.filePath(QStringLiteral("hang.txt"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("HANG\n") > 0);
+        file.close();
+        const QString log = m_scratchFree.filePath(QStringLiteral("hang-log.txt"));
+        QFile::remove(log);
+        QString error;
+        QVERIFY2(server.start(ScriptedServer, {"--script", script, "--log", log}, &error),
+                 qPrintable(error));
+        Account account;
+        account.port = server.port();
+        setUpAccount(account); // a reply time limit of 20 seconds
+        QProcess send;
+        send.setProcessEnvironment(environment());
+        send.start(Send, {"--to", "bob@example.net", "--subject", "s", "--size", "320x240", Lake,
+                          Tulips, Harbour});
+        QVERIFY(send.waitForStarted());
+        // Wait until it waits for the greeting.
+        QVERIFY(QTest::qWaitFor([&] { return QFile(log).size() > 0; }, 15000));
+        QElapsedTimer timer;
+        timer.start();
+        for (int signal : sent)
+            ::kill(pid_t(send.processId()), signal);
+        QVERIFY(send.waitForFinished(10000));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(send.exitStatus(), QProcess::NormalExit);
+        QVERIFY(send.exitCode() != 0);
+        const QByteArray err = send.readAllStandardError();
+        if (send.exitCode() == 1)
+            QVERIFY2(err.endsWith("mailvane-send: Cancelled\n"), err.constData());
+        server.stop();
     }
 
     void help()
@@ -454,6 +611,8 @@ class TestMailvaneSend : public QObject
     }
 
     QTemporaryDir m_folder;
+    QTemporaryDir m_scratchFree; // for files of the tests themselves, outside TMPDIR
+    const QString m_odd = m_folder.filePath(QStringLiteral("odd names"));
     TestCertificates m_certificates;
     std::unique_ptr<TempXdgHome> m_home;
     std::unique_ptr<QTemporaryDir> m_scratch;

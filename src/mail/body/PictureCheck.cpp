@@ -1,0 +1,231 @@
+#include "mail/body/PictureCheck.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace mv {
+
+namespace {
+
+const QString EndsEarly = QStringLiteral("the file ends early");
+
+quint32 bigEndian16(QByteArrayView data, qsizetype at)
+{
+    return quint32(uchar(data[at])) << 8 | uchar(data[at + 1]);
+}
+
+quint32 bigEndian32(QByteArrayView data, qsizetype at)
+{
+    return bigEndian16(data, at) << 16 | bigEndian16(data, at + 2);
+}
+
+// Entropy-coded data end at the first marker that is neither a stuffed 0xFF 0x00 nor a restart
+// marker (ITU T.81 B.1.1.5); returns its position, or -1 when the data run to the end of file.
+qsizetype endOfScan(QByteArrayView data, qsizetype at)
+{
+    for (;;) {
+        const void* found = std::memchr(data.data() + at, 0xFF, size_t(data.size() - at));
+        if (!found)
+            return -1;
+        at = static_cast<const char*>(found) - data.data();
+        if (at + 1 >= data.size())
+            return -1;
+        const uchar next = uchar(data[at + 1]);
+        if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+            at += 2;
+        else if (next == 0xFF)
+            at += 1; // fill byte before a marker
+        else
+            return at;
+    }
+}
+
+QString jpegDamage(QByteArrayView data)
+{
+    bool scanned = false;
+    qsizetype at = 2; // after SOI
+    for (;;) {
+        if (at >= data.size())
+            return EndsEarly;
+        if (uchar(data[at]) != 0xFF)
+            return QStringLiteral("no JPEG marker where one must be");
+        while (at < data.size() && uchar(data[at]) == 0xFF)
+            ++at;
+        if (at >= data.size())
+            return EndsEarly;
+        const uchar marker = uchar(data[at++]);
+        if (marker == 0xD9) // EOI
+            return scanned ? QString() : QStringLiteral("it holds no picture data");
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a segment
+        if (marker == 0x00 || marker == 0xD8)
+            return QStringLiteral("no JPEG marker where one must be");
+        if (at + 2 > data.size())
+            return EndsEarly;
+        const qsizetype length = bigEndian16(data, at);
+        if (length < 2)
+            return QStringLiteral("a JPEG segment has an impossible length");
+        if (at + length > data.size())
+            return EndsEarly;
+        at += length;
+        if (marker == 0xDA) { // SOS: the compressed data follow
+            scanned = true;
+            // A photo that ends with its end marker is whole; only one that does not (cut off,
+            // or with bytes after its end) is looked through, which takes time for big photos.
+            if (data.endsWith("\xFF\xD9"))
+                return {};
+            at = endOfScan(data, at);
+            if (at < 0)
+                return EndsEarly;
+        }
+    }
+}
+
+// Sub-blocks: a size byte, that many bytes, ..., a zero size.
+bool skipSubBlocks(QByteArrayView data, qsizetype& at)
+{
+    for (;;) {
+        if (at >= data.size())
+            return false;
+        const int size = uchar(data[at++]);
+        if (size == 0)
+            return true;
+        at += size;
+    }
+}
+
+qsizetype colourTableSize(uchar flags)
+{
+    return (flags & 0x80) ? 3 * (qsizetype(1) << ((flags & 7) + 1)) : 0;
+}
+
+QString gifDamage(QByteArrayView data)
+{
+    if (data.size() < 13)
+        return EndsEarly;
+    qsizetype at = 13 + colourTableSize(uchar(data[10]));
+    int pictures = 0;
+    for (;;) {
+        if (at >= data.size())
+            return pictures > 0 && at == data.size() ? QString() : EndsEarly;
+        const uchar block = uchar(data[at++]);
+        if (block == 0x3B) // trailer
+            return pictures > 0 ? QString() : QStringLiteral("it holds no picture");
+        if (block == 0x21) { // extension: label, sub-blocks
+            ++at;
+            if (!skipSubBlocks(data, at))
+                return EndsEarly;
+        } else if (block == 0x2C) { // image descriptor, colour table, code size, sub-blocks
+            if (at + 9 > data.size())
+                return EndsEarly;
+            at += 9 + colourTableSize(uchar(data[at + 8]));
+            if (at >= data.size())
+                return EndsEarly;
+            const int codeSize = uchar(data[at++]);
+            if (codeSize < 1 || codeSize > 11)
+                return QStringLiteral("a GIF picture has an impossible code size");
+            if (!skipSubBlocks(data, at))
+                return EndsEarly;
+            ++pictures;
+        } else {
+            return QStringLiteral("no GIF block where one must be");
+        }
+    }
+}
+
+QString pngDamage(QByteArrayView data)
+{
+    qsizetype at = 8; // after the signature
+    bool header = false;
+    bool pixels = false;
+    for (;;) {
+        if (at + 12 > data.size())
+            return EndsEarly;
+        const qint64 length = bigEndian32(data, at);
+        const auto isType = [&](const char* name) {
+            return std::memcmp(data.data() + at + 4, name, 4) == 0;
+        };
+        if (length > 0x7FFFFFFF)
+            return QStringLiteral("a PNG chunk has an impossible length");
+        if (!header && !isType("IHDR"))
+            return QStringLiteral("the PNG header is missing");
+        header = true;
+        pixels = pixels || isType("IDAT");
+        if (at + 12 + length > data.size())
+            return EndsEarly;
+        const bool end = isType("IEND");
+        at += 12 + length;
+        if (end)
+            return pixels ? QString() : QStringLiteral("it holds no picture data");
+    }
+}
+
+} // namespace
+
+PictureFormat pictureFormatOf(QByteArrayView head)
+{
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return PictureFormat::Jpeg;
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return PictureFormat::Gif;
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return PictureFormat::Png;
+    return PictureFormat::Unknown;
+}
+
+QByteArray pictureMimeType(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return "image/jpeg";
+    case PictureFormat::Gif:
+        return "image/gif";
+    case PictureFormat::Png:
+        return "image/png";
+    case PictureFormat::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString pictureDamage(QByteArrayView data, PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return jpegDamage(data);
+    case PictureFormat::Gif:
+        return gifDamage(data);
+    case PictureFormat::Png:
+        return pngDamage(data);
+    case PictureFormat::Unknown:
+        break;
+    }
+    return {};
+}
+
+Result<PictureFormat> checkPictureFile(const QString& path, const QString& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("Cannot read %1: %2").arg(name, file.errorString()),
+                       file.errorString()};
+    // Mapped rather than read: a photo's bytes are only looked through once.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    QByteArray read;
+    if (!mapped && size > 0) {
+        read = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return Failure{QStringLiteral("Cannot read %1: %2").arg(name, file.errorString()),
+                           file.errorString()};
+    }
+    const QByteArrayView data =
+        mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(read);
+    const PictureFormat format = pictureFormatOf(data);
+    if (const QString damage = pictureDamage(data, format); !damage.isEmpty())
+        return Failure{QStringLiteral("%1 is damaged: %2").arg(name, damage), damage};
+    return format;
+}
+
+} // namespace mv

@@ -1,0 +1,112 @@
+#include "tools/mailvane-send/PhotoPreparation.h"
+
+#include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/ImageLoader.h"
+#include "host/imageservices/JpegEncoder.h"
+#include "host/imageservices/ScaledJpegCopy.h"
+#include "mail/body/PictureCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace mv {
+
+namespace {
+
+bool extensionFits(const QString& fileName, ImageFormat format)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (format == ImageFormat::Gif)
+        return extension == u"gif";
+    return extension == u"jpg" || extension == u"jpeg" || extension == u"jpe";
+}
+
+// The photo's name with the extension of the format it is sent in.
+QString nameFor(const QString& photo, ImageFormat sentAs)
+{
+    const QFileInfo info(photo);
+    if (extensionFits(info.fileName(), sentAs))
+        return info.fileName();
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return base + (sentAs == ImageFormat::Gif ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
+}
+
+Status writeJpeg(const QString& photo, const QString& destination)
+{
+    const ImageResult loaded = loadImage(photo);
+    if (!loaded.ok())
+        return Failure{loaded.error, {}};
+    const JpegEncoding jpeg = encodeJpeg(loaded.image, ConversionQuality);
+    if (!jpeg.error.isEmpty())
+        return Failure{QStringLiteral("Cannot compress %1: %2").arg(photo, jpeg.error), jpeg.error};
+    QSaveFile file(destination);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.data) != jpeg.data.size() ||
+        !file.commit())
+        return Failure{QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()),
+                       file.errorString()};
+    return {};
+}
+
+// A decoder shows a cut-off photo with a grey rest and would hide the damage in a copy: the
+// original is checked first, as the message pipeline checks the photos it reads in place.
+Status checkWhole(const QString& photo)
+{
+    const Result<PictureFormat> checked = checkPictureFile(photo, photo);
+    if (!checked)
+        return checked.failure();
+    return {};
+}
+
+Result<PlacedPicture> prepare(const QString& photo, int number, const QString& folder,
+                              const PhotoMode& mode)
+{
+    const ImageFormat format = detectImageFileFormat(photo);
+    if (mode.asIs && (format == ImageFormat::Jpeg || format == ImageFormat::Gif))
+        return PlacedPicture{photo, {}, nameFor(photo, format)};
+    if (const Status whole = checkWhole(photo); !whole)
+        return whole.failure();
+    const QString copy = QDir(folder).filePath(QStringLiteral("%1.jpg").arg(number));
+    if (mode.asIs) {
+        if (const Status written = writeJpeg(photo, copy); !written)
+            return written.failure();
+    } else if (const QString error = writeScaledJpeg(photo, copy, mode.box, mode.quality);
+               !error.isEmpty()) {
+        return Failure{error, {}};
+    }
+    return PlacedPicture{copy, photo, nameFor(photo, ImageFormat::Jpeg)};
+}
+
+} // namespace
+
+QString checkPhotoFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1: no such file").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a file").arg(path);
+    if (!info.isReadable())
+        return QStringLiteral("%1 cannot be read").arg(path);
+    if (detectImageFileFormat(path) == ImageFormat::Unknown)
+        return QStringLiteral("%1 is not an image file").arg(path);
+    return {};
+}
+
+Result<QList<PlacedPicture>> preparePhotos(const QStringList& photos, const QString& folder,
+                                           const PhotoMode& mode,
+                                           const std::function<bool()>& cancelled)
+{
+    QList<PlacedPicture> pictures;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        if (cancelled && cancelled())
+            return Failure{QStringLiteral("Cancelled"), {}};
+        Result<PlacedPicture> picture = prepare(photos[i], int(i + 1), folder, mode);
+        if (!picture)
+            return picture.failure();
+        pictures.append(std::move(picture).value());
+    }
+    return pictures;
+}
+
+} // namespace mv
