@@ -26,6 +26,7 @@ namespace mv {
 
 class EdgePanel;
 class HostWindowLink;
+class MessageEditor;
 class PictureButton;
 
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
@@ -130,7 +131,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     QListWidget* m_templateList = nullptr;      // "LBTemplateList"
     QFrame* m_photoPanel = nullptr;             // "Panel10"
     PhotoGrid* m_photoStrip = nullptr;          // "PhotosList"
-    QTextEdit* m_editor = nullptr;              // "WYSIWYGEditor"
+    MessageEditor* m_editor = nullptr;          // "WYSIWYGEditor"
     QStatusBar* m_statusBar = nullptr;          // "sbInfo"
     QLabel* m_messageSizeLabel = nullptr;       // "sbInfoPanel0", the status bar's one panel
 

@@ -1,4 +1,5 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageEditor.h"
 #include "plugin/splash/SplashWindow.h"
 #include "widgets/PictureButton.h"
 

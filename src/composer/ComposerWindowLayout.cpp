@@ -1,6 +1,7 @@
 #include "composer/ComposerWindow.h"
 #include "composer/DesktopFont.h"
 #include "composer/EdgePanel.h"
+#include "composer/MessageEditor.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
 #include "widgets/ToolPicture.h"
@@ -218,8 +219,7 @@ void ComposerWindow::setupSidePanels()
 
 void ComposerWindow::setupEditor()
 {
-    m_editor = new QTextEdit(this);
-    m_editor->setObjectName(QStringLiteral("WYSIWYGEditor"));
+    m_editor = new MessageEditor(this);
     QPalette colours = m_editor->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);

@@ -1,0 +1,41 @@
+#include "photos/core/MessageSize.h"
+
+#include "photos/core/FormatByteSize.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+
+namespace mv {
+
+namespace {
+
+qint64 fileSize(const QString& path)
+{
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
+}
+
+} // namespace
+
+qint64 estimateMessageSize(const QStringList& placedFiles, const QStringList& templateFiles,
+                           const QString& workingFolder)
+{
+    qint64 total = 0;
+    for (const QString& path : placedFiles)
+        total += fileSize(path);
+    if (!workingFolder.isEmpty()) {
+        for (const QString& entry : templateFiles)
+            total += fileSize(workingFolder + QLatin1Char('/') + entry);
+    }
+    return total;
+}
+
+QString messageSizeText(qint64 bytes)
+{
+    return QStringLiteral("Message size: ") + formatByteSize(bytes);
+}
+
+} // namespace mv

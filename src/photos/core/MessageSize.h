@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mv {
+
+// The size of the message as the status bar estimates it: the sizes of the placed pictures'
+// files plus those of the applied template's entries in the working folder, read from the file
+// system on every call. A missing file adds nothing; a file listed twice counts twice.
+qint64 estimateMessageSize(const QStringList& placedFiles, const QStringList& templateFiles,
+                           const QString& workingFolder);
+
+// "Message size: " and the estimate as formatByteSize writes it.
+QString messageSizeText(qint64 bytes);
+
+} // namespace mv
