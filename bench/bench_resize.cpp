@@ -26,6 +26,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -108,7 +110,7 @@ QImage photoLike(QSize size, quint32 seed)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             state = state * 1664525u + 1013904223u;
-            const int noise = int(state >> 29) - 4;
+            const int noise = int(state >> 28) - 8;
             const QRgb p = line[x];
             line[x] =
                 qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) + noise, 0, 255),
@@ -287,9 +289,13 @@ int thumbnails(const QStringList& args)
     } else {
         mv::ThumbnailService service(root);
         if (mode == u"background") {
-            for (const QString& photo : photos)
-                service.request(photo, size, false);
-            service.waitForIdle();
+            // In batches the queue keeps whole: it drops the oldest of longer ones.
+            for (qsizetype first = 0; first < photos.size();
+                 first += mv::ThumbnailService::MaxWaiting) {
+                for (const QString& photo : photos.mid(first, mv::ThumbnailService::MaxWaiting))
+                    service.request(photo, size, false);
+                service.waitForIdle();
+            }
             for (const QString& photo : photos)
                 made += service.peek(photo, size).state == mv::ThumbnailService::State::Ready;
         } else {
@@ -307,10 +313,15 @@ int thumbnails(const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    // Fonts for the generated lettering; no window is ever shown.
+    const bool generating = argc > 1 && std::strcmp(argv[1], "generate") == 0;
+    // Fonts for the generated lettering need the GUI application; no window is ever shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (generating)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
