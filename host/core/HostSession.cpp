@@ -21,8 +21,9 @@ HostSession::HostSession(PhotoCatalog catalog)
     QObject::connect(m_thumbnails.get(), &ThumbnailService::ready, m_thumbnails.get(),
                      [this](const QString& path, int size) {
                          for (int32_t id : m_idsByPath.value(path)) {
-                             // The listener may be cleared by an earlier call.
-                             if (m_thumbnailListener)
+                             // Only what was said to be pending; the listener may also be
+                             // cleared by an earlier call.
+                             if (m_pendingThumbnails.remove({id, size}) && m_thumbnailListener)
                                  m_thumbnailListener(id, size);
                          }
                      });
@@ -73,8 +74,15 @@ QImage HostSession::thumbnailIfReady(int32_t id, int size, bool* pending)
         break;
     }
     *pending = true;
+    m_pendingThumbnails.insert({id, size});
     m_thumbnails->request(item->path, size, true);
     return {};
+}
+
+void HostSession::setThumbnailListener(ThumbnailListener listener)
+{
+    m_thumbnailListener = std::move(listener);
+    m_pendingThumbnails.clear();
 }
 
 void HostSession::prefetchThumbnails(int32_t id, int size, int count)

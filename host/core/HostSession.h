@@ -51,10 +51,7 @@ class HostSession
     // Called on this thread with each item whose thumbnail became ready after
     // thumbnailIfReady() said pending; an empty listener stops the calls.
     using ThumbnailListener = std::function<void(int32_t id, int size)>;
-    void setThumbnailListener(ThumbnailListener listener)
-    {
-        m_thumbnailListener = std::move(listener);
-    }
+    void setThumbnailListener(ThumbnailListener listener);
     bool hasThumbnailListener() const { return bool(m_thumbnailListener); }
     ThumbnailService& thumbnailService() { return *m_thumbnails; }
 
@@ -68,6 +65,7 @@ class HostSession
     std::unique_ptr<ThumbnailService> m_thumbnails;
     QHash<QString, QList<int32_t>> m_idsByPath;
     QSet<int32_t> m_reportedThumbnailFailures;
+    QSet<QPair<int32_t, int>> m_pendingThumbnails; // said pending, listener not yet called
     ThumbnailListener m_thumbnailListener;
     ErrorReporter m_reporter;
 };

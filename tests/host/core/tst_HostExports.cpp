@@ -323,6 +323,17 @@ class TestHostExports : public QObject
         _SetThumbnailReadyHandler(&ReadyCalls::handler, &calls);
         const int32_t gif = photos.record(1)->id;
         const int32_t damaged = photos.record(2)->id;
+        const auto callsFor = [&](int32_t id) {
+            return std::count(calls.ids.begin(), calls.ids.end(), id);
+        };
+
+        // An unreadable photo (asked first, before the host prepares it as a following item):
+        // the handler hears of it once, and asking again gives none at once.
+        Bitmap none;
+        _GetThumbnailByID(damaged, 64, &none.c);
+        QTRY_COMPARE(callsFor(damaged), 1);
+        _GetThumbnailByID(damaged, 64, &none.c);
+        QCOMPARE(none.assigned, 0);
 
         Bitmap first;
         _GetThumbnailByID(gif, 64, &first.c);
@@ -332,19 +343,15 @@ class TestHostExports : public QObject
         _GetThumbnailByID(photos.record(3)->id, 64, &atOnce.c);
         QCOMPARE(atOnce.image.size(), QSize(43, 64));
 
-        QTRY_VERIFY(std::count(calls.ids.begin(), calls.ids.end(), gif) == 1);
+        QTRY_COMPARE(callsFor(gif), 1);
         Bitmap second;
         _GetThumbnailByID(gif, 64, &second.c);
         QCOMPARE(second.image.size(), QSize(64, 48));
-
-        // An unreadable photo: the handler hears of it once; asking again gives none at once.
-        Bitmap none;
-        _GetThumbnailByID(damaged, 64, &none.c);
-        QTRY_VERIFY(std::count(calls.ids.begin(), calls.ids.end(), damaged) == 1);
-        _GetThumbnailByID(damaged, 64, &none.c);
-        QCOMPARE(none.assigned, 0);
         QTest::qWait(200);
-        QCOMPARE(std::count(calls.ids.begin(), calls.ids.end(), damaged), 1);
+        QCOMPARE(callsFor(damaged), 1);
+        QCOMPARE(callsFor(gif), 1);
+        // Only what was asked for and said pending is announced.
+        QCOMPARE(calls.ids.size(), size_t(2));
 
         // Cleared: no call follows, even for a thumbnail still being made.
         calls.ids.clear();
