@@ -298,7 +298,8 @@ JpegMetadata KeptMetadata::forCopy(QSize size) const
             Exiv2::XmpData xmp = m_data->xmp;
             eraseIf(xmp, [](const Exiv2::Xmpdatum& datum) {
                 const std::string key = datum.key();
-                return key == "Xmp.tiff.ImageWidth" || key == "Xmp.tiff.ImageLength";
+                return key == "Xmp.tiff.ImageWidth" || key == "Xmp.tiff.ImageLength" ||
+                       key.rfind("Xmp.xmp.Thumbnails", 0) == 0;
             });
             if (xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation")) != xmp.end())
                 xmp["Xmp.tiff.Orientation"] = "1";
@@ -328,7 +329,10 @@ JpegMetadata KeptMetadata::forCopy(QSize size) const
         }
     } catch (const std::exception&) {
     }
-    result.iccProfile = m_data->iccProfile;
+    // The copy's pixels are RGB whatever the original's were (CMYK and grey are converted), so
+    // only an RGB profile describes them.
+    if (m_data->iccProfile.size() > 20 && m_data->iccProfile.mid(16, 4) == "RGB ")
+        result.iccProfile = m_data->iccProfile;
     return result;
 }
 

@@ -14,7 +14,8 @@ namespace mv {
 // pixels are upright and of a new size, so its EXIF says orientation 1 and the new pixel
 // dimensions, and it has no embedded thumbnail (which would show the old picture, and is dead
 // weight in a message); XMP is corrected the same way. Tags that describe how the original file
-// stored its pixels (a TIFF's strips, bits per sample, sub-images) are left out.
+// stored its pixels (a TIFF's strips, bits per sample, sub-images) are left out, and so is a
+// colour profile for other than RGB pixels (the copy's pixels are RGB).
 class KeptMetadata
 {
   public:

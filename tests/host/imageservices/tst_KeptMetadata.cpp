@@ -122,6 +122,27 @@ class TestKeptMetadata : public QObject
         QCOMPARE(QImage(copy).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     }
 
+    // A CMYK photo becomes RGB: its CMYK profile would make viewers show wrong colours.
+    void profileOfOtherPixelsDropped()
+    {
+        QTemporaryDir dir;
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray profile = QColorSpace(QColorSpace::SRgb).iccProfile();
+        profile.replace(16, 4, "CMYK");
+        mv::JpegMetadata metadata;
+        metadata.iccProfile = profile;
+        const QString photo = dir.filePath("cmyk-profile.jpg");
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mv::encodeJpeg(picture, 90, metadata).data);
+        file.close();
+        QVERIFY(exiftool(photo).contains("ICC_Profile:ColorSpaceData"));
+        const QString copy = dir.filePath("copy.jpg");
+        QVERIFY(mv::writeScaledJpeg(photo, copy, {32, 32}, 80).isEmpty());
+        QVERIFY(!exiftool(copy).contains("ICC_Profile:ColorSpaceData"));
+    }
+
     // A damaged EXIF block is left out; the pictures still come through.
     void damagedMetadataLeftOut()
     {
