@@ -160,13 +160,14 @@ void _GetThumbnailByID(int32_t id, int32_t cellSize, MvBitmap* bitmap)
         HostSession* session = HostSession::current();
         if (!session || !usable(bitmap) || !bitmap->assign || cellSize <= 0)
             return 0;
+        // The following items first, so that the workers are at them while this one is made.
+        session->prefetchThumbnails(id, cellSize, ThumbnailsAhead);
         if (session->hasThumbnailListener()) {
             bool pending = false;
             assignThumbnail(bitmap, session->thumbnailIfReady(id, cellSize, &pending));
         } else {
             assignThumbnail(bitmap, session->thumbnail(id, cellSize));
         }
-        session->prefetchThumbnails(id, cellSize, ThumbnailsAhead);
         return 0;
     });
 }
@@ -261,7 +262,8 @@ void _ResizeCompressBitmap(const MvBitmap* bitmap, int32_t width, int32_t height
     guarded("_ResizeCompressBitmap", 0, [&] {
         const QImage picture = pictureOf(bitmap);
         if (picture.isNull() || flags != 1 || !folder || !baseName) {
-            std::fprintf(stderr, "mailvane-host: _ResizeCompressBitmap: no usable bitmap\n");
+            std::fprintf(stderr, "mailvane-host: _ResizeCompressBitmap: no usable bitmap, "
+                                 "flags, folder or name\n");
             return 0;
         }
         const QSize box = width > 0 && height > 0 ? QSize(width, height) : QSize();

@@ -217,9 +217,10 @@ typedef uint8_t (*MvGetImageInfoByIDFn)(int32_t id, void* info);
  * at destination, after the filter of the two 16-byte blocks (MvQuickFilterBlock and
  * MvQuickSaveBlock, above). The pixels are turned upright by the photo's EXIF orientation;
  * EXIF (orientation 1), IPTC, XMP and the colour profile are kept. Quality: block B's quality,
- * 0 to 100 like _CopyListToTemp. The file appears complete or not at all: on failure (an
- * unreadable photo, an unknown filter or format, NULL blocks) nothing is written and an earlier
- * file at destination stays as it was. */
+ * 0 to 100 like _CopyListToTemp. Returns when the file is written (about a second for a large
+ * photo). The file appears complete or not at all: on failure (an unreadable photo, an unknown
+ * filter or format, NULL blocks) nothing is written and an earlier file at destination stays as
+ * it was. */
 typedef void (*MvApplyQuickFilterFn)(int32_t id, const uint8_t* blockA, const uint8_t* blockB,
                                      const char* destination);
 /* OPTIONAL. Reports an error that escaped one of the plug-in's event handlers.
@@ -252,7 +253,10 @@ typedef void (*MvThumbnailReadyHandler)(void* context, int32_t id, int32_t cellS
 /* OPTIONAL: check for NULL; without it _GetThumbnailByID waits for each thumbnail.
  * Sets the handler that makes _GetThumbnailByID answer without waiting (see there). NULL
  * restores waiting, and the old handler is never called after that: the plug-in clears it
- * before context becomes invalid (before the composer is destroyed). */
+ * before context becomes invalid (before the composer is destroyed).
+ * A strip that sets one paints a cell whose bitmap came back empty as empty, keeps no cache
+ * entry for it (or drops the entry when the handler names its id), and when the handler names
+ * an id whose row is on screen, repaints that row, which asks again. */
 typedef void (*MvSetThumbnailReadyHandlerFn)(MvThumbnailReadyHandler handler, void* context);
 
 #ifdef __cplusplus
