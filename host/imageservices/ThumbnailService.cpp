@@ -6,6 +6,8 @@
 #include "host/imageservices/Resampler.h"
 #include "host/imageservices/Thumbnail.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace mv {
@@ -94,10 +96,24 @@ ThumbnailService::Answer ThumbnailService::peek(const QString& path, int size)
     Answer answer = known(key);
     if (answer.state != State::Pending)
         return answer;
+    // Asked again while a worker makes it (a window repainting): no need to look again.
+    if (isBeingMade(key))
+        return answer;
     answer = quick(key);
-    if (answer.state != State::Pending)
+    if (answer.state != State::Pending) {
         remember(key, answer);
+        std::lock_guard lock(m_mutex);
+        const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), key);
+        if (waiting != m_waiting.end())
+            m_waiting.erase(waiting);
+    }
     return answer;
+}
+
+bool ThumbnailService::isBeingMade(const Key& key)
+{
+    std::lock_guard lock(m_mutex);
+    return m_working.count(key) > 0;
 }
 
 void ThumbnailService::request(const QString& path, int size, bool urgent)

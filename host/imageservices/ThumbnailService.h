@@ -86,6 +86,7 @@ class ThumbnailService : public QObject
     };
 
     Answer known(const Key& key);
+    bool isBeingMade(const Key& key);
     Answer quick(const Key& key);
     void remember(const Key& key, const Answer& answer);
     Answer make(const Key& key);
