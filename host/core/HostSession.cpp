@@ -46,12 +46,18 @@ QImage HostSession::thumbnail(int32_t id, int size)
     if (!item || size <= 0)
         return {};
     const ThumbnailService::Answer answer = m_thumbnails->thumbnail(item->path, size);
-    if (answer.state == ThumbnailService::State::Failed &&
-        !m_reportedThumbnailFailures.contains(id)) {
-        m_reportedThumbnailFailures.insert(id);
-        std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(answer.error));
-    }
+    if (answer.state == ThumbnailService::State::Failed)
+        reportThumbnailFailure(id, answer.error);
     return answer.image;
+}
+
+void HostSession::reportThumbnailFailure(int32_t id, const QString& error)
+{
+    // Once per item: a window repaints it again and again.
+    if (!m_reportedThumbnailFailures.contains(id)) {
+        m_reportedThumbnailFailures.insert(id);
+        std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
+    }
 }
 
 QImage HostSession::thumbnailIfReady(int32_t id, int size, bool* pending)
@@ -65,10 +71,7 @@ QImage HostSession::thumbnailIfReady(int32_t id, int size, bool* pending)
     case ThumbnailService::State::Ready:
         return answer.image;
     case ThumbnailService::State::Failed:
-        if (!m_reportedThumbnailFailures.contains(id)) {
-            m_reportedThumbnailFailures.insert(id);
-            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(answer.error));
-        }
+        reportThumbnailFailure(id, answer.error);
         return {};
     case ThumbnailService::State::Pending:
         break;

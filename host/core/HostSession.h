@@ -60,6 +60,8 @@ class HostSession
     void reportError(const QString& summary, const QString& details = {});
 
   private:
+    void reportThumbnailFailure(int32_t id, const QString& error);
+
     PhotoCatalog m_catalog;
     uintptr_t m_composerWindow = 0;
     std::unique_ptr<ThumbnailService> m_thumbnails;
