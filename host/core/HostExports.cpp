@@ -3,6 +3,9 @@
 #include "host/core/HostSession.h"
 #include "host/core/PluginErrorText.h"
 #include "host/core/TempCopy.h"
+#include "host/imageservices/ImageLimits.h"
+#include "host/imageservices/NewJpegFile.h"
+#include "host/imageservices/ScaledJpegCopy.h"
 #include "host/photofacts/PhotoFacts.h"
 
 #include <QCoreApplication>
@@ -21,6 +24,9 @@ static_assert(std::is_same_v<decltype(&_GetSelItemsList), MvGetSelItemsListFn>);
 static_assert(std::is_same_v<decltype(&_GetThumbnailByID), MvGetThumbnailByIDFn>);
 static_assert(std::is_same_v<decltype(&_GetImagePathByID), MvGetImagePathByIDFn>);
 static_assert(std::is_same_v<decltype(&_CopyListToTemp), MvCopyListToTempFn>);
+static_assert(std::is_same_v<decltype(&_ApplyQuickFilter), MvApplyQuickFilterFn>);
+static_assert(std::is_same_v<decltype(&_ResizeCompressBitmap), MvResizeCompressBitmapFn>);
+static_assert(std::is_same_v<decltype(&_SetThumbnailReadyHandler), MvSetThumbnailReadyHandlerFn>);
 static_assert(std::is_same_v<decltype(&_GetCustomInfo), MvGetCustomInfoFn>);
 static_assert(std::is_same_v<decltype(&_HookException), MvHookExceptionFn>);
 
@@ -74,6 +80,40 @@ QList<int32_t> itemIds(const MvItemList* items)
     return ids;
 }
 
+// How many items after the one asked for get their thumbnails made ahead: a strip shows about
+// ten, so this is the next screenful and a bit.
+constexpr int ThumbnailsAhead = 16;
+
+// The plug-in's bitmap as a picture that shares its pixels; null when it does not describe one.
+QImage pictureOf(const MvBitmap* bitmap)
+{
+    if (!usable(bitmap) || !bitmap->pixels || bitmap->width <= 0 || bitmap->height <= 0)
+        return {};
+    if (qint64(bitmap->width) * bitmap->height > mv::MaxImagePixels)
+        return {};
+    int bytesPerPixel = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    if (bitmap->format == MV_BITMAP_RGB24) {
+        bytesPerPixel = 3;
+        format = QImage::Format_RGB888;
+    } else if (bitmap->format == MV_BITMAP_ARGB32) {
+        bytesPerPixel = 4;
+        format = QImage::Format_ARGB32;
+    }
+    if (format == QImage::Format_Invalid || bitmap->stride < qint64(bitmap->width) * bytesPerPixel)
+        return {};
+    return QImage(bitmap->pixels, bitmap->width, bitmap->height, bitmap->stride, format);
+}
+
+void assignThumbnail(MvBitmap* bitmap, const QImage& picture)
+{
+    const QImage thumb = picture.convertToFormat(QImage::Format_ARGB32);
+    if (!thumb.isNull()) {
+        bitmap->assign(bitmap, thumb.width(), thumb.height(), int32_t(thumb.bytesPerLine()),
+                       MV_BITMAP_ARGB32, thumb.constBits());
+    }
+}
+
 QString pluginFileName(void* module)
 {
     link_map* map = nullptr;
@@ -120,11 +160,13 @@ void _GetThumbnailByID(int32_t id, int32_t cellSize, MvBitmap* bitmap)
         HostSession* session = HostSession::current();
         if (!session || !usable(bitmap) || !bitmap->assign || cellSize <= 0)
             return 0;
-        const QImage thumb =
-            session->thumbnail(id, cellSize).convertToFormat(QImage::Format_ARGB32);
-        if (!thumb.isNull()) {
-            bitmap->assign(bitmap, thumb.width(), thumb.height(), int32_t(thumb.bytesPerLine()),
-                           MV_BITMAP_ARGB32, thumb.constBits());
+        // The following items first, so that the workers are at them while this one is made.
+        session->prefetchThumbnails(id, cellSize, ThumbnailsAhead);
+        if (session->hasThumbnailListener()) {
+            bool pending = false;
+            assignThumbnail(bitmap, session->thumbnailIfReady(id, cellSize, &pending));
+        } else {
+            assignThumbnail(bitmap, session->thumbnail(id, cellSize));
         }
         return 0;
     });
@@ -162,6 +204,7 @@ uint8_t _CopyListToTemp(const MvItemList* items, const char* folder, int32_t wid
             return 0;
         // The value is the plug-in's quality position (0 to 10) times 10: JPEG quality 0 to 100.
         const int quality = std::clamp(int(qualityTimes10), 0, 100);
+        // Called on this thread while the photos are done on others.
         const auto reportProgress = [&](int position) {
             // Keep the plug-in's progress window alive and its Cancel button clickable.
             QCoreApplication::processEvents();
@@ -178,6 +221,89 @@ uint8_t _CopyListToTemp(const MvItemList* items, const char* folder, int32_t wid
         for (const QString& error : result.errors)
             std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
         return result.ok() ? 1 : 0;
+    });
+}
+
+void _ApplyQuickFilter(int32_t id, const uint8_t* blockA, const uint8_t* blockB,
+                       const char* destination)
+{
+    guarded("_ApplyQuickFilter", 0, [&] {
+        HostSession* session = HostSession::current();
+        const mv::PhotoItem* item = session ? session->catalog().findById(id) : nullptr;
+        if (!item || !blockA || !blockB || !destination || !*destination)
+            return 0;
+        MvQuickFilterBlock filter;
+        MvQuickSaveBlock save;
+        std::memcpy(&filter, blockA, sizeof filter);
+        std::memcpy(&save, blockB, sizeof save);
+        // Only the conversion itself is known here: no filter, JPEG output.
+        if (filter.filter != 0 || save.format != 1) {
+            std::fprintf(stderr,
+                         "mailvane-host: _ApplyQuickFilter: filter %d to format %d is "
+                         "not supported\n",
+                         filter.filter, save.format);
+            return 0;
+        }
+        const QString error = mv::writeJpegCopy(item->path, QFile::decodeName(destination), {},
+                                                std::clamp(int(save.quality), 0, 100));
+        if (!error.isEmpty())
+            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
+        return 0;
+    });
+}
+
+void _ResizeCompressBitmap(const MvBitmap* bitmap, int32_t width, int32_t height, int32_t quality,
+                           int32_t flags, const char* folder, const char* baseName,
+                           char* resultPath)
+{
+    if (!resultPath)
+        return;
+    resultPath[0] = '\0';
+    guarded("_ResizeCompressBitmap", 0, [&] {
+        const QImage picture = pictureOf(bitmap);
+        if (picture.isNull() || flags != 1 || !folder || !baseName) {
+            std::fprintf(stderr, "mailvane-host: _ResizeCompressBitmap: no usable bitmap, "
+                                 "flags, folder or name\n");
+            return 0;
+        }
+        const QSize box = width > 0 && height > 0 ? QSize(width, height) : QSize();
+        const mv::NewJpegFile written =
+            mv::writeNewJpegFile(picture, QFile::decodeName(folder), QFile::decodeName(baseName),
+                                 box, std::clamp(int(quality), 0, 100));
+        if (!written.error.isEmpty()) {
+            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(written.error));
+            return 0;
+        }
+        const QByteArray path = QFile::encodeName(written.path);
+        // A cut path would name another file: better none at all.
+        if (path.size() >= MV_PATH_BUFFER_SIZE) {
+            std::fprintf(stderr, "mailvane-host: path longer than %d bytes: %s\n",
+                         MV_PATH_BUFFER_SIZE - 1, path.constData());
+            QFile::remove(written.path);
+            return 0;
+        }
+        std::memcpy(resultPath, path.constData(), size_t(path.size()) + 1);
+        return 0;
+    });
+}
+
+void _SetThumbnailReadyHandler(MvThumbnailReadyHandler handler, void* context)
+{
+    guarded("_SetThumbnailReadyHandler", 0, [&] {
+        HostSession* session = HostSession::current();
+        if (!session)
+            return 0;
+        if (!handler) {
+            session->setThumbnailListener({});
+            return 0;
+        }
+        session->setThumbnailListener([handler, context](int32_t id, int size) {
+            guarded("thumbnail ready handler", 0, [&] {
+                handler(context, id, size);
+                return 0;
+            });
+        });
+        return 0;
     });
 }
 

@@ -1,8 +1,9 @@
 #include "host/core/TempCopy.h"
 
-#include "host/imageservices/ScaledJpegCopy.h"
+#include "host/imageservices/ParallelJpegCopies.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace mv {
@@ -23,26 +24,47 @@ TempCopyResult copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32
                                   const QString& folder, QSize box, int quality,
                                   const std::function<bool(int position)>& progress)
 {
-    TempCopyResult result;
     const QDir dir(folder);
-    for (qsizetype i = 0; i < itemIds.size(); ++i) {
-        const PhotoItem* item = catalog.findById(itemIds[i]);
+    QStringList destinations;
+    QList<JpegCopyJob> jobs;
+    QList<qsizetype> jobOfItem;
+    for (int32_t id : itemIds) {
+        const PhotoItem* item = catalog.findById(id);
         if (!item) {
-            result.paths.append(QString());
-            result.errors.append(QStringLiteral("No photo with identifier %1").arg(itemIds[i]));
-        } else {
-            const QString destination = unusedName(dir, item->path, result.paths);
-            result.paths.append(destination);
-            const QString error = writeScaledJpeg(item->path, destination, box, quality);
-            if (!error.isEmpty())
-                result.errors.append(error);
+            destinations.append(QString());
+            jobOfItem.append(-1);
+            continue;
         }
-        const bool more = i + 1 < itemIds.size();
-        if (!progress(int(i + 1) * 100) && more) {
-            result.cancelled = true;
-            break;
-        }
+        destinations.append(unusedName(dir, item->path, destinations));
+        jobOfItem.append(jobs.size());
+        jobs.append({item->path, destinations.last()});
     }
+
+    const JpegCopyOutcome outcome = writeJpegCopies(jobs, box, quality, progress);
+
+    TempCopyResult result;
+    result.cancelled = outcome.cancelled;
+    bool stopped = false;
+    for (qsizetype i = 0; i < itemIds.size(); ++i) {
+        const qsizetype job = jobOfItem[i];
+        const JpegCopyState state = job < 0 ? JpegCopyState::Failed : outcome.states[job];
+        // Only a run of handled items from the first one is reported: the plug-in pairs the
+        // paths with its items by position.
+        if (state == JpegCopyState::NotDone)
+            stopped = true;
+        if (stopped) {
+            if (state == JpegCopyState::Written)
+                QFile::remove(destinations[i]);
+            continue;
+        }
+        result.paths.append(destinations[i]);
+        if (job < 0)
+            result.errors.append(QStringLiteral("No photo with identifier %1").arg(itemIds[i]));
+        else if (state == JpegCopyState::Failed)
+            result.errors.append(outcome.errors[job]);
+    }
+    if (stopped)
+        result.cancelled = true;
     return result;
 }
 

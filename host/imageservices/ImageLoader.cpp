@@ -3,52 +3,129 @@
 #include "host/imageservices/ExifOrientation.h"
 #include "host/imageservices/FitSize.h"
 #include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/ImageLimits.h"
 #include "host/imageservices/JpegDecoder.h"
-#include "host/imageservices/JpegExif.h"
+#include "host/imageservices/JpegHead.h"
+#include "host/imageservices/Resampler.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 namespace mv {
 namespace {
 
-QImage scaledToFit(const QImage& image, QSize box)
+QImage fitted(const QImage& image, QSize target)
 {
-    if (!box.isValid())
+    if (!target.isValid() || target == image.size())
         return image;
-    const QSize size = fitSize(image.size(), box);
-    if (size == image.size())
-        return image;
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return resampleImage(image, target);
 }
 
-ImageResult loadJpeg(const QByteArray& data, const QString& name, QSize box)
+LoadedPhoto failure(QString error)
 {
-    const int orientation = readJpegExif(data).orientation;
-    const QSize storedBox = orientationSwapsSides(orientation) ? box.transposed() : box;
-    ImageResult decoded = decodeJpeg(data, storedBox);
-    if (!decoded.ok())
-        return ImageResult::failure(QStringLiteral("%1 is damaged: %2").arg(name, decoded.error));
-    return ImageResult::success(scaledToFit(applyExifOrientation(decoded.image, orientation), box));
+    LoadedPhoto photo;
+    photo.error = std::move(error);
+    return photo;
 }
 
-ImageResult loadWithQt(const QByteArray& data, ImageFormat format, const QString& name, QSize box)
+LoadedPhoto loadJpeg(const QByteArray& data, const QString& name, const LoadOptions& options)
+{
+    const JpegHead head = parseJpegHead(data);
+    if (head.complete) {
+        const QString refusal = checkDeclaredSize(head.size, data.size(), name);
+        if (!refusal.isEmpty())
+            return failure(refusal);
+    }
+    const int orientation = head.exif.orientation;
+    const bool swaps = orientationSwapsSides(orientation);
+    JpegDecodeControl control;
+    control.box = swaps ? options.box.transposed() : options.box;
+    control.cancel = options.cancel;
+    control.percent = options.percent;
+    control.name = name;
+    ImageResult decoded = decodeJpeg(data, control);
+    if (!decoded.ok()) {
+        if (options.cancel && options.cancel->load()) {
+            LoadedPhoto cancelled = failure(QStringLiteral("Cancelled"));
+            cancelled.cancelled = true;
+            return cancelled;
+        }
+        if (decoded.error.startsWith(name))
+            return failure(decoded.error);
+        return failure(QStringLiteral("%1 is damaged: %2").arg(name, decoded.error));
+    }
+    // The target follows from the declared size, not from the DCT-scaled one, whose sides are
+    // rounded up separately.
+    const QSize stored = head.complete ? head.size : decoded.image.size();
+    QSize target = fitSize(stored, control.box);
+    target = target.boundedTo(decoded.image.size());
+    LoadedPhoto photo;
+    photo.image = applyExifOrientation(fitted(decoded.image, target), orientation);
+    photo.fullSize = swaps ? stored.transposed() : stored;
+    return photo;
+}
+
+LoadedPhoto loadWithQt(const QByteArray& data, ImageFormat format, const QString& name,
+                       const LoadOptions& options)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, imageFormatReaderName(format));
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    const QSize declared = reader.size();
+    if (declared.isValid()) {
+        const QString refusal = checkDeclaredSize(declared, data.size(), name);
+        if (!refusal.isEmpty())
+            return failure(refusal);
+    }
+    // Qt's own limit is lower than ours; the check above keeps to ours.
+    reader.setAllocationLimit(int(MaxImagePixels * 4 / (1024 * 1024)) + 1);
+    reader.setAutoTransform(false);
+    const int orientation = orientationOfTransformation(int(reader.transformation()));
+    const QImage image = reader.read();
     if (image.isNull()) {
-        return ImageResult::failure(
+        return failure(
             QStringLiteral("%1 is damaged or unsupported: %2").arg(name, reader.errorString()));
     }
-    return ImageResult::success(scaledToFit(image, box));
+    if (options.cancel && options.cancel->load()) {
+        LoadedPhoto cancelled = failure(QStringLiteral("Cancelled"));
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    const QSize box = orientationSwapsSides(orientation) ? options.box.transposed() : options.box;
+    LoadedPhoto photo;
+    photo.image = applyExifOrientation(fitted(image, fitSize(image.size(), box)), orientation);
+    photo.fullSize = orientationSwapsSides(orientation) ? image.size().transposed() : image.size();
+    if (options.percent)
+        options.percent->store(100);
+    return photo;
 }
 
 } // namespace
+
+int orientationOfTransformation(int transformation)
+{
+    switch (transformation) {
+    case QImageIOHandler::TransformationMirror:
+        return 2;
+    case QImageIOHandler::TransformationRotate180:
+        return 3;
+    case QImageIOHandler::TransformationFlip:
+        return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return 5;
+    case QImageIOHandler::TransformationRotate90:
+        return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return 7;
+    case QImageIOHandler::TransformationRotate270:
+        return 8;
+    default:
+        return 1;
+    }
+}
 
 bool readImageFile(const QString& path, QByteArray& data, QString& error)
 {
@@ -65,23 +142,45 @@ bool readImageFile(const QString& path, QByteArray& data, QString& error)
     return true;
 }
 
-ImageResult loadImageData(const QByteArray& data, const QString& name, QSize box)
+LoadedPhoto loadPhotoData(const QByteArray& data, const QString& name, const LoadOptions& options)
 {
     const ImageFormat format = detectImageFormat(data);
     if (format == ImageFormat::Unknown)
-        return ImageResult::failure(QStringLiteral("%1 is not an image file").arg(name));
-    if (format == ImageFormat::Jpeg)
-        return loadJpeg(data, name, box);
-    return loadWithQt(data, format, name, box);
+        return failure(QStringLiteral("%1 is not an image file").arg(name));
+    LoadedPhoto photo = format == ImageFormat::Jpeg ? loadJpeg(data, name, options)
+                                                    : loadWithQt(data, format, name, options);
+    if (photo.ok() && options.keepMetadata)
+        photo.metadata = KeptMetadata::read(data);
+    return photo;
 }
 
-ImageResult loadImage(const QString& path, QSize box)
+LoadedPhoto loadPhoto(const QString& path, const LoadOptions& options)
 {
     QByteArray data;
     QString error;
     if (!readImageFile(path, data, error))
-        return ImageResult::failure(error);
-    return loadImageData(data, path, box);
+        return failure(error);
+    return loadPhotoData(data, path, options);
+}
+
+ImageResult loadImageData(const QByteArray& data, const QString& name, QSize box)
+{
+    LoadOptions options;
+    options.box = box;
+    LoadedPhoto photo = loadPhotoData(data, name, options);
+    if (!photo.ok())
+        return ImageResult::failure(photo.error);
+    return ImageResult::success(std::move(photo.image));
+}
+
+ImageResult loadImage(const QString& path, QSize box)
+{
+    LoadOptions options;
+    options.box = box;
+    LoadedPhoto photo = loadPhoto(path, options);
+    if (!photo.ok())
+        return ImageResult::failure(photo.error);
+    return ImageResult::success(std::move(photo.image));
 }
 
 } // namespace mv

@@ -1,22 +1,51 @@
 #pragma once
 
 #include "host/imageservices/ImageResult.h"
+#include "host/imageservices/KeptMetadata.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 namespace mv {
 
-// Loads a photo of any supported format upright (EXIF orientation applied) and, with a valid
-// box, scaled down to fit it (never up). Errors name the file, e.g.
-// "/photos/a.jpg is not an image file".
-ImageResult loadImage(const QString& path, QSize box = {});
+struct LoadOptions
+{
+    QSize box;                 // valid: scaled down to fit it (never up)
+    bool keepMetadata = false; // read EXIF, IPTC, XMP and the colour profile for a copy
+    const std::atomic<bool>* cancel = nullptr; // set from another thread to stop early
+    std::atomic<int>* percent = nullptr;       // 0 to 100 while decoding
+};
 
-// The same for a file already read into memory; name is used in error texts.
+struct LoadedPhoto
+{
+    QImage image;   // upright, fitted to the box
+    QSize fullSize; // the photo's own size, upright
+    QString error;
+    KeptMetadata metadata; // only with keepMetadata
+    bool cancelled = false;
+
+    bool ok() const { return error.isEmpty() && !image.isNull(); }
+};
+
+// Loads a photo of any supported format upright (EXIF orientation applied) and, with a valid
+// box, scaled down to fit it (never up) with a Lanczos filter; a JPEG is first shrunk while it
+// is decoded. The orientation is applied last, to the small picture. Pictures whose header
+// declares too many pixels (ImageLimits.h) are refused before their pixels are allocated.
+// Errors name the file, e.g. "/photos/a.jpg is not an image file". Safe to call from any thread.
+LoadedPhoto loadPhoto(const QString& path, const LoadOptions& options);
+LoadedPhoto loadPhotoData(const QByteArray& data, const QString& name, const LoadOptions& options);
+
+// The same without metadata or cancelling.
+ImageResult loadImage(const QString& path, QSize box = {});
 ImageResult loadImageData(const QByteArray& data, const QString& name, QSize box = {});
 
 // Reads a whole file; on failure returns false with an error text that names the file.
 bool readImageFile(const QString& path, QByteArray& data, QString& error);
+
+// The EXIF orientation (1 to 8) equivalent to Qt's transformation flags.
+int orientationOfTransformation(int transformation);
 
 } // namespace mv

@@ -1,9 +1,11 @@
 #include "host/imageservices/JpegDecoder.h"
 
 #include "host/imageservices/FitSize.h"
+#include "host/imageservices/ImageLimits.h"
 #include "host/imageservices/JpegErrorManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -11,17 +13,20 @@
 namespace mv {
 namespace {
 
-// Decoded pictures larger than this are refused, like Qt's own image reader does, so that a
-// hostile header cannot make us allocate gigabytes.
-constexpr qint64 MaxDecodedBytes = 256LL * 1024 * 1024;
+// A progressive JPEG keeps all its coefficients while decoding: about 3 bytes a pixel for the
+// largest picture accepted. More than that is refused by libjpeg itself.
 constexpr long MaxLibjpegMemory = 512L * 1024 * 1024;
+constexpr int RowsPerRead = 16;
+constexpr double LeftForTheFilter = 1.5;
 
 struct Decoder
 {
     jpeg_decompress_struct info{};
+    jpeg_progress_mgr progress{};
     JpegErrorManager errors;
+    const JpegDecodeControl* control = nullptr;
     QImage image;
-    std::vector<JSAMPLE> cmykRow;
+    std::vector<JSAMPLE> cmykRows;
     bool created = false;
 
     ~Decoder()
@@ -31,18 +36,42 @@ struct Decoder
     }
 };
 
+[[noreturn]] void fail(Decoder& d, const QByteArray& message)
+{
+    std::snprintf(d.errors.message, sizeof d.errors.message, "%s", message.constData());
+    std::longjmp(d.errors.jump, 1);
+}
+
+// Called by libjpeg between rows and, for progressive files, between scans while it reads them.
+void monitorProgress(j_common_ptr common)
+{
+    auto* d = reinterpret_cast<Decoder*>(common->client_data);
+    const jpeg_progress_mgr& p = *common->progress;
+    if (d->control->cancel && d->control->cancel->load(std::memory_order_relaxed))
+        fail(*d, "Cancelled");
+    if (d->control->percent && p.pass_limit > 0 && p.total_passes > 0) {
+        const double done =
+            (p.completed_passes + double(p.pass_counter) / p.pass_limit) / p.total_passes;
+        d->control->percent->store(std::clamp(int(done * 100), 0, 100), std::memory_order_relaxed);
+    }
+}
+
 void start(Decoder& d, QByteArrayView jpeg)
 {
     d.info.err = d.errors.install();
     jpeg_create_decompress(&d.info);
     d.created = true;
+    d.info.client_data = &d;
     d.info.mem->max_memory_to_use = MaxLibjpegMemory;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(jpeg.data()),
                  static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&d.info, TRUE);
 }
 
-// The scale M/8 closest to 1/8 that keeps the picture at least as large as its fitted size.
+// The smallest scale M/8 that keeps the picture LeftForTheFilter times as large as its fitted
+// size: the DCT scaling alone blurs and aliases a little at block edges, and a picture shrunk the
+// rest of the way by the Lanczos filter comes out sharper and closer to one filtered from the
+// full size (and faster than decoding it whole).
 void chooseScale(jpeg_decompress_struct& info, QSize box)
 {
     const QSize full(int(info.image_width), int(info.image_height));
@@ -51,7 +80,7 @@ void chooseScale(jpeg_decompress_struct& info, QSize box)
         return;
     const double scale =
         std::max(double(target.width()) / full.width(), double(target.height()) / full.height());
-    info.scale_num = std::clamp(unsigned(std::ceil(scale * 8.0)), 1U, 8U);
+    info.scale_num = std::clamp(unsigned(std::ceil(scale * LeftForTheFilter * 8.0 - 1e-9)), 1U, 8U);
     info.scale_denom = 8;
 }
 
@@ -67,44 +96,54 @@ void cmykRowToRgb(const JSAMPLE* cmyk, uchar* rgbx, JDIMENSION width)
     }
 }
 
-void readPixels(Decoder& d)
+void readPixels(Decoder& d, QByteArrayView jpeg)
 {
     jpeg_decompress_struct& info = d.info;
+    const QString refusal =
+        checkDeclaredSize(QSize(int(std::min<JDIMENSION>(info.image_width, INT_MAX)),
+                                int(std::min<JDIMENSION>(info.image_height, INT_MAX))),
+                          jpeg.size(), d.control->name);
+    if (!refusal.isEmpty())
+        fail(d, refusal.toLocal8Bit());
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     jpeg_calc_output_dimensions(&info);
-    if (qint64(info.output_width) * info.output_height * 4 > MaxDecodedBytes) {
-        std::snprintf(d.errors.message, sizeof d.errors.message, "Image too large (%ux%u)",
-                      info.output_width, info.output_height);
-        std::longjmp(d.errors.jump, 1);
-    }
+    d.progress.progress_monitor = monitorProgress;
+    info.progress = &d.progress;
     jpeg_start_decompress(&info);
     d.image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGBX8888);
-    if (d.image.isNull()) {
-        std::snprintf(d.errors.message, sizeof d.errors.message, "Out of memory");
-        std::longjmp(d.errors.jump, 1);
-    }
+    if (d.image.isNull())
+        fail(d, "Out of memory");
     if (cmyk)
-        d.cmykRow.resize(size_t(info.output_width) * 4);
+        d.cmykRows.resize(size_t(info.output_width) * 4 * RowsPerRead);
+    std::array<JSAMPROW, RowsPerRead> rows;
     while (info.output_scanline < info.output_height) {
-        uchar* line = d.image.scanLine(int(info.output_scanline));
-        JSAMPROW row = cmyk ? d.cmykRow.data() : line;
-        jpeg_read_scanlines(&info, &row, 1);
-        if (cmyk)
-            cmykRowToRgb(d.cmykRow.data(), line, info.output_width);
+        const JDIMENSION first = info.output_scanline;
+        const int count = int(std::min<JDIMENSION>(RowsPerRead, info.output_height - first));
+        for (int i = 0; i < count; ++i) {
+            rows[size_t(i)] = cmyk ? d.cmykRows.data() + size_t(i) * info.output_width * 4
+                                   : d.image.scanLine(int(first) + i);
+        }
+        const JDIMENSION read = jpeg_read_scanlines(&info, rows.data(), JDIMENSION(count));
+        if (cmyk) {
+            for (JDIMENSION i = 0; i < read; ++i)
+                cmykRowToRgb(rows[i], d.image.scanLine(int(first + i)), info.output_width);
+        }
     }
     jpeg_finish_decompress(&info);
+    if (d.control->percent)
+        d.control->percent->store(100, std::memory_order_relaxed);
 }
 
 // The setjmp() frames below touch the decoder only through its pointer, which never changes.
-bool decodeInto(Decoder* d, QByteArrayView jpeg, QSize box)
+bool decodeInto(Decoder* d, QByteArrayView jpeg)
 {
     if (setjmp(d->errors.jump))
         return false;
     start(*d, jpeg);
-    if (box.isValid())
-        chooseScale(d->info, box);
-    readPixels(*d);
+    if (d->control->box.isValid())
+        chooseScale(d->info, d->control->box);
+    readPixels(*d, jpeg);
     return true;
 }
 
@@ -126,12 +165,20 @@ QSize readJpegSize(QByteArrayView jpeg)
     return {int(decoder->info.image_width), int(decoder->info.image_height)};
 }
 
-ImageResult decodeJpeg(QByteArrayView jpeg, QSize box)
+ImageResult decodeJpeg(QByteArrayView jpeg, const JpegDecodeControl& control)
 {
     auto decoder = std::make_unique<Decoder>();
-    if (!decodeInto(decoder.get(), jpeg, box))
+    decoder->control = &control;
+    if (!decodeInto(decoder.get(), jpeg))
         return ImageResult::failure(QString::fromLocal8Bit(decoder->errors.message));
     return ImageResult::success(std::move(decoder->image));
+}
+
+ImageResult decodeJpeg(QByteArrayView jpeg, QSize box)
+{
+    JpegDecodeControl control;
+    control.box = box;
+    return decodeJpeg(jpeg, control);
 }
 
 } // namespace mv

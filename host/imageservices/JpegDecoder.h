@@ -5,16 +5,33 @@
 #include <QByteArrayView>
 #include <QSize>
 
+#include <atomic>
+
 namespace mv {
 
 // The picture size a JPEG's header declares, without decoding it; invalid when unreadable.
 QSize readJpegSize(QByteArrayView jpeg);
 
-// Decodes a JPEG held in memory, as stored (EXIF orientation is not applied here). With a valid
-// box the decoder shrinks the picture while decoding (DCT scaling, much faster than decoding
-// it whole) to the smallest size from which fitSize(box) can still be scaled down; the result
-// is then at least that large, but not yet of that exact size. A truncated file decodes with
-// the missing part grey; a file that is not a readable JPEG gives an error.
+// What a decoding may be told besides the data.
+struct JpegDecodeControl
+{
+    // With a valid box the decoder shrinks the picture while decoding (DCT scaling, much faster
+    // than decoding it whole), keeping it about one and a half times as large as fitSize(box)
+    // (never larger than the picture) for a better filter to scale down the rest of the way.
+    QSize box;
+    // Set from another thread to stop the decoding early; it then fails with "Cancelled".
+    const std::atomic<bool>* cancel = nullptr;
+    // Written with 0 to 100 as the decoding advances, for progress reports.
+    std::atomic<int>* percent = nullptr;
+    // Name used in the size refusal, e.g. the file's path.
+    QString name = QStringLiteral("The picture");
+};
+
+// Decodes a JPEG held in memory, as stored (EXIF orientation is not applied here). A picture
+// whose header declares more pixels than the limits of ImageLimits.h allow is refused before
+// anything is allocated for it. A truncated file decodes with the missing part grey; a file that
+// is not a readable JPEG gives an error.
+ImageResult decodeJpeg(QByteArrayView jpeg, const JpegDecodeControl& control);
 ImageResult decodeJpeg(QByteArrayView jpeg, QSize box = {});
 
 } // namespace mv

@@ -27,8 +27,11 @@ struct Encoder
     }
 };
 
+// The picture in a layout libjpeg reads directly: RGBX bytes, or RGB32 as it is.
 QImage opaqueRgbx(const QImage& image)
 {
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGBX8888)
+        return image;
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGBX8888);
     QImage flat(image.size(), QImage::Format_RGBX8888);
@@ -40,7 +43,7 @@ QImage opaqueRgbx(const QImage& image)
 }
 
 // Touches the encoder only through its pointer, which never changes after setjmp().
-bool encodeInto(Encoder* e, const QImage* rgbx, int quality)
+bool encodeInto(Encoder* e, const QImage* rgbx, int quality, const JpegMetadata* metadata)
 {
     if (setjmp(e->errors.jump))
         return false;
@@ -51,11 +54,26 @@ bool encodeInto(Encoder* e, const QImage* rgbx, int quality)
     e->info.image_width = JDIMENSION(rgbx->width());
     e->info.image_height = JDIMENSION(rgbx->height());
     e->info.input_components = 4;
-    e->info.in_color_space = JCS_EXT_RGBX;
+    // RGB32 is 0xffRRGGBB in native order: BGRX bytes on a little-endian machine.
+    const bool bgrx = rgbx->format() == QImage::Format_RGB32;
+    e->info.in_color_space =
+        bgrx ? (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB) : JCS_EXT_RGBX;
     jpeg_set_defaults(&e->info);
     jpeg_set_quality(&e->info, quality, TRUE);
     e->info.optimize_coding = TRUE;
     jpeg_start_compress(&e->info, TRUE);
+    for (const JpegSegment& segment : metadata->segments) {
+        if (segment.marker < 0xE1 || segment.marker > 0xEF || segment.payload.size() > 65533)
+            continue;
+        jpeg_write_marker(&e->info, segment.marker,
+                          reinterpret_cast<const JOCTET*>(segment.payload.constData()),
+                          unsigned(segment.payload.size()));
+    }
+    if (!metadata->iccProfile.isEmpty()) {
+        jpeg_write_icc_profile(&e->info,
+                               reinterpret_cast<const JOCTET*>(metadata->iccProfile.constData()),
+                               unsigned(metadata->iccProfile.size()));
+    }
     while (e->info.next_scanline < e->info.image_height) {
         JSAMPROW row = const_cast<uchar*>(rgbx->constScanLine(int(e->info.next_scanline)));
         jpeg_write_scanlines(&e->info, &row, 1);
@@ -66,13 +84,13 @@ bool encodeInto(Encoder* e, const QImage* rgbx, int quality)
 
 } // namespace
 
-JpegEncoding encodeJpeg(const QImage& image, int quality)
+JpegEncoding encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata)
 {
     if (image.isNull())
         return {{}, QStringLiteral("No picture to compress")};
     const QImage rgbx = opaqueRgbx(image);
     auto encoder = std::make_unique<Encoder>();
-    if (!encodeInto(encoder.get(), &rgbx, std::clamp(quality, 0, 100)))
+    if (!encodeInto(encoder.get(), &rgbx, std::clamp(quality, 0, 100), &metadata))
         return {{}, QString::fromLocal8Bit(encoder->errors.message)};
     return {QByteArray(reinterpret_cast<const char*>(encoder->buffer), qsizetype(encoder->size)),
             {}};

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace mv {
@@ -12,8 +13,25 @@ struct JpegEncoding
     QString error; // empty on success
 };
 
+// An application segment written after the JFIF header: marker 0xE0 + n for APPn, and its
+// payload (at most 65533 bytes, starting with its identifier such as "Exif\0\0").
+struct JpegSegment
+{
+    int marker = 0;
+    QByteArray payload;
+};
+
+// What a JPEG carries besides its pixels.
+struct JpegMetadata
+{
+    QList<JpegSegment> segments;
+    QByteArray iccProfile; // written as APP2 "ICC_PROFILE" segments, as many as it needs
+
+    bool isEmpty() const { return segments.isEmpty() && iccProfile.isEmpty(); }
+};
+
 // Compresses a picture as a baseline JFIF file at quality 0 to 100 (clamped). Transparent parts
 // are put on white, since JPEG has no transparency and mail readers show it on white.
-JpegEncoding encodeJpeg(const QImage& image, int quality);
+JpegEncoding encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata = {});
 
 } // namespace mv

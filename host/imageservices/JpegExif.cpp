@@ -131,8 +131,13 @@ QByteArrayView findExifSegment(QByteArrayView jpeg)
 
 JpegExif readJpegExif(QByteArrayView jpeg)
 {
+    return readExifBody(findExifSegment(jpeg));
+}
+
+JpegExif readExifBody(QByteArrayView body)
+{
     JpegExif result;
-    TiffReader tiff(findExifSegment(jpeg));
+    TiffReader tiff(body);
     if (!tiff.readHeader())
         return result;
 

@@ -15,5 +15,7 @@ struct JpegExif
 // Reads the EXIF block (APP1 "Exif") of a JPEG file held in memory. Damaged or hostile data is
 // never trusted: every offset is checked, and whatever cannot be read is simply left out.
 JpegExif readJpegExif(QByteArrayView jpeg);
+// The same for the TIFF body of an APP1 "Exif" segment (what follows "Exif\0\0").
+JpegExif readExifBody(QByteArrayView body);
 
 } // namespace mv

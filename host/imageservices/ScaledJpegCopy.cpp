@@ -1,20 +1,21 @@
 #include "host/imageservices/ScaledJpegCopy.h"
 
-#include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/JpegEncoder.h"
 
 #include <QSaveFile>
 
 namespace mv {
 
-QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality)
+QString writeJpegCopy(const QString& source, const QString& destination, QSize box, int quality,
+                      LoadOptions options)
 {
-    if (box.width() <= 0 || box.height() <= 0)
-        return QStringLiteral("Invalid size %1 x %2").arg(box.width()).arg(box.height());
-    const ImageResult loaded = loadImage(source, box);
+    options.box = box;
+    options.keepMetadata = true;
+    const LoadedPhoto loaded = loadPhoto(source, options);
     if (!loaded.ok())
         return loaded.error;
-    const JpegEncoding jpeg = encodeJpeg(loaded.image, quality);
+    const JpegEncoding jpeg =
+        encodeJpeg(loaded.image, quality, loaded.metadata.forCopy(loaded.image.size()));
     if (!jpeg.error.isEmpty())
         return QStringLiteral("Cannot compress %1: %2").arg(source, jpeg.error);
     QSaveFile file(destination);
@@ -23,6 +24,13 @@ QString writeScaledJpeg(const QString& source, const QString& destination, QSize
         return QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString());
     }
     return {};
+}
+
+QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality)
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return QStringLiteral("Invalid size %1 x %2").arg(box.width()).arg(box.height());
+    return writeJpegCopy(source, destination, box, quality);
 }
 
 } // namespace mv

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "host/imageservices/ImageLoader.h"
+
 #include <QSize>
 #include <QString>
 
 namespace mv {
 
 // Writes the photo at source as a JPEG file at destination: upright, scaled down to fit box
-// (never up) and compressed at quality 0 to 100. The destination is replaced atomically and is
-// left untouched on failure. Returns an empty text on success, else what went wrong.
+// (never up) with a Lanczos filter and compressed at quality 0 to 100, keeping its EXIF (with
+// orientation 1, the new pixel size and no embedded thumbnail), IPTC, XMP and colour profile.
+// The destination is replaced atomically and is left untouched on failure. Returns an empty
+// text on success, else what went wrong.
 QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality);
+
+// The same at the photo's own size when box is not valid, with the cancel flag and progress of
+// options (whose box and keepMetadata are replaced by box and true).
+QString writeJpegCopy(const QString& source, const QString& destination, QSize box, int quality,
+                      LoadOptions options = {});
 
 } // namespace mv

@@ -5,7 +5,8 @@
 #include "host/imageservices/ImageFormat.h"
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/JpegDecoder.h"
-#include "host/imageservices/JpegExif.h"
+#include "host/imageservices/JpegHead.h"
+#include "host/imageservices/Resampler.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,42 +24,48 @@ bool sameProportions(QSize a, QSize b)
     return crossDifference <= qint64(std::max(b.width(), b.height()));
 }
 
-ImageResult embeddedThumbnail(const QByteArray& jpeg, int size)
-{
-    const JpegExif exif = readJpegExif(jpeg);
-    if (exif.thumbnail.isEmpty())
-        return ImageResult::failure(QStringLiteral("no embedded thumbnail"));
-    const ImageResult thumb = decodeJpeg(exif.thumbnail);
-    const QSize photo = readJpegSize(jpeg);
-    if (!thumb.ok() || !photo.isValid())
-        return ImageResult::failure(QStringLiteral("unreadable embedded thumbnail"));
-    const QSize stored = thumb.image.size();
-    if (std::max(stored.width(), stored.height()) < size || !sameProportions(stored, photo))
-        return ImageResult::failure(QStringLiteral("unsuitable embedded thumbnail"));
-    // Sized from the photo's own dimensions, so that both ways give the same thumbnail size.
-    const QSize uprightPhoto = orientationSwapsSides(exif.orientation) ? photo.transposed() : photo;
-    const QSize fitted = fitSize(uprightPhoto, QSize(size, size));
-    const QImage upright = applyExifOrientation(thumb.image, exif.orientation);
-    return ImageResult::success(
-        upright.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
-
 } // namespace
+
+ImageResult embeddedThumbnail(const QString& path, int size)
+{
+    if (size <= 0)
+        return ImageResult::failure(QStringLiteral("Invalid thumbnail size %1").arg(size));
+    QString error;
+    const JpegHead head = readJpegHead(path, &error);
+    if (!error.isEmpty())
+        return ImageResult::failure(error);
+    if (!head.complete || head.exif.thumbnail.isEmpty())
+        return ImageResult::failure(QStringLiteral("%1 has no embedded thumbnail").arg(path));
+    const ImageResult thumb = decodeJpeg(head.exif.thumbnail);
+    if (!thumb.ok())
+        return ImageResult::failure(QStringLiteral("%1 has an unreadable thumbnail").arg(path));
+    const QSize stored = thumb.image.size();
+    if (std::max(stored.width(), stored.height()) < size || !sameProportions(stored, head.size))
+        return ImageResult::failure(QStringLiteral("%1 has no suitable thumbnail").arg(path));
+    // Sized from the photo's own dimensions, so that both ways give the same thumbnail size.
+    const int orientation = head.exif.orientation;
+    const QSize fitted =
+        fitSize(head.size, orientationSwapsSides(orientation) ? QSize(size, size).transposed()
+                                                              : QSize(size, size));
+    return ImageResult::success(
+        applyExifOrientation(resampleImage(thumb.image, fitted.boundedTo(stored)), orientation));
+}
 
 ImageResult makeThumbnail(const QString& path, int size)
 {
     if (size <= 0)
         return ImageResult::failure(QStringLiteral("Invalid thumbnail size %1").arg(size));
-    QByteArray data;
-    QString error;
-    if (!readImageFile(path, data, error))
-        return ImageResult::failure(error);
-    if (detectImageFormat(data) == ImageFormat::Jpeg) {
-        ImageResult embedded = embeddedThumbnail(data, size);
+    if (detectImageFileFormat(path) == ImageFormat::Jpeg) {
+        ImageResult embedded = embeddedThumbnail(path, size);
         if (embedded.ok())
             return embedded;
     }
-    return loadImageData(data, path, QSize(size, size));
+    return loadImage(path, QSize(size, size));
+}
+
+int thumbnailDecodeSize(int size)
+{
+    return std::max(size, 256);
 }
 
 } // namespace mv

@@ -8,10 +8,11 @@
  * Two directions:
  *   1. The plug-in exports three functions (section "Plug-in exports"). The host loads the
  *      plug-in with dlopen() and looks them up with dlsym(). All three are REQUIRED.
- *   2. The host exports up to eleven functions (section "Host functions") with C linkage,
+ *   2. The host exports up to twelve functions (section "Host functions") with C linkage,
  *      from the module whose handle it passes to execute_plugin2(). The plug-in looks them up
  *      with dlsym() on that handle; a name that is not found is treated as missing.
- *      Six are REQUIRED for a run; five are OPTIONAL.
+ *      Six are REQUIRED for a run; six are OPTIONAL, and the plug-in checks each OPTIONAL
+ *      function for NULL before every use (never calling a missing one).
  *
  * Threads: every call is made on the host's user-interface thread.
  * Exceptions: no C++ exception ever crosses the boundary, in either direction. Host functions
@@ -66,9 +67,27 @@ typedef struct PluginInfoRecord
     char description[64];                      /* offset 133: the host fixes the length;
                                                   29 characters are written */
 } PluginInfoRecord;
+
+/* The two 16-byte blocks of _ApplyQuickFilter, as the plug-in fills them. */
+typedef struct MvQuickFilterBlock /* block A */
+{
+    uint8_t filter;       /* offset 0: 0, no filter (the picture as it is) */
+    uint8_t reserved[15]; /* zero */
+} MvQuickFilterBlock;
+typedef struct MvQuickSaveBlock /* block B */
+{
+    uint8_t format;      /* offset 0: 1, JPEG */
+    uint8_t reserved[3]; /* zero */
+    int32_t option;      /* offset 4: 3; the reference host does not read it */
+    int32_t quality;     /* offset 8: JPEG quality 0 to 100, the scale of _CopyListToTemp; 100 */
+    int32_t reserved2;   /* offset 12: zero */
+} MvQuickSaveBlock;
 #pragma pack(pop)
 
 #ifdef __cplusplus
+static_assert(sizeof(MvQuickFilterBlock) == 16, "block A is 16 bytes");
+static_assert(sizeof(MvQuickSaveBlock) == 16, "block B is 16 bytes");
+static_assert(offsetof(MvQuickSaveBlock, quality) == 8, "quality at offset 8");
 static_assert(sizeof(HostItemRecord) == 15, "HostItemRecord is 15 bytes");
 static_assert(offsetof(PluginInfoRecord, caption) == 12, "caption at offset 12");
 static_assert(offsetof(PluginInfoRecord, description) == 133, "description at offset 133");
@@ -118,10 +137,11 @@ typedef struct MvBitmap
                    int32_t format, const uint8_t* pixels);
 } MvBitmap;
 
-/* Progress of _CopyListToTemp, called by the host between items (and may be called more
- * often). context: the value the plug-in passed with the handler. position: 0 to item count
- * x 100. reserved: NULL. cancel: the host's one-byte flag; the plug-in sets it to 1 to ask the
- * host to stop, else to 0. */
+/* Progress of _CopyListToTemp, called by the host on the thread that called _CopyListToTemp,
+ * at least every 50 ms while it works. context: the value the plug-in passed with the handler.
+ * position: 0 to item count x 100, never going down (each item counts 0 to 100 as it
+ * advances). reserved: NULL. cancel: the host's one-byte flag; the plug-in sets it to 1 to ask
+ * the host to stop, else to 0. The handler may process the window system's pending events. */
 typedef void (*CopyProgressHandler)(void* context, int32_t position, void* reserved,
                                     uint8_t* cancel);
 
@@ -164,23 +184,43 @@ typedef void (*MvRegisterPlugInFn)(uintptr_t composerWindow);
 typedef uint8_t (*MvGetIDListFn)(MvItemList* list);
 /* REQUIRED. Adds one record per item selected in the host. Returns 0 on failure. */
 typedef uint8_t (*MvGetSelItemsListFn)(MvItemList* list);
-/* REQUIRED. Assigns the item's thumbnail, scaled to fit cellSize x cellSize, to the bitmap. */
+/* REQUIRED. Assigns the item's thumbnail, upright and scaled to fit cellSize x cellSize, to
+ * the bitmap. An item that cannot be read gets none: assign() is not called.
+ * Without a ready handler (_SetThumbnailReadyHandler) the call returns once the thumbnail is
+ * assigned; for a photo without an embedded EXIF thumbnail or a thumbnail in the freedesktop
+ * cache that means decoding it, tens of milliseconds for a camera photo. With a handler set it
+ * never waits for a decoding: when the thumbnail is not at hand it returns without calling
+ * assign(), has the thumbnail made in the background (on all cores) and calls the handler for
+ * this id and cellSize once asking again gives the final answer (the thumbnail, or none for an
+ * unreadable photo). Either way the host also prepares the items that follow in the IdList. */
 typedef void (*MvGetThumbnailByIDFn)(int32_t id, int32_t cellSize, MvBitmap* bitmap);
 /* REQUIRED. Writes the item's full file path, zero-terminated, into buffer (bufferSize bytes). */
 typedef void (*MvGetImagePathByIDFn)(int32_t id, char* buffer, int32_t bufferSize);
-/* REQUIRED. Writes one file per item of items into folder, scaled to fit width x height and
- * recompressed as JPEG at quality qualityTimes10 (0 to 100: the resize dialog's quality level
- * 0 to 10, times 10), and adds each full path to outPaths
- * in item order. Calls progress (with progressContext) between items and stops when the cancel
- * flag comes back as 1. Returns 0 when any item failed or the copy was cancelled. */
+/* REQUIRED. Writes one file per item of items into folder, upright, scaled to fit width x
+ * height (never enlarged) and recompressed as JPEG at quality qualityTimes10 (0 to 100: the
+ * resize dialog's quality level 0 to 10, times 10), keeping the photo's EXIF, IPTC and XMP data,
+ * and adds each full path to outPaths in item order; a file already in the folder is never
+ * overwritten. Several items are processed at once; progress (with progressContext) is called
+ * as described at CopyProgressHandler, and when the cancel flag comes back as 1 the host stops
+ * as soon as it can: outPaths then holds the paths of the leading items that were handled. A
+ * failed item keeps its place in outPaths (with the path of a file that does not exist).
+ * Returns 0 when any item failed or the copy was cancelled. */
 typedef uint8_t (*MvCopyListToTempFn)(const MvItemList* items, const char* folder, int32_t width,
                                       int32_t height, int32_t qualityTimes10,
                                       CopyProgressHandler progress, void* progressContext,
                                       MvStringList* outPaths);
 /* OPTIONAL, never called: kept for the complete table. */
 typedef uint8_t (*MvGetImageInfoByIDFn)(int32_t id, void* info);
-/* OPTIONAL. Writes the item as JPEG to destination after applying the filter that the two
- * 16-byte blocks describe. */
+/* OPTIONAL: check for NULL; when it is missing the plug-in tells the user "This host cannot
+ * convert pictures." and leaves the photo out.
+ * Writes the item's photo (JPEG, PNG, TIFF, BMP, WebP or GIF: the first frame) as a JPEG file
+ * at destination, after the filter of the two 16-byte blocks (MvQuickFilterBlock and
+ * MvQuickSaveBlock, above). The pixels are turned upright by the photo's EXIF orientation;
+ * EXIF (orientation 1), IPTC, XMP and the colour profile are kept. Quality: block B's quality,
+ * 0 to 100 like _CopyListToTemp. Returns when the file is written (about a second for a large
+ * photo). The file appears complete or not at all: on failure (an unreadable photo, an unknown
+ * filter or format, NULL blocks) nothing is written and an earlier file at destination stays as
+ * it was. */
 typedef void (*MvApplyQuickFilterFn)(int32_t id, const uint8_t* blockA, const uint8_t* blockB,
                                      const char* destination);
 /* OPTIONAL. Reports an error that escaped one of the plug-in's event handlers.
@@ -191,12 +231,33 @@ typedef void (*MvHookExceptionFn)(void* pluginModule, const char* sender, const 
 /* OPTIONAL. Adds one line per tag code, in the order of codes (codeCount entries). */
 typedef void (*MvGetCustomInfoFn)(int32_t id, const uint16_t* codes, int32_t codeCount,
                                   MvStringList* lines);
-/* OPTIONAL. Writes the bitmap as an image file into folder, named after baseName, scaled to
- * fit width x height at the given quality; its full path goes into resultPath
- * (MV_PATH_BUFFER_SIZE bytes). flags is 1. */
+/* OPTIONAL: check for NULL; when it is missing the plug-in tells the user "This host cannot
+ * convert pictures." and inserts nothing.
+ * Writes the bitmap (MV_BITMAP_RGB24 or MV_BITMAP_ARGB32, transparent parts on white) as a
+ * JPEG file into folder, scaled to fit width x height (never enlarged; a width or height of 0
+ * or less keeps the bitmap's own size) at JPEG quality 0 to 100 (the scale of _CopyListToTemp:
+ * the resize dialog's quality level times 10; 100 for a picture pasted "As is").
+ * flags: 1 (JPEG, the only format). The file is named baseName + ".jpg" ("Clipboard.jpg"), or
+ * baseName + "-2.jpg", "-3.jpg", ... when that is taken: a file already in the folder is never
+ * overwritten. baseName is a plain file name (no "/"). Its full path goes into resultPath
+ * (MV_PATH_BUFFER_SIZE bytes, zero-terminated); on failure resultPath holds an empty text and
+ * nothing is written. */
 typedef void (*MvResizeCompressBitmapFn)(const MvBitmap* bitmap, int32_t width, int32_t height,
                                          int32_t quality, int32_t flags, const char* folder,
                                          const char* baseName, char* resultPath);
+/* Called by the host on the user-interface thread, from its event loop (which may run inside a
+ * host function that processes events, such as _CopyListToTemp), when the thumbnail of id at
+ * cellSize can be had from _GetThumbnailByID without waiting. It should only mark the row for
+ * repainting. */
+typedef void (*MvThumbnailReadyHandler)(void* context, int32_t id, int32_t cellSize);
+/* OPTIONAL: check for NULL; without it _GetThumbnailByID waits for each thumbnail.
+ * Sets the handler that makes _GetThumbnailByID answer without waiting (see there). NULL
+ * restores waiting, and the old handler is never called after that: the plug-in clears it
+ * before context becomes invalid (before the composer is destroyed).
+ * A strip that sets one paints a cell whose bitmap came back empty as empty, keeps no cache
+ * entry for it (or drops the entry when the handler names its id), and when the handler names
+ * an id whose row is on screen, repaints that row, which asks again. */
+typedef void (*MvSetThumbnailReadyHandlerFn)(MvThumbnailReadyHandler handler, void* context);
 
 #ifdef __cplusplus
 }

@@ -74,14 +74,16 @@ class TestImageLoading : public QObject
         QCOMPARE(dominant(loaded.image.pixelColor(24, 16)), QString("red"));
     }
 
-    // DCT scaling decodes at 1/8 to 8/8 of the size, never below what the box needs.
+    // DCT scaling decodes at 1/8 to 8/8 of the size, keeping half as much again as the box
+    // needs for the filter that follows.
     void scaledDecodingStaysLargeEnough_data()
     {
         QTest::addColumn<QSize>("box");
         QTest::addColumn<QSize>("atLeast");
         QTest::addColumn<QSize>("atMost");
-        QTest::newRow("64 box: an eighth") << QSize(64, 64) << QSize(64, 43) << QSize(225, 150);
-        QTest::newRow("640x480 box: half") << QSize(640, 480) << QSize(640, 427) << QSize(900, 600);
+        QTest::newRow("64 box: an eighth") << QSize(64, 64) << QSize(96, 64) << QSize(225, 150);
+        QTest::newRow("640x480 box: five eighths")
+            << QSize(640, 480) << QSize(960, 640) << QSize(1125, 750);
         QTest::newRow("larger than the photo: whole")
             << QSize(4000, 4000) << QSize(1800, 1200) << QSize(1800, 1200);
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "host/imageservices/JpegEncoder.h"
+
+#include <QByteArrayView>
+#include <QSize>
+
+#include <memory>
+
+namespace mv {
+
+// A photo's EXIF, IPTC and XMP data and its colour profile, read from the original so that a
+// scaled or converted copy keeps the date, the camera, the caption and the colours. The copy's
+// pixels are upright and of a new size, so its EXIF says orientation 1 and the new pixel
+// dimensions, and it has no embedded thumbnail (which would show the old picture, and is dead
+// weight in a message); XMP is corrected the same way. Tags that describe how the original file
+// stored its pixels (a TIFF's strips, bits per sample, sub-images) are left out, and so is a
+// colour profile for other than RGB pixels (the copy's pixels are RGB).
+class KeptMetadata
+{
+  public:
+    KeptMetadata();
+    ~KeptMetadata();
+    KeptMetadata(const KeptMetadata&);
+    KeptMetadata& operator=(const KeptMetadata&);
+
+    // Reads what there is from a whole image file held in memory (any format exiv2 knows).
+    // Never fails: a damaged or missing block is simply not kept.
+    static KeptMetadata read(QByteArrayView file);
+
+    bool isEmpty() const;
+    // The orientation the original's EXIF declares (1 to 8; 1 when none).
+    int orientation() const;
+
+    // The segments for a JPEG copy whose upright pixels are size. A block too large for a JPEG
+    // segment is left out (EXIF first tries without the maker's private notes).
+    JpegMetadata forCopy(QSize size) const;
+
+    struct Data;
+
+  private:
+    std::shared_ptr<const Data> m_data;
+};
+
+} // namespace mv

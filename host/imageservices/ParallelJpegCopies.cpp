@@ -1,0 +1,121 @@
+#include "host/imageservices/ParallelJpegCopies.h"
+
+#include "host/imageservices/ScaledJpegCopy.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace mv {
+namespace {
+
+struct Shared
+{
+    const QList<JpegCopyJob>* jobs = nullptr;
+    QSize box;
+    int quality = 0;
+    std::atomic<int> next{0};
+    std::atomic<bool> cancel{false};
+    std::unique_ptr<std::atomic<int>[]> percents;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<JpegCopyState> states;
+    std::vector<QString> errors;
+    int running = 0;
+};
+
+void work(Shared& shared)
+{
+    while (!shared.cancel.load()) {
+        const int index = shared.next.fetch_add(1);
+        if (index >= shared.jobs->size())
+            break;
+        const JpegCopyJob& job = (*shared.jobs)[index];
+        LoadOptions options;
+        options.cancel = &shared.cancel;
+        options.percent = &shared.percents[size_t(index)];
+        QString error =
+            writeJpegCopy(job.source, job.destination, shared.box, shared.quality, options);
+        std::lock_guard lock(shared.mutex);
+        if (shared.cancel.load() && error == QLatin1String("Cancelled")) {
+            shared.percents[size_t(index)].store(0);
+        } else {
+            shared.states[size_t(index)] =
+                error.isEmpty() ? JpegCopyState::Written : JpegCopyState::Failed;
+            shared.errors[size_t(index)] = std::move(error);
+            shared.percents[size_t(index)].store(100);
+        }
+        shared.changed.notify_all();
+    }
+    std::lock_guard lock(shared.mutex);
+    --shared.running;
+    shared.changed.notify_all();
+}
+
+} // namespace
+
+JpegCopyOutcome writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int quality,
+                                const std::function<bool(int position)>& progress, int threads)
+{
+    Shared shared;
+    shared.jobs = &jobs;
+    shared.box = box;
+    shared.quality = quality;
+    const size_t count = size_t(jobs.size());
+    shared.percents = std::make_unique<std::atomic<int>[]>(count);
+    shared.states.assign(count, JpegCopyState::NotDone);
+    shared.errors.assign(count, QString());
+    const int workers =
+        std::clamp(threads > 0 ? threads : QThread::idealThreadCount(), 1, std::max(1, int(count)));
+    shared.running = count > 0 ? workers : 0;
+    std::vector<std::thread> pool;
+    for (int i = 0; i < shared.running; ++i)
+        pool.emplace_back([&shared] { work(shared); });
+
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::milliseconds(CopyProgressIntervalMs);
+    int reported = -1;
+    Clock::time_point lastReport;
+    std::unique_lock lock(shared.mutex);
+    while (true) {
+        const bool finished = shared.running == 0;
+        int position = 0;
+        for (size_t i = 0; i < count; ++i)
+            position += shared.percents[i].load();
+        // A job that was stopped by a cancel starts over at 0; the bar never goes back.
+        position = std::max(position, reported);
+        const auto now = Clock::now();
+        if (position != reported || now - lastReport >= interval) {
+            reported = position;
+            lastReport = now;
+            lock.unlock();
+            const bool goOn = progress ? progress(position) : true;
+            lock.lock();
+            if (!goOn && !finished)
+                shared.cancel.store(true);
+        }
+        if (finished)
+            break;
+        shared.changed.wait_until(lock, lastReport + interval);
+    }
+    lock.unlock();
+    for (std::thread& thread : pool)
+        thread.join();
+
+    JpegCopyOutcome outcome;
+    outcome.cancelled = shared.cancel.load();
+    for (size_t i = 0; i < count; ++i) {
+        outcome.states.append(shared.states[i]);
+        outcome.errors.append(shared.errors[i]);
+    }
+    return outcome;
+}
+
+} // namespace mv

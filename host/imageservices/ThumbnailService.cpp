@@ -1,0 +1,191 @@
+#include "host/imageservices/ThumbnailService.h"
+
+#include "host/imageservices/FitSize.h"
+#include "host/imageservices/ImageFormat.h"
+#include "host/imageservices/ImageLoader.h"
+#include "host/imageservices/Resampler.h"
+#include "host/imageservices/Thumbnail.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace mv {
+namespace {
+
+constexpr int MemoryKilobytes = 64 * 1024;
+
+QString memoryKey(const QString& path, int size)
+{
+    return QString::number(size) + QLatin1Char(':') + path;
+}
+
+} // namespace
+
+ThumbnailService::ThumbnailService(const QString& cacheRoot, QObject* parent)
+    : QObject(parent), m_cache(cacheRoot)
+{
+    m_memory.setMaxCost(MemoryKilobytes);
+    m_pool.setMaxThreadCount(QThread::idealThreadCount());
+}
+
+ThumbnailService::~ThumbnailService()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.clear();
+    }
+    m_pool.waitForDone();
+}
+
+ThumbnailService::Answer ThumbnailService::known(const Key& key)
+{
+    std::lock_guard lock(m_mutex);
+    const Entry* entry = m_memory.object(memoryKey(key.path, key.size));
+    if (!entry)
+        return {};
+    if (entry->image.isNull())
+        return {State::Failed, {}, entry->error};
+    return {State::Ready, entry->image, {}};
+}
+
+void ThumbnailService::remember(const Key& key, const Answer& answer)
+{
+    auto* entry = new Entry{answer.image, answer.error};
+    const int cost = std::max<int>(1, int(answer.image.sizeInBytes() / 1024));
+    std::lock_guard lock(m_mutex);
+    m_memory.insert(memoryKey(key.path, key.size), entry, cost);
+}
+
+// What can be had without decoding the photo.
+ThumbnailService::Answer ThumbnailService::quick(const Key& key)
+{
+    if (detectImageFileFormat(key.path) == ImageFormat::Jpeg) {
+        ImageResult embedded = embeddedThumbnail(key.path, key.size);
+        if (embedded.ok())
+            return {State::Ready, std::move(embedded.image), {}};
+    }
+    QImage cached = m_cache.find(key.path, key.size);
+    if (!cached.isNull())
+        return {State::Ready, std::move(cached), {}};
+    return {};
+}
+
+// The slow way: decode the photo, keep its thumbnails for every program, fit the size asked.
+ThumbnailService::Answer ThumbnailService::make(const Key& key)
+{
+    Answer answer = quick(key);
+    if (answer.state != State::Pending)
+        return answer;
+    LoadOptions options;
+    const int decodeSize = thumbnailDecodeSize(key.size);
+    options.box = QSize(decodeSize, decodeSize);
+    const LoadedPhoto photo = loadPhoto(key.path, options);
+    if (!photo.ok())
+        return {State::Failed, {}, photo.error};
+    m_cache.store(key.path, photo.fullSize, photo.image);
+    // Sized from the photo's own size, like the other ways, not from the shrunk picture's.
+    const QSize fitted =
+        fitSize(photo.fullSize, QSize(key.size, key.size)).boundedTo(photo.image.size());
+    return {State::Ready, resampleImage(photo.image, fitted), {}};
+}
+
+ThumbnailService::Answer ThumbnailService::peek(const QString& path, int size)
+{
+    const Key key{path, size};
+    Answer answer = known(key);
+    if (answer.state != State::Pending)
+        return answer;
+    // Asked again while a worker makes it (a window repainting): no need to look again.
+    if (isBeingMade(key))
+        return answer;
+    answer = quick(key);
+    if (answer.state != State::Pending) {
+        remember(key, answer);
+        std::lock_guard lock(m_mutex);
+        const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), key);
+        if (waiting != m_waiting.end())
+            m_waiting.erase(waiting);
+    }
+    return answer;
+}
+
+bool ThumbnailService::isBeingMade(const Key& key)
+{
+    std::lock_guard lock(m_mutex);
+    return m_working.count(key) > 0;
+}
+
+void ThumbnailService::request(const QString& path, int size, bool urgent)
+{
+    const Key key{path, size};
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_memory.contains(memoryKey(path, size)) || m_working.count(key))
+            return;
+        const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), key);
+        if (waiting != m_waiting.end()) {
+            if (!urgent)
+                return;
+            m_waiting.erase(waiting);
+        }
+        if (urgent)
+            m_waiting.push_front(key);
+        else
+            m_waiting.push_back(key);
+        while (m_waiting.size() > size_t(MaxWaiting))
+            m_waiting.pop_back();
+    }
+    // One run per request; each takes whatever is first in the queue when a thread is free.
+    m_pool.start([this] { runNext(); });
+}
+
+void ThumbnailService::runNext()
+{
+    Key key;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.empty())
+            return;
+        key = m_waiting.front();
+        m_waiting.pop_front();
+        m_working.insert(key);
+    }
+    const Answer answer = make(key);
+    remember(key, answer);
+    {
+        std::lock_guard lock(m_mutex);
+        m_working.erase(key);
+    }
+    m_finished.notify_all();
+    QMetaObject::invokeMethod(
+        this, [this, key] { emit ready(key.path, key.size); }, Qt::QueuedConnection);
+}
+
+ThumbnailService::Answer ThumbnailService::thumbnail(const QString& path, int size)
+{
+    const Key key{path, size};
+    {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [&] { return !m_working.count(key); });
+        const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), key);
+        if (waiting != m_waiting.end())
+            m_waiting.erase(waiting);
+    }
+    Answer answer = known(key);
+    if (answer.state != State::Pending)
+        return answer;
+    answer = make(key);
+    remember(key, answer);
+    return answer;
+}
+
+void ThumbnailService::waitForIdle()
+{
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [&] { return m_working.empty() && m_waiting.empty(); });
+    lock.unlock();
+    m_pool.waitForDone();
+}
+
+} // namespace mv
