@@ -118,8 +118,9 @@ MailSettingsDialog::MailSettingsDialog(SettingsManager& store, MailSettings& set
     setupAccountArea();
     setupServerGroup();
     setupServerPanel();
-    setupAdvancedArea();
+    // Made in the order of the keyboard focus: the buttons' row, then the area below it.
     setupButtons();
+    setupAdvancedArea();
     arrangeControls();
     connectControls();
     fillServerTiles();
@@ -130,12 +131,7 @@ MailSettingsDialog::MailSettingsDialog(SettingsManager& store, MailSettings& set
     m_advancedButton->setChecked(m_delivery != DeliverySettings{});
 }
 
-MailSettingsDialog::~MailSettingsDialog()
-{
-    // The passwords shown were copies of the record's; the edits' own buffers are cleared too.
-    m_password->clear();
-    m_logonPassword->clear();
-}
+MailSettingsDialog::~MailSettingsDialog() = default;
 
 void MailSettingsDialog::setupAccountArea()
 {
@@ -244,6 +240,7 @@ void MailSettingsDialog::setupAdvancedArea()
         QStringLiteral("A PEM file with the certificate of the authority that signed your server's "
                        "certificate, for a server the system does not trust"));
     m_browseCaFile = named(new QPushButton(QStringLiteral("&Browse..."), box), "bBrowseCAFile");
+    m_browseCaFile->setAutoDefault(false);
     m_allowPlainTextLogon =
         named(new QCheckBox(QStringLiteral("Allow sending the password unencrypted to a server "
                                            "on another machine (unsafe)"),
@@ -275,19 +272,17 @@ void MailSettingsDialog::setupAdvancedArea()
 
 void MailSettingsDialog::setupButtons()
 {
-    m_okButton = named(new QPushButton(QStringLiteral("OK"), this), "bOK");
-    m_cancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "bCancel");
     m_advancedButton = named(new QPushButton(QStringLiteral("&Advanced"), this), "bAdvanced");
     m_testButton =
         named(new QPushButton(QStringLiteral("&Test connection"), this), "bTestConnection");
+    m_okButton = named(new QPushButton(QStringLiteral("OK"), this), "bOK");
+    m_cancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "bCancel");
     m_testButton->setToolTip(QStringLiteral(
         "Connect and log on with the settings shown, saved or not; nothing is sent"));
     m_advancedButton->setCheckable(true);
-    for (QPushButton* button : {m_okButton, m_cancelButton}) {
+    for (QPushButton* button : {m_okButton, m_cancelButton})
         button->setMinimumSize(kDialogButtonSize);
-        button->setAutoDefault(false);
-    }
-    for (QPushButton* button : {m_advancedButton, m_testButton, m_browseCaFile})
+    for (QPushButton* button : {m_advancedButton, m_testButton, m_okButton, m_cancelButton})
         button->setAutoDefault(false);
     // Enter in a field is OK, when there is something to store.
     m_okButton->setDefault(true);
