@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/FormatBar.h"
+#include "mailsettings/profiles/ServerCatalogue.h"
 #include "plugin/hostlink/GuardedEvents.h"
 #include "plugin/hostlink/HostItemList.h"
 #include "settings/MailSettings.h"
@@ -209,6 +210,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void releaseServerList();
 
     MailSettings m_mailSettings;
+    ServerCatalogue m_serverCatalogue; // ServerList: built when the settings are first opened
 };
 
 } // namespace mv

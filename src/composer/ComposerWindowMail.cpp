@@ -1,8 +1,9 @@
 #include "composer/ComposerWindow.h"
+#include "mailsettings/dialog/MailSettingsDialog.h"
+#include "plugin/hostlink/ModalLoop.h"
 
 // Sending the message and the mail settings. These commands are bound to "bSend", "Send Mail"
-// and "bSettings"; their work comes with delivery and the mail settings dialog, and until then
-// they do nothing.
+// and "bSettings".
 
 namespace mv {
 
@@ -10,10 +11,23 @@ namespace mv {
 // exports and builds the message and delivers it.
 void ComposerWindow::sendMail() {}
 
-// "Settings": runs the mail settings dialog, which updates m_mailSettings.
-void ComposerWindow::editMailSettings() {}
+// "Settings", also opened by Send when the settings are incomplete: the server list is built the
+// first time, then the mail settings dialog runs; what its OK stores is in m_mailSettings and the
+// store before it closes, so its result is not needed.
+void ComposerWindow::editMailSettings()
+{
+    if (!m_settingsStore) // the creation failed before the store was open
+        return;
+    const QList<MailServerItem>& servers =
+        m_serverCatalogue.build(m_folders.ModuleFolder, m_folders.WorkingFolder);
+    MailSettingsDialog dialog(*m_settingsStore, m_mailSettings, servers, this);
+    runModal(&dialog);
+}
 
-// Destruction: frees the server profile list when it exists.
-void ComposerWindow::releaseServerList() {}
+// Destruction: frees the server list.
+void ComposerWindow::releaseServerList()
+{
+    m_serverCatalogue.clear();
+}
 
 } // namespace mv

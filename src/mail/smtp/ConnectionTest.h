@@ -1,0 +1,54 @@
+#pragma once
+
+#include "mail/smtp/DeliveryObserver.h"
+#include "mail/smtp/SmtpTransport.h"
+#include "settings/MailSettings.h"
+
+#include <QString>
+
+namespace mv {
+
+// What a connection test found.
+struct ConnectionTestResult
+{
+    bool succeeded = false;
+    bool cancelled = false; // the cancel flag was seen; message is then empty
+    QString message;        // for the user: what worked, or the failure as delivery words it
+    QString detail;         // what lay behind a failure, for logs; never a password
+};
+
+// The texts of a connection test that delivery does not have. %1 is the server, %2 the logon
+// name, %3 the TLS version.
+namespace ConnectionTestText {
+inline const QString LoggedOnEncrypted =
+    QStringLiteral("The connection works: %1 accepted the logon of %2 over an encrypted "
+                   "connection (%3).");
+inline const QString LoggedOnUnencrypted =
+    QStringLiteral("The connection works: %1 accepted the logon of %2. The connection is not "
+                   "encrypted.");
+inline const QString NoLogonName = QStringLiteral(
+    "The connection to %1 works. No logon was tried, as the settings give no user name.");
+inline const QString NoLogonOffered = QStringLiteral(
+    "The connection to %1 works. The server asks for no logon, so the password was not checked.");
+// The server offers STARTTLS and keeps its logon behind it, while the settings do without TLS:
+// delivery would be refused at MAIL ("TLS requried.").
+inline const QString LogonOnlyAfterTls =
+    QStringLiteral("%1 accepts a logon only over an encrypted connection. Choose TLS in the "
+                   "mail settings.");
+} // namespace ConnectionTestText
+
+// Checks an account without sending anything: connects to the server as the settings say
+// (ConfigureTransport: server, port, TLS at connect), starts TLS when STARTTLS is chosen, logs
+// on with the settings' logon and says goodbye with QUIT. No MAIL, RCPT or DATA is sent.
+//
+// A failure carries the text delivery shows for the same failure in the same step
+// (DeliveryErrorMessage: "Connection refused.", "Invalid username or password.", ...), with
+// control characters replaced. The observer gets the delivery's progress texts
+// ("Connecting to SMTP server...", "Authenticate...", "Start disconnecting...") and is asked for
+// pending events and the cancel flag while the network is waited on; all calls come from the
+// thread that runs the test, which may be any thread (nothing here touches a window). Cancel
+// drops the connection at once. Never throws; the password copies made here are wiped.
+ConnectionTestResult testConnection(const MailSettings& settings, const TransportOptions& options,
+                                    DeliveryObserver& observer);
+
+} // namespace mv
