@@ -6,10 +6,6 @@
 
 namespace mv {
 
-// "Send Mail": checks m_mailSettings (the settings dialog first when they are incomplete),
-// exports and builds the message and delivers it.
-void ComposerWindow::sendMail() {}
-
 // "Settings": runs the mail settings dialog, which updates m_mailSettings.
 void ComposerWindow::editMailSettings() {}
 
