@@ -3,6 +3,7 @@
 #include "mail/body/MessageBody.h"
 #include "mail/mime/ContentId.h"
 #include "mail/smtp/DeliveryErrorMessage.h"
+#include "plugin/hostlink/ModalLoop.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
 #include "tests/platform/net/PythonPeer.h"
@@ -885,6 +886,31 @@ class TestComposerSend : public QObject
             composer->close();
         QCOMPARE(watcher.boxes, asked ? QStringList{kDiscard} : QStringList());
         QCOMPARE(composer->isVisible(), !closes);
+    }
+
+    // In the plug-in's modal run: "No" keeps the run going, "Yes" ends it.
+    void discardQuestionInTheModalRun()
+    {
+        ComposerWindow composer;
+        DialogWatcher watcher;
+        bool keptAfterNo = false;
+        QTimer steps;
+        connect(&steps, &QTimer::timeout, this, [&] {
+            if (!composer.isActiveWindow() || QApplication::activeModalWidget() != &composer)
+                return;
+            steps.stop();
+            addText(composer, QStringLiteral("Dear Bob"));
+            watcher.answer = QMessageBox::No;
+            QTest::keyClick(editor(composer), Qt::Key_Escape);
+            keptAfterNo = composer.isVisible();
+            watcher.answer = QMessageBox::Yes;
+            QTest::keyClick(editor(composer), Qt::Key_Escape);
+        });
+        steps.start(10);
+        runModal(&composer);
+        QVERIFY(keptAfterNo);
+        QCOMPARE(watcher.boxes, (QStringList{kDiscard, kDiscard}));
+        QVERIFY(!composer.isVisible());
     }
 };
 
