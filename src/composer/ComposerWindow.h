@@ -1,7 +1,9 @@
 #pragma once
 
 #include "composer/FormatBar.h"
+#include "mail/smtp/SmtpTransport.h"
 #include "mailsettings/profiles/ServerCatalogue.h"
+#include "platform/Result.h"
 #include "plugin/hostlink/GuardedEvents.h"
 #include "plugin/hostlink/HostItemList.h"
 #include "settings/MailSettings.h"
@@ -15,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QDialog;
 class QFrame;
@@ -27,8 +30,12 @@ namespace mv {
 
 class EdgePanel;
 class HostWindowLink;
+class MailMessage;
 class MessageEditor;
 class PictureButton;
+class SendProgressDialog;
+struct DeliveryResult;
+struct MessageBody;
 
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
 // photos. One instance lives for one run of the plug-in; its creation steps run in the
@@ -41,8 +48,8 @@ class PictureButton;
 // The work of each area lives in a file of its own, with the state it owns listed below under
 // the same heading: ComposerWindowLayout.cpp (the controls), ComposerWindowCommands.cpp (menus,
 // view toggles, keys), ComposerWindowHost.cpp (the host window), ComposerWindowAddressFields.cpp,
-// ComposerWindowPhotos.cpp, ComposerWindowTemplates.cpp, ComposerWindowEditor.cpp and
-// ComposerWindowMail.cpp.
+// ComposerWindowPhotos.cpp, ComposerWindowTemplates.cpp, ComposerWindowEditor.cpp,
+// ComposerWindowSend.cpp and ComposerWindowMail.cpp.
 class ComposerWindow : public GuardedEvents<QMainWindow>
 {
     Q_OBJECT
@@ -82,6 +89,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
   protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -204,8 +212,23 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void syncFontControls();
     void releaseEditorActions();
 
-    // --- Sending and the mail settings (ComposerWindowMail.cpp) ---------------------------
+    // --- Sending (ComposerWindowSend.cpp), the discard question (ComposerWindowCommands.cpp) --
     void sendMail();
+    QString messageHtml() const;
+    Result<MessageBody> exportMessageBody();
+    DeliveryResult deliverWithProgress(MailMessage& message);
+    void showSendError(const QString& text);
+    bool holdsUnsentMessage() const;
+    bool confirmDiscard();
+
+    SmtpTransport m_transport;                      // SMTPSender, configured anew for every send
+    SendProgressDialog* m_progressWindow = nullptr; // ProgressWindow: shown while a send runs
+    QString m_sentDocument; // the editor's document as last sent; empty: nothing sent
+    // Places pictures and changes the account directly, as the photo strip and the settings
+    // dialog do.
+    friend class TestComposerSend;
+
+    // --- The mail settings (ComposerWindowMail.cpp) ---------------------------------------
     void editMailSettings();
     void releaseServerList();
 

@@ -4,9 +4,11 @@
 #include "widgets/PictureButton.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTextEdit>
 #include <QTextFrame>
 
@@ -90,6 +92,39 @@ bool ComposerWindow::handleWindowKey(int key)
         return false;
     close();
     return true;
+}
+
+// Escape, "Exit" and the close box all end here. A message the user has written would be lost
+// with one key, so closing asks first, unless nothing would be lost: an empty editor, or the
+// message just as it was sent.
+void ComposerWindow::closeEvent(QCloseEvent* e)
+{
+    if (isVisible() && holdsUnsentMessage() && !confirmDiscard()) {
+        e->ignore();
+        return;
+    }
+    GuardedEvents<QMainWindow>::closeEvent(e);
+}
+
+// Text or pictures in the editor (a picture is an object character of the plain text), other
+// than what was last sent.
+bool ComposerWindow::holdsUnsentMessage() const
+{
+    const QTextDocument* document = m_editor->document();
+    if (document->toPlainText().trimmed().isEmpty())
+        return false;
+    return m_sentDocument.isEmpty() || document->toHtml() != m_sentDocument;
+}
+
+bool ComposerWindow::confirmDiscard()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Mailvane"),
+                    QStringLiteral("Discard this message?"), QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setObjectName(QStringLiteral("DiscardMessageBox"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void ComposerWindow::resetEditorPage()

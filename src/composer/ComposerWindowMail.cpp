@@ -7,10 +7,6 @@
 
 namespace mv {
 
-// "Send Mail": checks m_mailSettings (the settings dialog first when they are incomplete),
-// exports and builds the message and delivers it.
-void ComposerWindow::sendMail() {}
-
 // "Settings", also opened by Send when the settings are incomplete: the server list is built the
 // first time, then the mail settings dialog runs; what its OK stores is in m_mailSettings and the
 // store before it closes, so its result is not needed.

@@ -126,6 +126,15 @@ class MailMessageBuilder
         return result;
     }
 
+    QString checkRecipients()
+    {
+        MailBuildResult result;
+        m_result = &result;
+        if (takeRecipients(m_input.to, true, m_to))
+            takeRecipients(m_input.cc, false, m_cc);
+        return result.errorText;
+    }
+
   private:
     bool fail(MailBuildStatus status, const QString& text)
     {
@@ -242,6 +251,14 @@ class MailMessageBuilder
 MailBuildResult buildMailMessage(const MailMessageInput& input)
 {
     return MailMessageBuilder(input).build();
+}
+
+QString checkMailRecipients(const QString& to, const QString& cc)
+{
+    MailMessageInput input;
+    input.to = to;
+    input.cc = cc;
+    return MailMessageBuilder(input).checkRecipients();
 }
 
 } // namespace mv

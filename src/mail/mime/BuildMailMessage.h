@@ -61,4 +61,9 @@ struct MailBuildResult
 // when the message is written.
 MailBuildResult buildMailMessage(const MailMessageInput& input);
 
+// The recipients' check of buildMailMessage alone, for a caller that checks them before it makes
+// anything: the text to show ("Invalid address", or "Invalid address" + "\r" + the refused
+// token), empty when every recipient passes.
+QString checkMailRecipients(const QString& to, const QString& cc);
+
 } // namespace mv

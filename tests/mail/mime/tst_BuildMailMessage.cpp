@@ -137,6 +137,8 @@ class TestBuildMailMessage : public QObject
         QCOMPARE(result.errorText, message);
         QVERIFY(result.message.imageParts().isEmpty());
         QVERIFY(result.message.htmlBodyPart().encodedText.isEmpty());
+        // The same check alone, before anything is built.
+        QCOMPARE(mv::checkMailRecipients(to, cc), message);
     }
 
     void acceptedRecipients_data()
@@ -169,6 +171,7 @@ class TestBuildMailMessage : public QObject
         QCOMPARE(result.message.envelopeSender(), u"ann@example.org"_qs);
         QCOMPARE(result.message.envelopeRecipients(), envelope);
         QVERIFY(result.message.toByteArray().contains("\r\n" + headers));
+        QCOMPARE(mv::checkMailRecipients(to, cc), QString());
     }
 
     // The whole message, byte for byte: header order, preamble, boundaries, part headers,

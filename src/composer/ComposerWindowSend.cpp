@@ -1,0 +1,169 @@
+#include "composer/ComposerWindow.h"
+#include "composer/MessageEditor.h"
+#include "mail/body/MessageBody.h"
+#include "mail/export/DocumentHtml.h"
+#include "mail/mime/BuildMailMessage.h"
+#include "mail/mime/ContentId.h"
+#include "mail/progress/SendProgressDialog.h"
+#include "mail/smtp/ConfigureTransport.h"
+#include "mail/smtp/DeliverMessage.h"
+#include "mail/smtp/MailSettingsComplete.h"
+#include "settings/DeliverySettings.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTextDocument>
+#include <QTextFrame>
+
+// "Send Mail": the message is exported, built and delivered while the progress window follows
+// the delivery. Everything but the window is the message pipeline and the delivery core that
+// mailvane-send uses as well.
+
+namespace mv {
+
+namespace {
+
+const QString kInvalidSettings = QStringLiteral("Invalid settings");
+
+// The editor's page as the body element's attributes: the page colour (none when the page has
+// none), the page picture and the four margins in pixels.
+QString bodyStartTag(const QTextDocument& document)
+{
+    const QTextFrameFormat page = document.rootFrame()->frameFormat();
+    QString tag = QStringLiteral("<body");
+    if (page.background().style() != Qt::NoBrush)
+        tag += QStringLiteral(" bgcolor=") + page.background().color().name();
+    const QString picture = page.stringProperty(QTextFormat::BackgroundImageUrl);
+    if (!picture.isEmpty())
+        tag += QStringLiteral(" background=\"%1\"").arg(picture.toHtmlEscaped());
+    tag += QStringLiteral(" leftmargin=%1 topmargin=%2 rightmargin=%3 bottommargin=%4>")
+               .arg(qRound(page.leftMargin()))
+               .arg(qRound(page.topMargin()))
+               .arg(qRound(page.rightMargin()))
+               .arg(qRound(page.bottomMargin()));
+    return tag;
+}
+
+// The content's lines end with CR LF like the frame's; it neither starts nor ends with a blank
+// line of its own.
+QString contentLines(QString content)
+{
+    content.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    while (content.startsWith(u'\n'))
+        content.remove(0, 1);
+    while (content.endsWith(u'\n'))
+        content.chop(1);
+    return content.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+}
+
+} // namespace
+
+// The body as the recipient gets it, before its pictures are pointed at their parts: the frame
+// lines around the editor's content, pictures still named as the document names them.
+QString ComposerWindow::messageHtml() const
+{
+    const QTextDocument& document = *m_editor->document();
+    const QStringList lines{
+        QStringLiteral("<html><head><title>Message</title>"),
+        QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"),
+        QStringLiteral("</head>"),
+        bodyStartTag(document),
+        contentLines(documentContentHtml(document)),
+        QStringLiteral("</body></html>"),
+    };
+    return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+// Writes "message.htm" into the working folder. Every picture the body shows that is a placed
+// photo (by its full path) or a picture of the design last applied (by its entry, relative to
+// the working folder) becomes "cid:" and its part's identifier; each is one part however often
+// it is shown, and a placed picture the body no longer shows is not sent. A reference to any
+// other local file (a page picture, a picture without a file) cannot reach the recipient and is
+// taken out, so that the received mail holds no broken picture. Photos come first, so that a
+// bare file name, as a design is expanded with, names a photo before a design picture.
+Result<MessageBody> ComposerWindow::exportMessageBody()
+{
+    MessageBodyInput input;
+    input.html = messageHtml();
+    input.workingFolder = m_folders.WorkingFolder;
+    for (const QString& file : std::as_const(m_placedFiles))
+        input.pictures.append({file, {}, {}});
+    for (const QString& entry : std::as_const(m_templateFiles))
+        input.pictures.append({packageEntryPath(entry), {}, {}});
+    input.matchFileNames = true;
+    return writeMessageBody(input);
+}
+
+// The order of a send: a usable account (the settings dialog first), the recipients, then the
+// body, the transport and the message, and the delivery in the progress window. A failure of a
+// step is shown and ends the send; nothing is shown on success, and the composer stays as it is.
+void ComposerWindow::sendMail()
+{
+    if (m_progressWindow || m_folders.WorkingFolder.isEmpty())
+        return;
+    if (!mailSettingsComplete(m_mailSettings)) {
+        editMailSettings();
+        if (!mailSettingsComplete(m_mailSettings)) {
+            showSendError(kInvalidSettings);
+            return;
+        }
+    }
+    const QString to = m_toField->currentText();
+    const QString cc = m_ccField->currentText();
+    if (const QString refused = checkMailRecipients(to, cc); !refused.isEmpty()) {
+        showSendError(refused);
+        return;
+    }
+    const Result<MessageBody> body = exportMessageBody();
+    if (!body) {
+        showSendError(body.error());
+        return;
+    }
+    m_transport.options = transportOptionsFrom(readDeliverySettings(*m_settingsStore));
+    configureTransport(m_transport, m_mailSettings);
+
+    MailMessageInput input;
+    input.fromName = m_mailSettings.FromName;
+    input.fromAddress = m_mailSettings.UserName;
+    input.to = to;
+    input.cc = cc;
+    input.subject = m_subjectField->currentText();
+    input.bodyFile = body->file;
+    input.pictures = body->pictures;
+    MailBuildResult built = buildMailMessage(input);
+    if (!built.ok()) {
+        showSendError(built.errorText);
+        return;
+    }
+    const DeliveryResult result = deliverWithProgress(built.message);
+    for (const QString& error : result.errors)
+        showSendError(error);
+    if (result.sent)
+        m_sentDocument = m_editor->document()->toHtml();
+}
+
+DeliveryResult ComposerWindow::deliverWithProgress(MailMessage& message)
+{
+    SendProgressDialog progress(this);
+    m_progressWindow = &progress;
+    const auto forget = qScopeGuard([this] { m_progressWindow = nullptr; });
+    // Runs on the progress window's delivery thread; the composer waits in that window's
+    // modal loop and touches neither the transport nor the message meanwhile.
+    return progress.run([this, &message](DeliveryObserver& observer) {
+        return deliverMessage(m_transport, message, observer);
+    });
+}
+
+// An error box with OK. A carriage return in a text is a line break of the box.
+void ComposerWindow::showSendError(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane"), shown, QMessageBox::Ok,
+                    this);
+    box.setObjectName(QStringLiteral("SendErrorBox"));
+    box.exec();
+}
+
+} // namespace mv
