@@ -200,6 +200,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void applyBlank();
     void loadDesign(const QString& designPath, bool imageBlockMode);
     QString namePlacedPictures(const QString& html, const QStringList& placeholders);
+    void rememberDesignPictures();
     QImage designPicture(const QString& name);
     void releaseTemplateListPictures();
     void removeTemplateFiles();

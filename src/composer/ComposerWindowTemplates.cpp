@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -78,17 +77,16 @@ struct DocumentPicture
 
 DocumentPicture findDocumentPicture(const QTextDocument& document, const QString& key)
 {
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextCharFormat format = fragment.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
+    for (const QTextFormat& format : document.allFormats()) {
+        if (format.isImageFormat()) {
             const QTextImageFormat image = format.toImageFormat();
             if (QUrl(image.name()).toString() == key)
                 return {image.name(), QSize(qRound(image.width()), qRound(image.height()))};
         }
+        const QString background = format.stringProperty(QTextFormat::BackgroundImageUrl);
+        if (!background.isEmpty() && QUrl(background).toString() == key)
+            return {background, QSize()};
     }
-    // A page background, say: named only as a URL.
     return {QUrl::fromPercentEncoding(key.toUtf8()), QSize()};
 }
 
@@ -259,11 +257,18 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode)
     input.placedItemIds = m_placedItemIds;
     input.fromName = m_mailSettings.FromName;
     input.fromAddress = m_mailSettings.UserName;
+    // A host that cannot tell a photo's facts knows none: its photos' tags are left empty
+    // rather than showing their markup.
     if (hostHasTagValues())
         input.tagValues = hostTagValues;
+    else
+        input.tagValues = [](qint32, const QList<quint16>& codes) {
+            return QStringList(codes.size(), QString());
+        };
     const QString html = expandTemplateHtml(designPath, imageBlockMode, input, &m_templateSource);
 
     m_editor->setHtml(namePlacedPictures(html, placeholders));
+    rememberDesignPictures();
     // Loading replaced the page: its margins and picture are reset, its colour is the design's.
     const QBrush designColour = m_editor->document()->rootFrame()->frameFormat().background();
     resetEditorPage();
@@ -274,17 +279,31 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode)
     }
 }
 
-// The expanded design with each placed photo named by its path in m_placedFiles; every other
-// picture reference is the design's own and is remembered as such.
+// The expanded design with each placed photo named by its path in m_placedFiles.
 QString ComposerWindow::namePlacedPictures(const QString& html, const QStringList& placeholders)
 {
     return rewritePictureReferences(html, [&](const QString& value, bool) {
         const qsizetype photo = placeholders.indexOf(value);
         if (photo >= 0)
             return ReferenceAction{ReferenceAction::Replace, m_placedFiles.at(photo)};
-        m_designPictureNames.insert(value);
         return ReferenceAction{};
     });
+}
+
+// Every picture the loaded design names, other than the placed photos: pictures, and the
+// backgrounds of the page, tables, cells and text, however the design gave them (attributes or
+// styles).
+void ComposerWindow::rememberDesignPictures()
+{
+    const QSet<QString> photos(m_placedFiles.cbegin(), m_placedFiles.cend());
+    for (const QTextFormat& format : m_editor->document()->allFormats()) {
+        for (const int property :
+             {int(QTextFormat::ImageName), int(QTextFormat::BackgroundImageUrl)}) {
+            const QString name = format.stringProperty(property);
+            if (!name.isEmpty() && !photos.contains(name))
+                m_designPictureNames.insert(name);
+        }
+    }
 }
 
 // The editor's picture source. The design's pictures and the photos placed in the working
@@ -302,9 +321,11 @@ QImage ComposerWindow::designPicture(const QString& name)
     if (QDir::isAbsolutePath(wanted.name)) {
         relative = pathInside(folder, wanted.name);
         if (relative.isEmpty()) {
-            if (!m_designPictureNames.contains(wanted.name))
-                return QImage();
-            return missingPicture(wanted.size, ratio);
+            // Asked while the design is being loaded (its backgrounds are read then) or named
+            // by it: the design's. Otherwise the user's own.
+            const bool designs = m_loadingTemplate ? !m_placedFiles.contains(wanted.name)
+                                                   : m_designPictureNames.contains(wanted.name);
+            return designs ? missingPicture(wanted.size, ratio) : QImage();
         }
     }
     if (std::optional<QImage> picture = loadDesignPicture(folder, relative))

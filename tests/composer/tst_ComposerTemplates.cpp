@@ -237,6 +237,8 @@ class TestComposerTemplates : public QObject
 
         const QString outsidePicture = m_elsewhere.filePath(QStringLiteral("outside.jpg"));
         QVERIFY(QFile::copy(Samples + "/tulip-fields.jpg", outsidePicture));
+        const QString cssPicture = m_elsewhere.filePath(QStringLiteral("styled.jpg"));
+        QVERIFY(QFile::copy(Samples + "/tulip-fields.jpg", cssPicture));
         const QByteArray gif = testsupport::readFile(Samples + "/balloons.gif");
         makePackage(
             "Framed.TPK",
@@ -247,7 +249,8 @@ class TestComposerTemplates : public QObject
                     "<img src=\"../outside.jpg\" width=\"16\" height=\"16\">"
                     "<img src=\"" +
                         outsidePicture.toUtf8() + "\" width=\"18\" height=\"18\"></p>\r\n" +
-                        m_photoBlock + "</body></html>\r\n",
+                        "<p style=\"background-image:url(" + cssPicture.toUtf8() +
+                        ")\">Styled</p>\r\n" + m_photoBlock + "</body></html>\r\n",
                     {{"images\\frame.gif", gif}, {"pic.png", pngBytes(40, 25)}}));
         const QByteArray switchDesign =
             "<html><body><p><img src=\"shared.gif\"></p>\r\n" + m_photoBlock + "</body></html>\r\n";
@@ -524,10 +527,13 @@ class TestComposerTemplates : public QObject
         QCOMPARE(documentPicture(document, photo).size(), QImage(photo).size());
         QCOMPARE(documentPicture(document, ownPicture).size(), QImage(ownPicture).size());
 
-        const QList<QPair<QString, QSize>> framed{{"missing.gif", {30, 20}},
-                                                  {"pic.png", {40, 25}},
-                                                  {"../outside.jpg", {16, 16}},
-                                                  {elsewhere, {18, 18}}};
+        // A background the design gives in a style has no size of its own.
+        const QList<QPair<QString, QSize>> framed{
+            {"missing.gif", {30, 20}},
+            {"pic.png", {40, 25}},
+            {"../outside.jpg", {16, 16}},
+            {elsewhere, {18, 18}},
+            {m_elsewhere.filePath(QStringLiteral("styled.jpg")), {80, 60}}};
         for (const auto& [name, size] : framed) {
             const QImage shown = documentPicture(document, name);
             QCOMPARE(shown.deviceIndependentSize().toSize(), size);
@@ -549,6 +555,19 @@ class TestComposerTemplates : public QObject
             QVERIFY(QFileInfo::exists(working + "/images/frame.gif"));
         }
         QVERIFY(!QFileInfo::exists(working));
+    }
+
+    // A host that cannot tell a photo's facts: the tags of its photos are left empty.
+    void hostWithoutFacts()
+    {
+        mv::hostApi().GetCustomInfo = nullptr;
+        const auto restore = qScopeGuard([] { mv::hostApi().GetCustomInfo = testGetCustomInfo; });
+        Composer composer;
+        composer.placePhoto("alpine-lake.jpg", 11);
+        composer.choose("Holiday Journal");
+        const QString text = composer.document().toPlainText();
+        QVERIFY2(!text.contains(u"< %"), qPrintable(text));
+        QVERIFY(text.contains(u", , "));
     }
 
     // A letter takes the photos in place of its first empty DIV; its own picture stays.
