@@ -143,9 +143,9 @@ void ComposerWindow::setupTemplateList()
 // Creation: lists "Blank", the template packages and the letters in m_templateList, once.
 void ComposerWindow::buildTemplateCatalogue()
 {
+    m_editor->setPictureSource([this](const QString& name) { return designPicture(name); });
     // Without a module folder there is no templates folder; never one relative to the
     // current directory.
-    m_editor->setPictureSource([this](const QString& name) { return designPicture(name); });
     TemplateFolders folders{QString(), lettersFolder()};
     if (!moduleFolder().isEmpty())
         folders.templates = templatesFolder(moduleFolder());

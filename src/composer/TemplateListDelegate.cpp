@@ -4,7 +4,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QMenu>
 #include <QPainter>
 
 namespace mv {
@@ -81,12 +80,11 @@ QImage TemplateListDelegate::picture(const QModelIndex& index, qreal devicePixel
                             .arg(devicePixelRatio);
     auto found = m_pictures.constFind(key);
     if (found == m_pictures.constEnd()) {
-        const QImage prepared = kind == OwnPreview
-                                    ? ownPreview(preview, devicePixelRatio)
-                                    : blackAsTransparent(drawnPicture(kind, devicePixelRatio));
+        QImage prepared = kind == OwnPreview
+                              ? ownPreview(preview, devicePixelRatio)
+                              : blackAsTransparent(drawnPicture(kind, devicePixelRatio));
+        prepared.setDevicePixelRatio(devicePixelRatio);
         found = m_pictures.insert(key, prepared);
-        // blackAsTransparent keeps the size but not the ratio of what it is given.
-        m_pictures[key].setDevicePixelRatio(devicePixelRatio);
     }
     return *found;
 }

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QMenu>
 #include <QScreen>
 #include <QTest>
 
