@@ -79,8 +79,10 @@ void ComposerWindow::runDestructionSteps()
     releaseEditorActions();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
-    if (!m_folders.WorkingFolder.isEmpty())
+    if (!m_folders.WorkingFolder.isEmpty()) {
+        removeTemplateFiles();
         removeWorkingFolder(m_folders);
+    }
     releaseTemplateItems();
     clearRunLists();
 }

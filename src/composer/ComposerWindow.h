@@ -8,9 +8,11 @@
 #include "plugin/hostlink/HostItemList.h"
 #include "settings/MailSettings.h"
 #include "settings/PluginSettings.h"
+#include "templates/TemplateItem.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdint>
@@ -36,6 +38,7 @@ class PictureButton;
 class SendProgressDialog;
 struct DeliveryResult;
 struct MessageBody;
+class TemplateListDelegate;
 
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
 // photos. One instance lives for one run of the plug-in; its creation steps run in the
@@ -53,6 +56,8 @@ struct MessageBody;
 class ComposerWindow : public GuardedEvents<QMainWindow>
 {
     Q_OBJECT
+    // The window tests' view of the state below (tests/composer/ComposerWindowTestAccess.h).
+    friend struct ComposerWindowTestAccess;
 
   public:
     explicit ComposerWindow(QWidget* parent = nullptr);
@@ -197,14 +202,29 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     QDialog* m_resizeDialog = nullptr;
 
     // --- Template catalogue and applying a template (ComposerWindowTemplates.cpp) ---------
+    void setupTemplateList();
     void buildTemplateCatalogue();
     void applyTemplate(int index);
+    void applyPackage(const TemplateItem& item);
+    void applyBlank();
+    void loadDesign(const QString& designPath, bool imageBlockMode);
+    QString namePlacedPictures(const QString& html, const QStringList& placeholders);
+    void rememberDesignPictures();
+    QImage designPicture(const QString& name);
     void releaseTemplateListPictures();
+    void removeTemplateFiles();
     void closeXmlReader();
     void releaseTemplateItems();
 
+    QList<TemplateItem> m_templateItems; // the record of each entry of m_templateList, in order
+    TemplateListDelegate* m_templateListPainter = nullptr;
     QStringList m_templateFiles;  // TemplateFiles: entries of the package last applied
     QStringList m_templateSource; // TemplateSource: the design being expanded
+    // The pictures the design last loaded names itself (not the placed photos): looked up in the
+    // working folder only, whatever they say.
+    QSet<QString> m_designPictureNames;
+    bool m_loadingTemplate = false; // LoadingTemplate: a design is being loaded into the editor
+    bool m_clearingMessage = false; // ClearingMessage: the editor is being emptied
 
     // --- Editor actions and font controls (ComposerWindowEditor.cpp) ----------------------
     void createEditorActions();

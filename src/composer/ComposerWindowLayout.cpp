@@ -195,10 +195,7 @@ void ComposerWindow::setupSidePanels()
     m_templateList->setMovement(QListView::Static);
     m_templateList->setResizeMode(QListView::Adjust);
     m_templatePanel->layout()->addWidget(m_templateList);
-    connect(m_templateList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            applyTemplate(row);
-    });
+    setupTemplateList();
 
     m_photoPanel = new QFrame(this);
     m_photoPanel->setObjectName(QStringLiteral("Panel10"));

@@ -1,25 +1,363 @@
 #include "composer/ComposerWindow.h"
 
-// The template catalogue in the template list and applying a chosen template. These steps are
-// called from the composer's creation and destruction and from the list; their work comes with
-// the catalogue, and until then they have nothing to do.
+#include "composer/MessageEditor.h"
+#include "composer/TemplateListDelegate.h"
+#include "mail/body/ExpandTemplateHtml.h"
+#include "mail/body/PictureReferences.h"
+#include "plugin/hostlink/HostTagValues.h"
+#include "templates/BlankDesign.h"
+#include "templates/DesignPicture.h"
+#include "templates/TemplateCatalogue.h"
+#include "templates/TemplateError.h"
+#include "templates/TemplatePackage.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QUrl>
+#include <QUuid>
+
+// The template catalogue in the template list and applying a chosen template: the message is
+// thrown away and rebuilt from the design around the photos placed in it.
 
 namespace mv {
 
-// Creation: lists the template packages and letters in m_templateList.
-void ComposerWindow::buildTemplateCatalogue() {}
+namespace {
 
-// The user picked entry `index` of m_templateList: rebuilds the message from that design around
-// the placed photos (see resetEditorPage).
-void ComposerWindow::applyTemplate(int) {}
+// The size a picture without a size of its own is shown at when it is missing.
+constexpr QSize kMissingPictureSize(80, 60);
+
+TemplateListDelegate::Picture listPicture(const TemplateItem& item)
+{
+    if (item.isBlank())
+        return TemplateListDelegate::BlankEntry;
+    if (!item.showsPlaceholder)
+        return TemplateListDelegate::OwnPreview;
+    return item.isLetter ? TemplateListDelegate::LetterPlaceholder
+                         : TemplateListDelegate::BlankPlaceholder;
+}
+
+// What stands for a picture of the design that cannot be shown: nothing but a dotted frame
+// around the place it would take (of dots dark and light, so it shows on any background).
+QImage missingPicture(QSize size, qreal ratio)
+{
+    if (size.width() <= 0)
+        size.setWidth(kMissingPictureSize.width());
+    if (size.height() <= 0)
+        size.setHeight(kMissingPictureSize.height());
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(&picture);
+    const auto dot = [&](int x, int y) {
+        painter.fillRect(QRectF(x, y, 1, 1), (x + y) % 2 ? Qt::white : Qt::black);
+    };
+    for (int x = 0; x < size.width(); ++x) {
+        dot(x, 0);
+        dot(x, size.height() - 1);
+    }
+    for (int y = 1; y < size.height() - 1; ++y) {
+        dot(0, y);
+        dot(size.width() - 1, y);
+    }
+    return picture;
+}
+
+// The document's name of the picture the editor asks for by `key` (the name as a URL, which
+// percent-encodes some characters), and the size the document gives it.
+struct DocumentPicture
+{
+    QString name;
+    QSize size;
+};
+
+DocumentPicture findDocumentPicture(const QTextDocument& document, const QString& key)
+{
+    for (const QTextFormat& format : document.allFormats()) {
+        if (format.isImageFormat()) {
+            const QTextImageFormat image = format.toImageFormat();
+            if (QUrl(image.name()).toString() == key)
+                return {image.name(), QSize(qRound(image.width()), qRound(image.height()))};
+        }
+        const QString background = format.stringProperty(QTextFormat::BackgroundImageUrl);
+        if (!background.isEmpty() && QUrl(background).toString() == key)
+            return {background, QSize()};
+    }
+    return {QUrl::fromPercentEncoding(key.toUtf8()), QSize()};
+}
+
+// The path inside folder that path names, or empty when it lies outside.
+QString pathInside(const QString& folder, const QString& path)
+{
+    const QString root = QDir::cleanPath(folder) + u'/';
+    const QString clean = QDir::cleanPath(path);
+    return clean.startsWith(root) ? clean.mid(root.size()) : QString();
+}
+
+void showError(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane"), message, QMessageBox::Ok,
+                    parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+bool confirmMovingPhotos(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Mailvane"),
+                    QStringLiteral("Move photos to a new template?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+} // namespace
+
+// Controls: the list paints its entries itself, and choosing one applies it.
+void ComposerWindow::setupTemplateList()
+{
+    m_templateListPainter = new TemplateListDelegate(m_templateList);
+    m_templateList->setItemDelegate(m_templateListPainter);
+    m_templateList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_templateList->setWordWrap(false);
+    // An entry is applied when it becomes selected: not when the list only moves its focus
+    // there (as on entering it with Tab), and not when it loses the selection.
+    connect(m_templateList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                const QModelIndexList entries = selected.indexes();
+                if (entries.isEmpty())
+                    return;
+                try {
+                    applyTemplate(entries.first().row());
+                } catch (...) {
+                    reportException(this, std::current_exception());
+                }
+            });
+}
+
+// Creation: lists "Blank", the template packages and the letters in m_templateList, once.
+void ComposerWindow::buildTemplateCatalogue()
+{
+    m_editor->setPictureSource([this](const QString& name) { return designPicture(name); });
+    // Without a module folder there is no templates folder; never one relative to the
+    // current directory.
+    TemplateFolders folders{QString(), lettersFolder()};
+    if (!moduleFolder().isEmpty())
+        folders.templates = templatesFolder(moduleFolder());
+    m_templateItems = mv::buildTemplateCatalogue(folders);
+    for (const TemplateItem& item : std::as_const(m_templateItems)) {
+        auto* entry = new QListWidgetItem(item.displayName);
+        const TemplateListDelegate::Picture picture = listPicture(item);
+        entry->setData(TemplateListDelegate::PictureRole, picture);
+        if (picture == TemplateListDelegate::OwnPreview)
+            entry->setData(TemplateListDelegate::PreviewRole, item.preview);
+        // The whole name, where the caption is cut short.
+        entry->setToolTip(item.displayName);
+        m_templateList->addItem(entry);
+    }
+}
+
+// The user picked entry `index` of m_templateList: the message is rebuilt from that design
+// around the placed photos.
+void ComposerWindow::applyTemplate(int index)
+{
+    if (index < 0 || index >= m_templateItems.size() || workingFolder().isEmpty())
+        return;
+    // A copy: an error box runs an event loop.
+    const TemplateItem item = m_templateItems.at(index);
+
+    deleteTemplateFiles(workingFolder(), m_templateFiles);
+    m_templateFiles.clear();
+
+    // What the user wrote goes, and with it the way back to it.
+    m_editor->document()->clearUndoRedoStacks();
+    m_clearingMessage = true;
+    m_editor->clear();
+    m_clearingMessage = false;
+
+    m_templateSource.clear();
+    m_designPictureNames.clear();
+    m_editor->forgetCachedPictures();
+    resetEditorPage();
+    m_loadingTemplate = true;
+    const auto loaded = qScopeGuard([this] {
+        m_loadingTemplate = false;
+        m_clearingMessage = false;
+    });
+    // The package or letter went away or broke since the list was made: the message stays
+    // empty, and the user hears why.
+    const auto failed = [this](const QString& message) {
+        m_clearingMessage = true;
+        m_editor->clear();
+        m_clearingMessage = false;
+        m_loadingTemplate = false;
+        resetEditorPage();
+        showError(this, message);
+    };
+    try {
+        if (item.isBlank())
+            applyBlank();
+        else
+            applyPackage(item);
+    } catch (const TemplateError& error) {
+        failed(error.failure().message);
+    } catch (const TemplateReadError& error) {
+        failed(QString::fromUtf8(error.what()));
+    }
+    // Setting up the page is no step the user could undo.
+    m_editor->document()->clearUndoRedoStacks();
+    m_loadingTemplate = false;
+    updateMessageSize();
+}
+
+// A package or letter: unpacked into the working folder (the placed photos are never
+// replaced), its design expanded around the photos and loaded. Throws TemplateError and
+// TemplateReadError.
+void ComposerWindow::applyPackage(const TemplateItem& item)
+{
+    const ExtractedTemplate extracted = extractTemplate(item, workingFolder(), m_placedFiles);
+    m_templateFiles = extracted.templateFiles;
+    loadDesign(extracted.designPath, extracted.imageBlockMode);
+}
+
+// "Blank": a white page, holding the placed photos one after the other if the user wants them.
+void ComposerWindow::applyBlank()
+{
+    if (!m_placedFiles.isEmpty() && confirmMovingPhotos(this)) {
+        QString error;
+        const QString design = writeBlankDesign(workingFolder(), &error);
+        if (design.isEmpty())
+            throw TemplateError(Failure{error, QString()});
+        loadDesign(design, true);
+    }
+    QTextFrameFormat page = m_editor->document()->rootFrame()->frameFormat();
+    page.setBackground(Qt::white);
+    m_editor->document()->rootFrame()->setFrameFormat(page);
+}
+
+// Expands the design around the placed photos (their facts from the host) and loads it into
+// the editor. Throws TemplateReadError.
+void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode)
+{
+    // The expansion names each photo by its file name; it is given names of its own for them,
+    // which are then replaced by the photos' paths, so that the document names each placed
+    // photo as m_placedFiles does whatever the files are called.
+    const QString run = QUuid::createUuid().toString(QUuid::Id128);
+    QStringList placeholders;
+    for (qsizetype i = 0; i < m_placedFiles.size(); ++i)
+        placeholders.append(QStringLiteral("mailvane-placed-%1-%2").arg(run).arg(i));
+
+    TemplateExpansionInput input;
+    input.placedFiles = placeholders;
+    input.placedItemIds = m_placedItemIds;
+    input.fromName = m_mailSettings.FromName;
+    input.fromAddress = m_mailSettings.UserName;
+    // A host that cannot tell a photo's facts knows none: its photos' tags are left empty
+    // rather than showing their markup.
+    if (hostHasTagValues())
+        input.tagValues = hostTagValues;
+    else
+        input.tagValues = [](qint32, const QList<quint16>& codes) {
+            return QStringList(codes.size(), QString());
+        };
+    const QString html = expandTemplateHtml(designPath, imageBlockMode, input, &m_templateSource);
+
+    m_editor->setHtml(namePlacedPictures(html, placeholders));
+    rememberDesignPictures();
+    // Loading replaced the page: its margins and picture are reset, its colour is the design's.
+    const QBrush designColour = m_editor->document()->rootFrame()->frameFormat().background();
+    resetEditorPage();
+    if (designColour.style() == Qt::SolidPattern) {
+        QTextFrameFormat page = m_editor->document()->rootFrame()->frameFormat();
+        page.setBackground(designColour.color());
+        m_editor->document()->rootFrame()->setFrameFormat(page);
+    }
+}
+
+// The expanded design with each placed photo named by its path in m_placedFiles.
+QString ComposerWindow::namePlacedPictures(const QString& html, const QStringList& placeholders)
+{
+    return rewritePictureReferences(html, [&](const QString& value, bool) {
+        const qsizetype photo = placeholders.indexOf(value);
+        if (photo >= 0)
+            return ReferenceAction{ReferenceAction::Replace, m_placedFiles.at(photo)};
+        return ReferenceAction{};
+    });
+}
+
+// Every picture the loaded design names, other than the placed photos: pictures, and the
+// backgrounds of the page, tables, cells and text, however the design gave them (attributes or
+// styles).
+void ComposerWindow::rememberDesignPictures()
+{
+    const QSet<QString> photos(m_placedFiles.cbegin(), m_placedFiles.cend());
+    for (const QTextFormat& format : m_editor->document()->allFormats()) {
+        for (const int property :
+             {int(QTextFormat::ImageName), int(QTextFormat::BackgroundImageUrl)}) {
+            const QString name = format.stringProperty(property);
+            if (!name.isEmpty() && !photos.contains(name))
+                m_designPictureNames.insert(name);
+        }
+    }
+}
+
+// The editor's picture source. The design's pictures and the photos placed in the working
+// folder come from the working folder only (JPEG, BMP and GIF); anything else, or a missing
+// file, is shown as a dotted frame at the size the document asks for. A picture the user placed
+// from elsewhere is left to the editor.
+QImage ComposerWindow::designPicture(const QString& name)
+{
+    const DocumentPicture wanted = findDocumentPicture(*m_editor->document(), name);
+    const qreal ratio = m_editor->devicePixelRatioF();
+    const QString folder = workingFolder();
+    if (folder.isEmpty())
+        return missingPicture(wanted.size, ratio);
+    QString relative = wanted.name;
+    if (QDir::isAbsolutePath(wanted.name)) {
+        relative = pathInside(folder, wanted.name);
+        if (relative.isEmpty()) {
+            // Asked while the design is being loaded (its backgrounds are read then) or named
+            // by it: the design's. Otherwise the user's own.
+            const bool designs = m_loadingTemplate ? !m_placedFiles.contains(wanted.name)
+                                                   : m_designPictureNames.contains(wanted.name);
+            return designs ? missingPicture(wanted.size, ratio) : QImage();
+        }
+    }
+    if (std::optional<QImage> picture = loadDesignPicture(folder, relative))
+        return *picture;
+    return missingPicture(wanted.size, ratio);
+}
 
 // Destruction: frees the pictures used to draw the template list.
-void ComposerWindow::releaseTemplateListPictures() {}
+void ComposerWindow::releaseTemplateListPictures()
+{
+    if (m_templateListPainter)
+        m_templateListPainter->clearPictures();
+}
 
-// Destruction: closes the XML reader of the template and server descriptions.
+// Destruction: the files of the template applied last, folders included (clearing the
+// working folder takes only the files directly in it).
+void ComposerWindow::removeTemplateFiles()
+{
+    deleteTemplateFiles(workingFolder(), m_templateFiles);
+    m_templateFiles.clear();
+}
+
+// Destruction: the descriptions are read into memory while the catalogue is built; no reader
+// stays open.
 void ComposerWindow::closeXmlReader() {}
 
 // Destruction: frees the record of every template list entry and empties the list.
-void ComposerWindow::releaseTemplateItems() {}
+void ComposerWindow::releaseTemplateItems()
+{
+    const QSignalBlocker quiet(m_templateList->selectionModel());
+    m_templateList->clear();
+    m_templateItems.clear();
+}
 
 } // namespace mv

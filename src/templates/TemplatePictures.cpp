@@ -14,41 +14,72 @@ constexpr int PlaceholderWidth = 80;
 constexpr int PlaceholderHeight = 60;
 const QColor OutlineGrey(128, 128, 128);
 
-QImage blackPicture()
+int devicePixels(int logical, qreal ratio)
 {
-    QImage picture(PlaceholderWidth, PlaceholderHeight, QImage::Format_RGB32);
+    return qRound(logical * ratio);
+}
+
+// Drawn in device pixels; the ratio is attached once the drawing is done.
+QImage blackPicture(qreal ratio)
+{
+    QImage picture(devicePixels(PlaceholderWidth, ratio), devicePixels(PlaceholderHeight, ratio),
+                   QImage::Format_RGB32);
     picture.fill(Qt::black);
     return picture;
 }
 
-// A white card with a one-pixel grey outline whose outer edge runs from (left, top) to
-// (right - 1, bottom - 1), corners rounded by an ellipse of cornerWidth x cornerHeight.
+// A white card with a grey outline whose outer edge runs from (left, top) to (right - 1,
+// bottom - 1) in logical pixels, corners rounded by an ellipse of cornerWidth x cornerHeight.
+// Without antialiasing, so that the corners stay black (transparent when drawn).
 void drawCard(QImage& picture, int left, int top, int right, int bottom, qreal cornerWidth,
-              qreal cornerHeight)
+              qreal cornerHeight, qreal ratio)
 {
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(OutlineGrey, 0));
+    if (ratio == 1) {
+        painter.setPen(QPen(OutlineGrey, 0));
+        painter.setBrush(Qt::white);
+        // A one-pixel pen outlines a QRect on its right and bottom edges plus one: width - 1.
+        painter.drawRoundedRect(QRect(left, top, right - left - 1, bottom - top - 1),
+                                cornerWidth / 2, cornerHeight / 2, Qt::AbsoluteSize);
+        return;
+    }
+    // The outline as a grey card with a white one inside it, as wide as one logical pixel.
+    const int outline = qMax(1, qRound(ratio));
+    const QRect outer(devicePixels(left, ratio), devicePixels(top, ratio),
+                      devicePixels(right - left, ratio), devicePixels(bottom - top, ratio));
+    const qreal rx = cornerWidth * ratio / 2;
+    const qreal ry = cornerHeight * ratio / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(OutlineGrey);
+    painter.drawRoundedRect(outer, rx, ry, Qt::AbsoluteSize);
     painter.setBrush(Qt::white);
-    // A one-pixel pen outlines a QRect on its right and bottom edges plus one: width - 1.
-    painter.drawRoundedRect(QRect(left, top, right - left - 1, bottom - top - 1), cornerWidth / 2,
-                            cornerHeight / 2, Qt::AbsoluteSize);
+    painter.drawRoundedRect(outer.adjusted(outline, outline, -outline, -outline),
+                            qMax<qreal>(0, rx - outline), qMax<qreal>(0, ry - outline),
+                            Qt::AbsoluteSize);
+}
+
+QImage withRatio(QImage picture, qreal ratio)
+{
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 } // namespace
 
-QImage drawBlankPlaceholder()
+QImage drawBlankPlaceholder(qreal devicePixelRatio)
 {
-    QImage picture = blackPicture();
-    drawCard(picture, 0, 0, PlaceholderWidth, PlaceholderHeight, 6, 6);
-    return picture;
+    QImage picture = blackPicture(devicePixelRatio);
+    drawCard(picture, 0, 0, PlaceholderWidth, PlaceholderHeight, 6, 6, devicePixelRatio);
+    return withRatio(picture, devicePixelRatio);
 }
 
-QImage drawLetterPlaceholder()
+QImage drawLetterPlaceholder(qreal devicePixelRatio)
 {
-    QImage picture = drawBlankPlaceholder();
+    QImage picture = drawBlankPlaceholder(devicePixelRatio);
+    picture.setDevicePixelRatio(1); // the text is placed in device pixels
     QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(12);
+    font.setPixelSize(devicePixels(12, devicePixelRatio));
     const QFontMetrics metrics(font);
     const QString lines[] = {QStringLiteral("No Preview"), QStringLiteral("IncrediMail"),
                              QStringLiteral("Template")};
@@ -57,20 +88,22 @@ QImage drawLetterPlaceholder()
     QPainter painter(&picture);
     painter.setFont(font);
     painter.setPen(OutlineGrey);
-    int y = PlaceholderHeight / 2 - totalHeight / 2;
+    int y = devicePixels(PlaceholderHeight / 2, devicePixelRatio) - totalHeight / 2;
     for (const QString& line : lines) {
-        const int x = PlaceholderWidth / 2 - metrics.horizontalAdvance(line) / 2;
+        const int x = devicePixels(PlaceholderWidth / 2, devicePixelRatio) -
+                      metrics.horizontalAdvance(line) / 2;
         painter.drawText(x, y + metrics.ascent(), line);
         y += metrics.height();
     }
-    return picture;
+    painter.end();
+    return withRatio(picture, devicePixelRatio);
 }
 
-QImage drawBlankEntryPreview()
+QImage drawBlankEntryPreview(qreal devicePixelRatio)
 {
-    QImage picture = blackPicture();
-    drawCard(picture, 5, 5, 75, 55, 5, 5);
-    return picture;
+    QImage picture = blackPicture(devicePixelRatio);
+    drawCard(picture, 5, 5, 75, 55, 5, 5, devicePixelRatio);
+    return withRatio(picture, devicePixelRatio);
 }
 
 } // namespace mv

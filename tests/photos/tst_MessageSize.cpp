@@ -65,7 +65,7 @@ class TestMessageSize : public QObject
         QDir(work.path()).mkdir("images");
         writeFile(work.filePath("images/frame.gif"), 36);
         const QStringList placed{photo, photo, work.filePath("gone.jpg")};
-        const QStringList entries{"message.htm", "images/frame.gif", "missing.jpg"};
+        const QStringList entries{"message.htm", "images\\frame.gif", "missing.jpg"};
         QCOMPARE(estimateMessageSize(placed, entries, work.path()), qint64(2536));
         QCOMPARE(messageSizeText(2536), QStringLiteral("Message size: 2.48 KBytes"));
         // A photo deleted behind the composer's back lowers the figure at the next call.

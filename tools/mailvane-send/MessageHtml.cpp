@@ -5,6 +5,8 @@
 #include "mail/body/TemplateLines.h"
 #include "mail/mime/ContentId.h"
 #include "templates/BlankDesign.h"
+#include "templates/TemplateError.h"
+#include "templates/TemplatePackage.h"
 
 #include <QFile>
 #include <QSet>
@@ -13,33 +15,35 @@ namespace mv {
 
 namespace {
 
-// Names for the design's pictures: the names the recipient sees, numbered where two are alike.
-// They only tie each picture of the design to its photo; the pipeline replaces them.
-QStringList designReferences(const QList<PlacedPicture>& pictures)
+// Names for the design's pictures: the names the recipient sees, numbered where two are alike
+// or where the design has a picture of that name (in any letter case). They only tie each
+// picture of the design to its photo; the pipeline replaces them.
+QStringList designReferences(const QList<PlacedPicture>& pictures, const QStringList& taken)
 {
     QStringList references;
     QSet<QString> used;
+    for (const QString& name : taken)
+        used.insert(name.toLower());
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         const QString name =
             pictures[i].name.isEmpty() ? fileNamePart(pictures[i].file) : pictures[i].name;
         QString reference = name;
-        for (int n = 2; used.contains(reference); ++n)
+        for (int n = 2; used.contains(reference.toLower()); ++n)
             reference = QStringLiteral("%1-%2").arg(n).arg(name);
-        used.insert(reference);
+        used.insert(reference.toLower());
         references.append(reference);
     }
     return references;
 }
 
-Result<QString> expandBlankDesign(const MessageHtmlInput& input, QList<PlacedPicture>& pictures)
+// The design at designPath expanded around the photos (the first photoCount of pictures).
+Result<QString> expandDesign(const QString& designPath, bool imageBlockMode,
+                             const MessageHtmlInput& input, QList<PlacedPicture>& pictures,
+                             qsizetype photoCount, const QStringList& designPictures)
 {
-    QString error;
-    const QString design = writeBlankDesign(input.workingFolder, &error);
-    if (design.isEmpty())
-        return Failure{error, {}};
     TemplateExpansionInput expansion;
-    expansion.placedFiles = designReferences(pictures);
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
+    expansion.placedFiles = designReferences(pictures.mid(0, photoCount), designPictures);
+    for (qsizetype i = 0; i < photoCount; ++i) {
         pictures[i].reference = expansion.placedFiles[i];
         expansion.placedItemIds.append(qint32(i)); // every photo is asked for its facts
     }
@@ -51,10 +55,42 @@ Result<QString> expandBlankDesign(const MessageHtmlInput& input, QList<PlacedPic
         return codes.isEmpty() ? QStringList() : readPhotoFacts(input.photos.value(id), codes);
     };
     try {
-        return expandTemplateHtml(design, true, expansion);
+        return expandTemplateHtml(designPath, imageBlockMode, expansion);
     } catch (const TemplateReadError& failure) {
         return Failure{QString::fromUtf8(failure.what()), {}};
     }
+}
+
+Result<QString> expandBlankDesign(const MessageHtmlInput& input, QList<PlacedPicture>& pictures)
+{
+    QString error;
+    const QString design = writeBlankDesign(input.workingFolder, &error);
+    if (design.isEmpty())
+        return Failure{error, {}};
+    return expandDesign(design, true, input, pictures, pictures.size(), {});
+}
+
+// A package or letter, unpacked into the working folder beside the converted photos (never over
+// them), as choosing it in the composer does.
+Result<QString> expandPackage(const MessageHtmlInput& input, QList<PlacedPicture>& pictures)
+{
+    QStringList photoFiles;
+    for (const PlacedPicture& picture : std::as_const(pictures))
+        photoFiles.append(picture.file);
+    ExtractedTemplate extracted;
+    try {
+        extracted = extractTemplate(input.design, input.workingFolder, photoFiles);
+    } catch (const TemplateError& error) {
+        return error.failure();
+    }
+    QStringList entries;
+    for (const QString& entry : std::as_const(extracted.templateFiles))
+        entries.append(packageEntryPath(entry));
+    const qsizetype photoCount = pictures.size();
+    for (const QString& entry : std::as_const(entries))
+        pictures.append(PlacedPicture{entry, QString(), QString()});
+    return expandDesign(extracted.designPath, extracted.imageBlockMode, input, pictures, photoCount,
+                        entries);
 }
 
 Result<QString> readHtmlFile(const QString& path)
@@ -70,8 +106,10 @@ Result<QString> readHtmlFile(const QString& path)
 
 Result<QString> messageHtml(const MessageHtmlInput& input, QList<PlacedPicture>& pictures)
 {
-    return input.htmlFile.isEmpty() ? expandBlankDesign(input, pictures)
-                                    : readHtmlFile(input.htmlFile);
+    if (!input.htmlFile.isEmpty())
+        return readHtmlFile(input.htmlFile);
+    return input.design.isBlank() ? expandBlankDesign(input, pictures)
+                                  : expandPackage(input, pictures);
 }
 
 } // namespace mv

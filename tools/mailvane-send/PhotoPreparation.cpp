@@ -62,8 +62,12 @@ Result<PlacedPicture> prepare(const QString& photo, int number, const QString& f
                               const PhotoMode& mode)
 {
     const ImageFormat format = detectImageFileFormat(photo);
+    // Read in place: by its absolute path, since the pipeline takes a relative one as a file of
+    // the working folder; the body may still name it as it was given.
     if (mode.asIs && (format == ImageFormat::Jpeg || format == ImageFormat::Gif))
-        return PlacedPicture{photo, {}, nameFor(photo, format)};
+        return PlacedPicture{QDir::isRelativePath(photo) ? QFileInfo(photo).absoluteFilePath()
+                                                         : photo,
+                             photo, nameFor(photo, format)};
     if (const Status whole = checkWhole(photo); !whole)
         return whole.failure();
     const QString copy = QDir(folder).filePath(QStringLiteral("%1.jpg").arg(number));

@@ -10,6 +10,7 @@
 #include "mail/smtp/WipeSecret.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
+#include "templates/TemplateCatalogue.h"
 #include "tools/mailvane-send/MessageHtml.h"
 #include "tools/mailvane-send/PhotoPreparation.h"
 #include "tools/mailvane-send/SendOptions.h"
@@ -68,9 +69,17 @@ class SendRun
             std::fputs("Try 'mailvane-send --help'.\n", m_env.err);
             return 2;
         }
+        if (parsed.listTemplates) {
+            listTemplates();
+            return 0;
+        }
         m_options = parsed.options;
         try {
-            return checkRecipients() && readSettings() && checkPhotos() && prepare() ? finish() : 1;
+            if (!checkRecipients())
+                return 1;
+            if (!findTemplate())
+                return 2;
+            return readSettings() && checkPhotos() && prepare() ? finish() : 1;
         } catch (const std::exception& error) { // the settings store's errors
             print(QString::fromUtf8(error.what()));
             return 1;
@@ -103,6 +112,55 @@ class SendRun
             return true;
         print(result.errorText);
         return false;
+    }
+
+    QList<TemplateItem> templateList() const
+    {
+        TemplateFolders folders{QString(), lettersFolder()};
+        if (!m_env.pluginFolder.isEmpty())
+            folders.templates = templatesFolder(m_env.pluginFolder);
+        return buildTemplateCatalogue(folders);
+    }
+
+    // One line per entry of the composer's template list: its name and, after a tab, its file.
+    void listTemplates()
+    {
+        for (const TemplateItem& item : templateList()) {
+            QString line = printableText(item.displayName);
+            if (!item.isBlank())
+                line += u'\t' + printableText(item.packagePath);
+            std::fprintf(m_env.out, "%s\n", line.toUtf8().constData());
+        }
+    }
+
+    // The template by its name in the list: the first of that name, or else the first of that
+    // name in other letter case. None: "Blank".
+    bool findTemplate()
+    {
+        const QString& name = m_options.templateName;
+        if (name.isEmpty())
+            return true;
+        const QList<TemplateItem> list = templateList();
+        QList<TemplateItem> named;
+        for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+            for (const TemplateItem& item : list)
+                if (item.displayName.compare(name, cs) == 0)
+                    named.append(item);
+            if (!named.isEmpty())
+                break;
+        }
+        if (named.isEmpty()) {
+            print(QStringLiteral("There is no template \"%1\"; mailvane-send --list-templates "
+                                 "lists them.")
+                      .arg(name));
+            return false;
+        }
+        m_design = named.first();
+        if (named.size() > 1)
+            print(QStringLiteral("%1 templates are named \"%2\"; using %3")
+                      .arg(named.size())
+                      .arg(m_design.displayName, m_design.packagePath));
+        return true;
     }
 
     bool readSettings()
@@ -168,6 +226,7 @@ class SendRun
         MessageHtmlInput htmlInput;
         htmlInput.workingFolder = m_folder->path();
         htmlInput.htmlFile = m_options.htmlFile;
+        htmlInput.design = m_design;
         htmlInput.photos = m_options.photos;
         htmlInput.fromName = m_settings.FromName;
         htmlInput.fromAddress = m_settings.UserName;
@@ -185,9 +244,13 @@ class SendRun
     // Nothing is sent that the recipient would not see; the user hears what was left out.
     void warnAbout(const MessageBody& body, const QList<PlacedPicture>& pictures)
     {
-        for (const qsizetype index : body.notShown)
+        for (const qsizetype index : body.notShown) {
+            // The design's own files that it does not show are no concern of the user's.
+            if (index >= m_options.photos.size())
+                continue;
             print(QStringLiteral("%1 is not shown in the HTML body and is not sent")
                       .arg(m_options.photos.value(index, pictures.value(index).file)));
+        }
         for (const QString& reference : body.removed)
             print(QStringLiteral("the HTML body shows %1, which is not one of the photos (or not "
                                  "a JPEG, GIF or PNG picture); it is taken out")
@@ -294,6 +357,7 @@ class SendRun
 
     const SendEnvironment& m_env;
     SendOptions m_options;
+    TemplateItem m_design; // "Blank" unless --template names another
     MailSettings m_settings;
     SmtpTransport m_transport;
     std::unique_ptr<QTemporaryDir> m_folder;

@@ -8,9 +8,11 @@ namespace mv {
 namespace {
 
 const char Usage[] =
-    "Usage: mailvane-send --to ADDRESSES [--cc ADDRESSES] --subject TEXT [--html FILE]\n"
+    "Usage: mailvane-send --to ADDRESSES [--cc ADDRESSES] --subject TEXT\n"
+    "                     [--template NAME | --html FILE]\n"
     "                     [--as-is | --size WIDTHxHEIGHT [--quality Q]] [--dry-run FILE]\n"
     "                     PHOTO...\n"
+    "       mailvane-send --list-templates\n"
     "\n"
     "Sends photos in an HTML e-mail with the account set up with mailvane-config.\n"
     "\n"
@@ -18,12 +20,16 @@ const char Usage[] =
     "bob@x.org\"\n"
     "  --cc ADDRESSES     recipients of a copy\n"
     "  --subject TEXT     the subject\n"
+    "  --template NAME    the design of the message, by its name in the composer's template\n"
+    "                     list (see --list-templates): the photos go into it with their\n"
+    "                     facts, its own pictures go with the message. Without --template and\n"
+    "                     --html the photos are shown one after the other (\"Blank\").\n"
+    "  --list-templates   list the templates: one a line, the name and, after a tab, its file\n"
     "  --html FILE        the body, an HTML file (UTF-8, or as its byte order mark says); a\n"
     "                     picture whose src names a photo by its file name (\"a.jpg\",\n"
     "                     \"photos/a.jpg\") shows that photo. Only the photos it shows are\n"
     "                     sent; the others, and pictures it shows that are no photo, are\n"
-    "                     named in a warning. Without --html the photos are shown one after\n"
-    "                     the other.\n"
+    "                     named in a warning.\n"
     "  --as-is            send the photos as they are (the default); photos that are neither\n"
     "                     JPEG nor GIF are converted to JPEG. Damaged photos are refused.\n"
     "  --size WxH         scale the photos down to fit W x H pixels and send them as JPEG\n"
@@ -34,7 +40,7 @@ const char Usage[] =
     "\n"
     "Progress is shown on a terminal; Ctrl-C stops at once. The exit status is 0 when the\n"
     "message was sent (or written), 1 when anything failed or Ctrl-C stopped it, 2 for a wrong\n"
-    "command line.\n";
+    "command line (or a template name that is not in the list).\n";
 
 bool parseSize(const QString& text, QSize* size)
 {
@@ -56,7 +62,13 @@ QString checkCombination(const QCommandLineParser& parser, const SendOptions& op
         return QStringLiteral("--as-is and --size exclude each other");
     if (parser.isSet(QStringLiteral("quality")) && !parser.isSet(QStringLiteral("size")))
         return QStringLiteral("--quality needs --size");
-    if (options.photos.isEmpty() && options.htmlFile.isEmpty())
+    if (parser.isSet(QStringLiteral("template")) && parser.isSet(QStringLiteral("html")))
+        return QStringLiteral("--template and --html exclude each other");
+    if (parser.isSet(QStringLiteral("template")) && options.templateName.trimmed().isEmpty())
+        return QStringLiteral("--template needs a name");
+    // A design makes a message of its own; "Blank" needs something to show.
+    if (options.photos.isEmpty() && options.htmlFile.isEmpty() &&
+        (options.templateName.isEmpty() || options.templateName == u"Blank"))
         return QStringLiteral("no photo given");
     return {};
 }
@@ -84,6 +96,8 @@ ParsedSendOptions parseSendOptions(const QStringList& arguments)
         {QStringLiteral("cc"), {}, QStringLiteral("addresses")},
         {QStringLiteral("subject"), {}, QStringLiteral("text")},
         {QStringLiteral("html"), {}, QStringLiteral("file")},
+        {QStringLiteral("template"), {}, QStringLiteral("name")},
+        {QStringLiteral("list-templates"), {}},
         {QStringLiteral("as-is"), {}},
         {QStringLiteral("size"), {}, QStringLiteral("size")},
         {QStringLiteral("quality"), {}, QStringLiteral("quality")},
@@ -97,11 +111,16 @@ ParsedSendOptions parseSendOptions(const QStringList& arguments)
         parsed.help = true;
         return parsed;
     }
+    if (parser.isSet(QStringLiteral("list-templates"))) {
+        parsed.listTemplates = true;
+        return parsed;
+    }
     SendOptions& options = parsed.options;
     options.to = parser.values(QStringLiteral("to")).join(QStringLiteral(", "));
     options.cc = parser.values(QStringLiteral("cc")).join(QStringLiteral(", "));
     options.subject = parser.value(QStringLiteral("subject"));
     options.htmlFile = parser.value(QStringLiteral("html"));
+    options.templateName = parser.value(QStringLiteral("template"));
     options.dryRunFile = parser.value(QStringLiteral("dry-run"));
     options.photos = parser.positionalArguments();
     if (const QString error = checkCombination(parser, options); !error.isEmpty())

@@ -12,11 +12,12 @@ struct SendOptions
     QString to; // as typed; several --to options are joined with ", "
     QString cc;
     QString subject;
-    QString htmlFile;   // empty: the "Blank" design with the photos
-    bool asIs = true;   // false with --size
-    QSize size;         // --size WIDTHxHEIGHT
-    int quality = 80;   // --quality, 0 to 100
-    QString dryRunFile; // empty: send; "-" writes to standard output
+    QString htmlFile;     // empty: a design with the photos
+    QString templateName; // the design, by its name in the template list; empty: "Blank"
+    bool asIs = true;     // false with --size
+    QSize size;           // --size WIDTHxHEIGHT
+    int quality = 80;     // --quality, 0 to 100
+    QString dryRunFile;   // empty: send; "-" writes to standard output
     QStringList photos;
 };
 
@@ -24,7 +25,8 @@ struct ParsedSendOptions
 {
     SendOptions options;
     bool help = false;
-    QString error; // a usage error; empty when the command line is usable
+    bool listTemplates = false; // --list-templates: print the template list, nothing else
+    QString error;              // a usage error; empty when the command line is usable
 };
 
 ParsedSendOptions parseSendOptions(const QStringList& arguments); // without the program name

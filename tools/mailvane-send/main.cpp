@@ -2,6 +2,7 @@
 #include "tools/mailvane-send/SendCommand.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <unistd.h>
 
@@ -18,5 +19,8 @@ int main(int argc, char* argv[])
     environment.workingFolder = [](const QString& path) {
         mv::processGuard::setWorkingFolder(path);
     };
+    // The installed layout, which the build tree mirrors: <prefix>/bin and the plug-in's folder.
+    environment.pluginFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                               QStringLiteral("/../" MAILVANE_PLUGIN_SUBDIR));
     return mv::runSend(QCoreApplication::arguments().mid(1), environment);
 }

@@ -27,8 +27,9 @@ qint64 estimateMessageSize(const QStringList& placedFiles, const QStringList& te
     for (const QString& path : placedFiles)
         total += fileSize(path);
     if (!workingFolder.isEmpty()) {
-        for (const QString& entry : templateFiles)
-            total += fileSize(workingFolder + QLatin1Char('/') + entry);
+        // Entries are named as the package stores them, with "\" between folders.
+        for (QString entry : templateFiles)
+            total += fileSize(workingFolder + QLatin1Char('/') + entry.replace(u'\\', u'/'));
     }
     return total;
 }

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -37,6 +38,7 @@ const QString Lake = Samples + QStringLiteral("/alpine-lake.jpg");
 const QString Balloons = Samples + QStringLiteral("/balloons.gif");
 const QString Harbour = Samples + QStringLiteral("/harbour-boats.png");
 const QString Tulips = Samples + QStringLiteral("/tulip-fields.jpg");
+const QString Templates = QStringLiteral(MAILVANE_BUILD_DIR "/lib/mailvane/Templates");
 
 struct Result
 {
@@ -91,8 +93,9 @@ class TestMailvaneSend : public QObject
                  qPrintable(error));
         // Photos whose names a URL or a Windows path would read otherwise.
         QVERIFY(QDir().mkpath(m_odd));
-        for (const QString& name : {QStringLiteral("100% Sils.jpg"), QStringLiteral("a\\b.jpg"),
-                                    QStringLiteral("word:lake.jpg")})
+        for (const QString& name :
+             {QStringLiteral("100% Sils.jpg"), QStringLiteral("a\\b.jpg"),
+              QStringLiteral("word:lake.jpg"), QStringLiteral("postcard-stamp.jpg")})
             QVERIFY(QFile::copy(Lake, m_odd + u'/' + name));
         QFile html(m_odd + QStringLiteral("/odd-names.htm"));
         QVERIFY(html.open(QIODevice::WriteOnly));
@@ -389,6 +392,15 @@ class TestMailvaneSend : public QObject
                                                 << "";
             }
         }
+        QTest::newRow("unknown template")
+            << base + QStringList{"--template", "Nope", Lake} << true << 2
+            << "mailvane-send: There is no template \"Nope\"; mailvane-send --list-templates "
+               "lists them.\n"
+            << "";
+        QTest::newRow("template and HTML")
+            << base + QStringList{"--template", "Postcard", "--html", "b.htm", Lake} << true << 2
+            << "mailvane-send: --template and --html exclude each other\n"
+            << "";
         QTest::newRow("dry run into a missing folder")
             << base + QStringList{"--dry-run", "/no/such/folder/m.eml", Lake} << true << 1
             << "mailvane-send: Cannot write /no/such/folder/m.eml: "
@@ -520,6 +532,141 @@ class TestMailvaneSend : public QObject
         if (send.exitCode() == 1)
             QVERIFY2(err.endsWith("mailvane-send: Cancelled\n"), err.constData());
         server.stop();
+    }
+
+    // The composer's template list as installed beside the plug-in: "Blank" and our designs.
+    void listTemplates()
+    {
+        const Result result = runSend({"--list-templates"});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
+        QStringList names;
+        for (const QString& line : lines)
+            names << line.section(u'\t', 0, 0);
+        QCOMPARE(names, (QStringList{"Blank", "Birthday Card", "Clean Column", "Dark Gallery",
+                                     "Holiday Journal", "Photo Grid", "Postcard"}));
+        QCOMPARE(lines.first(), QStringLiteral("Blank"));
+        for (const QString& line : lines.mid(1)) {
+            const QFileInfo package(line.section(u'\t', 1));
+            QVERIFY2(package.isFile() && package.suffix() == u"TPK", qPrintable(line));
+            QCOMPARE(package.absolutePath(), Templates);
+        }
+    }
+
+    // A template chosen by its name is used as choosing it in the composer's list does: the
+    // photos in its photo block with their facts, its own pictures sent along with them.
+    void templateDryRun_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("photos");
+        QTest::addColumn<QStringList>("partNames"); // as received, in message order
+        QTest::addColumn<int>("references");        // cid: references in the HTML
+        QTest::addColumn<QStringList>("htmlHas");   // texts of the HTML as received
+        QTest::newRow("Holiday Journal, facts of two photos")
+            << QStringList{"--template", "Holiday Journal"} << QStringList{Lake, Tulips}
+            << QStringList{"journal-header.jpg", "journal-pin.jpg", "alpine-lake.jpg",
+                           "tulip-fields.jpg"}
+            << 5
+            << QStringList{"<b>Lisse</b>, Zuid-Holland, Netherlands",
+                           "Notes and pictures from the road, by Ann Lee",
+                           "Ann Lee &middot; ann@example.org"};
+        QTest::newRow("scaled photos into a design, its name in other letter case")
+            << QStringList{"--template", "clean column", "--size", "320x240"}
+            << QStringList{Lake, Harbour}
+            << QStringList{"column-ornament.jpg", "alpine-lake.jpg", "harbour-boats.jpg"} << 3
+            << QStringList{"from Ann Lee"};
+        // The photo does not take the place of the design's picture of the same name.
+        QTest::newRow("a photo named like a picture of the design")
+            << QStringList{"--template", "Postcard"} << QStringList{m_odd + "/postcard-stamp.jpg"}
+            << QStringList{"postcard-stamp.jpg", "postcard-postmark.jpg", "postcard-stamp.jpg"} << 3
+            << QStringList();
+        QTest::newRow("Blank by its name") << QStringList{"--template", "Blank"}
+                                           << QStringList{Lake} << QStringList{"alpine-lake.jpg"}
+                                           << 1 << QStringList{"<img src=\"cid:alpine-lake.jpg\">"};
+    }
+    void templateDryRun()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, photos);
+        QFETCH(QStringList, partNames);
+        QFETCH(int, references);
+        QFETCH(QStringList, htmlHas);
+        setUpAccount({});
+        const QString eml =
+            m_folder.filePath(QStringLiteral("template-%1.eml").arg(QTest::currentDataTag()));
+        const Result result = runSend(
+            QStringList{"--to", "bob@example.net", "--subject", "Designed", "--dry-run", eml} +
+            options + photos);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        const QJsonObject parsed = parse(eml);
+        QCOMPARE(parsed["defects"].toArray(), QJsonArray());
+        QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
+        QCOMPARE(parsed["references"].toArray().size(), references);
+        QStringList received;
+        QSet<QString> contents;
+        for (const QJsonValue& image : parsed["images"].toArray()) {
+            received << image.toObject()["filename"].toString();
+            contents << image.toObject()["sha256"].toString();
+        }
+        QCOMPARE(received, partNames);
+        QCOMPARE(contents.size(), partNames.size()); // each picture is a picture of its own
+        const QString html = parsed["html"].toString();
+        for (const QString& text : htmlHas)
+            QVERIFY2(html.contains(text), qPrintable(text + "\n" + html));
+        QVERIFY(!html.contains(u"< %"));
+        checkPictures(eml, partNames, QSize());
+    }
+
+    void templateSentToAiosmtpd()
+    {
+        PythonPeer server;
+        const QString inbox = startServer(server, QStringLiteral("plain"));
+        Account account;
+        account.port = server.port();
+        setUpAccount(account);
+        const Result result = runSend({"--to", "bob@example.net", "--subject", "Gallery",
+                                       "--template", "Dark Gallery", Lake});
+        server.stop();
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        const QJsonObject parsed = parse(QDir(inbox).filePath(QStringLiteral("message-1.eml")));
+        QCOMPARE(parsed["images"].toArray().size(), 2);
+        QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
+        QVERIFY(parsed["html"].toString().contains(u"cid:gallery-rule.jpg"));
+    }
+
+    // Photos named relative to the current folder are found there, with or without a design.
+    void relativePhotoPaths_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("Blank") << QStringList() << 2;
+        QTest::newRow("a template") << QStringList{"--template", "Photo Grid"} << 3;
+    }
+    void relativePhotoPaths()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, parts);
+        setUpAccount({});
+        QProcess send;
+        send.setProcessEnvironment(environment());
+        send.setWorkingDirectory(Samples);
+        send.start(Send,
+                   QStringList{"--to", "bob@example.net", "--subject", "s", "--dry-run", "-"} +
+                       options + QStringList{"alpine-lake.jpg", "../photos/balloons.gif"});
+        QVERIFY(send.waitForFinished(60000));
+        QCOMPARE(send.readAllStandardError(), QByteArray());
+        QCOMPARE(send.exitCode(), 0);
+        const QString eml = m_folder.filePath(QStringLiteral("relative-%1.eml").arg(parts));
+        QFile file(eml);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(send.readAllStandardOutput());
+        file.close();
+        const QJsonObject parsed = parse(eml);
+        QCOMPARE(parsed["images"].toArray().size(), parts);
+        QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
     }
 
     void help()

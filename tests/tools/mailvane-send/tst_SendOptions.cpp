@@ -30,6 +30,9 @@ class TestSendOptions : public QObject
         QTest::newRow("scaled at the default quality")
             << QStringList{"--to", "a@x", "--subject", "s", "--size", "640X480", "a.jpg"} << "a@x"
             << QStringList{"a.jpg"} << false << QSize(640, 480) << 80 << "";
+        QTest::newRow("a design without photos")
+            << QStringList{"--to", "a@x", "--subject", "s", "--template", "Postcard"} << "a@x"
+            << QStringList() << true << QSize() << 80 << "";
         QTest::newRow("HTML body without photos")
             << QStringList{"--to", "a@x", "--subject", "s", "--html", "body.htm"} << "a@x"
             << QStringList() << true << QSize() << 80 << "";
@@ -78,7 +81,14 @@ class TestSendOptions : public QObject
                 << QStringLiteral("--quality '%1' is not a whole number from 0 to 100")
                        .arg(quality);
         QTest::newRow("unknown option")
-            << base + QStringList{"--template", "x", "a.jpg"} << "Unknown option 'template'.";
+            << base + QStringList{"--design", "x", "a.jpg"} << "Unknown option 'design'.";
+        QTest::newRow("template and HTML body")
+            << base + QStringList{"--template", "Postcard", "--html", "b.htm"}
+            << "--template and --html exclude each other";
+        QTest::newRow("template without a name")
+            << base + QStringList{"--template", " ", "a.jpg"} << "--template needs a name";
+        QTest::newRow("Blank without photos")
+            << base + QStringList{"--template", "Blank"} << "no photo given";
         QTest::newRow("option without its value")
             << QStringList{"--subject", "s", "a.jpg", "--to"} << "Missing value after '--to'.";
         QTest::newRow("empty dry-run file")
@@ -89,6 +99,19 @@ class TestSendOptions : public QObject
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
         QCOMPARE(mv::parseSendOptions(arguments).error, error);
+    }
+
+    void templates()
+    {
+        const mv::ParsedSendOptions chosen = mv::parseSendOptions(
+            {"--to", "a@x", "--subject", "s", "--template", "Holiday Journal", "a.jpg"});
+        QCOMPARE(chosen.error, QString());
+        QCOMPARE(chosen.options.templateName, QStringLiteral("Holiday Journal"));
+        // Listing needs nothing else, and nothing else is looked at.
+        const mv::ParsedSendOptions listing = mv::parseSendOptions({"--list-templates"});
+        QVERIFY(listing.listTemplates);
+        QCOMPARE(listing.error, QString());
+        QVERIFY(mv::parseSendOptions({"--list-templates", "--size", "big"}).listTemplates);
     }
 
     void help()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "composer/ComposerWindow.h"
+#include "composer/MessageEditor.h"
+
+#include <QListWidget>
+
+namespace mv {
+
+// The composer's state as the window tests see it: the lists the photos area keeps, which the
+// template tests fill directly, and the template area's own.
+struct ComposerWindowTestAccess
+{
+    explicit ComposerWindowTestAccess(ComposerWindow& composer) : window(composer) {}
+
+    QStringList& placedFiles() { return window.m_placedFiles; }
+    QList<int>& placedItemIds() { return window.m_placedItemIds; }
+    const QStringList& templateFiles() const { return window.m_templateFiles; }
+    const QStringList& templateSource() const { return window.m_templateSource; }
+    bool loadingTemplate() const { return window.m_loadingTemplate; }
+    bool clearingMessage() const { return window.m_clearingMessage; }
+    MailSettings& mailSettings() { return window.m_mailSettings; }
+    MessageEditor* editor() const { return window.m_editor; }
+    QListWidget* templateList() const { return window.m_templateList; }
+
+    ComposerWindow& window;
+};
+
+} // namespace mv
