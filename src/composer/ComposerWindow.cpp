@@ -63,6 +63,8 @@ void ComposerWindow::runCreationSteps()
     bindColourActions();
     syncFontControls();
     readMailSettings(*m_settingsStore, m_mailSettings);
+    // The passwords stay encrypted in the store until a logon or the settings dialog needs them.
+    forgetPasswords(m_mailSettings);
     buildTemplateCatalogue();
     layOutAddressFields();
 }

@@ -16,8 +16,17 @@ void ComposerWindow::editMailSettings()
         return;
     const QList<MailServerItem>& servers =
         m_serverCatalogue.build(m_folders.ModuleFolder, m_folders.WorkingFolder);
-    MailSettingsDialog dialog(*m_settingsStore, m_mailSettings, servers, this);
-    runModal(&dialog);
+    // The dialog shows and compares the stored passwords; they are decrypted for it alone.
+    MailSettings edited = m_mailSettings;
+    readStoredPasswords(*m_settingsStore, edited);
+    {
+        MailSettingsDialog dialog(*m_settingsStore, edited, servers, this);
+        runModal(&dialog);
+    }
+    m_mailSettings = edited;
+    // The record's copies go first: a buffer still shared with the other copy is only let go.
+    forgetPasswords(m_mailSettings);
+    forgetPasswords(edited);
 }
 
 // Destruction: frees the server list.

@@ -121,7 +121,13 @@ void ComposerWindow::sendMail()
         return;
     }
     m_transport.options = transportOptionsFrom(readDeliverySettings(*m_settingsStore));
-    configureTransport(m_transport, m_mailSettings);
+    {
+        // Decrypted just before the logon; the transport wipes its copy after the delivery.
+        MailSettings account = m_mailSettings;
+        readStoredPasswords(*m_settingsStore, account);
+        configureTransport(m_transport, account);
+        forgetPasswords(account);
+    }
 
     MailMessageInput input;
     input.fromName = m_mailSettings.FromName;

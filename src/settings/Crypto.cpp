@@ -1,6 +1,6 @@
 #include "settings/Crypto.h"
 
-#include "settings/WipeSecret.h"
+#include "platform/WipeSecret.h"
 
 #include <QStringList>
 

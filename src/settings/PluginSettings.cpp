@@ -1,5 +1,7 @@
 #include "settings/PluginSettings.h"
 
+#include "platform/WipeSecret.h"
+
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 
@@ -172,6 +174,23 @@ void readMailSettings(SettingsManager& store, MailSettings& settings)
     if (!settings.SMTPPassword.isEmpty())
         settings.SMTPPassword = decryptString(settings.SMTPPassword, passPhrase());
     settings.FromName = readText(store, param::FromName);
+}
+
+void readStoredPasswords(SettingsManager& store, MailSettings& settings)
+{
+    forgetPasswords(settings);
+    const QString password = readText(store, param::Password);
+    if (!password.isEmpty())
+        settings.Password = decryptString(password, passPhrase());
+    const QString smtpPassword = readText(store, param::SMTPPassword);
+    if (!smtpPassword.isEmpty())
+        settings.SMTPPassword = decryptString(smtpPassword, passPhrase());
+}
+
+void forgetPasswords(MailSettings& settings)
+{
+    wipeSecret(settings.Password);
+    wipeSecret(settings.SMTPPassword);
 }
 
 void writePassword(SettingsManager& store, const QString& path, const QString& plainText)

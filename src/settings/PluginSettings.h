@@ -95,6 +95,11 @@ void readMailSettings(SettingsManager& store, MailSettings& settings);
 // The inverse: writes every field with writeParameter (unchanged values are skipped), the two
 // passwords encrypted.
 void writeMailSettings(SettingsManager& store, const MailSettings& settings);
+// The passwords alone, decrypted into settings for the moment they are needed (a logon, the
+// settings dialog); forgetPasswords wipes them from settings again. The composer keeps its record
+// without them, so a plain password does not sit in memory for the whole run.
+void readStoredPasswords(SettingsManager& store, MailSettings& settings);
+void forgetPasswords(MailSettings& settings);
 // Writes one password parameter as cipher text under passPhrase().
 void writePassword(SettingsManager& store, const QString& path, const QString& plainText);
 

@@ -284,6 +284,15 @@ class TestComposerSend : public QObject
         return account;
     }
 
+    // The account as the settings dialog leaves it: stored (passwords encrypted) and in the
+    // composer's record without its passwords, which Send decrypts just before the logon.
+    static void useAccount(ComposerWindow& composer, MailSettings account)
+    {
+        writeMailSettings(*composer.m_settingsStore, account);
+        forgetPasswords(account);
+        composer.m_mailSettings = account;
+    }
+
     static QString messageFile(ComposerWindow& composer)
     {
         return QDir(composer.workingFolder()).filePath(QStringLiteral("message.htm"));
@@ -335,7 +344,7 @@ class TestComposerSend : public QObject
         const QString inbox = newInbox(QStringLiteral("second"));
         const auto server = startServer(serverArguments(QStringLiteral("starttls"), inbox));
         QVERIFY(server);
-        composer.m_mailSettings = accountFor(server->port(), 2, QStringLiteral("secret"));
+        useAccount(composer, accountFor(server->port(), 2, QStringLiteral("secret")));
         DialogWatcher watcher;
         clickSend(composer);
         QVERIFY2(watcher.boxes.isEmpty(), qPrintable(watcher.boxes.join(u'|')));
@@ -556,7 +565,7 @@ class TestComposerSend : public QObject
         const auto composer = openComposer();
         addText(*composer, QStringLiteral("Hello"));
         setField(*composer, "cbTo", QStringLiteral("bob@example.net"));
-        composer->m_mailSettings = MailSettings{};
+        useAccount(*composer, MailSettings{});
         DialogWatcher watcher;
         clickSend(*composer);
         // The settings dialog comes first; the box only when the settings are still incomplete.
@@ -590,7 +599,7 @@ class TestComposerSend : public QObject
         placePhoto(*composer, m_photo);
         setField(*composer, "cbTo", to);
         setField(*composer, "cbCC", cc);
-        composer->m_mailSettings = m_account;
+        useAccount(*composer, m_account);
         QCOMPARE(composer->findChild<QComboBox*>("cbCC")->currentText(), cc);
         DialogWatcher watcher;
         clickSend(*composer);
@@ -619,7 +628,7 @@ class TestComposerSend : public QObject
         QVERIFY(server);
 
         const auto composer = openComposer();
-        composer->m_mailSettings = accountFor(server->port(), secureType, "secret");
+        useAccount(*composer, accountFor(server->port(), secureType, "secret"));
         setField(*composer, "cbTo", kTo);
         setField(*composer, "cbCC", kCc);
         setField(*composer, "cbSubject", kSubject);
@@ -715,7 +724,7 @@ class TestComposerSend : public QObject
         if (failure == u"password") {
             server = startServer(serverArguments(QStringLiteral("starttls"), inbox));
             QVERIFY(server);
-            composer->m_mailSettings = accountFor(server->port(), 2, QStringLiteral("wrong"));
+            useAccount(*composer, accountFor(server->port(), 2, QStringLiteral("wrong")));
         } else {
             const QString script = m_folder.filePath(QStringLiteral("script-") + failure);
             QFile file(script);
@@ -733,7 +742,7 @@ class TestComposerSend : public QObject
                                    {"--script", script, "--log", script + QStringLiteral(".log")},
                                    &error),
                      qPrintable(error));
-            composer->m_mailSettings = accountFor(server->port(), 0, QStringLiteral("secret"));
+            useAccount(*composer, accountFor(server->port(), 0, QStringLiteral("secret")));
             composer->m_settingsStore->writeParameter(QLatin1String(param::ReplyTimeout),
                                                       Variant(qint32(1)));
         }
@@ -772,7 +781,7 @@ class TestComposerSend : public QObject
         const auto server = startServer(serverArguments(QStringLiteral("plain"), inbox));
         QVERIFY(server);
         const auto composer = openComposer();
-        composer->m_mailSettings = accountFor(server->port(), 0, QString());
+        useAccount(*composer, accountFor(server->port(), 0, QString()));
         setField(*composer, "cbTo", QStringLiteral("bob@example.net"));
         addText(*composer, QStringLiteral("A big one: "));
         placePhoto(*composer, m_bigPhoto);
@@ -801,7 +810,7 @@ class TestComposerSend : public QObject
         const auto server = startServer(serverArguments(QStringLiteral("plain"), inbox));
         QVERIFY(server);
         const auto composer = openComposer();
-        composer->m_mailSettings = accountFor(server->port(), 0, QString());
+        useAccount(*composer, accountFor(server->port(), 0, QString()));
         setField(*composer, "cbTo", kTo);
         setField(*composer, "cbCC", kCc);
         setField(*composer, "cbSubject", kSubject);

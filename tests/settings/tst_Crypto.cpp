@@ -1,5 +1,5 @@
+#include "platform/WipeSecret.h"
 #include "settings/Crypto.h"
-#include "settings/WipeSecret.h"
 
 #include <QFile>
 #include <QRandomGenerator>

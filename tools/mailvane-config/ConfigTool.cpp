@@ -1,9 +1,9 @@
 #include "tools/mailvane-config/ConfigTool.h"
 
+#include "platform/WipeSecret.h"
 #include "platform/registry/Registry.h"
 #include "settings/PluginSettings.h"
 #include "settings/SettingsManager.h"
-#include "settings/WipeSecret.h"
 
 #include <ostream>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "tools/mailvane-config/SecretInput.h"
 
-#include "settings/WipeSecret.h"
+#include "platform/WipeSecret.h"
 
 #include <cerrno>
 #include <iostream>

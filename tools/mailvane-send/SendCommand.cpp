@@ -7,7 +7,7 @@
 #include "mail/smtp/DeliveryErrorMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
 #include "mail/smtp/PrintableText.h"
-#include "mail/smtp/WipeSecret.h"
+#include "platform/WipeSecret.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
 #include "templates/TemplateCatalogue.h"

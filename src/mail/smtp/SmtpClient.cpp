@@ -1,7 +1,7 @@
 #include "mail/smtp/SmtpClient.h"
 
 #include "mail/smtp/LogonPolicy.h"
-#include "mail/smtp/WipeSecret.h"
+#include "platform/WipeSecret.h"
 #include "platform/net/ResolveHost.h"
 
 #include <QSysInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mail/smtp/SmtpClient.h"
-#include "mail/smtp/WipeSecret.h"
+#include "platform/WipeSecret.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "mailsettings/dialog/ConnectionTestDialog.h"
 
-#include "mail/smtp/WipeSecret.h"
+#include "platform/WipeSecret.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,13 +2,13 @@
 
 #include "mail/mime/IsPlausibleAddress.h"
 #include "mail/smtp/ConfigureTransport.h"
-#include "mail/smtp/WipeSecret.h"
 #include "mailsettings/dialog/ConnectionTestDialog.h"
 #include "mailsettings/dialog/FrameTitleBox.h"
 #include "mailsettings/dialog/ServerTileGrid.h"
 #include "mailsettings/profiles/SecureConnectionType.h"
 #include "mailsettings/profiles/ServerCatalogue.h"
 #include "mailsettings/profiles/ServerSuggestion.h"
+#include "platform/WipeSecret.h"
 #include "plugin/hostlink/ModalLoop.h"
 #include "settings/SettingsManager.h"
 

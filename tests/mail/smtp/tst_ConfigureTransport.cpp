@@ -1,6 +1,6 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/MailSettingsComplete.h"
-#include "mail/smtp/WipeSecret.h"
+#include "platform/WipeSecret.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "settings/WipeSecret.h"
+#include "platform/WipeSecret.h"
 
 #include <string.h>
 
