@@ -201,6 +201,8 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool takeFileDrop(const QList<QUrl>& urls);
     void placeDraggedPhoto(const HostItemRecord& record);
     bool insertPhotoFile(const QString& path, int hostItemId);
+    void recordEditorPicture(const QString& name);
+    bool forgetPlacedPicture(const QString& name);
     void prepareResizeDialog();
     void prepareResizeForSelectedPhotos();
     void runResizeDialog();

@@ -402,6 +402,8 @@ void ResizeDialog::okClicked()
 
 void ResizeDialog::showProgressLayout()
 {
+    // The dialog keeps its width and becomes a strip of the progress bar's height.
+    m_progressArea->setMinimumWidth(m_optimizeBox->width());
     m_asIs->hide();
     m_optimize->hide();
     m_optimizeBox->hide();
