@@ -61,12 +61,15 @@ QImage loadPicture(const QString& path)
 // The bitmap as 24-bit pixels, transparent parts on white (what a mail shows behind them).
 QImage opaqueOnWhite(const QImage& bitmap)
 {
-    if (!bitmap.hasAlphaChannel())
-        return bitmap;
-    QImage opaque(bitmap.size(), QImage::Format_RGB888);
+    // Every pixel counts, whatever screen density the picture was taken at.
+    QImage pixels = bitmap;
+    pixels.setDevicePixelRatio(1);
+    if (!pixels.hasAlphaChannel())
+        return pixels;
+    QImage opaque(pixels.size(), QImage::Format_RGB888);
     opaque.fill(Qt::white);
     QPainter painter(&opaque);
-    painter.drawImage(0, 0, bitmap);
+    painter.drawImage(0, 0, pixels);
     return opaque;
 }
 

@@ -402,6 +402,8 @@ class TestComposerPhotos : public QObject
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 200; ++x)
                 bitmap.setPixelColor(x, y, Qt::transparent);
+        // Taken on a screen of twice the density: all its pixels still count.
+        bitmap.setDevicePixelRatio(2);
         QGuiApplication::clipboard()->setImage(bitmap);
         ModalScript script;
         script.then("fsResize", [optimize](QWidget* w) {
@@ -430,6 +432,8 @@ class TestComposerPhotos : public QObject
         QTEST(reader.size(), "fileSize");
         const QImage written = reader.read();
         QVERIFY(written.pixelColor(5, written.height() / 2).lightness() > 240);
+        const QColor corner = written.pixelColor(written.width() - 3, written.height() - 3);
+        QVERIFY2(corner.green() > 80 && corner.red() < 60, qPrintable(corner.name()));
         QCOMPARE(documentPictures(run.composer.editor()), QStringList{file});
         QCOMPARE(run.composer.sizeText(), mv::messageSizeText(QFileInfo(file).size()));
         QVERIFY(!run.composer.findChild<QDialog*>("fsResize"));
