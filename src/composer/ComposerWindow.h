@@ -11,12 +11,15 @@
 #include "templates/TemplateItem.h"
 #include "widgets/PhotoGrid.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCloseEvent;
@@ -35,6 +38,7 @@ class HostWindowLink;
 class MailMessage;
 class MessageEditor;
 class PictureButton;
+class ResizeDialog;
 class SendProgressDialog;
 struct DeliveryResult;
 struct MessageBody;
@@ -85,6 +89,11 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     const QString& userDataFolder() const { return m_folders.UserDataFolder; }
     const QString& settingsFolder() const { return m_folders.SettingsFolder; }
     const QString& moduleFolder() const { return m_folders.ModuleFolder; }
+
+    // The pictures placed in the message, in order of placing: each one's full path and the host
+    // item it came from (-1: none, such as a pasted bitmap).
+    const QStringList& placedFiles() const { return m_placedFiles; }
+    const QList<int>& placedItemIds() const { return m_placedItemIds; }
 
     // Editor margins of 5 pixels and no background picture; used when a template is applied.
     void resetEditorPage();
@@ -191,15 +200,50 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void releaseThumbnailCache();
     void drawPhotoCell(QPainter* painter, int column, int row, const QRect& rect,
                        PhotoGrid::CellState state);
-    void insertPhotoFile(const QString& path, int hostItemId);
+    QImage thumbnailForRow(int row);
+    QImage fetchThumbnail(int row);
+    int thumbnailCellSize() const;
+    void evictThumbnails();
+    void listenForThumbnails();
+    void thumbnailReady(int32_t id);
+    static void thumbnailReadyHandler(void* context, int32_t id, int32_t cellSize);
+    void stripMouseDown(const QPoint& pos);
+    void stripMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                        const QPoint& pos);
+    void dragPhotoFromStrip();
+    bool takeFileDrop(const QList<QUrl>& urls);
+    void placeDraggedPhoto(const HostItemRecord& record);
+    bool insertPhotoFile(const QString& path, int hostItemId);
+    void recordEditorPicture(const QString& name);
+    bool forgetPlacedPicture(const QString& name);
+    void prepareResizeDialog();
     void prepareResizeForSelectedPhotos();
     void runResizeDialog();
     void releaseResizeDialog();
+    void pasteBitmap(const QImage& bitmap);
     void updateMessageSize();
 
-    QStringList m_placedFiles;  // PlacedFiles: the full path of each picture in the message
-    QList<int> m_placedItemIds; // PlacedItemIds: the host item of each, -1 for none
-    QDialog* m_resizeDialog = nullptr;
+    struct CachedThumbnail
+    {
+        int row;
+        QImage image;
+    };
+    std::vector<CachedThumbnail> m_thumbnailCache; // ThumbnailCache: the rows on screen only
+    // Items the host said are ready: its next answer for them is final, even an empty one.
+    QSet<int32_t> m_readyThumbnails;
+    // The host's _SetThumbnailReadyHandler once the strip listens, to stop listening with.
+    MvSetThumbnailReadyHandlerFn m_thumbnailListener = nullptr;
+    bool m_stripPressed = false;
+    QPoint m_stripPressPoint;
+    // The photo being dragged out of the strip while the drag runs, to know it when it is
+    // dropped on the editor.
+    bool m_stripDragRunning = false;
+    HostItemRecord m_draggedItem{};
+    QList<QUrl> m_draggedUrls;
+    bool m_insertingPhotoFile = false; // InsertingPhotoFile
+    QStringList m_placedFiles;         // PlacedFiles: the full path of each picture in the message
+    QList<int> m_placedItemIds;        // PlacedItemIds: the host item of each, -1 for none
+    ResizeDialog* m_resizeDialog = nullptr;
 
     // --- Template catalogue and applying a template (ComposerWindowTemplates.cpp) ---------
     void setupTemplateList();

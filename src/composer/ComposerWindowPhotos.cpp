@@ -1,34 +1,395 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageEditor.h"
+#include "photos/ResizeDialog.h"
+#include "photos/core/MessageSize.h"
+#include "photos/core/StripDrag.h"
+#include "plugin/hostlink/HostApi.h"
+#include "plugin/hostlink/HostBitmap.h"
+#include "plugin/hostlink/HostCallLock.h"
+#include "plugin/hostlink/ModalLoop.h"
 
-#include <QDialog>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
 
-// The photo strip with its thumbnail cache, placing photo files in the editor, the resize dialog
-// and the message size estimate. These steps are called from the composer's creation, first
-// activation and destruction and from the strip; their work comes with the strip, the dialog
-// and the estimate, and until then they have nothing to do.
+#include <algorithm>
+#include <mutex>
+
+// The photo strip with its thumbnail cache, dragging photos out of it, placing photo files in the
+// editor, the resize dialog's runs (first activation, a drop from the strip, a pasted bitmap) and
+// the message size in the status bar.
 
 namespace mv {
 
-// Creation: the empty thumbnail cache of the strip.
-void ComposerWindow::createThumbnailCache() {}
+namespace {
 
-// Destruction: frees the cached thumbnails.
-void ComposerWindow::releaseThumbnailCache() {}
+// The size the host fits thumbnails into, in the strip's own pixels; the cells are 66 x 66.
+constexpr int kThumbnailSize = 64;
 
-// Paints one cell of the strip (m_photoStrip's drawCell): the thumbnail of host item `row`.
-void ComposerWindow::drawPhotoCell(QPainter*, int, int, const QRect&, PhotoGrid::CellState) {}
+const char* const kImageLoadError = "Error loading image file.\n"
+                                    "\n"
+                                    "Possible reasons:\n"
+                                    "- the file has image in format which is not supported by "
+                                    "this application;\n"
+                                    "- the file does not contain an image;\n"
+                                    "- the file is corrupted;\n"
+                                    "- the file is opened and locked by another application.";
+const char* const kCannotConvert = "This host cannot convert pictures.";
+const char* const kPastedPictureName = "Clipboard";
 
-// The one routine that places a photo file in the editor and records it in m_placedFiles and
-// m_placedItemIds (hostItemId -1: not from the host).
-void ComposerWindow::insertPhotoFile(const QString&, int) {}
+// A picture from a file whose name says it is a format we read, upright; null when the file
+// cannot be read as one.
+QImage loadPicture(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
 
-// First activation: creates m_resizeDialog for the photos selected in the host
-// (m_selectedHostItems).
-void ComposerWindow::prepareResizeForSelectedPhotos() {}
+// The bitmap as 24-bit pixels, transparent parts on white (what a mail shows behind them).
+QImage opaqueOnWhite(const QImage& bitmap)
+{
+    // Every pixel counts, whatever screen density the picture was taken at.
+    QImage pixels = bitmap;
+    pixels.setDevicePixelRatio(1);
+    if (!pixels.hasAlphaChannel())
+        return pixels;
+    QImage opaque(pixels.size(), QImage::Format_RGB888);
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, pixels);
+    return opaque;
+}
 
-// First activation: shows m_resizeDialog modally when there is one; the dialog places the photos
-// itself.
-void ComposerWindow::runResizeDialog() {}
+} // namespace
+
+// Creation: the strip's empty thumbnail cache and its mouse handling, the editor's hooks for
+// pasted bitmaps and dropped files, and the size in the status bar.
+void ComposerWindow::createThumbnailCache()
+{
+    m_thumbnailCache.clear();
+    m_readyThumbnails.clear();
+    m_stripPressed = false;
+    connect(m_photoStrip, &PhotoGrid::mouseDown, this,
+            [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& pos) {
+                stripMouseDown(pos);
+            });
+    connect(m_photoStrip, &PhotoGrid::mouseMove, this, &ComposerWindow::stripMouseMove);
+    connect(m_photoStrip, &PhotoGrid::mouseUp, this, [this] { m_stripPressed = false; });
+    // Queued: the dialog opens once the paste or the drop that brought the bitmap is over.
+    connect(m_editor, &MessageEditor::bitmapPasted, this, &ComposerWindow::pasteBitmap,
+            Qt::QueuedConnection);
+    m_editor->setFileDropHandler([this](const QList<QUrl>& urls) { return takeFileDrop(urls); });
+    updateMessageSize();
+}
+
+// Destruction: the host stops calling back, and the cached thumbnails go.
+void ComposerWindow::releaseThumbnailCache()
+{
+    if (m_thumbnailListener)
+        m_thumbnailListener(nullptr, nullptr);
+    m_thumbnailListener = nullptr;
+    m_thumbnailCache.clear();
+    m_readyThumbnails.clear();
+}
+
+// One cell of the strip: the selection as a rounded rectangle, the thumbnail centred on it.
+void ComposerWindow::drawPhotoCell(QPainter* painter, int, int row, const QRect& rect,
+                                   PhotoGrid::CellState state)
+{
+    if (state & PhotoGrid::CellSelected) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(m_photoStrip->palette().color(QPalette::Highlight));
+        painter->setBrush(m_photoStrip->palette().color(QPalette::Highlight));
+        painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+    if (row > m_hostItems.count() - 1)
+        return;
+    const QImage thumbnail = thumbnailForRow(row);
+    if (thumbnail.isNull())
+        return;
+    const QSize size = thumbnail.deviceIndependentSize().toSize();
+    painter->drawImage(QPoint(rect.left() + rect.width() / 2 - size.width() / 2,
+                              rect.top() + rect.height() / 2 - size.height() / 2),
+                       thumbnail);
+}
+
+// The thumbnail of a strip row, from the cache or the host. Only the rows on screen stay cached
+// (the fully visible ones and the one partly visible below them), so that the memory does not
+// grow with the host's list.
+QImage ComposerWindow::thumbnailForRow(int row)
+{
+    const auto cached =
+        std::find_if(m_thumbnailCache.begin(), m_thumbnailCache.end(),
+                     [row](const CachedThumbnail& entry) { return entry.row == row; });
+    const QImage thumbnail = cached != m_thumbnailCache.end() ? cached->image : fetchThumbnail(row);
+    evictThumbnails();
+    return thumbnail;
+}
+
+// Asks the host for a row's thumbnail. A host that tells when a thumbnail is ready answers at
+// once, with nothing while it makes the thumbnail; nothing is kept then, and the row is painted
+// again when the host says so (thumbnailReady).
+QImage ComposerWindow::fetchThumbnail(int row)
+{
+    const MvGetThumbnailByIDFn thumbnailOf = hostApi().GetThumbnailByID;
+    if (!thumbnailOf || row < 0 || row >= m_hostItems.count())
+        return {};
+    listenForThumbnails();
+    const int32_t id = m_hostItems.at(row)->id;
+    HostBitmap bitmap;
+    {
+        std::lock_guard lock(HostCallLock);
+        thumbnailOf(id, thumbnailCellSize(), bitmap.c());
+    }
+    QImage thumbnail = bitmap.image();
+    thumbnail.setDevicePixelRatio(m_photoStrip->devicePixelRatioF());
+    const bool final = !m_thumbnailListener || !thumbnail.isNull() || m_readyThumbnails.remove(id);
+    if (final)
+        m_thumbnailCache.push_back({row, thumbnail});
+    return thumbnail;
+}
+
+// Thumbnails as sharp as the screen: a strip shown at twice the density asks for twice the
+// pixels, drawn in the same 64-point box.
+int ComposerWindow::thumbnailCellSize() const
+{
+    return qRound(kThumbnailSize * m_photoStrip->devicePixelRatioF());
+}
+
+void ComposerWindow::evictThumbnails()
+{
+    const int top = m_photoStrip->topRow();
+    const int bottom = top + m_photoStrip->visibleRowCount();
+    std::erase_if(m_thumbnailCache, [top, bottom](const CachedThumbnail& entry) {
+        return entry.row < top || entry.row > bottom;
+    });
+}
+
+// With a host that offers it, the strip never waits for a thumbnail to be made.
+void ComposerWindow::listenForThumbnails()
+{
+    if (m_thumbnailListener || !hostApi().SetThumbnailReadyHandler)
+        return;
+    m_thumbnailListener = hostApi().SetThumbnailReadyHandler;
+    m_thumbnailListener(&ComposerWindow::thumbnailReadyHandler, this);
+}
+
+void ComposerWindow::thumbnailReadyHandler(void* context, int32_t id, int32_t)
+{
+    try {
+        static_cast<ComposerWindow*>(context)->thumbnailReady(id);
+    } catch (...) {
+        // Nothing may unwind into the host.
+    }
+}
+
+// The host has the thumbnail of item id: the rows on screen that show it are painted again,
+// which asks for it.
+void ComposerWindow::thumbnailReady(int32_t id)
+{
+    std::erase_if(m_thumbnailCache, [this, id](const CachedThumbnail& entry) {
+        return m_hostItems.at(entry.row)->id == id;
+    });
+    const int top = m_photoStrip->topRow();
+    const int bottom = std::min(top + m_photoStrip->visibleRowCount(), m_hostItems.count() - 1);
+    for (int row = top; row <= bottom; ++row) {
+        if (m_hostItems.at(row)->id != id)
+            continue;
+        m_readyThumbnails.insert(id);
+        m_photoStrip->update(m_photoStrip->model()->index(row, 0));
+    }
+}
+
+void ComposerWindow::stripMouseDown(const QPoint& pos)
+{
+    m_stripPressPoint = pos;
+    m_stripPressed = true;
+}
+
+void ComposerWindow::stripMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                                    const QPoint& pos)
+{
+    if (m_stripPressed && startsStripDrag(buttons, modifiers, m_stripPressPoint, pos))
+        dragPhotoFromStrip();
+}
+
+// Drags the photo of the strip's current row out as a copy of its file, which a file manager or
+// another program takes like any file. Dropped on the message editor it goes through the resize
+// dialog instead (takeFileDrop).
+void ComposerWindow::dragPhotoFromStrip()
+{
+    const int row = m_photoStrip->row();
+    const MvGetImagePathByIDFn imagePath = hostApi().GetImagePathByID;
+    if (row >= m_hostItems.count() || !imagePath)
+        return;
+    const HostItemRecord item = *m_hostItems.at(row);
+    char buffer[MV_PATH_BUFFER_SIZE] = {};
+    imagePath(item.id, buffer, MV_PATH_BUFFER_SIZE);
+    buffer[MV_PATH_BUFFER_SIZE - 1] = '\0';
+    const QString path = QFile::decodeName(buffer);
+    if (path.isEmpty())
+        return;
+
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    auto* drag = new QDrag(m_photoStrip);
+    drag->setMimeData(data);
+    m_draggedItem = item;
+    m_draggedUrls = data->urls();
+    m_stripDragRunning = true;
+    const auto stopped = qScopeGuard([this] {
+        m_stripDragRunning = false;
+        m_draggedUrls.clear();
+    });
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+// Files dropped on the editor. The photo dragged from the strip is placed through the resize
+// dialog, once the drop is over, at the drop point (where the editor has put its caret): the drop
+// itself delivers nothing, so the photo is placed exactly once. Image files from elsewhere are
+// placed as they are; anything else is left to the editor.
+bool ComposerWindow::takeFileDrop(const QList<QUrl>& urls)
+{
+    if (m_stripDragRunning && urls == m_draggedUrls) {
+        const HostItemRecord item = m_draggedItem;
+        QMetaObject::invokeMethod(
+            this, [this, item] { placeDraggedPhoto(item); }, Qt::QueuedConnection);
+        return true;
+    }
+    QStringList pictures;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && !QImageReader::imageFormat(url.toLocalFile()).isEmpty())
+            pictures.append(url.toLocalFile());
+    }
+    for (const QString& path : std::as_const(pictures))
+        insertPhotoFile(path, -1);
+    return !pictures.isEmpty();
+}
+
+void ComposerWindow::placeDraggedPhoto(const HostItemRecord& record)
+{
+    const auto release = qScopeGuard([this] { releaseResizeDialog(); });
+    prepareResizeDialog();
+    if (!m_resizeDialog)
+        return;
+    m_resizeDialog->setDraggedPhoto(record);
+    runResizeDialog();
+    updateMessageSize();
+}
+
+// Places an image file in the editor at the caret, named by its full path (the message's export
+// finds the file by it), and records it with the host item it came from (-1: none). A file that
+// cannot be read as a picture is reported, unless the user is cancelling the resize dialog's
+// job, and nothing is recorded.
+bool ComposerWindow::insertPhotoFile(const QString& path, int hostItemId)
+{
+    const QImage picture = path.isEmpty() ? QImage() : loadPicture(path);
+    if (picture.isNull()) {
+        if (!(m_resizeDialog && m_resizeDialog->cancelRequested())) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
+                            QLatin1String(kImageLoadError), QMessageBox::Ok, this);
+            box.setObjectName(QStringLiteral("ImageLoadError"));
+            box.exec();
+        }
+        return false;
+    }
+    // The document keeps the picture under its name, so that it is not read from the disk again.
+    m_editor->document()->addResource(QTextDocument::ImageResource, QUrl(path), picture);
+    QTextImageFormat format;
+    format.setName(path);
+    format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+    QTextCursor cursor = m_editor->textCursor();
+    m_insertingPhotoFile = true;
+    const auto inserted = qScopeGuard([this] { m_insertingPhotoFile = false; });
+    cursor.insertImage(format);
+    m_editor->setTextCursor(cursor);
+    m_placedFiles.append(path);
+    m_placedItemIds.append(hostItemId);
+    updateMessageSize();
+    return true;
+}
+
+// The editor inserted a picture of its own (the picture button, a drop it handled): it is
+// recorded under its name with no host item. Pictures placed by insertPhotoFile are recorded
+// there, once.
+void ComposerWindow::recordEditorPicture(const QString& name)
+{
+    if (m_insertingPhotoFile)
+        return;
+    m_placedFiles.append(name);
+    m_placedItemIds.append(-1);
+    updateMessageSize();
+}
+
+// The user deleted the picture of that name from the message: its first entry (letter case
+// ignored) leaves both lists. False when no entry has that name.
+bool ComposerWindow::forgetPlacedPicture(const QString& name)
+{
+    const auto found =
+        std::find_if(m_placedFiles.cbegin(), m_placedFiles.cend(), [&name](const QString& placed) {
+            return placed.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    const bool forgotten = !name.isEmpty() && found != m_placedFiles.cend();
+    if (forgotten) {
+        const qsizetype index = found - m_placedFiles.cbegin();
+        m_placedFiles.removeAt(index);
+        m_placedItemIds.removeAt(index);
+    }
+    updateMessageSize();
+    return forgotten;
+}
+
+// Creates m_resizeDialog with the settings, for photos that go to the working folder and into
+// the editor through insertPhotoFile.
+void ComposerWindow::prepareResizeDialog()
+{
+    releaseResizeDialog();
+    if (!m_settingsStore || m_folders.WorkingFolder.isEmpty())
+        return;
+    m_resizeDialog = new ResizeDialog(this);
+    m_resizeDialog->prepare(*m_settingsStore);
+    m_resizeDialog->setWorkingFolder(m_folders.WorkingFolder);
+    m_resizeDialog->setPlacePhoto(
+        [this](const QString& path, int32_t hostItemId) { insertPhotoFile(path, hostItemId); });
+}
+
+// First activation: the dialog for the photos selected in the host; none when nothing is
+// selected.
+void ComposerWindow::prepareResizeForSelectedPhotos()
+{
+    if (m_selectedHostItems.count() == 0)
+        return;
+    prepareResizeDialog();
+    if (m_resizeDialog)
+        m_resizeDialog->setSelectedPhotos(m_selectedHostItems);
+}
+
+// Shows m_resizeDialog modally when there is one (at first activation, for the host's
+// selection); the dialog places the photos itself when the user confirms. The composer has the
+// keyboard again afterwards.
+void ComposerWindow::runResizeDialog()
+{
+    if (!m_resizeDialog)
+        return;
+    runModal(m_resizeDialog);
+    if (isVisible())
+        activateWindow();
+}
 
 void ComposerWindow::releaseResizeDialog()
 {
@@ -36,7 +397,47 @@ void ComposerWindow::releaseResizeDialog()
     m_resizeDialog = nullptr;
 }
 
-// Shows the size of the placed files in the status bar (m_messageSizeLabel).
-void ComposerWindow::updateMessageSize() {}
+// A bitmap pasted or dropped on the editor: the resize dialog asks for its size and quality, the
+// host writes it as a JPEG into the working folder, and the file is placed. Cancelling places
+// nothing.
+void ComposerWindow::pasteBitmap(const QImage& bitmap)
+{
+    const MvResizeCompressBitmapFn compress = hostApi().ResizeCompressBitmap;
+    if (!compress) {
+        QMessageBox::warning(this, windowTitle(), QLatin1String(kCannotConvert));
+        return;
+    }
+    const auto release = qScopeGuard([this] {
+        releaseResizeDialog();
+        updateMessageSize();
+    });
+    prepareResizeDialog();
+    if (!m_resizeDialog || bitmap.isNull())
+        return;
+    m_resizeDialog->setPasteMode();
+    runResizeDialog();
+    if (m_resizeDialog->result() != QDialog::Accepted)
+        return;
+    const bool asIs = m_resizeDialog->asIs();
+    // The host's quality is 0 to 100: the dialog's level times 10, the best for "As is".
+    const int width = asIs ? bitmap.width() : m_resizeDialog->photoWidth();
+    const int height = asIs ? bitmap.height() : m_resizeDialog->photoHeight();
+    const int quality = asIs ? 100 : m_resizeDialog->qualityLevel() * 10;
+    const HostBitmap copy(opaqueOnWhite(bitmap));
+    char written[MV_PATH_BUFFER_SIZE] = {};
+    compress(copy.c(), width, height, quality, 1,
+             QFile::encodeName(m_folders.WorkingFolder).constData(), kPastedPictureName, written);
+    written[MV_PATH_BUFFER_SIZE - 1] = '\0';
+    insertPhotoFile(QFile::decodeName(written), -1);
+}
+
+// Shows the size of the placed files and the applied template's files in the status bar.
+void ComposerWindow::updateMessageSize()
+{
+    if (!m_messageSizeLabel)
+        return;
+    m_messageSizeLabel->setText(messageSizeText(
+        estimateMessageSize(m_placedFiles, m_templateFiles, m_folders.WorkingFolder)));
+}
 
 } // namespace mv

@@ -36,7 +36,9 @@ QVariant MessageEditor::loadResource(int type, const QUrl& name)
 
 bool MessageEditor::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+    // Files are offered to the drop handler, so a drag of files alone must be accepted too.
+    return source->hasImage() || (source->hasUrls() && m_fileDropHandler) ||
+           QTextEdit::canInsertFromMimeData(source);
 }
 
 void MessageEditor::insertFromMimeData(const QMimeData* source)

@@ -28,6 +28,7 @@ class WindowDismisser : public QObject
     QStringList messages;          // texts of the message boxes, in order
     QList<bool> composerAtMessage; // whether the composer existed when each box was shown
     int composerShown = 0;
+    int resizeShown = 0;
     std::function<void(QWidget*)> onComposer; // runs once the composer is up, before closing it
     std::function<void(const WindowDismisser&)> onDestroy; // to read the findings out in time
 
@@ -49,6 +50,12 @@ class WindowDismisser : public QObject
                 messages.append(box->text());
                 composerAtMessage.append(findTopLevel(QStringLiteral("fsMainForm")) != nullptr);
                 box->accept();
+                return;
+            }
+            // The resize dialog of the first activation is answered with Cancel.
+            if (w->objectName() == QLatin1String("fsResize")) {
+                ++resizeShown;
+                w->close();
                 return;
             }
             if (w->objectName() == QLatin1String("fsMainForm") && w->isActiveWindow()) {

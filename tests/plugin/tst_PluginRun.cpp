@@ -89,13 +89,17 @@ class TestPluginRun : public QObject
 
         const QStringList fetched{"_RegisterPlugIn+lock", "_GetIDList+lock",
                                   "_GetSelItemsList+lock"};
+        // The strip then asks for the thumbnail of each of its three rows once, under the lock.
+        const QStringList shown =
+            fetched + QStringList{"_GetThumbnailByID+lock", "_GetThumbnailByID+lock",
+                                  "_GetThumbnailByID+lock"};
         const QStringList noConnection{"Unable to connect to Vistrel"};
         QTest::newRow("complete host")
-            << "full" << false << 1 << 1 << 3 << QStringList() << fetched << 1;
+            << "full" << false << 1 << 1 << 3 << QStringList() << shown << 1;
         QTest::newRow("empty IdList")
             << "full" << false << 1 << 1 << 0 << QStringList() << fetched << 1;
         QTest::newRow("optional functions missing")
-            << "no_optional" << false << 1 << 1 << 3 << QStringList() << fetched << 1;
+            << "no_optional" << false << 1 << 1 << 3 << QStringList() << shown << 1;
         QTest::newRow("host module 0")
             << "full" << true << 1 << 1 << 3 << noConnection << QStringList() << 0;
         for (const char* name : {"RegisterPlugIn", "CopyListToTemp", "GetImagePathByID",
@@ -143,6 +147,8 @@ class TestPluginRun : public QObject
         if (dismisser.composerShown) {
             QCOMPARE(idListCount, itemCount);
             QCOMPARE(selectedCount, qMin(itemCount, 2));
+            // The resize dialog comes for the host's selection, and not when it is empty.
+            QCOMPARE(dismisser.resizeShown, selectedCount > 0 ? 1 : 0);
         }
         QVERIFY(!WindowDismisser::findTopLevel(QStringLiteral("fsMainForm")));
         QVERIFY(!mv::HostCallLock.heldByCurrentThread());

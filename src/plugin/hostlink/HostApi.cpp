@@ -40,6 +40,7 @@ void resolveHostEntryPoints(void* hostModule)
     lookUp(hostModule, "_HookException", h.HookException);
     lookUp(hostModule, "_GetCustomInfo", h.GetCustomInfo);
     lookUp(hostModule, "_ResizeCompressBitmap", h.ResizeCompressBitmap);
+    lookUp(hostModule, "_SetThumbnailReadyHandler", h.SetThumbnailReadyHandler);
 }
 
 } // namespace mv

@@ -18,6 +18,7 @@ struct HostApi
     MvHookExceptionFn HookException = nullptr;
     MvGetCustomInfoFn GetCustomInfo = nullptr;
     MvResizeCompressBitmapFn ResizeCompressBitmap = nullptr;
+    MvSetThumbnailReadyHandlerFn SetThumbnailReadyHandler = nullptr;
 
     // The six functions without which the plug-in cannot work with the host.
     bool hasRequiredEntryPoints() const;
@@ -26,7 +27,7 @@ struct HostApi
 // The module-wide table, filled by ResolveHostEntryPoints for the current run.
 HostApi& hostApi();
 
-// Looks the eleven names up in hostModule (a dlopen handle) and stores them in hostApi().
+// Looks the twelve names up in hostModule (a dlopen handle) and stores them in hostApi().
 // A null module clears the table.
 void resolveHostEntryPoints(void* hostModule);
 
