@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -273,17 +274,21 @@ class TestComposerFaults : public QObject
     void diskFullWhileCopyingPhotos()
     {
         QFETCH(bool, scaled);
-        LimitedFolder cache(2 * 1024 * 1024);
+        // The thumbnails of the strip go to the same disk; 24 photos of some 280 KB each fill
+        // it whatever they take.
+        LimitedFolder cache(3 * 1024 * 1024);
         if (!cache.isValid())
             QSKIP(qPrintable(cache.reason()));
         const QByteArray saved = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", saved); });
+        // What the user deletes later to make room.
+        writeBytes(cache.path("/ballast"), QByteArray(256 * 1024, 'b'));
 
         QTemporaryDir photos;
         QStringList paths;
         QList<qsizetype> all;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 24; ++i) {
             paths.append(writeNoisyJpeg(photos.filePath(QStringLiteral("photo-%1.jpg").arg(i)),
                                         QSize(640, 480)));
             all.append(i);
@@ -301,6 +306,7 @@ class TestComposerFaults : public QObject
                 // Scaled copies as large as the photos: the disk fills up all the same.
                 w->findChild<QLineEdit*>("eWidth")->setText("640");
                 w->findChild<QLineEdit*>("eHeight")->setText("480");
+                w->findChild<QSlider*>("tbQuality")->setValue(10);
             }
             w->findChild<QPushButton*>("bOK")->click();
         });
@@ -336,6 +342,7 @@ class TestComposerFaults : public QObject
 
         // With room again, the message goes out with every placed photo.
         QVERIFY(QFile::remove(cache.path("/filler")));
+        QVERIFY(QFile::remove(cache.path("/ballast")));
         boxes.texts.clear();
         composer.send();
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(u'|')));
