@@ -23,6 +23,21 @@ void applyLook(QTextTableFormat& format, const TableLook& look)
         format.clearProperty(QTextFormat::FrameWidth);
 }
 
+// The editor's tables share their width out evenly among their columns; without widths, the
+// editor and mail clients would each share it out their own way.
+void shareWidthEvenly(QTextTable* table)
+{
+    QTextTableFormat format = table->format();
+    const int columns = table->columns();
+    QList<QTextLength> widths;
+    for (int i = 0; i < columns; ++i) {
+        const int share = 100 * (i + 1) / columns - 100 * i / columns;
+        widths.append(QTextLength(QTextLength::PercentageLength, share));
+    }
+    format.setColumnWidthConstraints(widths);
+    table->setFormat(format);
+}
+
 void insertRowsAt(QTextTable* table, int at, int count)
 {
     if (at >= table->rows())
@@ -100,6 +115,7 @@ QTextTable* insertTable(QTextCursor& cursor, int rows, int columns, const TableL
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     QTextTable* table = cursor.insertTable(rows, columns, format);
+    shareWidthEvenly(table);
     cursor.endEditBlock();
     cursor = table->cellAt(0, 0).firstCursorPosition();
     return table;
@@ -111,8 +127,10 @@ void insertRows(QTextCursor& cursor, bool below)
     const CellRange range = selectedCells(cursor);
     if (!table || range.rowCount <= 0)
         return;
+    // One row beside the caret's cell, as many as a cell selection covers.
+    const int count = cursor.hasComplexSelection() ? range.rowCount : 1;
     cursor.beginEditBlock();
-    insertRowsAt(table, below ? range.firstRow + range.rowCount : range.firstRow, range.rowCount);
+    insertRowsAt(table, below ? range.firstRow + range.rowCount : range.firstRow, count);
     cursor.endEditBlock();
 }
 
@@ -122,9 +140,11 @@ void insertColumns(QTextCursor& cursor, bool right)
     const CellRange range = selectedCells(cursor);
     if (!table || range.columnCount <= 0)
         return;
+    const int count = cursor.hasComplexSelection() ? range.columnCount : 1;
     cursor.beginEditBlock();
     insertColumnsAt(table, right ? range.firstColumn + range.columnCount : range.firstColumn,
-                    range.columnCount);
+                    count);
+    shareWidthEvenly(table);
     cursor.endEditBlock();
 }
 
@@ -155,6 +175,7 @@ void deleteColumns(QTextCursor& cursor)
     }
     cursor.beginEditBlock();
     table->removeColumns(range.firstColumn, range.columnCount);
+    shareWidthEvenly(table);
     cursor.endEditBlock();
 }
 
@@ -207,6 +228,7 @@ void splitCell(QTextCursor& cursor, int rows, int columns)
         const int at = column + columnSpan;
         insertColumnsAt(table, at, columns - columnSpan);
         widenCellsBeside(table, at, columns - columnSpan, row, row + rowSpan);
+        shareWidthEvenly(table);
     }
     if (rows > rowSpan) {
         const int at = row + rowSpan;

@@ -35,7 +35,8 @@ CellRange selectedCells(const QTextCursor& cursor);
 // its first cell.
 QTextTable* insertTable(QTextCursor& cursor, int rows, int columns, const TableLook& look);
 
-// As many rows (columns) as the selection covers, above or below (left or right of) it.
+// Rows (columns) above or below (left or right of) the caret's cell: one, or as many as a cell
+// selection covers.
 void insertRows(QTextCursor& cursor, bool below);
 void insertColumns(QTextCursor& cursor, bool right);
 // The rows (columns) the selection covers; removing all of them removes the table.

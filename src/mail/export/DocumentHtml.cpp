@@ -221,14 +221,7 @@ class HtmlWriter
     QString write()
     {
         Style page;
-        const QFont font = m_document.defaultFont();
-        if (!font.families().isEmpty())
-            page.add("font-family", fontFamilies(font.families()));
-        if (font.pointSizeF() > 0)
-            page.add("font-size", number(font.pointSizeF()) + QLatin1String("pt"));
-        else if (font.pixelSize() > 0)
-            page.add("font-size", pixels(font.pixelSize()));
-        page.add("color", QStringLiteral("#000000"));
+        addPageFont(page);
         m_html += QLatin1String("<div") + page.attribute() + QLatin1String(">\n");
         writeFrameContents(m_document.rootFrame());
         m_html += QLatin1String("</div>\n");
@@ -236,18 +229,41 @@ class HtmlWriter
     }
 
   private:
-    void writeFrameContents(QTextFrame* frame)
+    void addPageFont(Style& style) const
     {
-        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        const QFont font = m_document.defaultFont();
+        if (!font.families().isEmpty())
+            style.add("font-family", fontFamilies(font.families()));
+        if (font.pointSizeF() > 0)
+            style.add("font-size", number(font.pointSizeF()) + QLatin1String("pt"));
+        else if (font.pixelSize() > 0)
+            style.add("font-size", pixels(font.pixelSize()));
+        style.add("color", QStringLiteral("#000000"));
+    }
+
+    void writeFrameContents(QTextFrame* frame) { writeItems(frame->begin()); }
+
+    // Paragraphs and the tables and frames among them.
+    void writeItems(QTextFrame::iterator it)
+    {
+        for (; !it.atEnd(); ++it) {
             if (QTextFrame* child = it.currentFrame()) {
                 closeLists();
                 if (auto* table = qobject_cast<QTextTable*>(child))
                     writeTable(table);
                 else
                     writeFrame(child);
-            } else {
-                writeBlock(it.currentBlock());
+                continue;
             }
+            // The mark where a table or frame begins comes as an empty paragraph just before
+            // it, which the editor does not show.
+            QTextFrame::iterator next = it;
+            ++next;
+            const QTextBlock block = it.currentBlock();
+            if (!next.atEnd() && next.currentFrame() &&
+                block.position() + block.length() == next.currentFrame()->firstPosition())
+                continue;
+            writeBlock(block);
         }
         closeLists();
     }
@@ -300,6 +316,9 @@ class HtmlWriter
         else if (format.alignment() & Qt::AlignRight)
             attributes += QLatin1String(" align=right");
         Style style;
+        // Without a document type, browsers and mail clients give tables their own default
+        // font instead of the page's.
+        addPageFont(style);
         if (collapsed)
             style.add("border-collapse", QStringLiteral("collapse"));
         if (border > 0)
@@ -317,18 +336,39 @@ class HtmlWriter
                 const QTextTableCell cell = table->cellAt(row, column);
                 if (cell.row() != row || cell.column() != column)
                     continue;
-                writeCell(cell, format, collapsed && border > 0 ? line : QString());
+                writeCell(cell, format, collapsed && border > 0 ? line : QString(),
+                          cellWidth(format, column, cell.columnSpan()));
             }
             m_html += QLatin1String("</tr>\n");
         }
         m_html += QLatin1String("</table>\n");
     }
 
+    // The width of a cell from its columns' widths, empty when they have none.
+    static QString cellWidth(const QTextTableFormat& table, int column, int span)
+    {
+        const QList<QTextLength> widths = table.columnWidthConstraints();
+        if (column + span > widths.size())
+            return {};
+        qreal total = 0;
+        const QTextLength::Type type = widths[column].type();
+        for (int i = column; i < column + span; ++i) {
+            if (widths[i].type() != type || type == QTextLength::VariableLength)
+                return {};
+            total += widths[i].rawValue();
+        }
+        return type == QTextLength::PercentageLength
+                   ? QLatin1Char('"') + number(total) + QLatin1String("%\"")
+                   : QString::number(qRound(total));
+    }
+
     void writeCell(const QTextTableCell& cell, const QTextTableFormat& table,
-                   const QString& collapsedLine)
+                   const QString& collapsedLine, const QString& width)
     {
         const QTextTableCellFormat format = cell.format().toTableCellFormat();
         QString attributes;
+        if (!width.isEmpty())
+            attributes += QLatin1String(" width=") + width;
         if (cell.rowSpan() > 1)
             attributes += QStringLiteral(" rowspan=%1").arg(cell.rowSpan());
         if (cell.columnSpan() > 1)
@@ -354,18 +394,7 @@ class HtmlWriter
             style.add("background-color", colourText(format.background().color()));
         }
         m_html += QLatin1String("<td") + attributes + style.attribute() + QLatin1Char('>');
-        for (auto it = cell.begin(); !it.atEnd(); ++it) {
-            if (QTextFrame* child = it.currentFrame()) {
-                closeLists();
-                if (auto* nested = qobject_cast<QTextTable*>(child))
-                    writeTable(nested);
-                else
-                    writeFrame(child);
-            } else {
-                writeBlock(it.currentBlock());
-            }
-        }
-        closeLists();
+        writeItems(cell.begin());
         m_html += QLatin1String("</td>");
     }
 

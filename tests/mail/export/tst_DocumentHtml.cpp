@@ -280,7 +280,8 @@ class TestDocumentHtml : public QObject
         const QString html = exported(*document);
         QVERIFY2(html.contains(
                      QLatin1String("<table border=1 cellspacing=0 cellpadding=3 width=\"100%\" "
-                                   "style=\"border-collapse:collapse;border:1px solid #000000;")),
+                                   "style=\"font-family:'Arial';font-size:10pt;color:#000000;"
+                                   "border-collapse:collapse;border:1px solid #000000;")),
                  qPrintable(html));
         const QString line = QStringLiteral("border:1px solid #000000;padding:3px 3px 3px 3px;");
         QCOMPARE(html.count(QLatin1String("<tr>")), 3);
