@@ -324,10 +324,11 @@ bool ComposerWindow::handleEditorKey(QKeyEvent* key)
         QTextCursor cursor = m_editor->textCursor();
         // Only at a link's end: a blank typed inside a link's text stays part of it.
         QTextCursor next(cursor);
-        next.movePosition(QTextCursor::NextCharacter);
-        if (!cursor.hasSelection() &&
-            !(next.charFormat().isAnchor() &&
-              next.charFormat().anchorHref() == cursor.charFormat().anchorHref())) {
+        const bool insideLink = !cursor.atBlockEnd() &&
+                                next.movePosition(QTextCursor::NextCharacter) &&
+                                next.charFormat().isAnchor() &&
+                                next.charFormat().anchorHref() == cursor.charFormat().anchorHref();
+        if (!cursor.hasSelection() && !insideLink) {
             endLinkAtCursor(cursor);
             m_editor->setTextCursor(cursor);
         }

@@ -169,10 +169,7 @@ class TestEditorRendering : public QObject
         m_editor->setTextCursor(cursor);
     }
 
-    void toEnd()
-    {
-        m_editor->moveCursor(QTextCursor::End);
-    }
+    void toEnd() { m_editor->moveCursor(QTextCursor::End); }
 
     void pickColour(Action which, const QColor& colour)
     {
@@ -366,8 +363,9 @@ class TestEditorRendering : public QObject
         QVERIFY(table);
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column)
-                table->cellAt(row, column).firstCursorPosition().insertText(
-                    QStringLiteral("cell %1%2").arg(row).arg(column));
+                table->cellAt(row, column)
+                    .firstCursorPosition()
+                    .insertText(QStringLiteral("cell %1%2").arg(row).arg(column));
         }
         auto caretIn = [&](int row, int column) {
             editor.setTextCursor(table->cellAt(row, column).firstCursorPosition());
@@ -444,7 +442,8 @@ class TestEditorRendering : public QObject
         editor.resize(kPageWidth, height);
         editor.setCursorWidth(0);
         QApplication::processEvents();
-        const QImage shown = editor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            editor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QString page = m_folder.filePath(QStringLiteral("message.htm"));
         QFile file(page);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -526,9 +525,9 @@ class TestEditorRendering : public QObject
     {
         QList<int> found;
         for (const QImage* image : {&editor, &browser}) {
-            const QList<int> rows = horizontalLines(*image, exactly(kRule), kPageMargin,
-                                                    image->width() - kPageMargin - 1, 0.95,
-                                                    image->rect());
+            const QList<int> rows =
+                horizontalLines(*image, exactly(kRule), kPageMargin,
+                                image->width() - kPageMargin - 1, 0.95, image->rect());
             QCOMPARE(rows.size(), 1);
             found.append(rows.first());
         }
