@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -235,41 +236,79 @@ void MessageEditor::showLinkPointer(const QPoint& position, Qt::KeyboardModifier
                                     : QString());
 }
 
+QRectF MessageEditor::pictureArea(int position) const
+{
+    QTextCursor picture(document());
+    picture.setPosition(position);
+    picture.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    if (picture.selectedText() != QString(QChar::ObjectReplacementCharacter) ||
+        !picture.charFormat().isImageFormat())
+        return {};
+    const QTextBlock block = picture.block();
+    const int inBlock = position - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    // Lines lie relative to their layout; the block's rectangle is in document coordinates.
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft() -
+                           block.layout()->boundingRect().topLeft() -
+                           QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const qreal left = line.cursorToX(inBlock);
+    const qreal right = line.cursorToX(inBlock + 1);
+    // A picture stands on the line's base line and is at most as high as the line.
+    const QTextImageFormat format = picture.charFormat().toImageFormat();
+    qreal height = format.height();
+    if (height <= 0) {
+        const QVariant shown =
+            document()->resource(QTextDocument::ImageResource, QUrl(format.name()));
+        height = shown.typeId() == QMetaType::QImage
+                     ? shown.value<QImage>().deviceIndependentSize().height()
+                     : line.ascent();
+    }
+    height = std::min(height, line.ascent());
+    return QRectF(origin.x() + left, origin.y() + line.y() + line.ascent() - height, right - left,
+                  height);
+}
+
 // Selects the picture under `position` unless it is selected already (a press on a selected
 // picture may start dragging it). True when it selected one.
 bool MessageEditor::selectPictureAt(const QPoint& position)
 {
     const QTextCursor at = cursorForPosition(position);
-    const QPoint documentPosition =
-        position + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     for (int candidate : {at.position() - 1, at.position()}) {
-        if (candidate < 0)
-            continue;
-        QTextCursor picture(document());
-        picture.setPosition(candidate);
-        picture.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        if (picture.selectedText() != QString(QChar::ObjectReplacementCharacter) ||
-            !picture.charFormat().isImageFormat())
-            continue;
-        const QTextBlock block = picture.block();
-        const int inBlock = candidate - block.position();
-        const QTextLine line = block.layout()->lineForTextPosition(inBlock);
-        if (!line.isValid())
-            continue;
-        // Lines lie relative to their layout; the block's rectangle is in document coordinates.
-        const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft() -
-                               block.layout()->boundingRect().topLeft();
-        const QRectF area(origin.x() + line.cursorToX(inBlock), origin.y() + line.y(),
-                          line.cursorToX(inBlock + 1) - line.cursorToX(inBlock), line.height());
-        if (!area.contains(documentPosition))
+        if (candidate < 0 || !pictureArea(candidate).contains(position))
             continue;
         const QTextCursor current = textCursor();
         if (current.selectionStart() == candidate && current.selectionEnd() == candidate + 1)
             return false;
+        QTextCursor picture(document());
+        picture.setPosition(candidate);
+        picture.setPosition(candidate + 1, QTextCursor::KeepAnchor);
         setTextCursor(picture);
         return true;
     }
     return false;
+}
+
+// A selected picture gets a frame with handles at its corners, as in other editors.
+void MessageEditor::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    const QTextCursor cursor = textCursor();
+    if (cursor.selectionEnd() - cursor.selectionStart() != 1)
+        return;
+    const QRectF area = pictureArea(cursor.selectionStart());
+    if (area.isEmpty())
+        return;
+    QPainter painter(viewport());
+    const QColor colour = palette().color(QPalette::Highlight);
+    painter.setPen(QPen(colour, 1, Qt::DashLine));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    constexpr qreal kHandle = 6;
+    for (const QPointF& corner :
+         {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+        painter.fillRect(
+            QRectF(corner - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle)), colour);
 }
 
 void MessageEditor::contextMenuEvent(QContextMenuEvent* event)

@@ -64,11 +64,15 @@ class MessageEditor : public QTextEdit
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool insertRichText(const QMimeData* source);
     bool insertWebLinks(const QList<QUrl>& urls);
     bool selectPictureAt(const QPoint& position);
+    // Where the picture at document position `position` is shown, in viewport coordinates; an
+    // empty rectangle when there is no picture.
+    QRectF pictureArea(int position) const;
     void showLinkPointer(const QPoint& position, Qt::KeyboardModifiers modifiers);
 
     PictureSource m_pictureSource;

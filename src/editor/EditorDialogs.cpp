@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -56,7 +57,13 @@ class FormDialog : public QDialog
     }
 
     void addRow(const QString& label, QWidget* field) { m_form->addRow(label, field); }
-    void addRow(const QString& label, QLayout* fields) { m_form->addRow(label, fields); }
+    // A row of several fields; the label's letter moves the focus to `buddy`.
+    void addRow(const QString& label, QLayout* fields, QWidget* buddy)
+    {
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(buddy);
+        m_form->addRow(caption, fields);
+    }
 
   private:
     QFormLayout* m_form;
@@ -146,7 +153,7 @@ std::optional<TableLook> askTableLook(QWidget* parent, const TableLook& initial)
     width->setSuffix(QStringLiteral(" %"));
     width->setSpecialValueText(QStringLiteral("Fit the contents"));
     auto* cellColour = new ColourButton("bCellColor", initial.cellBackground, &dialog);
-    auto* noCellColour = new QCheckBox(QStringLiteral("&None"), &dialog);
+    auto* noCellColour = new QCheckBox(QStringLiteral("&No color"), &dialog);
     noCellColour->setObjectName(QStringLiteral("cbNoCellColor"));
     noCellColour->setChecked(!initial.cellBackground.isValid());
     QObject::connect(cellColour, &QPushButton::clicked, noCellColour,
@@ -154,7 +161,7 @@ std::optional<TableLook> askTableLook(QWidget* parent, const TableLook& initial)
     auto* cellRow = new QHBoxLayout;
     cellRow->addWidget(cellColour);
     cellRow->addWidget(noCellColour);
-    dialog.addRow(QStringLiteral("&Cell background:"), cellRow);
+    dialog.addRow(QStringLiteral("&Cell background:"), cellRow, cellColour);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     TableLook look;
@@ -183,7 +190,7 @@ std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
 {
     FormDialog dialog(parent, "BackgroundDialog", QStringLiteral("Background"));
     auto* colour = new ColourButton("bPageColor", initial.colour, &dialog);
-    auto* noColour = new QCheckBox(QStringLiteral("&None"), &dialog);
+    auto* noColour = new QCheckBox(QStringLiteral("&No color"), &dialog);
     noColour->setObjectName(QStringLiteral("cbNoPageColor"));
     noColour->setChecked(!initial.colour.isValid());
     QObject::connect(colour, &QPushButton::clicked, noColour,
@@ -191,7 +198,7 @@ std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(colour);
     colourRow->addWidget(noColour);
-    dialog.addRow(QStringLiteral("&Color:"), colourRow);
+    dialog.addRow(QStringLiteral("&Color:"), colourRow, colour);
 
     auto* picture = new QLineEdit(initial.picture, &dialog);
     picture->setObjectName(QStringLiteral("ePicture"));
@@ -210,7 +217,7 @@ std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
     pictureRow->addWidget(picture, 1);
     pictureRow->addWidget(browse);
     pictureRow->addWidget(noPicture);
-    dialog.addRow(QStringLiteral("P&icture:"), pictureRow);
+    dialog.addRow(QStringLiteral("P&icture:"), pictureRow, picture);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     PageBackgroundChoice choice;

@@ -114,7 +114,8 @@ class ComposerEditorTest : public QObject
                 editor()->document()->documentLayout()->blockBoundingRect(block).topLeft();
             const qreal left = line.cursorToX(position - block.position());
             const qreal right = line.cursorToX(position - block.position() + 1);
-            return QPointF(origin.x() + (left + right) / 2, origin.y() + line.y() + line.height() / 2)
+            return QPointF(origin.x() + (left + right) / 2,
+                           origin.y() + line.y() + line.height() / 2)
                 .toPoint();
         }
     };
@@ -368,12 +369,12 @@ class ComposerEditorTest : public QObject
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("href");
-        QTest::newRow("web address, space") << "see www.example.com" << int(Qt::Key_Space)
-                                            << "http://www.example.com";
-        QTest::newRow("mail address, enter") << "see me@example.org" << int(Qt::Key_Return)
-                                             << "mailto:me@example.org";
-        QTest::newRow("full address, space") << "see https://example.net/a" << int(Qt::Key_Space)
-                                             << "https://example.net/a";
+        QTest::newRow("web address, space")
+            << "see www.example.com" << int(Qt::Key_Space) << "http://www.example.com";
+        QTest::newRow("mail address, enter")
+            << "see me@example.org" << int(Qt::Key_Return) << "mailto:me@example.org";
+        QTest::newRow("full address, space")
+            << "see https://example.net/a" << int(Qt::Key_Space) << "https://example.net/a";
     }
     void typedAddressBecomesLink()
     {
@@ -440,13 +441,17 @@ class ComposerEditorTest : public QObject
         QTest::addColumn<QString>("html");
         QTest::addColumn<bool>("withImage");
         QTest::addColumn<bool>("bitmap");
-        QTest::newRow("plain text") << "hello" << "" << false << false;
-        QTest::newRow("text with its picture") << "hello" << "<b>hello</b>" << true << false;
-        QTest::newRow("html text with its picture") << "" << "<p>hello</p>" << true << false;
-        QTest::newRow("picture alone") << "" << "" << true << true;
-        QTest::newRow("picture with its address") << "https://example.com/a.png"
-                                                  << "<img src=\"https://example.com/a.png\">"
-                                                  << true << true;
+        QTest::newRow("plain text") << "hello"
+                                    << "" << false << false;
+        QTest::newRow("text with its picture") << "hello"
+                                               << "<b>hello</b>" << true << false;
+        QTest::newRow("html text with its picture") << ""
+                                                    << "<p>hello</p>" << true << false;
+        QTest::newRow("picture alone") << ""
+                                       << "" << true << true;
+        QTest::newRow("picture with its address")
+            << "https://example.com/a.png"
+            << "<img src=\"https://example.com/a.png\">" << true << true;
     }
     void pastingText()
     {

@@ -127,8 +127,7 @@ class TestSpellChecker : public QObject
         QTest::newRow("digits") << "abc123 4th 2024" << QStringList{};
         QTest::newRow("web address") << "see www.exmple.com now" << QStringList{"see", "now"};
         QTest::newRow("mail address") << "to anna@exmple.org" << QStringList{"to"};
-        QTest::newRow("link with scheme") << "https://exmple.org/pth x"
-                                          << QStringList{"x"};
+        QTest::newRow("link with scheme") << "https://exmple.org/pth x" << QStringList{"x"};
         QTest::newRow("picture between")
             << QString("one%1two").arg(QChar(QChar::ObjectReplacementCharacter))
             << QStringList{"one", "two"};
