@@ -531,15 +531,16 @@ QMenu* EditorActions::createContextMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("RVAPopupMenu1"));
+    // Not an action: a line between groups.
+    constexpr Action separator = Action(-1);
     auto addAll = [this](QMenu* to, std::initializer_list<Action> actions) {
         for (Action each : actions) {
-            if (each == Action(-1))
+            if (each == separator)
                 to->addSeparator();
             else
                 to->addAction(action(each));
         }
     };
-    constexpr Action separator = Action(-1);
     addAll(menu, {Action::Undo, Action::Redo, separator, Action::Cut, Action::Copy, Action::Paste,
                   Action::SelectAll, separator, Action::Font, Action::RemoveFormatting});
 
