@@ -445,6 +445,7 @@ void EditorActions::setEditor(QTextEdit* editor)
             m_editor->addAction(each);
         connectEditor();
     }
+    m_clipboardHoldsPaste = m_editor && m_editor->canPaste();
     updateStates();
 }
 
@@ -458,29 +459,46 @@ void EditorActions::connectEditor()
         connect(m_editor, &QTextEdit::undoAvailable, this, update),
         connect(m_editor, &QTextEdit::redoAvailable, this, update),
         connect(m_editor, &QTextEdit::textChanged, this, update),
-        connect(QApplication::clipboard(), &QClipboard::dataChanged, this, update),
+        connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+                &EditorActions::clipboardChanged),
     };
 }
 
 void EditorActions::updateStates()
 {
-    updateEditStates();
+    updateEnabledStates();
     updateFormatStates();
-    updateTableStates();
 }
 
-void EditorActions::updateEditStates()
+// Each state is worked out first and set once: a state set twice would make every button
+// repaint on every key.
+void EditorActions::updateEnabledStates()
 {
-    for (QAction* each : m_actions)
-        each->setEnabled(m_editor != nullptr);
-    if (!m_editor)
-        return;
-    const bool selection = m_editor->textCursor().hasSelection();
-    action(Action::Cut)->setEnabled(selection && !m_editor->isReadOnly());
-    action(Action::Copy)->setEnabled(selection);
-    action(Action::Paste)->setEnabled(m_editor->canPaste());
-    action(Action::Undo)->setEnabled(m_editor->document()->isUndoAvailable());
-    action(Action::Redo)->setEnabled(m_editor->document()->isRedoAvailable());
+    std::array<bool, kActionCount> enabled;
+    enabled.fill(m_editor != nullptr);
+    if (m_editor) {
+        const QTextCursor cursor = m_editor->textCursor();
+        const bool selection = cursor.hasSelection();
+        const bool inTable = cursor.currentTable() != nullptr;
+        enabled[size_t(Action::Cut)] = selection && !m_editor->isReadOnly();
+        enabled[size_t(Action::Copy)] = selection;
+        enabled[size_t(Action::Paste)] = m_clipboardHoldsPaste && !m_editor->isReadOnly();
+        enabled[size_t(Action::Undo)] = m_editor->document()->isUndoAvailable();
+        enabled[size_t(Action::Redo)] = m_editor->document()->isRedoAvailable();
+        for (Action each : kTableActions)
+            enabled[size_t(each)] = inTable;
+        enabled[size_t(Action::MergeCells)] = inTable && canMergeCells(cursor);
+    }
+    for (size_t i = 0; i < m_actions.size(); ++i)
+        m_actions[i]->setEnabled(enabled[i]);
+}
+
+// Asking the clipboard may wait for the program that owns it: it is asked when it changes, not
+// on every key.
+void EditorActions::clipboardChanged()
+{
+    m_clipboardHoldsPaste = m_editor && m_editor->canPaste();
+    updateEnabledStates();
 }
 
 void EditorActions::updateFormatStates()
@@ -509,17 +527,6 @@ void EditorActions::updateFormatStates()
         ->setChecked(style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
                      style == QTextListFormat::ListSquare);
     action(Action::Numbering)->setChecked(list && !action(Action::Bullets)->isChecked());
-}
-
-void EditorActions::updateTableStates()
-{
-    if (!m_editor)
-        return;
-    const QTextCursor cursor = m_editor->textCursor();
-    const bool inTable = cursor.currentTable() != nullptr;
-    for (Action each : kTableActions)
-        action(each)->setEnabled(inTable);
-    action(Action::MergeCells)->setEnabled(inTable && canMergeCells(cursor));
 }
 
 QWidget* EditorActions::dialogParent() const

@@ -114,9 +114,9 @@ class EditorActions : public QObject
     void connectActions();
     void connectEditor();
     void updateStates();
-    void updateEditStates();
+    void updateEnabledStates();
     void updateFormatStates();
-    void updateTableStates();
+    void clipboardChanged();
     QWidget* dialogParent() const;
 
     void cut();
@@ -137,6 +137,7 @@ class EditorActions : public QObject
     QPointer<QTextEdit> m_editor;
     QList<QMetaObject::Connection> m_editorConnections;
     QString m_workingFolder;
+    bool m_clipboardHoldsPaste = false;
 };
 
 } // namespace mv
