@@ -87,7 +87,12 @@ void MessageEditor::forgetCachedPictures()
 
 QVariant MessageEditor::loadResource(int type, const QUrl& name)
 {
-    if (type == QTextDocument::ImageResource && m_pictureSource) {
+    // A message shows pictures only: a style sheet or page a design names is never read, so a
+    // package cannot make the editor read files outside the working folder.
+    // (An empty answer, not none: with none the document would read the file itself.)
+    if (type != QTextDocument::ImageResource)
+        return QVariant(QString());
+    if (m_pictureSource) {
         const QString key = name.toString();
         auto cached = m_pictureCache.constFind(key);
         if (cached == m_pictureCache.constEnd())
