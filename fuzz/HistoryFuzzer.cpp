@@ -19,11 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList list = lines->mid(0, kHistoryLimit);
     const QString typed = QStringLiteral("bob@example.org");
     rememberEntry(list, typed);
-    FUZZ_ASSERT(list.size() <= kHistoryLimit + 1 && list.contains(typed));
+    // An entry equal but for letter case keeps its own spelling.
+    FUZZ_ASSERT(list.size() <= kHistoryLimit + 1 && list.contains(typed, Qt::CaseInsensitive));
     const Status saved = saveHistoryFile(path, list, {typed});
     FUZZ_ASSERT(saved.ok());
     const std::optional<QStringList> again = readHistoryFile(path);
-    FUZZ_ASSERT(again.has_value() && again->contains(typed));
+    FUZZ_ASSERT(again.has_value() && again->contains(typed, Qt::CaseInsensitive));
 
     // What is written is read back line for line.
     FUZZ_ASSERT(writeHistoryFile(path, list).ok());
