@@ -16,7 +16,10 @@ void moduleAnchor() {}
 
 } // namespace
 
-ComposerWindow::ComposerWindow(QWidget* parent) : GuardedEvents<QMainWindow>(parent)
+ComposerWindow::ComposerWindow(QWidget* parent) : ComposerWindow(nullptr, parent) {}
+
+ComposerWindow::ComposerWindow(std::unique_ptr<EditorActions> editorActions, QWidget* parent)
+    : GuardedEvents<QMainWindow>(parent), m_editorActions(std::move(editorActions))
 {
     setupWindow();
     // An error in the creation steps is reported like any handler's, and the window still
@@ -62,6 +65,7 @@ void ComposerWindow::runCreationSteps()
     setModuleFolder(m_folders, reinterpret_cast<const void*>(&moduleAnchor));
     bindColourActions();
     syncFontControls();
+    setupSpellChecking();
     readMailSettings(*m_settingsStore, m_mailSettings);
     // The passwords stay encrypted in the store until a logon or the settings dialog needs them.
     forgetPasswords(m_mailSettings);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "composer/FormatBar.h"
+#include "editor/EditorActions.h"
+#include "editor/spelling/SpellChecker.h"
 #include "mail/smtp/SmtpTransport.h"
 #include "mailsettings/profiles/ServerCatalogue.h"
 #include "platform/Result.h"
@@ -29,12 +31,17 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QStatusBar;
+class QKeyEvent;
+class QMenu;
+class QTextCursor;
 class QTextEdit;
 
 namespace mv {
 
 class EdgePanel;
 class HostWindowLink;
+class LineEditSpelling;
+class SpellHighlighter;
 class MailMessage;
 class MessageEditor;
 class PictureButton;
@@ -65,6 +72,11 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
 
   public:
     explicit ComposerWindow(QWidget* parent = nullptr);
+    // With the run's editor action module ("rvActionsResource"), made before the composer so
+    // that the format bar and the context menu are bound to it; the composer frees it. A
+    // composer made without one makes its own.
+    explicit ComposerWindow(std::unique_ptr<EditorActions> editorActions,
+                            QWidget* parent = nullptr);
     ~ComposerWindow() override;
 
     // The host window the composer belongs to (0: none). The composer becomes its transient
@@ -214,8 +226,6 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool takeFileDrop(const QList<QUrl>& urls);
     void placeDraggedPhoto(const HostItemRecord& record);
     bool insertPhotoFile(const QString& path, int hostItemId);
-    void recordEditorPicture(const QString& name);
-    bool forgetPlacedPicture(const QString& name);
     void prepareResizeDialog();
     void prepareResizeForSelectedPhotos();
     void runResizeDialog();
@@ -271,10 +281,39 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool m_clearingMessage = false; // ClearingMessage: the editor is being emptied
 
     // --- Editor actions and font controls (ComposerWindowEditor.cpp) ----------------------
+    friend class ComposerEditorTest;
+
     void createEditorActions();
+    void configureEditor();
+    void bindFormatBar();
+    void connectFontControls();
     void bindColourActions();
     void syncFontControls();
+    void setupSpellChecking();
     void releaseEditorActions();
+
+    void fontNameChosen(bool leaving); // cmbFontClick
+    void fontSizeChosen(bool leaving); // cmbFontSizeClick
+    void listFontSizes(const QString& family);
+    bool handleEditorKey(QKeyEvent* key); // WYSIWYGEditorKeyDown
+    void completeTypedAddress();
+    void followLink(const QString& target); // WYSIWYGEditorJump
+    void editorSelectionChanged();          // WYSIWYGEditorSelect
+    void forgetSelectedPicture();           // ForgetSelectedPicture
+    void forgetPictures(const QStringList& names);
+    void recordInsertedPictures(const QStringList& names); // WYSIWYGEditorItemAction
+    bool acceptPastedPicture(const QString& name) const;
+    QMenu* createEditorMenu(const QTextCursor& at);
+    void colourPickerShown(QAction* action);
+    void colourPickerHidden(QAction* action);
+
+    std::unique_ptr<EditorActions> m_editorActions; // rvActionsResource
+    std::unique_ptr<SpellChecker> m_spellChecker;   // null: no dictionary, spelling is off
+    SpellHighlighter* m_spellHighlighter = nullptr;
+    LineEditSpelling* m_subjectSpelling = nullptr;
+    QString m_selectedPictureName;      // SelectedPictureName
+    bool m_pictureSelected = false;     // PictureSelected
+    bool m_fontControlsSyncing = false; // FontControlsSyncing
 
     // --- Sending (ComposerWindowSend.cpp), the discard question (ComposerWindowCommands.cpp) --
     void sendMail();

@@ -324,36 +324,6 @@ bool ComposerWindow::insertPhotoFile(const QString& path, int hostItemId)
     return true;
 }
 
-// The editor inserted a picture of its own (the picture button, a drop it handled): it is
-// recorded under its name with no host item. Pictures placed by insertPhotoFile are recorded
-// there, once.
-void ComposerWindow::recordEditorPicture(const QString& name)
-{
-    if (m_insertingPhotoFile)
-        return;
-    m_placedFiles.append(name);
-    m_placedItemIds.append(-1);
-    updateMessageSize();
-}
-
-// The user deleted the picture of that name from the message: its first entry (letter case
-// ignored) leaves both lists. False when no entry has that name.
-bool ComposerWindow::forgetPlacedPicture(const QString& name)
-{
-    const auto found =
-        std::find_if(m_placedFiles.cbegin(), m_placedFiles.cend(), [&name](const QString& placed) {
-            return placed.compare(name, Qt::CaseInsensitive) == 0;
-        });
-    const bool forgotten = !name.isEmpty() && found != m_placedFiles.cend();
-    if (forgotten) {
-        const qsizetype index = found - m_placedFiles.cbegin();
-        m_placedFiles.removeAt(index);
-        m_placedItemIds.removeAt(index);
-    }
-    updateMessageSize();
-    return forgotten;
-}
-
 // Creates m_resizeDialog with the settings, for photos that go to the working folder and into
 // the editor through insertPhotoFile.
 void ComposerWindow::prepareResizeDialog()

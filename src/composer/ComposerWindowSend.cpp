@@ -2,6 +2,7 @@
 #include "composer/MessageEditor.h"
 #include "mail/body/MessageBody.h"
 #include "mail/export/DocumentHtml.h"
+#include "mail/export/PageBackground.h"
 #include "mail/mime/BuildMailMessage.h"
 #include "mail/mime/ContentId.h"
 #include "mail/progress/SendProgressDialog.h"
@@ -11,6 +12,7 @@
 #include "settings/DeliverySettings.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTextDocument>
@@ -32,8 +34,8 @@ QString bodyStartTag(const QTextDocument& document)
 {
     const QTextFrameFormat page = document.rootFrame()->frameFormat();
     QString tag = QStringLiteral("<body");
-    if (page.background().style() != Qt::NoBrush)
-        tag += QStringLiteral(" bgcolor=") + page.background().color().name();
+    if (const QColor colour = documentPageBackground(document).colour; colour.isValid())
+        tag += QStringLiteral(" bgcolor=") + colour.name();
     const QString picture = page.stringProperty(QTextFormat::BackgroundImageUrl);
     if (!picture.isEmpty())
         tag += QStringLiteral(" background=\"%1\"").arg(picture.toHtmlEscaped());
@@ -91,6 +93,11 @@ Result<MessageBody> ComposerWindow::exportMessageBody()
         input.pictures.append({file, {}, {}});
     for (const QString& entry : std::as_const(m_templateFiles))
         input.pictures.append({packageEntryPath(entry), {}, {}});
+    // A page picture the user chose (the editor's background command names it by its path)
+    // travels like a placed photo, so the recipient sees the page as the editor shows it.
+    if (const QString page = documentPageBackground(*m_editor->document()).picture;
+        QDir::isAbsolutePath(page))
+        input.pictures.append({page, {}, {}});
     input.matchFileNames = true;
     return writeMessageBody(input);
 }

@@ -1,13 +1,77 @@
 #include "composer/MessageEditor.h"
 
+#include "editor/TextEditing.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 namespace mv {
 
+namespace {
+
+bool hasWords(const QString& text)
+{
+    for (QChar c : text) {
+        if (!c.isSpace() && c != QChar::ObjectReplacementCharacter)
+            return true;
+    }
+    return false;
+}
+
+// A clipboard holding a picture together with its web address or an img element is a picture;
+// one that also holds words is text.
+bool holdsText(const QMimeData* source)
+{
+    const QString text = source->text().trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    const bool onlyAddress =
+        !text.contains(QLatin1Char(' ')) && url.isValid() && !url.scheme().isEmpty();
+    if (hasWords(text) && !onlyAddress)
+        return true;
+    return source->hasHtml() &&
+           hasWords(QTextDocumentFragment::fromHtml(source->html()).toPlainText());
+}
+
+bool isWebLink(const QUrl& url)
+{
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("ftp"), QStringLiteral("mailto")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+// The pictures of a document as (position, name), in order.
+QList<std::pair<int, QString>> picturesOf(const QTextDocument& document)
+{
+    QList<std::pair<int, QString>> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            const QString name = fragment.charFormat().toImageFormat().name();
+            const QString text = fragment.text();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == QChar::ObjectReplacementCharacter)
+                    pictures.append({fragment.position() + i, name});
+            }
+        }
+    }
+    return pictures;
+}
+
+} // namespace
+
 MessageEditor::MessageEditor(QWidget* parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("WYSIWYGEditor"));
+    viewport()->setMouseTracking(true);
 }
 
 void MessageEditor::setPictureSource(PictureSource source)
@@ -23,7 +87,12 @@ void MessageEditor::forgetCachedPictures()
 
 QVariant MessageEditor::loadResource(int type, const QUrl& name)
 {
-    if (type == QTextDocument::ImageResource && m_pictureSource) {
+    // A message shows pictures only: a style sheet or page a design names is never read, so a
+    // package cannot make the editor read files outside the working folder.
+    // (An empty answer, not none: with none the document would read the file itself.)
+    if (type != QTextDocument::ImageResource)
+        return QVariant(QString());
+    if (m_pictureSource) {
         const QString key = name.toString();
         auto cached = m_pictureCache.constFind(key);
         if (cached == m_pictureCache.constEnd())
@@ -45,14 +114,229 @@ void MessageEditor::insertFromMimeData(const QMimeData* source)
 {
     if (source->hasUrls() && m_fileDropHandler && m_fileDropHandler(source->urls()))
         return;
-    if (source->hasImage()) {
+    if (source->hasImage() && !holdsText(source)) {
         const QImage bitmap = qvariant_cast<QImage>(source->imageData());
         if (!bitmap.isNull()) {
             emit bitmapPasted(bitmap);
             return;
         }
     }
+    if (source->hasUrls() && !source->hasHtml() && insertWebLinks(source->urls()))
+        return;
+    if (acceptRichText() && insertRichText(source))
+        return;
     QTextEdit::insertFromMimeData(source);
+}
+
+// As the editor itself reads rich text, with the pictures the composer refuses left out.
+bool MessageEditor::insertRichText(const QMimeData* source)
+{
+    static const QString qtRichText = QStringLiteral("application/x-qrichtext");
+    QTextDocumentFragment fragment;
+    if (source->hasFormat(qtRichText)) {
+        fragment = QTextDocumentFragment::fromHtml(
+            QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") +
+                QString::fromUtf8(source->data(qtRichText)),
+            document());
+    } else if (source->hasHtml()) {
+        fragment = QTextDocumentFragment::fromHtml(source->html(), document());
+    } else {
+        return false;
+    }
+    QTextDocument scratch;
+    QTextCursor(&scratch).insertFragment(fragment);
+    const QList<std::pair<int, QString>> pictures = picturesOf(scratch);
+    QStringList kept;
+    bool refused = false;
+    for (auto it = pictures.crbegin(); it != pictures.crend(); ++it) {
+        if (!m_pictureFilter || m_pictureFilter(it->second)) {
+            kept.prepend(it->second);
+            continue;
+        }
+        QTextCursor picture(&scratch);
+        picture.setPosition(it->first);
+        picture.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+        picture.removeSelectedText();
+        refused = true;
+    }
+    if (refused)
+        fragment = QTextDocumentFragment(&scratch);
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(fragment);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    if (!kept.isEmpty())
+        emit picturesInserted(kept);
+    return true;
+}
+
+bool MessageEditor::insertWebLinks(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty() || !std::all_of(urls.begin(), urls.end(), isWebLink))
+        return false;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        if (i > 0)
+            cursor.insertText(QStringLiteral(" "));
+        const QString address = urls[i].toString();
+        const QString text = urls[i].scheme() == QLatin1String("mailto") ? urls[i].path() : address;
+        cursor.insertText(text, hyperlinkFormat(cursor.charFormat(), address));
+        endLinkAtCursor(cursor);
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    return true;
+}
+
+void MessageEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (m_keyHandler && m_keyHandler(event)) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Control)
+        showLinkPointer(viewport()->mapFromGlobal(QCursor::pos()), event->modifiers());
+}
+
+void MessageEditor::keyReleaseEvent(QKeyEvent* event)
+{
+    QTextEdit::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Control)
+        showLinkPointer(viewport()->mapFromGlobal(QCursor::pos()), event->modifiers());
+}
+
+void MessageEditor::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            const QString target = anchorAt(position);
+            if (!target.isEmpty()) {
+                event->accept();
+                emit linkActivated(target);
+                return;
+            }
+        }
+        if (!(event->modifiers() & Qt::ShiftModifier) && selectPictureAt(position)) {
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void MessageEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    showLinkPointer(event->position().toPoint(), event->modifiers());
+}
+
+void MessageEditor::showLinkPointer(const QPoint& position, Qt::KeyboardModifiers modifiers)
+{
+    const QString target = anchorAt(position);
+    const bool overLink = !target.isEmpty();
+    viewport()->setCursor(overLink && (modifiers & Qt::ControlModifier) ? Qt::PointingHandCursor
+                                                                        : Qt::IBeamCursor);
+    viewport()->setToolTip(overLink ? target + QStringLiteral("\nCtrl+click to follow the link")
+                                    : QString());
+}
+
+QRectF MessageEditor::pictureArea(int position) const
+{
+    QTextCursor picture(document());
+    picture.setPosition(position);
+    picture.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    if (picture.selectedText() != QString(QChar::ObjectReplacementCharacter) ||
+        !picture.charFormat().isImageFormat())
+        return {};
+    const QTextBlock block = picture.block();
+    const int inBlock = position - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    // Lines lie relative to their layout; the block's rectangle is in document coordinates.
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft() -
+                           block.layout()->boundingRect().topLeft() -
+                           QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const qreal left = line.cursorToX(inBlock);
+    const qreal right = line.cursorToX(inBlock + 1);
+    // A picture stands on the line's base line and is at most as high as the line.
+    const QTextImageFormat format = picture.charFormat().toImageFormat();
+    qreal height = format.height();
+    if (height <= 0) {
+        const QVariant shown =
+            document()->resource(QTextDocument::ImageResource, QUrl(format.name()));
+        height = shown.typeId() == QMetaType::QImage
+                     ? shown.value<QImage>().deviceIndependentSize().height()
+                     : line.ascent();
+    }
+    height = std::min(height, line.ascent());
+    return QRectF(origin.x() + left, origin.y() + line.y() + line.ascent() - height, right - left,
+                  height);
+}
+
+// Selects the picture under `position` unless it is selected already (a press on a selected
+// picture may start dragging it). True when it selected one.
+bool MessageEditor::selectPictureAt(const QPoint& position)
+{
+    const QTextCursor at = cursorForPosition(position);
+    for (int candidate : {at.position() - 1, at.position()}) {
+        if (candidate < 0 || !pictureArea(candidate).contains(position))
+            continue;
+        const QTextCursor current = textCursor();
+        if (current.selectionStart() == candidate && current.selectionEnd() == candidate + 1)
+            return false;
+        QTextCursor picture(document());
+        picture.setPosition(candidate);
+        picture.setPosition(candidate + 1, QTextCursor::KeepAnchor);
+        setTextCursor(picture);
+        return true;
+    }
+    return false;
+}
+
+// A selected picture gets a frame with handles at its corners, as in other editors.
+void MessageEditor::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    const QTextCursor cursor = textCursor();
+    if (cursor.selectionEnd() - cursor.selectionStart() != 1)
+        return;
+    const QRectF area = pictureArea(cursor.selectionStart());
+    if (area.isEmpty())
+        return;
+    QPainter painter(viewport());
+    const QColor colour = palette().color(QPalette::Highlight);
+    painter.setPen(QPen(colour, 1, Qt::DashLine));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    constexpr qreal kHandle = 6;
+    for (const QPointF& corner :
+         {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+        painter.fillRect(
+            QRectF(corner - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle)), colour);
+}
+
+void MessageEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_menuFactory) {
+        QTextEdit::contextMenuEvent(event);
+        return;
+    }
+    QTextCursor at = textCursor();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        // A right click outside the selection moves the caret there, as in other editors.
+        const QTextCursor clicked = cursorForPosition(event->pos());
+        const bool inSelection = at.hasSelection() && clicked.position() >= at.selectionStart() &&
+                                 clicked.position() <= at.selectionEnd();
+        if (!inSelection && !selectPictureAt(event->pos()))
+            setTextCursor(clicked);
+        at = clicked;
+    }
+    std::unique_ptr<QMenu> menu(m_menuFactory(at));
+    if (menu)
+        menu->exec(event->globalPos());
 }
 
 } // namespace mv

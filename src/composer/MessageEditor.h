@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QMenu;
+
 namespace mv {
 
 // The message editor ("WYSIWYGEditor"): a rich-text editor on Qt's text document with the few
@@ -12,8 +14,14 @@ namespace mv {
 // - pictures the document names are asked of a picture source (a template's pictures in the
 //   working folder); the answers are cached, because the document asks again on every paint;
 // - a pasted or dropped bitmap is handed to the composer (it goes through the resize dialog)
-//   instead of being inserted as it is;
-// - dropped files are offered to the composer first.
+//   instead of being inserted as it is; pasted text never is, even when the clipboard also
+//   holds a picture of it;
+// - dropped files are offered to the composer first; dropped web addresses become links;
+// - pictures in pasted or dropped rich text are kept only when the composer accepts their names,
+//   and the composer hears which ones were inserted;
+// - keys are offered to the composer before the editor handles them, the context menu is the
+//   composer's, and Ctrl+click on a link reports the link.
+// A click on a picture selects it.
 class MessageEditor : public QTextEdit
 {
     Q_OBJECT
@@ -23,26 +31,56 @@ class MessageEditor : public QTextEdit
     using PictureSource = std::function<QImage(const QString& name)>;
     // Takes over a drop of files; false lets the editor handle it.
     using FileDropHandler = std::function<bool(const QList<QUrl>& urls)>;
+    // Sees a key before the editor; true: the key is used up.
+    using KeyHandler = std::function<bool(QKeyEvent* key)>;
+    // The context menu for a click at `at` (the caller's cursor there); the editor deletes it.
+    using ContextMenuFactory = std::function<QMenu*(const QTextCursor& at)>;
+    // Whether a picture of pasted or dropped rich text may stay in the message.
+    using PictureFilter = std::function<bool(const QString& name)>;
 
     explicit MessageEditor(QWidget* parent = nullptr);
 
     void setPictureSource(PictureSource source);
     void forgetCachedPictures();
     void setFileDropHandler(FileDropHandler handler) { m_fileDropHandler = std::move(handler); }
+    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    void setContextMenuFactory(ContextMenuFactory factory) { m_menuFactory = std::move(factory); }
+    void setPastedPictureFilter(PictureFilter filter) { m_pictureFilter = std::move(filter); }
 
   signals:
     // A bitmap arrived by paste or drop; nothing was inserted.
     void bitmapPasted(const QImage& bitmap);
+    // Pictures arrived with pasted or dropped rich text and were inserted, by their names.
+    void picturesInserted(const QStringList& names);
+    // The user asked to follow a link (Ctrl+click).
+    void linkActivated(const QString& target);
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
+    bool insertRichText(const QMimeData* source);
+    bool insertWebLinks(const QList<QUrl>& urls);
+    bool selectPictureAt(const QPoint& position);
+    // Where the picture at document position `position` is shown, in viewport coordinates; an
+    // empty rectangle when there is no picture.
+    QRectF pictureArea(int position) const;
+    void showLinkPointer(const QPoint& position, Qt::KeyboardModifiers modifiers);
+
     PictureSource m_pictureSource;
     QHash<QString, QImage> m_pictureCache;
     FileDropHandler m_fileDropHandler;
+    KeyHandler m_keyHandler;
+    ContextMenuFactory m_menuFactory;
+    PictureFilter m_pictureFilter;
 };
 
 } // namespace mv

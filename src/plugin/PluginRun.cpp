@@ -87,7 +87,9 @@ void runPlugin(void* hostModule, uintptr_t hostWindow)
     showSplash();
     // A host window of this process becomes the composer's parent; should the host delete it
     // with that window, the guard knows.
-    QPointer<ComposerWindow> composer = new ComposerWindow;
+    // The editor's commands come first: the composer's format bar and menus are bound to them.
+    auto editorActions = std::make_unique<EditorActions>();
+    QPointer<ComposerWindow> composer = new ComposerWindow(std::move(editorActions));
     composer->setWindowIcon(mainIcon());
     composer->setHostWindow(hostWindow);
     runComposer(*composer, hostModule);

@@ -1,6 +1,7 @@
 #include "composer/ComposerWindow.h"
 #include "composer/MessageEditor.h"
 #include "mail/body/MessageBody.h"
+#include "mail/export/PageBackground.h"
 #include "mail/mime/ContentId.h"
 #include "mail/smtp/DeliveryErrorMessage.h"
 #include "plugin/hostlink/ModalLoop.h"
@@ -388,7 +389,7 @@ class TestComposerSend : public QObject
     {
         QTest::addColumn<QString>("colour"); // of the page; empty: none
         QTest::addColumn<QList<int>>("margins");
-        QTest::addColumn<QString>("pagePicture"); // "design", "unlisted" or none
+        QTest::addColumn<QString>("pagePicture"); // "design", "chosen" or none
         QTest::addColumn<QString>("bodyLine");
         const QList<int> five{5, 5, 5, 5};
         QTest::newRow("plain page") << "" << five << ""
@@ -402,10 +403,11 @@ class TestComposerSend : public QObject
             << "#000080" << five << "design"
             << "<body bgcolor=#000080 background=\"cid:paper.gif\" leftmargin=5 topmargin=5 "
                "rightmargin=5 bottommargin=5>";
-        // A picture the message does not carry would be a broken reference: it is left out.
-        QTest::newRow("page picture of no file of the message")
-            << "" << five << "unlisted"
-            << "<body leftmargin=5 topmargin=5 rightmargin=5 bottommargin=5>";
+        // A page picture the user chose with the background command travels too.
+        QTest::newRow("page picture chosen by the user")
+            << "" << five << "chosen"
+            << "<body background=\"cid:unlisted.jpg\" leftmargin=5 topmargin=5 rightmargin=5 "
+               "bottommargin=5>";
     }
     void frameLines()
     {
@@ -426,10 +428,11 @@ class TestComposerSend : public QObject
         if (pagePicture == u"design") {
             placeDesignPicture(*composer, QStringLiteral("images\\paper.gif"), false);
             page.setProperty(QTextFormat::BackgroundImageUrl, QStringLiteral("images/paper.gif"));
-        } else if (pagePicture == u"unlisted") {
-            page.setProperty(QTextFormat::BackgroundImageUrl, m_unlisted);
         }
         root->setFrameFormat(page);
+        if (pagePicture == u"chosen")
+            setDocumentPageBackground(*editor(*composer)->document(), {QColor(), m_unlisted},
+                                      QImage(m_unlisted));
         addText(*composer, QStringLiteral("Dear Bob, greetings from the coast."));
 
         const Result<MessageBody> body = composer->exportMessageBody();
@@ -447,7 +450,7 @@ class TestComposerSend : public QObject
         QCOMPARE(lines.last(), QString());
         QCOMPARE(lines[lines.size() - 2], QStringLiteral("</body></html>"));
         QVERIFY(lines.mid(4, lines.size() - 6).join(u'\n').contains(u"greetings from the coast"));
-        QCOMPARE(body->pictures.size(), pagePicture == u"design" ? 1 : 0);
+        QCOMPARE(body->pictures.size(), pagePicture.isEmpty() ? 0 : 1);
     }
 
     // Each picture is referenced as "cid:" + the identifier contentIdForName gives its file name,

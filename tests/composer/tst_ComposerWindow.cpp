@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 
@@ -456,6 +457,14 @@ class TestComposerWindow : public QObject
             QCOMPARE(control->window(), panel);
         }
         auto* merge = form.find<mv::PictureButton>("AMSpeedButton22");
+        // Merging needs two cells selected.
+        auto* editor = form.find<QTextEdit>("WYSIWYGEditor");
+        QTextCursor cells = editor->textCursor();
+        QTextTable* table = cells.insertTable(1, 2);
+        cells.setPosition(table->cellAt(0, 0).firstPosition());
+        cells.setPosition(table->cellAt(0, 1).firstPosition(), QTextCursor::KeepAnchor);
+        editor->setTextCursor(cells);
+        QVERIFY(merge->isEnabled());
         QSignalSpy clicked(merge, &QAbstractButton::clicked);
         QTest::mouseClick(merge, Qt::LeftButton);
         QCOMPARE(clicked.size(), 1);

@@ -134,6 +134,9 @@ class TestPluginRun : public QObject
             auto* composer = dynamic_cast<mv::ComposerWindow*>(window);
             idListCount = composer->hostItems().count();
             selectedCount = composer->selectedHostItems().count();
+            // Painted once before it is dismissed, however busy the machine: the strip's
+            // thumbnail requests do not depend on timing.
+            window->grab();
         };
 
         mv::runPlugin(noHost ? nullptr : host.handle, 0);

@@ -3,10 +3,12 @@
 #include "host/imageservices/ImageFormat.h"
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/JpegEncoder.h"
+#include "host/imageservices/ParallelJpegCopies.h"
 #include "host/imageservices/ScaledJpegCopy.h"
 #include "mail/body/PictureCheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -81,6 +83,37 @@ Result<PlacedPicture> prepare(const QString& photo, int number, const QString& f
     return PlacedPicture{copy, photo, nameFor(photo, ImageFormat::Jpeg)};
 }
 
+// Scaled copies are made several at once on all cores; cancelling stops the running ones.
+Result<QList<PlacedPicture>> scalePhotos(const QStringList& photos, const QString& folder,
+                                         const PhotoMode& mode,
+                                         const std::function<bool()>& cancelled)
+{
+    QList<JpegCopyJob> jobs;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        if (const Status whole = checkWhole(photos[i]); !whole)
+            return whole.failure();
+        jobs.append({photos[i], QDir(folder).filePath(QStringLiteral("%1.jpg").arg(i + 1))});
+    }
+    const JpegCopyOutcome outcome = writeJpegCopies(
+        jobs, mode.box, mode.quality, [&cancelled](int) { return !(cancelled && cancelled()); });
+    if (outcome.cancelled) {
+        for (const JpegCopyJob& job : std::as_const(jobs))
+            QFile::remove(job.destination);
+        return Failure{QStringLiteral("Cancelled"), {}};
+    }
+    QList<PlacedPicture> pictures;
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        if (outcome.states[i] != JpegCopyState::Written)
+            return Failure{outcome.errors[i].isEmpty()
+                               ? QStringLiteral("Cannot scale %1").arg(photos[i])
+                               : outcome.errors[i],
+                           {}};
+        pictures.append(
+            PlacedPicture{jobs[i].destination, photos[i], nameFor(photos[i], ImageFormat::Jpeg)});
+    }
+    return pictures;
+}
+
 } // namespace
 
 QString checkPhotoFile(const QString& path)
@@ -101,6 +134,8 @@ Result<QList<PlacedPicture>> preparePhotos(const QStringList& photos, const QStr
                                            const PhotoMode& mode,
                                            const std::function<bool()>& cancelled)
 {
+    if (!mode.asIs)
+        return scalePhotos(photos, folder, mode, cancelled);
     QList<PlacedPicture> pictures;
     for (qsizetype i = 0; i < photos.size(); ++i) {
         if (cancelled && cancelled())

@@ -1,19 +1,595 @@
 #include "mail/export/DocumentHtml.h"
 
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+// Mail clients show HTML 4 with inline styles: no style sheets, no classes, no Qt-only
+// properties. Every element carries what it needs itself, and the browser defaults that Qt does
+// not share (paragraph and list margins, table cell alignment) are overridden where they apply.
 
 namespace mv {
 
+namespace {
+
+// The colour Qt draws a horizontal line in: the light grey of the widget palette's dark role.
+const QColor kRuleColour(0x9f, 0x9f, 0x9f);
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString colourText(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+QString number(qreal value)
+{
+    return QString::number(qRound(value * 100) / 100.0);
+}
+
+QString pixels(qreal value)
+{
+    return number(value) + QLatin1String("px");
+}
+
+// CSS declarations in order, written as one style attribute.
+class Style
+{
+  public:
+    void add(const char* property, const QString& value)
+    {
+        m_text += QLatin1String(property) + QLatin1Char(':') + value + QLatin1Char(';');
+    }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    QString attribute() const
+    {
+        return m_text.isEmpty() ? QString()
+                                : QLatin1String(" style=\"") + escaped(m_text) + QLatin1Char('"');
+    }
+
+  private:
+    QString m_text;
+};
+
+QString fontFamilies(const QStringList& families)
+{
+    QStringList quoted;
+    for (QString family : families) {
+        family.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char(';'));
+        quoted.append(QLatin1Char('\'') + family + QLatin1Char('\''));
+    }
+    return quoted.join(QLatin1Char(','));
+}
+
+// The font and colour declarations a character format sets itself.
+void addCharacterStyle(Style& style, const QTextCharFormat& format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        style.add("font-family", fontFamilies(families));
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        style.add("font-size", number(format.fontPointSize()) + QLatin1String("pt"));
+    else if (format.hasProperty(QTextFormat::FontPixelSize))
+        style.add("font-size", pixels(format.intProperty(QTextFormat::FontPixelSize)));
+    if (format.hasProperty(QTextFormat::FontWeight)) {
+        const int weight = format.fontWeight();
+        style.add("font-weight", weight == QFont::Normal ? QStringLiteral("normal")
+                                 : weight == QFont::Bold ? QStringLiteral("bold")
+                                                         : QString::number(weight));
+    }
+    if (format.hasProperty(QTextFormat::FontItalic))
+        style.add("font-style",
+                  format.fontItalic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+    const bool underline = format.hasProperty(QTextFormat::TextUnderlineStyle) ||
+                           format.hasProperty(QTextFormat::FontUnderline);
+    if (underline || format.hasProperty(QTextFormat::FontStrikeOut) ||
+        format.hasProperty(QTextFormat::FontOverline)) {
+        QStringList lines;
+        if (format.fontUnderline())
+            lines << QStringLiteral("underline");
+        if (format.fontStrikeOut())
+            lines << QStringLiteral("line-through");
+        if (format.fontOverline())
+            lines << QStringLiteral("overline");
+        style.add("text-decoration",
+                  lines.isEmpty() ? QStringLiteral("none") : lines.join(QLatin1Char(' ')));
+    }
+    if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+        format.foreground().style() != Qt::NoBrush)
+        style.add("color", colourText(format.foreground().color()));
+    if (format.hasProperty(QTextFormat::BackgroundBrush) &&
+        format.background().style() != Qt::NoBrush)
+        style.add("background-color", colourText(format.background().color()));
+}
+
+// Spaces as the editor shows them: a run of blanks, and blanks at a paragraph's ends, do not
+// collapse.
+QString textHtml(const QString& text, bool atBlockStart, bool atBlockEnd)
+{
+    QString html;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case ' ': {
+            const bool previousBlank = i == 0 ? atBlockStart : text[i - 1] == QLatin1Char(' ');
+            const bool last = i + 1 == text.size() && atBlockEnd;
+            html += previousBlank || last ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+            break;
+        }
+        case QChar::Nbsp:
+            html += QLatin1String("&nbsp;");
+            break;
+        case QChar::LineSeparator:
+            html += QLatin1String("<br>");
+            break;
+        case '\t':
+            html += QLatin1String("<span style=\"white-space:pre\">\t</span>");
+            break;
+        case QChar::ObjectReplacementCharacter:
+            break;
+        case '&':
+            html += QLatin1String("&amp;");
+            break;
+        case '<':
+            html += QLatin1String("&lt;");
+            break;
+        case '>':
+            html += QLatin1String("&gt;");
+            break;
+        default:
+            html += c;
+            break;
+        }
+    }
+    return html;
+}
+
+const char* verticalAlignment(QTextCharFormat::VerticalAlignment alignment)
+{
+    switch (alignment) {
+    case QTextCharFormat::AlignMiddle:
+        return "middle";
+    case QTextCharFormat::AlignTop:
+        return "top";
+    case QTextCharFormat::AlignBottom:
+        return "bottom";
+    case QTextCharFormat::AlignSuperScript:
+        return "super";
+    case QTextCharFormat::AlignSubScript:
+        return "sub";
+    default:
+        return nullptr;
+    }
+}
+
+const char* textAlignment(Qt::Alignment alignment)
+{
+    alignment &= Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignHCenter)
+        return "center";
+    if (alignment & Qt::AlignJustify)
+        return "justify";
+    if (alignment & (Qt::AlignRight | Qt::AlignTrailing))
+        return "right";
+    return "left";
+}
+
+struct ListTag
+{
+    const char* element;
+    const char* type;
+};
+
+ListTag listTag(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return {"ul", "circle"};
+    case QTextListFormat::ListSquare:
+        return {"ul", "square"};
+    case QTextListFormat::ListDecimal:
+        return {"ol", "decimal"};
+    case QTextListFormat::ListLowerAlpha:
+        return {"ol", "lower-alpha"};
+    case QTextListFormat::ListUpperAlpha:
+        return {"ol", "upper-alpha"};
+    case QTextListFormat::ListLowerRoman:
+        return {"ol", "lower-roman"};
+    case QTextListFormat::ListUpperRoman:
+        return {"ol", "upper-roman"};
+    default:
+        return {"ul", "disc"};
+    }
+}
+
+class HtmlWriter
+{
+  public:
+    explicit HtmlWriter(const QTextDocument& document) : m_document(document) {}
+
+    QString write()
+    {
+        Style page;
+        addPageFont(page);
+        m_html += QLatin1String("<div") + page.attribute() + QLatin1String(">\n");
+        writeFrameContents(m_document.rootFrame());
+        m_html += QLatin1String("</div>\n");
+        return m_html;
+    }
+
+  private:
+    void addPageFont(Style& style) const
+    {
+        const QFont font = m_document.defaultFont();
+        if (!font.families().isEmpty())
+            style.add("font-family", fontFamilies(font.families()));
+        if (font.pointSizeF() > 0)
+            style.add("font-size", number(font.pointSizeF()) + QLatin1String("pt"));
+        else if (font.pixelSize() > 0)
+            style.add("font-size", pixels(font.pixelSize()));
+        style.add("color", QStringLiteral("#000000"));
+    }
+
+    void writeFrameContents(QTextFrame* frame) { writeItems(frame->begin()); }
+
+    // Paragraphs and the tables and frames among them.
+    void writeItems(QTextFrame::iterator it)
+    {
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                closeLists();
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    writeTable(table);
+                else
+                    writeFrame(child);
+                continue;
+            }
+            // The mark where a table or frame begins comes as an empty paragraph just before
+            // it, which the editor does not show.
+            QTextFrame::iterator next = it;
+            ++next;
+            const QTextBlock block = it.currentBlock();
+            if (!next.atEnd() && next.currentFrame() &&
+                block.position() + block.length() == next.currentFrame()->firstPosition())
+                continue;
+            writeBlock(block);
+        }
+        closeLists();
+    }
+
+    void writeFrame(QTextFrame* frame)
+    {
+        const QTextFrameFormat format = frame->frameFormat();
+        Style style;
+        style.add("margin", boxText(format.topMargin(), format.rightMargin(), format.bottomMargin(),
+                                    format.leftMargin()));
+        if (format.border() > 0)
+            style.add("border", pixels(format.border()) + QLatin1String(" solid ") +
+                                    colourText(format.borderBrush().color()));
+        if (format.padding() > 0)
+            style.add("padding", pixels(format.padding()));
+        if (format.background().style() != Qt::NoBrush)
+            style.add("background-color", colourText(format.background().color()));
+        m_html += QLatin1String("<div") + style.attribute() + QLatin1String(">\n");
+        writeFrameContents(frame);
+        m_html += QLatin1String("</div>\n");
+    }
+
+    static QString boxText(qreal top, qreal right, qreal bottom, qreal left)
+    {
+        return pixels(top) + QLatin1Char(' ') + pixels(right) + QLatin1Char(' ') + pixels(bottom) +
+               QLatin1Char(' ') + pixels(left);
+    }
+
+    void writeTable(QTextTable* table)
+    {
+        const QTextTableFormat format = table->format();
+        const bool collapsed = format.borderCollapse();
+        const qreal border = format.border();
+        const QString borderColour = format.borderBrush().style() != Qt::NoBrush
+                                         ? colourText(format.borderBrush().color())
+                                         : QStringLiteral("#808080");
+        const QString line =
+            pixels(border) + QLatin1String(collapsed ? " solid " : " outset ") + borderColour;
+        QString attributes = QStringLiteral(" border=%1 cellspacing=%2 cellpadding=%3")
+                                 .arg(qRound(border))
+                                 .arg(qRound(collapsed ? 0 : format.cellSpacing()))
+                                 .arg(qRound(format.cellPadding()));
+        const QTextLength width = format.width();
+        if (width.type() == QTextLength::PercentageLength)
+            attributes += QStringLiteral(" width=\"%1%\"").arg(number(width.rawValue()));
+        else if (width.type() == QTextLength::FixedLength)
+            attributes += QStringLiteral(" width=%1").arg(qRound(width.rawValue()));
+        if (format.alignment() & Qt::AlignHCenter)
+            attributes += QLatin1String(" align=center");
+        else if (format.alignment() & Qt::AlignRight)
+            attributes += QLatin1String(" align=right");
+        Style style;
+        // Without a document type, browsers and mail clients give tables their own default
+        // font instead of the page's.
+        addPageFont(style);
+        if (collapsed)
+            style.add("border-collapse", QStringLiteral("collapse"));
+        if (border > 0)
+            style.add("border", line);
+        style.add("margin", boxText(format.topMargin(), format.rightMargin(), format.bottomMargin(),
+                                    format.leftMargin()));
+        if (format.background().style() != Qt::NoBrush) {
+            attributes += QLatin1String(" bgcolor=") + colourText(format.background().color());
+            style.add("background-color", colourText(format.background().color()));
+        }
+        m_html += QLatin1String("<table") + attributes + style.attribute() + QLatin1String(">\n");
+        for (int row = 0; row < table->rows(); ++row) {
+            m_html += QLatin1String("<tr>");
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue;
+                writeCell(cell, format, collapsed && border > 0 ? line : QString(),
+                          cellWidth(format, column, cell.columnSpan()));
+            }
+            m_html += QLatin1String("</tr>\n");
+        }
+        m_html += QLatin1String("</table>\n");
+    }
+
+    // The width of a cell from its columns' widths, empty when they have none.
+    static QString cellWidth(const QTextTableFormat& table, int column, int span)
+    {
+        const QList<QTextLength> widths = table.columnWidthConstraints();
+        if (column + span > widths.size())
+            return {};
+        qreal total = 0;
+        const QTextLength::Type type = widths[column].type();
+        for (int i = column; i < column + span; ++i) {
+            if (widths[i].type() != type || type == QTextLength::VariableLength)
+                return {};
+            total += widths[i].rawValue();
+        }
+        return type == QTextLength::PercentageLength
+                   ? QLatin1Char('"') + number(total) + QLatin1String("%\"")
+                   : QString::number(qRound(total));
+    }
+
+    void writeCell(const QTextTableCell& cell, const QTextTableFormat& table,
+                   const QString& collapsedLine, const QString& width)
+    {
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        QString attributes;
+        if (!width.isEmpty())
+            attributes += QLatin1String(" width=") + width;
+        if (cell.rowSpan() > 1)
+            attributes += QStringLiteral(" rowspan=%1").arg(cell.rowSpan());
+        if (cell.columnSpan() > 1)
+            attributes += QStringLiteral(" colspan=%1").arg(cell.columnSpan());
+        const char* valign = verticalAlignment(format.verticalAlignment());
+        attributes += QLatin1String(" valign=") + QLatin1String(valign ? valign : "top");
+        Style style;
+        if (!collapsedLine.isEmpty())
+            style.add("border", collapsedLine);
+        const qreal padding = table.cellPadding();
+        style.add(
+            "padding",
+            boxText(format.hasProperty(QTextFormat::TableCellTopPadding) ? format.topPadding()
+                                                                         : padding,
+                    format.hasProperty(QTextFormat::TableCellRightPadding) ? format.rightPadding()
+                                                                           : padding,
+                    format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
+                                                                            : padding,
+                    format.hasProperty(QTextFormat::TableCellLeftPadding) ? format.leftPadding()
+                                                                          : padding));
+        if (format.background().style() != Qt::NoBrush) {
+            attributes += QLatin1String(" bgcolor=") + colourText(format.background().color());
+            style.add("background-color", colourText(format.background().color()));
+        }
+        m_html += QLatin1String("<td") + attributes + style.attribute() + QLatin1Char('>');
+        writeItems(cell.begin());
+        m_html += QLatin1String("</td>");
+    }
+
+    // A run of paragraphs of one list is one list element, indented as the editor indents it.
+    void openList(QTextList* list, const QTextBlock& first)
+    {
+        const QTextListFormat format = list->format();
+        const ListTag tag = listTag(format.style());
+        Style style;
+        style.add("margin", QStringLiteral("0px"));
+        style.add("padding-left", pixels(format.indent() * m_document.indentWidth()));
+        style.add("list-style-type", QLatin1String(tag.type));
+        QString attributes;
+        const int number = list->itemNumber(first) + 1;
+        if (number > 1 && QLatin1String(tag.element) == QLatin1String("ol"))
+            attributes = QStringLiteral(" start=%1").arg(number);
+        m_html += QLatin1Char('<') + QLatin1String(tag.element) + attributes + style.attribute() +
+                  QLatin1String(">\n");
+        m_openList = list;
+        m_openListElement = QLatin1String(tag.element);
+    }
+
+    void closeLists()
+    {
+        if (!m_openList)
+            return;
+        m_html += QLatin1String("</") + m_openListElement + QLatin1String(">\n");
+        m_openList = nullptr;
+    }
+
+    void writeBlock(const QTextBlock& block)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        QTextList* list = block.textList();
+        if (list != m_openList)
+            closeLists();
+        if (list && !m_openList)
+            openList(list, block);
+
+        if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) && !list) {
+            writeRule(block);
+            return;
+        }
+        Style style;
+        style.add("margin",
+                  boxText(format.topMargin(), format.rightMargin(), format.bottomMargin(),
+                          format.leftMargin() + format.indent() * m_document.indentWidth()));
+        if (format.hasProperty(QTextFormat::BlockAlignment))
+            style.add("text-align", QLatin1String(textAlignment(format.alignment())));
+        if (format.textIndent() != 0)
+            style.add("text-indent", pixels(format.textIndent()));
+        if (format.background().style() != Qt::NoBrush)
+            style.add("background-color", colourText(format.background().color()));
+        if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            style.add("line-height", number(format.lineHeight()) + QLatin1Char('%'));
+        // The paragraph's own font sets the height of its lines, as in the editor.
+        addCharacterStyle(style, block.charFormat());
+
+        const char* element = list ? "li" : "div";
+        m_html += QLatin1Char('<') + QLatin1String(element) + style.attribute() + QLatin1Char('>');
+        if (block.length() <= 1)
+            m_html += QLatin1String("<br>");
+        else
+            writeFragments(block);
+        m_html += QLatin1String("</") + QLatin1String(element) + QLatin1String(">\n");
+    }
+
+    // The editor draws a line across the middle of an empty paragraph.
+    void writeRule(const QTextBlock& block)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        const QFont font = block.charFormat().font().resolve(m_document.defaultFont());
+        const qreal height = QFontMetricsF(font).height();
+        const qreal above = std::floor((height - 1) / 2);
+        const QTextLength width =
+            format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        Style style;
+        style.add("border", QStringLiteral("none"));
+        style.add("border-top", QLatin1String("1px solid ") + colourText(kRuleColour));
+        style.add("height", QStringLiteral("0px"));
+        style.add("margin", boxText(format.topMargin() + above, 0,
+                                    format.bottomMargin() + height - above - 1, 0));
+        style.add("padding", QStringLiteral("0px"));
+        QString attributes;
+        if (width.type() == QTextLength::PercentageLength)
+            attributes = QStringLiteral(" width=\"%1%\"").arg(number(width.rawValue()));
+        else if (width.type() == QTextLength::FixedLength)
+            attributes = QStringLiteral(" width=%1").arg(qRound(width.rawValue()));
+        m_html += QLatin1String("<hr") + attributes + style.attribute() + QLatin1String(">\n");
+    }
+
+    void writeFragments(const QTextBlock& block)
+    {
+        const int blockEnd = block.position() + block.length() - 1;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QString content;
+            if (format.isImageFormat()) {
+                for (QChar c : fragment.text()) {
+                    if (c == QChar::ObjectReplacementCharacter)
+                        content += pictureHtml(format.toImageFormat());
+                }
+            } else {
+                content = textHtml(fragment.text(), fragment.position() == block.position(),
+                                   fragment.position() + fragment.length() == blockEnd);
+            }
+            writeRun(format, content);
+        }
+    }
+
+    // One run of text or pictures in its format, inside its link.
+    void writeRun(const QTextCharFormat& format, QString content)
+    {
+        Style style;
+        if (!format.isImageFormat())
+            addCharacterStyle(style, format);
+        const char* vertical = verticalAlignment(format.verticalAlignment());
+        if (!format.isImageFormat()) {
+            if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                content = QLatin1String("<sup>") + content + QLatin1String("</sup>");
+            else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                content = QLatin1String("<sub>") + content + QLatin1String("</sub>");
+            else if (vertical)
+                style.add("vertical-align", QLatin1String(vertical));
+        }
+        const QString href = format.isAnchor() ? format.anchorHref() : QString();
+        if (!href.isEmpty()) {
+            m_html += QLatin1String("<a href=\"") + escaped(href) + QLatin1Char('"') +
+                      style.attribute() + QLatin1Char('>') + content + QLatin1String("</a>");
+        } else if (!style.isEmpty()) {
+            m_html += QLatin1String("<span") + style.attribute() + QLatin1Char('>') + content +
+                      QLatin1String("</span>");
+        } else {
+            m_html += content;
+        }
+    }
+
+    QString pictureHtml(const QTextImageFormat& format) const
+    {
+        const QString name = format.name();
+        const QSizeF size = displaySize(format);
+        QString html = QLatin1String("<img src=\"") + escaped(name) + QLatin1String("\" border=0 ");
+        if (size.width() > 0 && size.height() > 0)
+            html += QStringLiteral("width=%1 height=%2 ")
+                        .arg(qRound(size.width()))
+                        .arg(qRound(size.height()));
+        html += QLatin1String("alt=\"\"");
+        if (const char* vertical = verticalAlignment(format.verticalAlignment()))
+            html += QLatin1String(" style=\"vertical-align:") + QLatin1String(vertical) +
+                    QLatin1String("\"");
+        return html + QLatin1Char('>');
+    }
+
+    // The size the editor shows a picture at: its own, or the one given to it.
+    QSizeF displaySize(const QTextImageFormat& format) const
+    {
+        QSizeF natural;
+        const QVariant resource =
+            m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+        if (resource.typeId() == QMetaType::QPixmap)
+            natural = resource.value<QPixmap>().deviceIndependentSize();
+        else if (resource.typeId() == QMetaType::QImage)
+            natural = resource.value<QImage>().deviceIndependentSize();
+        if (natural.isEmpty()) {
+            const QString path = format.name().startsWith(QLatin1String("file:"))
+                                     ? QUrl(format.name()).toLocalFile()
+                                     : format.name();
+            if (QFileInfo(path).isAbsolute())
+                natural = QImageReader(path).size();
+        }
+        qreal width = format.width();
+        qreal height = format.height();
+        if (width > 0 && height > 0)
+            return {width, height};
+        if (natural.isEmpty())
+            return {};
+        if (width > 0)
+            return {width, natural.height() * width / natural.width()};
+        if (height > 0)
+            return {natural.width() * height / natural.height(), height};
+        return natural;
+    }
+
+    const QTextDocument& m_document;
+    QString m_html;
+    QTextList* m_openList = nullptr;
+    QString m_openListElement;
+};
+
+} // namespace
+
 QString documentContentHtml(const QTextDocument& document)
 {
-    // Qt's own HTML, cut to the inside of its body element.
-    const QString html = document.toHtml();
-    const qsizetype bodyTag = html.indexOf(QLatin1String("<body"));
-    const qsizetype start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
-    const qsizetype end = html.lastIndexOf(QLatin1String("</body>"));
-    if (start < 0 || end < start)
-        return html;
-    return html.mid(start + 1, end - start - 1);
+    return HtmlWriter(document).write();
 }
 
 } // namespace mv

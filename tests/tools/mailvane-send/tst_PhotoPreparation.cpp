@@ -109,7 +109,8 @@ class TestPhotoPreparation : public QObject
         }
     }
 
-    void cancelledBeforeTheNextPhoto()
+    // Scaled copies are made together; a cancel stops them and leaves no copy behind.
+    void cancelledScalingLeavesNoCopies()
     {
         QTemporaryDir work;
         int asked = 0;
@@ -118,11 +119,11 @@ class TestPhotoPreparation : public QObject
         mode.box = QSize(100, 100);
         const auto prepared =
             mv::preparePhotos({Samples + "/alpine-lake.jpg", Samples + "/balloons.gif"},
-                              work.path(), mode, [&asked] { return ++asked == 2; });
+                              work.path(), mode, [&asked] { return ++asked >= 1; });
         QVERIFY(!prepared.ok());
         QCOMPARE(prepared.error(), QStringLiteral("Cancelled"));
-        QCOMPARE(asked, 2);
-        QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{"1.jpg"});
+        QVERIFY(asked >= 1);
+        QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList());
     }
 
     void unusablePhotos_data()

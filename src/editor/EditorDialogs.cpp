@@ -1,0 +1,260 @@
+#include "editor/EditorDialogs.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+namespace mv {
+
+namespace {
+
+// A modal dialog with a form and OK / Cancel.
+class FormDialog : public QDialog
+{
+  public:
+    FormDialog(QWidget* parent, const char* name, const QString& title)
+        : QDialog(parent), m_form(new QFormLayout)
+    {
+        setObjectName(QLatin1String(name));
+        setWindowTitle(title);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("bOK"));
+        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("bCancel"));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(m_form);
+        layout->addWidget(buttons);
+    }
+
+    QSpinBox* addNumber(const char* name, const QString& label, int minimum, int maximum, int value)
+    {
+        auto* box = new QSpinBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(minimum, maximum);
+        box->setValue(value);
+        m_form->addRow(label, box);
+        return box;
+    }
+
+    QLineEdit* addText(const char* name, const QString& label, const QString& value)
+    {
+        auto* edit = new QLineEdit(value, this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMinimumWidth(260);
+        m_form->addRow(label, edit);
+        return edit;
+    }
+
+    void addRow(const QString& label, QWidget* field) { m_form->addRow(label, field); }
+    // A row of several fields; the label's letter moves the focus to `buddy`.
+    void addRow(const QString& label, QLayout* fields, QWidget* buddy)
+    {
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(buddy);
+        m_form->addRow(caption, fields);
+    }
+
+  private:
+    QFormLayout* m_form;
+};
+
+// A button that shows a colour and lets the user choose another.
+class ColourButton : public QPushButton
+{
+  public:
+    ColourButton(const char* name, const QColor& colour, QWidget* parent)
+        : QPushButton(parent), m_colour(colour)
+    {
+        setObjectName(QLatin1String(name));
+        setMinimumWidth(80);
+        show(colour);
+        connect(this, &QPushButton::clicked, this, [this] {
+            if (const std::optional<QColor> chosen = askColour(this, m_colour))
+                setColour(*chosen);
+        });
+    }
+
+    QColor colour() const { return m_colour; }
+    void setColour(const QColor& colour)
+    {
+        m_colour = colour;
+        show(colour);
+    }
+
+  private:
+    void show(const QColor& colour)
+    {
+        setText(colour.isValid() ? colour.name() : QStringLiteral("None"));
+        setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1; color: %2")
+                                             .arg(colour.name(), colour.lightness() < 128
+                                                                     ? QStringLiteral("white")
+                                                                     : QStringLiteral("black"))
+                                       : QString());
+    }
+
+    QColor m_colour;
+};
+
+} // namespace
+
+std::optional<LinkChoice> askHyperlink(QWidget* parent, const LinkChoice& initial)
+{
+    FormDialog dialog(parent, "HyperlinkDialog", QStringLiteral("Hypertext Link"));
+    QLineEdit* text = dialog.addText("eLinkText", QStringLiteral("&Text:"),
+                                     initial.textEditable ? initial.text : QString());
+    text->setEnabled(initial.textEditable);
+    QLineEdit* target = dialog.addText("eLinkTarget", QStringLiteral("T&arget:"), initial.target);
+    target->setPlaceholderText(QStringLiteral("https://www.example.com"));
+    (initial.text.isEmpty() && initial.textEditable ? text : target)->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    LinkChoice choice{text->text(), target->text().trimmed(), initial.textEditable};
+    if (choice.text.isEmpty() && choice.textEditable)
+        choice.text = choice.target;
+    return choice;
+}
+
+std::optional<NewTable> askNewTable(QWidget* parent)
+{
+    FormDialog dialog(parent, "InsertTableDialog", QStringLiteral("Insert Table"));
+    const NewTable defaults;
+    QSpinBox* rows = dialog.addNumber("seRows", QStringLiteral("&Rows:"), 1, 100, defaults.rows);
+    QSpinBox* columns =
+        dialog.addNumber("seColumns", QStringLiteral("&Columns:"), 1, 30, defaults.columns);
+    QSpinBox* border =
+        dialog.addNumber("seBorder", QStringLiteral("&Border width:"), 0, 10, defaults.border);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return NewTable{rows->value(), columns->value(), border->value()};
+}
+
+std::optional<TableLook> askTableLook(QWidget* parent, const TableLook& initial)
+{
+    FormDialog dialog(parent, "TablePropertiesDialog", QStringLiteral("Table Properties"));
+    QSpinBox* border =
+        dialog.addNumber("seBorder", QStringLiteral("&Border width:"), 0, 10, initial.border);
+    auto* borderColour = new ColourButton("bBorderColor", initial.borderColour, &dialog);
+    dialog.addRow(QStringLiteral("Border co&lor:"), borderColour);
+    QSpinBox* padding =
+        dialog.addNumber("sePadding", QStringLiteral("Cell &padding:"), 0, 50, initial.cellPadding);
+    QSpinBox* width =
+        dialog.addNumber("seWidth", QStringLiteral("&Width:"), 0, 100, initial.widthPercent);
+    width->setSuffix(QStringLiteral(" %"));
+    width->setSpecialValueText(QStringLiteral("Fit the contents"));
+    auto* cellColour = new ColourButton("bCellColor", initial.cellBackground, &dialog);
+    auto* noCellColour = new QCheckBox(QStringLiteral("&No color"), &dialog);
+    noCellColour->setObjectName(QStringLiteral("cbNoCellColor"));
+    noCellColour->setChecked(!initial.cellBackground.isValid());
+    QObject::connect(cellColour, &QPushButton::clicked, noCellColour,
+                     [noCellColour] { noCellColour->setChecked(false); });
+    auto* cellRow = new QHBoxLayout;
+    cellRow->addWidget(cellColour);
+    cellRow->addWidget(noCellColour);
+    dialog.addRow(QStringLiteral("&Cell background:"), cellRow, cellColour);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    TableLook look;
+    look.border = border->value();
+    look.borderColour = borderColour->colour().isValid() ? borderColour->colour() : Qt::black;
+    look.cellPadding = padding->value();
+    look.widthPercent = width->value();
+    if (!noCellColour->isChecked())
+        look.cellBackground = cellColour->colour();
+    return look;
+}
+
+std::optional<QSize> askCellSplit(QWidget* parent, QSize initial)
+{
+    FormDialog dialog(parent, "SplitCellsDialog", QStringLiteral("Split Cells"));
+    QSpinBox* columns =
+        dialog.addNumber("seColumns", QStringLiteral("&Columns:"), 1, 30, initial.width());
+    QSpinBox* rows = dialog.addNumber("seRows", QStringLiteral("&Rows:"), 1, 100, initial.height());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return QSize(columns->value(), rows->value());
+}
+
+std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
+                                                      const PageBackgroundChoice& initial)
+{
+    FormDialog dialog(parent, "BackgroundDialog", QStringLiteral("Background"));
+    auto* colour = new ColourButton("bPageColor", initial.colour, &dialog);
+    auto* noColour = new QCheckBox(QStringLiteral("&No color"), &dialog);
+    noColour->setObjectName(QStringLiteral("cbNoPageColor"));
+    noColour->setChecked(!initial.colour.isValid());
+    QObject::connect(colour, &QPushButton::clicked, noColour,
+                     [noColour] { noColour->setChecked(false); });
+    auto* colourRow = new QHBoxLayout;
+    colourRow->addWidget(colour);
+    colourRow->addWidget(noColour);
+    dialog.addRow(QStringLiteral("&Color:"), colourRow, colour);
+
+    auto* picture = new QLineEdit(initial.picture, &dialog);
+    picture->setObjectName(QStringLiteral("ePicture"));
+    picture->setMinimumWidth(220);
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
+    browse->setObjectName(QStringLiteral("bBrowse"));
+    auto* noPicture = new QPushButton(QStringLiteral("No &Picture"), &dialog);
+    noPicture->setObjectName(QStringLiteral("bNoPicture"));
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, picture] {
+        const QString file = askPictureFile(&dialog, QStringLiteral("Background Picture"));
+        if (!file.isEmpty())
+            picture->setText(file);
+    });
+    QObject::connect(noPicture, &QPushButton::clicked, picture, &QLineEdit::clear);
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addWidget(picture, 1);
+    pictureRow->addWidget(browse);
+    pictureRow->addWidget(noPicture);
+    dialog.addRow(QStringLiteral("P&icture:"), pictureRow, picture);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PageBackgroundChoice choice;
+    if (!noColour->isChecked())
+        choice.colour = colour->colour();
+    choice.picture = picture->text().trimmed();
+    return choice;
+}
+
+QString askPictureFile(QWidget* parent, const QString& title)
+{
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("PictureFileDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setNameFilters({QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
+                           QStringLiteral("All files (*)")});
+    const QStringList pictures =
+        QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty())
+        dialog.setDirectory(pictures.first());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QColor> askColour(QWidget* parent, const QColor& initial)
+{
+    QColorDialog dialog(initial.isValid() ? initial : QColor(Qt::black), parent);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+} // namespace mv

@@ -1,0 +1,325 @@
+#include "mail/export/DocumentHtml.h"
+#include "mail/export/PageBackground.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+// What the body HTML carries for each kind of content. How it looks in a browser is checked
+// against the editor in tests/editor (tst_EditorRendering).
+
+namespace {
+
+QTextDocument* newDocument(QObject* parent)
+{
+    auto* document = new QTextDocument(parent);
+    document->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    return document;
+}
+
+QString exported(const QTextDocument& document)
+{
+    return mv::documentContentHtml(document);
+}
+
+} // namespace
+
+class TestDocumentHtml : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    QString picture(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        const QString path = m_folder.filePath(name);
+        if (!image.save(path))
+            qWarning("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+  private slots:
+    // The default font of the document wraps the content; nothing of Qt's own markup leaks.
+    void pageFontAndNoQtMarkup()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextCursor(document).insertText(QStringLiteral("Hello"));
+        const QString html = exported(*document);
+        QVERIFY2(html.startsWith(QLatin1String(
+                     "<div style=\"font-family:'Arial';font-size:10pt;color:#000000;\">")),
+                 qPrintable(html));
+        QVERIFY(html.contains(QLatin1String(">Hello</div>")));
+        for (const char* qtOnly : {"-qt-", "qrichtext", "<style", "white-space:pre-wrap", "<p "})
+            QVERIFY2(!html.contains(QLatin1String(qtOnly)), qtOnly);
+    }
+
+    void characterFormats_data()
+    {
+        QTest::addColumn<QTextCharFormat>("format");
+        QTest::addColumn<QString>("style");
+        auto format = [](auto change) {
+            QTextCharFormat f;
+            change(f);
+            return f;
+        };
+        QTest::newRow("bold") << format([](auto& f) { f.setFontWeight(QFont::Bold); })
+                              << "font-weight:bold;";
+        QTest::newRow("italic") << format([](auto& f) { f.setFontItalic(true); })
+                                << "font-style:italic;";
+        QTest::newRow("underline")
+            << format([](auto& f) { f.setFontUnderline(true); }) << "text-decoration:underline;";
+        QTest::newRow("size in points")
+            << format([](auto& f) { f.setFontPointSize(14.5); }) << "font-size:14.5pt;";
+        QTest::newRow("family") << format([](auto& f) {
+            f.setFontFamilies(QStringList{QStringLiteral("Times New Roman")});
+        }) << "font-family:'Times New Roman';";
+        QTest::newRow("a family cannot close the attribute")
+            << format([](auto& f) { f.setFontFamilies(QStringList{QStringLiteral("A\";x")}); })
+            << "font-family:'Ax';";
+        QTest::newRow("text colour")
+            << format([](auto& f) { f.setForeground(QColor(255, 0, 0)); }) << "color:#ff0000;";
+        QTest::newRow("text background")
+            << format([](auto& f) { f.setBackground(QColor(255, 255, 0)); })
+            << "background-color:#ffff00;";
+    }
+    void characterFormats()
+    {
+        QFETCH(QTextCharFormat, format);
+        QFETCH(QString, style);
+        QTextDocument* document = newDocument(this);
+        QTextCursor(document).insertText(QStringLiteral("styled"), format);
+        QVERIFY2(exported(*document).contains(
+                     QStringLiteral("<span style=\"%1\">styled</span>").arg(style.toHtmlEscaped())),
+                 qPrintable(exported(*document)));
+    }
+
+    void paragraphFormats_data()
+    {
+        QTest::addColumn<QTextBlockFormat>("format");
+        QTest::addColumn<QString>("style");
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        QTextBlockFormat justified;
+        justified.setAlignment(Qt::AlignJustify);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        QTextBlockFormat background;
+        background.setBackground(QColor(0xcc, 0xff, 0xcc));
+        QTest::newRow("centred") << centred << "text-align:center;";
+        QTest::newRow("justified") << justified << "text-align:justify;";
+        QTest::newRow("right") << right << "text-align:right;";
+        QTest::newRow("background") << background << "background-color:#ccffcc;";
+    }
+    void paragraphFormats()
+    {
+        QFETCH(QTextBlockFormat, format);
+        QFETCH(QString, style);
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        cursor.setBlockFormat(format);
+        cursor.insertText(QStringLiteral("words"));
+        const QString html = exported(*document);
+        QVERIFY2(html.contains(QStringLiteral("<div style=\"margin:0px 0px 0px 0px;") + style),
+                 qPrintable(html));
+    }
+
+    // Blanks the editor shows are kept; markup characters are text.
+    void textIsEscapedAndBlanksKept()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextCursor(document).insertText(QStringLiteral(" a  <b>&\"c\" "));
+        const QString html = exported(*document);
+        QVERIFY2(html.contains(QLatin1String(">&nbsp;a &nbsp;&lt;b&gt;&amp;\"c\"&nbsp;</div>")),
+                 qPrintable(html));
+    }
+
+    void emptyParagraphKeepsItsLine()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        cursor.insertText(QStringLiteral("a"));
+        cursor.insertBlock();
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("b"));
+        QCOMPARE(exported(*document).count(QLatin1String("<br></div>")), 1);
+    }
+
+    void links()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(QStringLiteral("https://example.com/?a=1&b=\"2\""));
+        link.setForeground(QColor(0, 0, 255));
+        link.setFontUnderline(true);
+        QTextCursor(document).insertText(QStringLiteral("site"), link);
+        QVERIFY2(exported(*document).contains(
+                     QLatin1String("<a href=\"https://example.com/?a=1&amp;b=&quot;2&quot;\" "
+                                   "style=\"text-decoration:underline;color:#0000ff;\">site</a>")),
+                 qPrintable(exported(*document)));
+    }
+
+    // Pictures keep their document names (the message pipeline turns them into cid:), carry
+    // " border=0 " and the size the editor shows them at.
+    void pictures_data()
+    {
+        QTest::addColumn<QSize>("given");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("own size") << QSize() << "width=40 height=30";
+        QTest::newRow("given size") << QSize(20, 15) << "width=20 height=15";
+        QTest::newRow("given width keeps the proportions") << QSize(80, 0) << "width=80 height=60";
+    }
+    void pictures()
+    {
+        QFETCH(QSize, given);
+        QFETCH(QString, size);
+        const QString path = picture(QStringLiteral("a & b.png"), QSize(40, 30));
+        QTextDocument* document = newDocument(this);
+        QTextImageFormat format;
+        format.setName(path);
+        if (given.width() > 0)
+            format.setWidth(given.width());
+        if (given.height() > 0)
+            format.setHeight(given.height());
+        QTextCursor(document).insertImage(format);
+        const QString html = exported(*document);
+        QVERIFY2(html.contains(QStringLiteral("<img src=\"%1\" border=0 %2 alt=\"\">")
+                                   .arg(path.toHtmlEscaped(), size)),
+                 qPrintable(html));
+    }
+
+    void pictureOfUnknownSizeHasNoSize()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextImageFormat format;
+        format.setName(QStringLiteral("images/missing.gif"));
+        QTextCursor(document).insertImage(format);
+        QVERIFY(exported(*document).contains(
+            QLatin1String("<img src=\"images/missing.gif\" border=0 alt=\"\">")));
+    }
+
+    void lists_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("bullets")
+            << int(QTextListFormat::ListDisc)
+            << "<ul style=\"margin:0px;padding-left:40px;list-style-type:disc;\">";
+        QTest::newRow("numbering")
+            << int(QTextListFormat::ListDecimal)
+            << "<ol style=\"margin:0px;padding-left:40px;list-style-type:decimal;\">";
+    }
+    void lists()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, element);
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        cursor.insertText(QStringLiteral("before"));
+        cursor.insertBlock();
+        QTextListFormat list;
+        list.setStyle(QTextListFormat::Style(style));
+        cursor.createList(list);
+        cursor.insertText(QStringLiteral("one"));
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("two"));
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(QStringLiteral("after"));
+        const QString html = exported(*document);
+        const qsizetype at = html.indexOf(element);
+        QVERIFY2(at > 0, qPrintable(html));
+        const QString tag = element.mid(1, 2);
+        const QRegularExpression items(
+            QStringLiteral("^<%1 [^>]*>\\n<li [^>]*>one</li>\\n<li [^>]*>two</li>\\n</%1>\\n<div")
+                .arg(tag));
+        QVERIFY2(items.match(html.mid(at)).hasMatch(), qPrintable(html.mid(at)));
+    }
+
+    void horizontalLine()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        QTextBlockFormat line;
+        line.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                         QTextLength(QTextLength::PercentageLength, 100));
+        cursor.setBlockFormat(line);
+        const QString html = exported(*document);
+        QVERIFY2(
+            html.contains(QLatin1String("<hr width=\"100%\" style=\"border:none;border-top:1px "
+                                        "solid #9f9f9f;height:0px;")),
+            qPrintable(html));
+    }
+
+    // Merged cells span, the lines are single and every cell starts at the top, as in the
+    // editor.
+    void tableWithMergedCells()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderCollapse(true);
+        format.setBorderBrush(QColor(0, 0, 0));
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        QTextTable* table = cursor.insertTable(3, 3, format);
+        table->mergeCells(0, 0, 1, 2);
+        table->mergeCells(1, 2, 2, 1);
+        QTextTableCell coloured = table->cellAt(2, 0);
+        QTextCharFormat cellFormat = coloured.format();
+        cellFormat.setBackground(QColor(0x99, 0xcc, 0xff));
+        coloured.setFormat(cellFormat);
+        const QString html = exported(*document);
+        QVERIFY2(html.contains(
+                     QLatin1String("<table border=1 cellspacing=0 cellpadding=3 width=\"100%\" "
+                                   "style=\"font-family:'Arial';font-size:10pt;color:#000000;"
+                                   "border-collapse:collapse;border:1px solid #000000;")),
+                 qPrintable(html));
+        const QString line = QStringLiteral("border:1px solid #000000;padding:3px 3px 3px 3px;");
+        QCOMPARE(html.count(QLatin1String("<tr>")), 3);
+        QCOMPARE(html.count(QLatin1String("<td")), 7);
+        QVERIFY(html.contains(QStringLiteral("<td colspan=2 valign=top style=\"%1\">").arg(line)));
+        QVERIFY(html.contains(QStringLiteral("<td rowspan=2 valign=top style=\"%1\">").arg(line)));
+        QVERIFY(html.contains(QStringLiteral("<td valign=top bgcolor=#99ccff style=\"%1"
+                                             "background-color:#99ccff;\">")
+                                  .arg(line)));
+    }
+
+    // The page background is kept on the document for the frame of the message.
+    void pageBackground_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("withPicture");
+        QTest::newRow("none") << QColor() << false;
+        QTest::newRow("colour") << QColor(0xff, 0xff, 0xcc) << false;
+        QTest::newRow("picture") << QColor() << true;
+        QTest::newRow("picture over colour") << QColor(0, 0, 128) << true;
+    }
+    void pageBackground()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(bool, withPicture);
+        QTextDocument* document = newDocument(this);
+        const mv::PageBackground wanted{
+            colour, withPicture ? picture(QStringLiteral("tile.png"), QSize(8, 8)) : QString()};
+        mv::setDocumentPageBackground(*document, wanted,
+                                      withPicture ? QImage(wanted.picture) : QImage());
+        QCOMPARE(mv::documentPageBackground(*document), wanted);
+        // What the editor's "no background" does clears both.
+        QTextFrameFormat page = document->rootFrame()->frameFormat();
+        page.clearBackground();
+        document->rootFrame()->setFrameFormat(page);
+        QCOMPARE(mv::documentPageBackground(*document), mv::PageBackground());
+    }
+};
+
+QTEST_MAIN(TestDocumentHtml)
+#include "tst_DocumentHtml.moc"
