@@ -7,7 +7,10 @@ the message's own part that carries that Content-ID (written to OUTPUT_FOLDER/pa
 is fetched from the network. Writes OUTPUT_FOLDER/received.html (the page) and
 OUTPUT_FOLDER/received.png (the whole page as Chromium draws it), and prints as JSON:
   pictures    every picture the page shows (img elements, background attributes and styles):
-              its source, whether it loaded, its natural width and height
+              its source, the Content-ID it came from, whether it loaded, its natural width and
+              height
+  runs        every piece of text as drawn: the text, whether it is bold, its colour, the list
+              element (ul or ol) it is an item of, the link it belongs to
   text        the page's text as a reader sees it (innerText)
   links       the href of every link
   height      the height of the page in pixels
@@ -52,8 +55,20 @@ window.addEventListener("load", async () => {
   for (const [i, image] of [...document.images].entries())
     pictures[i].shown = image.complete && image.naturalWidth > 0;
   const links = [...document.querySelectorAll("a[href]")].map((a) => a.getAttribute("href"));
+  const runs = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.textContent.replace(/\\s+/g, " ").trim();
+    if (!text || node.parentElement.closest("script")) continue;
+    const style = getComputedStyle(node.parentElement);
+    const item = node.parentElement.closest("li");
+    const link = node.parentElement.closest("a[href]");
+    runs.push({text, bold: parseInt(style.fontWeight, 10) >= 600, colour: style.color,
+               list: item && item.parentElement ? item.parentElement.localName : "",
+               link: link ? link.getAttribute("href") : ""});
+  }
   document.title = JSON.stringify({
-    pictures, links, text: document.body.innerText,
+    pictures, links, runs, text: document.body.innerText,
     height: Math.ceil(document.documentElement.scrollHeight)});
 });
 </script>
@@ -141,6 +156,9 @@ def main():
         if not screenshot.is_file():
             raise SystemExit("chromium wrote no screenshot")
 
+    cids = {uri: cid for cid, uri in files.items()}
+    for picture in report["pictures"]:
+        picture["cid"] = cids.get(picture["src"], "")
     report["unresolved"] = unresolved
     report["screenshot"] = str(screenshot)
     json.dump(report, sys.stdout)

@@ -25,6 +25,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +39,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <xcb/xcb.h>
 
 // One run of the product as a user has it, from the host's execute_plugin2 to a delivered
 // message: the reference host's own functions (this program exports them, as mailvane-host does)
@@ -64,6 +68,14 @@ const QString kFromName = QStringLiteral("Ann Lee");
 const QString kTo = QStringLiteral("Bob Stone <bob@example.net>");
 const QString kSubject = QStringLiteral("Holiday photos \u2014 \u00e9t\u00e9");
 const QString kGreeting = QStringLiteral("Dear Bob, greetings from the mountains!");
+const QString kBoldWord = QStringLiteral("greetings");
+const QString kColouredWord = QStringLiteral("mountains");
+const QColor kColour(0xff, 0x00, 0x00);
+const QStringList kListItems{QStringLiteral("Swimming in the lake at dawn"),
+                             QStringLiteral("A walk through the forest")};
+const QString kLinkLead = QStringLiteral("All the pictures: ");
+const QString kLinkText = QStringLiteral("our album");
+const QString kLinkTarget = QStringLiteral("https://photos.example.org/alps-2023");
 const QString kTemplate = QStringLiteral("Holiday Journal");
 // The photos the host has selected, and the one dragged from the strip later.
 const QStringList kSelected{QStringLiteral("alpine-lake.jpg"), QStringLiteral("harbour-boats.png"),
@@ -109,6 +121,52 @@ QStringList documentPictures(const QTextEdit* editor)
         }
     }
     return names;
+}
+
+// The paragraph that holds text, and the format the text is drawn with.
+QTextBlock blockOf(const QTextEdit* editor, const QString& text)
+{
+    return editor->document()->find(text).block();
+}
+
+QTextCharFormat formatOf(const QTextEdit* editor, const QString& text)
+{
+    QTextCursor found = editor->document()->find(text);
+    if (found.isNull())
+        return {};
+    // A cursor has the format of the character before it: one letter in, the word's first.
+    QTextCursor first(editor->document());
+    first.setPosition(found.selectionStart() + 1);
+    return first.charFormat();
+}
+
+// A word double-clicked where the editor shows it.
+void doubleClickWord(QTextEdit* editor, const QString& word)
+{
+    QTextCursor middle(editor->document());
+    middle.setPosition(editor->document()->find(word).selectionStart() + int(word.size() / 2));
+    const QPoint at = editor->cursorRect(middle).center();
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Whether the window has the keyboard, as both the X server and Qt see it. Fields remember what
+// was typed when the keyboard leaves them, and a popup closes when its window loses the
+// keyboard. When a dialog closes, a window manager gives the keyboard back to the window below;
+// the private X server has none, so the keyboard goes back to the window here (a user's click).
+// Asking the X server also brings every focus event it sent before the answer, so a late one
+// cannot take the keyboard away after this has seen the window holding it.
+bool holdsKeyboard(QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!window || !x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &free);
+    const bool held = focus && focus->focus == window->winId();
+    if (!held)
+        window->activateWindow();
+    return held && QApplication::activeWindow() == window;
 }
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
@@ -303,8 +361,8 @@ class TestOneRun : public QObject
         // a home of the build tree's is emptied.
         const QString home = QDir::homePath();
         QVERIFY2(home.startsWith(kBuildDir + QStringLiteral("/tests/home/")), qPrintable(home));
-        for (const QString& folder : {qEnvironmentVariable("XDG_CONFIG_HOME"), dataHome(),
-                                      cacheHome()}) {
+        for (const QString& folder :
+             {qEnvironmentVariable("XDG_CONFIG_HOME"), dataHome(), cacheHome()}) {
             QVERIFY(folder.startsWith(home));
             QDir(folder).removeRecursively();
         }
@@ -347,10 +405,11 @@ class TestOneRun : public QObject
         User user;
         QTextEdit* editor = nullptr;
         const auto composer = [] { return visibleWindow("fsMainForm"); };
-        // Nothing above the composer, which is itself shown modally.
-        const auto idle = [] {
+        // Nothing above the composer, which is itself shown modally, and the keyboard on it.
+        const auto idle = [&composer] {
             const QWidget* modal = QApplication::activeModalWidget();
-            return !modal || modal->objectName() == u"fsMainForm";
+            return (!modal || modal->objectName() == u"fsMainForm") &&
+                   !QApplication::activePopupWidget() && holdsKeyboard(composer());
         };
         const auto pictures = [&editor] { return documentPictures(editor); };
         bool progressShown = false;
@@ -421,6 +480,7 @@ class TestOneRun : public QObject
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                                   list->visualItemRect(found.first()).center());
             });
+        // Written at the top, above the design: a greeting, two lines, a link.
         user.then(
             "the design around the four photos",
             [&] {
@@ -428,10 +488,68 @@ class TestOneRun : public QObject
                        pictures().filter(QStringLiteral(".jpg")).size() > 4;
             },
             [&] {
-                // The greeting typed at the top, the addresses and subject in their fields.
                 QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-                typeInto(editor, kGreeting);
-                QTest::keyClick(editor, Qt::Key_Return);
+                for (const QString& line : {kGreeting, kListItems[0], kListItems[1]}) {
+                    typeInto(editor, line);
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+                typeInto(editor, kLinkLead);
+                QTest::mouseClick(child(composer(), "bHyperlink"), Qt::LeftButton);
+            });
+        user.then(
+            "the link dialog", [] { return activeModal("HyperlinkDialog"); },
+            [] {
+                QWidget* dialog = activeModal("HyperlinkDialog");
+                typeInto(child(dialog, "eLinkText"), kLinkText);
+                typeInto(child(dialog, "eLinkTarget"), kLinkTarget);
+                QTest::mouseClick(child(dialog, "bOK"), Qt::LeftButton);
+            });
+        // The two lines made a bulleted list: from the second line, Shift+Down, "Bullets".
+        user.then(
+            "the link in the message",
+            [&] { return idle() && editor->toPlainText().contains(kLinkLead + kLinkText); },
+            [&] {
+                editor->setFocus();
+                QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_Down);
+                QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+                QTest::mouseClick(child(composer(), "bBullets"), Qt::LeftButton);
+            });
+        // A word made bold and another red: each double-clicked, then its button.
+        user.then(
+            "the list", [&] { return idle() && blockOf(editor, kListItems[1]).textList(); },
+            [&] { doubleClickWord(editor, kBoldWord); });
+        user.then(
+            "the word to make bold selected",
+            [&] { return idle() && editor->textCursor().selectedText() == kBoldWord; },
+            [&] { QTest::mouseClick(child(composer(), "bBold"), Qt::LeftButton); });
+        user.then(
+            "the bold word",
+            [&] { return idle() && formatOf(editor, kBoldWord).fontWeight() >= QFont::Bold; },
+            [&] { doubleClickWord(editor, kColouredWord); });
+        user.then(
+            "the word to colour selected",
+            [&] { return idle() && editor->textCursor().selectedText() == kColouredWord; },
+            [&] { QTest::mouseClick(child(composer(), "bTextcolor"), Qt::LeftButton); });
+        user.then(
+            "the colour picker",
+            [] {
+                QWidget* popup = QApplication::activePopupWidget();
+                return popup && popup->objectName() == u"ColorPicker";
+            },
+            [] {
+                QTest::mouseClick(
+                    child(QApplication::activePopupWidget(),
+                          qPrintable(QStringLiteral("Swatch_") + kColour.name().mid(1))),
+                    Qt::LeftButton);
+            });
+        user.then(
+            "the coloured word",
+            [&] {
+                return idle() && formatOf(editor, kColouredWord).foreground().color() == kColour;
+            },
+            [&] {
+                // The addresses and subject in their fields.
                 typeInto(child<QComboBox>(composer(), "cbTo")->lineEdit(), kTo);
                 typeInto(child<QComboBox>(composer(), "cbSubject")->lineEdit(), kSubject);
                 // A picture copied in another program, pasted at the end of the message.
@@ -481,10 +599,12 @@ class TestOneRun : public QObject
                 return idle() && QFileInfo::exists(inbox + QStringLiteral("/message-1.eml"));
             },
             [&] {
-                // The composer's own picture of the message, as tall as the screen allows.
+                // The composer's own picture of the message from its top, as tall as the screen
+                // allows.
                 QWidget* window = composer();
                 window->resize(1000, 1000);
                 QTest::qWait(200);
+                editor->verticalScrollBar()->setValue(0);
                 window->grab().save(kArtefacts + QStringLiteral("/composer.png"));
                 child<QAction>(window, "Exit1")->trigger();
             });
@@ -528,9 +648,10 @@ class TestOneRun : public QObject
         QStringList partIds;
         for (const QJsonValue& part : message["images"].toArray())
             partIds.append(part.toObject()["cid"].toString());
+        QStringList photoParts;
         for (const QString& photo : kSelected + QStringList{kDragged}) {
-            const QString jpeg = QFileInfo(photo).completeBaseName() + QStringLiteral(".jpg");
-            QVERIFY2(references.contains(jpeg), qPrintable(jpeg));
+            photoParts.append(QFileInfo(photo).completeBaseName() + QStringLiteral(".jpg"));
+            QVERIFY2(references.contains(photoParts.last()), qPrintable(photoParts.last()));
         }
         // The design's own pictures and the pasted one travel too, each once.
         QVERIFY2(partIds.size() == QSet<QString>(partIds.cbegin(), partIds.cend()).size(),
@@ -538,8 +659,54 @@ class TestOneRun : public QObject
         QCOMPARE(partIds.size(),
                  QSet<QString>(picturesAtSend.cbegin(), picturesAtSend.cend()).size());
         const QString html = message["html"].toString();
-        QVERIFY2(html.contains(kGreeting), qPrintable(html));
-        QVERIFY(html.contains(kAlpineLakeCity));
+        for (const QString& text : kListItems + QStringList{kLinkText, kAlpineLakeCity})
+            QVERIFY2(html.contains(text), qPrintable(text));
+        QVERIFY(html.contains(QStringLiteral("href=\"") + kLinkTarget + u'"'));
+
+        // The message as a mail program shows it: Chromium draws the HTML with the pictures of
+        // the message's own parts (received.png beside composer.png).
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        QVERIFY2(!chromium.isEmpty(), "chromium is not installed");
+        const QJsonObject shown = runJsonTool(
+            kRenderer, {eml, kArtefacts, QStringLiteral("--chromium"), chromium}, &error);
+        QVERIFY2(!shown.isEmpty(), qPrintable(error));
+        QVERIFY(shown["unresolved"].toArray().isEmpty());
+        QSet<QString> shownParts;
+        for (const QJsonValue& value : shown["pictures"].toArray()) {
+            const QJsonObject picture = value.toObject();
+            const QString cid = picture["cid"].toString();
+            QVERIFY2(picture["loaded"].toBool() && picture["shown"].toBool(true),
+                     qPrintable(cid + u' ' + picture["src"].toString()));
+            shownParts.insert(cid);
+            // "Optimize" at its first size; the dropped photo as the dialog kept it.
+            if (photoParts.contains(cid)) {
+                QVERIFY2(picture["width"].toInt() <= 640 && picture["height"].toInt() <= 480,
+                         qPrintable(cid));
+            }
+        }
+        QCOMPARE(shownParts, QSet<QString>(partIds.cbegin(), partIds.cend()));
+        const QString text = shown["text"].toString().replace(QChar(0xa0), u' ');
+        for (const QString& expected :
+             QStringList{kGreeting, kLinkLead + kLinkText, kAlpineLakeCity} + kListItems)
+            QVERIFY2(text.contains(expected),
+                     qPrintable(expected + QStringLiteral(" in\n") + text));
+        const QJsonArray runs = shown["runs"].toArray();
+        const auto run = [&runs](const QString& text) {
+            for (const QJsonValue& value : runs) {
+                if (value.toObject()["text"].toString() == text)
+                    return value.toObject();
+            }
+            return QJsonObject{{QStringLiteral("missing"), text}};
+        };
+        QVERIFY2(run(kBoldWord)["bold"].toBool(), qPrintable(QJsonDocument(runs).toJson()));
+        QVERIFY(!run(QStringLiteral("Dear Bob,"))["bold"].toBool(true));
+        QCOMPARE(run(kColouredWord)["colour"].toString(), QStringLiteral("rgb(255, 0, 0)"));
+        for (const QString& item : kListItems)
+            QCOMPARE(run(item)["list"].toString(), QStringLiteral("ul"));
+        QCOMPARE(run(kLinkText)["link"].toString(), kLinkTarget);
+        const QImage received(kArtefacts + QStringLiteral("/received.png"));
+        QCOMPARE(received.width(), 1000);
+        QVERIFY(received.height() >= 1000);
 
         // Closing wrote the history and left no working folder behind.
         const QString userData = dataHome() + QStringLiteral("/Vistrel/Mailvane");
