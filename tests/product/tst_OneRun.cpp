@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -424,10 +425,16 @@ class TestOneRun : public QObject
                 clickMark(child(dialog, "rbOptimize"));
                 QTest::mouseClick(child(dialog, "bOK"), Qt::LeftButton);
             });
-        user.then("the three photos placed", [&] {
-            editor = child<QTextEdit>(composer(), "WYSIWYGEditor");
-            return idle() && pictures().size() == 3;
-        });
+        // The tool buttons have their theme's pictures under X too, where a platform theme has
+        // looked up icons before the plug-in chose its fallback theme.
+        bool themePictures = false;
+        user.then(
+            "the three photos placed",
+            [&] {
+                editor = child<QTextEdit>(composer(), "WYSIWYGEditor");
+                return idle() && pictures().size() == 3;
+            },
+            [&] { themePictures = QIcon::hasThemeIcon(QStringLiteral("format-text-bold")); });
 
         // A photo dragged from the strip and dropped at the end of the message.
         user.then(
@@ -618,6 +625,7 @@ class TestOneRun : public QObject
         QVERIFY2(hostErrors.isEmpty(), qPrintable(hostErrors.join(u'\n')));
         QVERIFY(session.composerWindow() != 0);
         QVERIFY(progressShown);
+        QVERIFY(themePictures);
 
         // Delivered over STARTTLS after the logon with the address.
         const QJsonObject envelope =
