@@ -2,6 +2,7 @@
 #include "composer/DesktopFont.h"
 #include "composer/EdgePanel.h"
 #include "composer/MessageEditor.h"
+#include "photos/core/MessageSize.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
 #include "widgets/ToolPicture.h"
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <climits>
 
 namespace mv {
@@ -230,7 +232,12 @@ void ComposerWindow::setupStatusBar()
     m_statusBar->setObjectName(QStringLiteral("sbInfo"));
     m_messageSizeLabel = new QLabel(m_statusBar);
     m_messageSizeLabel->setObjectName(QStringLiteral("sbInfoPanel0"));
-    m_messageSizeLabel->setFixedWidth(kStatusPanelWidth);
+    // The panel's designed width, or more where the desktop's font is wider than the one it
+    // was designed for: the size is never cut off.
+    const QString widest = messageSizeText(1024 * 1024 * 1024 - 1);
+    const int textWidth = m_messageSizeLabel->fontMetrics().horizontalAdvance(widest) +
+                          2 * m_messageSizeLabel->margin() + 4;
+    m_messageSizeLabel->setFixedWidth(std::max(kStatusPanelWidth, textWidth));
     m_statusBar->addWidget(m_messageSizeLabel);
     setStatusBar(m_statusBar);
 }

@@ -134,8 +134,10 @@ void removeWorkingFolder(const PluginFolders& folders)
     const Result<PrivateFolder> folder = openWorkingFolder(folders);
     if (!folder)
         return;
-    folder->removeFiles();
-    folder->removeIfEmpty(); // fails, as meant, while subfolders remain
+    // The subfolders hold only what a run unpacked (server profiles, a template's pictures),
+    // which the next run unpacks again: nothing of a closed composer is left behind.
+    folder->removeContents();
+    folder->removeIfEmpty();
 }
 
 } // namespace mv

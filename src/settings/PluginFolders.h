@@ -55,7 +55,8 @@ void setModuleFolder(PluginFolders& folders, const void* addressInPlugin); // 7
 
 // Steps of the composer's destruction, in this order:
 void createUserDataFolder(const PluginFolders& folders); // 1: before the history is written
-void removeWorkingFolder(const PluginFolders& folders);  // 2: clear, then remove if empty
+void removeWorkingFolder(
+    const PluginFolders& folders); // 2: empty it, subfolders too, and remove it
 
 // Apart from the working folder's refusal, folder operations fail silently: a folder that cannot
 // be created, a file that cannot be deleted and a folder that cannot be removed are passed over.

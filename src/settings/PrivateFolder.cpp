@@ -210,6 +210,11 @@ void PrivateFolder::removeFiles() const
     removeFilesIn(m_folder);
 }
 
+void PrivateFolder::removeContents() const
+{
+    removeContentsIn(m_folder);
+}
+
 bool PrivateFolder::removeIfEmpty() const
 {
     if (m_folder < 0 || m_parent < 0)
@@ -245,34 +250,70 @@ int makePrivateFolders(const QString& folder)
     }
 }
 
-void removeFilesIn(int folderDescriptor)
+namespace {
+
+// The names in the descriptor's folder, "." and ".." left out.
+std::vector<QByteArray> entryNames(int folderDescriptor)
 {
-    if (folderDescriptor < 0)
-        return;
+    std::vector<QByteArray> names;
     // A listing of its own, so that the folder's descriptor keeps its position and stays open.
     const int listing = ::openat(folderDescriptor, ".", kOpenFolder);
     if (listing < 0)
-        return;
+        return names;
     DIR* dir = ::fdopendir(listing);
     if (!dir) {
         ::close(listing);
-        return;
+        return names;
     }
-    std::vector<QByteArray> names;
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    for (const QByteArray& name : names) {
+    return names;
+}
+
+// Deep enough for any folder the plug-in makes (a template's picture folders); a tree deeper
+// than this was not made by it and is left alone below this depth.
+constexpr int kDeepestSubfolder = 16;
+
+void removeEntriesIn(int folderDescriptor, bool withSubfolders, int depth)
+{
+    for (const QByteArray& name : entryNames(folderDescriptor)) {
         struct stat status = {};
-        if (::fstatat(folderDescriptor, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-            S_ISDIR(status.st_mode))
-            continue; // subfolders stay with their contents
+        if (::fstatat(folderDescriptor, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode)) {
+            if (!withSubfolders || depth >= kDeepestSubfolder)
+                continue;
+            // Entered without following a link, so nothing outside the folder is touched.
+            const int subfolder =
+                ::openat(folderDescriptor, name.constData(), kOpenFolder | O_NOFOLLOW);
+            if (subfolder < 0)
+                continue;
+            removeEntriesIn(subfolder, true, depth + 1);
+            ::close(subfolder);
+            ::unlinkat(folderDescriptor, name.constData(), AT_REMOVEDIR);
+            continue;
+        }
         // Unlinking needs no write right on the file itself, so read-only files go as well; a
         // symbolic link goes as a link, its target stays.
         ::unlinkat(folderDescriptor, name.constData(), 0);
     }
+}
+
+} // namespace
+
+void removeFilesIn(int folderDescriptor)
+{
+    if (folderDescriptor >= 0)
+        removeEntriesIn(folderDescriptor, false, 0);
+}
+
+void removeContentsIn(int folderDescriptor)
+{
+    if (folderDescriptor >= 0)
+        removeEntriesIn(folderDescriptor, true, 0);
 }
 
 } // namespace mv

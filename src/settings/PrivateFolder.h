@@ -37,6 +37,9 @@ class PrivateFolder
     // Deletes every entry directly inside the folder that is not a folder (read-only and hidden
     // files too, symbolic links as links), relative to the open folder. Subfolders stay.
     void removeFiles() const;
+    // Deletes everything inside the folder, subfolders with their contents, never following a
+    // link (a link goes as a link).
+    void removeContents() const;
     // Removes the folder itself if it is empty; false when it is not (or is gone already).
     bool removeIfEmpty() const;
 
@@ -56,5 +59,7 @@ int makePrivateFolders(const QString& folder);
 // Deletes every entry directly inside the descriptor's folder that is not a folder, without
 // following links (removeFiles above, for any open folder).
 void removeFilesIn(int folderDescriptor);
+// Deletes everything inside the descriptor's folder, subfolders too (removeContents above).
+void removeContentsIn(int folderDescriptor);
 
 } // namespace mv

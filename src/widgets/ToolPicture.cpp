@@ -110,8 +110,12 @@ void ensureIconTheme()
     // Without a desktop session Qt falls back to "hicolor", which holds almost no action icons;
     // the project installs Adwaita so that the tool buttons always have pictures.
     const QString basic = QStringLiteral("hicolor");
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == basic)
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == basic) {
         QIcon::setFallbackThemeName(kFallbackTheme);
+        // Qt keeps the themes it has read with the fallback of that time (the xcb platform
+        // reads "hicolor" early); setting the search paths again makes it read them anew.
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths());
+    }
     // Qt consults the fallback theme only when a theme is set.
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(kFallbackTheme);

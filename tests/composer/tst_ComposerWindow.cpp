@@ -1,5 +1,6 @@
 #include "composer/ComboEntries.h"
 #include "composer/ComposerWindow.h"
+#include "photos/core/MessageSize.h"
 #include "plugin/splash/SplashWindow.h"
 #include "settings/PluginSettings.h"
 #include "widgets/OverflowRow.h"
@@ -168,7 +169,6 @@ class TestComposerWindow : public QObject
         QTest::newRow("templates header") << "Label1" << 128 << 21;
         QTest::newRow("photos panel") << "Panel10" << 93 << -1;
         QTest::newRow("photos header") << "Label2" << 93 << 21;
-        QTest::newRow("status panel") << "sbInfoPanel0" << 150 << -1;
     }
     void componentSizes()
     {
@@ -186,6 +186,23 @@ class TestComposerWindow : public QObject
             QCOMPARE(widget->width(), width);
         if (height >= 0)
             QCOMPARE(widget->height(), height);
+    }
+
+    // The size panel keeps its designed 150 pixels, or more where the font needs it: the
+    // longest size it can show is never cut off.
+    void statusPanelHoldsTheLongestSize()
+    {
+        Composer form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* panel = form.findChild<QLabel*>("sbInfoPanel0");
+        QVERIFY(panel);
+        QVERIFY(panel->width() >= 150);
+        const QString longest = mv::messageSizeText(1024 * 1024 * 1024 - 1);
+        // "1,024.00 MBytes" in the tests' locale; larger sizes are shown in GBytes.
+        QVERIFY2(longest.endsWith(" MBytes") && longest.contains("024"), qPrintable(longest));
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(longest) <= panel->contentsRect().width(),
+                 qPrintable(QString::number(panel->width())));
     }
 
     void windowAndStrip()

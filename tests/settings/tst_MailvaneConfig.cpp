@@ -334,6 +334,23 @@ class TestMailvaneConfig : public QObject
         QVERIFY(!QFileInfo::exists(home.userHive()));
     }
 
+    void help_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("-h") << "-h";
+    }
+    void help()
+    {
+        QFETCH(QString, option);
+        TempXdgHome home;
+        const ToolRun result = runTool({option});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QString());
+        QVERIFY(result.out.startsWith("Usage: mailvane-config list\n"));
+        QVERIFY(!QFileInfo::exists(home.userHive()));
+    }
+
     void damagedStoreIsReported()
     {
         TempXdgHome home;

@@ -306,14 +306,19 @@ class TestPluginFolders : public QObject
         removeWorkingFolder(folders);
         QVERIFY(!QFileInfo::exists(folders.WorkingFolder));
 
-        // With a subfolder the folder stays; its own files are gone all the same.
+        // Subfolders of unpacked profiles and pictures go with it, read-only files included;
+        // a link inside goes as a link, and what it points at stays.
         QVERIFY(createWorkingFolder(folders));
         QVERIFY(QDir().mkpath(folders.WorkingFolder + "/Servers"));
-        writeFile(folders.WorkingFolder + "/Servers/logo2.gif");
+        QVERIFY(QDir().mkpath(folders.WorkingFolder + "/images/small"));
+        writeFile(folders.WorkingFolder + "/Servers/logo2.gif", QFile::ReadOwner);
+        writeFile(folders.WorkingFolder + "/images/small/pin.gif");
         writeFile(folders.WorkingFolder + "/message.htm");
+        const Bystander outside(home.path("/outside"));
+        QVERIFY(QFile::link(outside.folder, folders.WorkingFolder + "/images/linked"));
         removeWorkingFolder(folders);
-        QCOMPARE(entries(folders.WorkingFolder), QStringList{"Servers"});
-        QCOMPARE(entries(folders.WorkingFolder + "/Servers"), QStringList{"logo2.gif"});
+        QVERIFY(!QFileInfo::exists(folders.WorkingFolder));
+        QVERIFY(outside.untouched());
     }
 
     void clearingAMissingOrLinkedFolderDoesNothing()

@@ -18,6 +18,7 @@ const char kUsage[] =
     "       mailvane-config set BRANCH.NAME VALUE\n"
     "       mailvane-config set-password [--clear] General.Password|General.SMTPPassword\n"
     "       mailvane-config set-passphrase\n"
+    "       mailvane-config --help\n"
     "\n"
     "Settings are General.NAME (the account and the photo size) and Delivery.NAME (the\n"
     "connection: ConnectTimeout and ReplyTimeout in seconds, ExtraCAFile for a private CA).\n"
@@ -122,6 +123,11 @@ int ConfigTool::run(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
     const qsizetype count = arguments.size();
+    // Asked for, the text is the answer rather than a complaint: standard output, success.
+    if (count == 1 && (command == QLatin1String("--help") || command == QLatin1String("-h"))) {
+        m_out << kUsage;
+        return 0;
+    }
     const PasswordCommand password = passwordCommand(arguments);
     const bool known = (command == QLatin1String("list") && count == 1) ||
                        (command == QLatin1String("get") && count == 2) ||

@@ -256,11 +256,11 @@ class HtmlWriter
                 continue;
             }
             // The mark where a table or frame begins comes as an empty paragraph just before
-            // it, which the editor does not show.
+            // it, which the editor does not show. Text typed there is shown, and kept.
             QTextFrame::iterator next = it;
             ++next;
             const QTextBlock block = it.currentBlock();
-            if (!next.atEnd() && next.currentFrame() &&
+            if (!next.atEnd() && next.currentFrame() && block.length() == 1 &&
                 block.position() + block.length() == next.currentFrame()->firstPosition())
                 continue;
             writeBlock(block);

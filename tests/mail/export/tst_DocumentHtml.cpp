@@ -151,6 +151,31 @@ class TestDocumentHtml : public QObject
         QCOMPARE(exported(*document).count(QLatin1String("<br></div>")), 1);
     }
 
+    // The paragraph just above a table is written when it holds text, and left out as the
+    // table's mark when empty.
+    void paragraphAboveTable_data()
+    {
+        QTest::addColumn<QString>("above");
+        QTest::addColumn<int>("paragraphs");
+        QTest::newRow("text") << "Above the table" << 1;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void paragraphAboveTable()
+    {
+        QFETCH(QString, above);
+        QFETCH(int, paragraphs);
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        cursor.insertText(above);
+        cursor.insertTable(1, 1);
+        const QString html = exported(*document);
+        const QString beforeTable = html.left(html.indexOf(QLatin1String("<table")));
+        QCOMPARE(beforeTable.count(QLatin1String("<div style=\"margin")), paragraphs);
+        if (!above.isEmpty())
+            QVERIFY2(beforeTable.contains(u'>' + above + QLatin1String("</div>")),
+                     qPrintable(html));
+    }
+
     void links()
     {
         QTextDocument* document = newDocument(this);

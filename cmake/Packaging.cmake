@@ -1,0 +1,74 @@
+# Desktop integration, manual pages and the Debian package.
+#
+#   cmake --build build && (cd build && cpack -G DEB)
+#
+# makes build/mailvane_<version>-<release>_<arch>.deb, which installs under /usr what
+# `cmake --install` installs: the host and the tools in bin/, the plug-in with its templates and
+# server profiles in lib/mailvane/, the sample photos, the "Open with" entry, the icon, the
+# AppStream metainfo and the manual pages. The build tree mirrors the same layout.
+
+# The icon in the hicolor theme, at every size we draw it (src/plugin/splash/resources).
+set(MAILVANE_ICON_NAME mailvane)
+foreach(size IN ITEMS 16 24 32 48 64 128 256)
+    set(picture ${PROJECT_SOURCE_DIR}/src/plugin/splash/resources/mainicon-${size}.png)
+    set(folder share/icons/hicolor/${size}x${size}/apps)
+    configure_file(${picture} ${CMAKE_BINARY_DIR}/${folder}/${MAILVANE_ICON_NAME}.png COPYONLY)
+    install(FILES ${picture} DESTINATION ${folder} RENAME ${MAILVANE_ICON_NAME}.png)
+endforeach()
+
+set(MAILVANE_METAINFO org.mailvane.Mailvane.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/data/${MAILVANE_METAINFO}
+    ${CMAKE_BINARY_DIR}/share/metainfo/${MAILVANE_METAINFO} COPYONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/data/${MAILVANE_METAINFO} DESTINATION share/metainfo)
+
+# Manual pages, compressed as Debian keeps them; -n leaves the time out, so the bytes depend on
+# the page alone.
+find_program(MAILVANE_GZIP gzip REQUIRED)
+set(man_pages)
+foreach(command IN ITEMS mailvane-host mailvane-config mailvane-send)
+    set(page ${PROJECT_SOURCE_DIR}/docs/man/${command}.1)
+    set(packed ${CMAKE_BINARY_DIR}/share/man/man1/${command}.1.gz)
+    add_custom_command(OUTPUT ${packed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/man/man1
+        COMMAND ${MAILVANE_GZIP} -9nc ${page} > ${packed}
+        DEPENDS ${page}
+        COMMENT "Compressing the manual page ${command}.1")
+    list(APPEND man_pages ${packed})
+endforeach()
+add_custom_target(mailvane_man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION share/man/man1)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/mailvane)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/mailvane/docs
+    PATTERN man EXCLUDE)
+
+# The Debian package.
+set(CPACK_PACKAGE_NAME mailvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Mailvane")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "send photos by e-mail in an HTML message you design")
+set(CPACK_PACKAGE_CONTACT "Mailvane <packages@mailvane.org>" CACHE STRING
+    "Maintainer field of the Debian package")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+Mailvane writes an HTML e-mail around photos and sends it: a composer with a
+rich-text editor, ready-made message templates, a strip of thumbnails to drag
+more photos from, a dialog that scales and recompresses photos, and mail
+settings with profiles for the large providers.
+.
+The package holds the composer as a plug-in (Mailvane.so) with its reference
+host mailvane-host, which file managers offer to open images with,
+and the command-line tools mailvane-send and mailvane-config.")
+# Libraries are found by dpkg-shlibdeps; what is loaded by name at run time is not: Qt's image
+# format plug-ins (TIFF and WebP photos) and the icon theme of the tool buttons.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, adwaita-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+include(CPack)
