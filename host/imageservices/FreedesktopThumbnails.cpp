@@ -3,6 +3,7 @@
 #include "host/imageservices/FitSize.h"
 #include "host/imageservices/Resampler.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -243,10 +244,15 @@ bool FreedesktopThumbnails::store(const QString& photo, QSize photoSize,
         QTemporaryFile temporary(folder + QStringLiteral("/.mailvane-XXXXXX.png"));
         if (!temporary.open())
             continue;
-        QImageWriter writer(&temporary, "png");
+        // Encoded in memory first: Qt's PNG writer loses its row buffer when the file under it
+        // fails part way (a full disk).
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
         // A faster zlib level than the default: a third of the time for a tenth more bytes.
         writer.setQuality(75);
-        if (!writer.write(thumbnail) || !temporary.flush())
+        if (!writer.write(thumbnail) || temporary.write(png) != png.size() || !temporary.flush())
             continue;
         // rename() replaces an older thumbnail in one step: readers see the old or the new.
         if (std::rename(QFile::encodeName(temporary.fileName()).constData(),

@@ -36,10 +36,28 @@ struct Decoder
     }
 };
 
-[[noreturn]] void fail(Decoder& d, const QByteArray& message)
+// Jumps back to the setjmp() frame. Nothing with a destructor may be alive in the frames it
+// leaves, so the message is plain text: a Qt string there would never be freed.
+[[noreturn]] void fail(Decoder& d, const char* message)
 {
-    std::snprintf(d.errors.message, sizeof d.errors.message, "%s", message.constData());
+    std::snprintf(d.errors.message, sizeof d.errors.message, "%s", message);
     std::longjmp(d.errors.jump, 1);
+}
+
+// Puts the refusal of a picture whose declared size is too large into the decoder's message;
+// its strings are gone when this returns, before the caller jumps out.
+bool refuseDeclaredSize(Decoder& d, QByteArrayView jpeg)
+{
+    const jpeg_decompress_struct& info = d.info;
+    const QString refusal =
+        checkDeclaredSize(QSize(int(std::min<JDIMENSION>(info.image_width, INT_MAX)),
+                                int(std::min<JDIMENSION>(info.image_height, INT_MAX))),
+                          jpeg.size(), d.control->name);
+    if (refusal.isEmpty())
+        return false;
+    std::snprintf(d.errors.message, sizeof d.errors.message, "%s",
+                  refusal.toLocal8Bit().constData());
+    return true;
 }
 
 // Called by libjpeg between rows and, for progressive files, between scans while it reads them.
@@ -99,12 +117,8 @@ void cmykRowToRgb(const JSAMPLE* cmyk, uchar* rgbx, JDIMENSION width)
 void readPixels(Decoder& d, QByteArrayView jpeg)
 {
     jpeg_decompress_struct& info = d.info;
-    const QString refusal =
-        checkDeclaredSize(QSize(int(std::min<JDIMENSION>(info.image_width, INT_MAX)),
-                                int(std::min<JDIMENSION>(info.image_height, INT_MAX))),
-                          jpeg.size(), d.control->name);
-    if (!refusal.isEmpty())
-        fail(d, refusal.toLocal8Bit());
+    if (refuseDeclaredSize(d, jpeg))
+        std::longjmp(d.errors.jump, 1);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     jpeg_calc_output_dimensions(&info);

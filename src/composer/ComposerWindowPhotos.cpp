@@ -7,6 +7,7 @@
 #include "plugin/hostlink/HostBitmap.h"
 #include "plugin/hostlink/HostCallLock.h"
 #include "plugin/hostlink/ModalLoop.h"
+#include "templates/CheckedPicture.h"
 
 #include <QDrag>
 #include <QFile>
@@ -53,9 +54,11 @@ QImage loadPicture(const QString& path)
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
         return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // By its content, and refused before decoding when its header claims absurd dimensions.
+    return decodeCheckedPicture(file.readAll(), {}, {}, true);
 }
 
 // The bitmap as 24-bit pixels, transparent parts on white (what a mail shows behind them).

@@ -2,6 +2,7 @@
 
 #include "platform/cabinet/CabinetEntryPath.h"
 #include "platform/cabinet/ConfinedFolder.h"
+#include "templates/CheckedPicture.h"
 
 namespace mv {
 
@@ -18,11 +19,11 @@ const char* formatFor(const QString& relativePath)
         return nullptr;
     const QString extension = relativePath.mid(dot).toLower();
     if (extension == u".jpg" || extension == u".jpeg" || extension == u".jpe")
-        return "JPEG";
+        return "jpeg";
     if (extension == u".bmp")
-        return "BMP";
+        return "bmp";
     if (extension == u".gif")
-        return "GIF";
+        return "gif";
     return nullptr;
 }
 
@@ -42,7 +43,7 @@ std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QStr
     const Result<QByteArray> data = folder->readFile(*relativePath, MaxPictureSize, true);
     if (!data)
         return std::nullopt;
-    QImage image = QImage::fromData(*data, format);
+    QImage image = decodeCheckedPicture(*data, format);
     if (image.isNull())
         return std::nullopt;
     return image;

@@ -4,14 +4,13 @@
 #include "platform/cabinet/CabinetEntryPath.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
+#include "templates/CheckedPicture.h"
 #include "templates/LetterContent.h"
 #include "templates/TemplateDescription.h"
 #include "templates/TemplatePictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -68,15 +67,7 @@ bool namesStayInside(const Cabinet& cabinet)
 
 QImage decodePreview(const QByteArray& jpeg)
 {
-    QBuffer buffer;
-    buffer.setData(jpeg);
-    QImageReader reader(&buffer, "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return {};
-    if (size.width() > MaxPreviewSide || size.height() > MaxPreviewSide)
-        reader.setScaledSize(size.scaled(MaxPreviewSide, MaxPreviewSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
+    const QImage image = decodeCheckedPicture(jpeg, "jpeg", QSize(MaxPreviewSide, MaxPreviewSide));
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_RGB32);

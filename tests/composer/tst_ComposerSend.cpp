@@ -699,22 +699,118 @@ class TestComposerSend : public QObject
         QVERIFY(!composer->isVisible());
     }
 
-    // A failure is shown in its box after the progress window has closed, and the composer can
-    // send again.
+    // A failure is shown in its box after the progress window has closed, the composer keeps the
+    // message as it was, and a second Send works: a wrong password at a real server, and a
+    // scripted server that cuts the connection at each step, refuses each command with a 4xx or
+    // a 5xx, stalls in the middle of a reply, or fails the TLS handshake.
     void failuresLeaveComposerUsable_data()
     {
         QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("secureType");
+        QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("messages");
+        const QStringList couldNotConnect{DeliveryText::CouldNotConnect,
+                                          DeliveryText::CouldNotConnect};
+        const QStringList couldNotSend{"Could not send message."};
+        const QStringList couldNotAuthenticate{"Could not authenticate."};
+        // The conversation of a plain connection with a logon, step by step.
+        const QStringList greeting{"S: 220 server.test ESMTP"};
+        const QStringList ehlo =
+            greeting + QStringList{"C: EHLO", "S: 250-server.test", "S: 250 AUTH LOGIN"};
+        const QStringList user = ehlo + QStringList{"C: AUTH LOGIN", "S: 334 VXNlcm5hbWU6"};
+        const QStringList password = user + QStringList{"C: user", "S: 334 UGFzc3dvcmQ6"};
+        const QStringList loggedOn = password + QStringList{"C: password", "S: 235 2.7.0 Ok"};
+        const QStringList mail = loggedOn + QStringList{"C: MAIL FROM"};
+        const QStringList rcpt = mail + QStringList{"S: 250 2.1.0 Ok", "C: RCPT TO"};
+        const QStringList data = rcpt + QStringList{"S: 250 2.1.5 Ok", "C: DATA"};
+        const QStringList text = data + QStringList{"S: 354 End data with ."};
+        const QStringList ended = text + QStringList{"TEXT"};
+        const QStringList noScript;
+
         QTest::newRow("wrong password")
-            << "password" << QStringList{"Invalid username or password."};
-        QTest::newRow("recipient refused by the server")
-            << "recipient" << QStringList{"Could not send message."};
+            << "password" << 2 << noScript << QStringList{"Invalid username or password."};
+
+        QTest::newRow("cut before the greeting")
+            << "script" << 0 << QStringList{"CLOSE"} << couldNotConnect;
+        QTest::newRow("cut at EHLO")
+            << "script" << 0 << greeting + QStringList{"C: EHLO", "CLOSE"} << couldNotConnect;
+        QTest::newRow("cut at AUTH")
+            << "script" << 0 << ehlo + QStringList{"C: AUTH", "CLOSE"} << couldNotAuthenticate;
+        QTest::newRow("cut at the password")
+            << "script" << 0 << password + QStringList{"C: password", "CLOSE"}
+            << couldNotAuthenticate;
+        QTest::newRow("cut at MAIL")
+            << "script" << 0 << mail + QStringList{"CLOSE"} << couldNotSend;
+        QTest::newRow("cut at RCPT")
+            << "script" << 0 << rcpt + QStringList{"CLOSE"} << couldNotSend;
+        QTest::newRow("cut at DATA")
+            << "script" << 0 << data + QStringList{"CLOSE"} << couldNotSend;
+        QTest::newRow("cut in the text")
+            << "script" << 0 << text + QStringList{"C: first line", "CLOSE"} << couldNotSend;
+        QTest::newRow("cut before the final reply")
+            << "script" << 0 << ended + QStringList{"CLOSE"} << couldNotSend;
+
+        QTest::newRow("421 greeting")
+            << "script" << 0 << QStringList{"S: 421 4.3.2 Not now", "C: QUIT"} << couldNotConnect;
+        QTest::newRow("554 greeting")
+            << "script" << 0 << QStringList{"S: 554 5.3.2 Go away", "C: QUIT"} << couldNotConnect;
+        QTest::newRow("421 to EHLO")
+            << "script" << 0 << greeting + QStringList{"C: EHLO", "S: 421 4.3.2 Closing"}
+            << couldNotConnect;
+        QTest::newRow("454 to AUTH")
+            << "script" << 0 << ehlo + QStringList{"C: AUTH", "S: 454 4.7.0 Try later"}
+            << QStringList{"Could not authenticate.454"};
+        QTest::newRow("535 to the password")
+            << "script" << 0 << password + QStringList{"C: password", "S: 535 5.7.8 No"}
+            << QStringList{"Invalid username or password."};
+        QTest::newRow("451 to MAIL")
+            << "script" << 0 << mail + QStringList{"S: 451 4.3.0 Later"} << couldNotSend;
+        QTest::newRow("530 to MAIL")
+            << "script" << 0 << mail + QStringList{"S: 530 5.7.0 Must issue STARTTLS"}
+            << QStringList{"TLS requried."};
+        QTest::newRow("452 to RCPT")
+            << "script" << 0 << rcpt + QStringList{"S: 452 4.5.3 Full"} << couldNotSend;
+        QTest::newRow("550 to RCPT")
+            << "script" << 0 << rcpt + QStringList{"S: 550 5.1.1 User unknown"} << couldNotSend;
+        QTest::newRow("451 to DATA")
+            << "script" << 0 << data + QStringList{"S: 451 4.3.0 Later"} << couldNotSend;
+        QTest::newRow("554 to DATA")
+            << "script" << 0 << data + QStringList{"S: 554 5.5.0 No"} << couldNotSend;
+        QTest::newRow("452 after the text")
+            << "script" << 0 << ended + QStringList{"S: 452 4.3.1 Storage full"} << couldNotSend;
+        QTest::newRow("552 after the text")
+            << "script" << 0 << ended + QStringList{"S: 552 5.3.4 Too big"} << couldNotSend;
+
         QTest::newRow("server that stalls")
-            << "stall" << QStringList{DeliveryText::CouldNotConnect, DeliveryText::CouldNotConnect};
+            << "script" << 0 << greeting + QStringList{"C: EHLO", "HANG"} << couldNotConnect;
+        QTest::newRow("stall in the middle of the greeting")
+            << "script" << 0 << QStringList{"DRIP: 220 server.test ESMTP"} << couldNotConnect;
+        QTest::newRow("stall in the middle of the reply to RCPT")
+            << "script" << 0 << rcpt + QStringList{"DRIP: 250 2.1.5 Recipient ok"} << couldNotSend;
+        QTest::newRow("stall after the text")
+            << "script" << 0 << ended + QStringList{"HANG"} << couldNotSend;
+
+        const QStringList startTls = greeting + QStringList{"C: EHLO", "S: 250-server.test",
+                                                            "S: 250 STARTTLS", "C: STARTTLS"};
+        QTest::newRow("STARTTLS not offered")
+            << "script" << 2 << ehlo + QStringList{"C: QUIT"} << couldNotAuthenticate;
+        QTest::newRow("454 to STARTTLS")
+            << "script" << 2 << startTls + QStringList{"S: 454 4.7.0 TLS not available"}
+            << QStringList{"Could not authenticate.454"};
+        QTest::newRow("cut in the TLS handshake")
+            << "script" << 2 << startTls + QStringList{"S: 220 Go ahead", "CLOSE"}
+            << couldNotAuthenticate;
+        QTest::newRow("text instead of a TLS handshake")
+            << "script" << 2 << startTls + QStringList{"S: 220 Go ahead", "S: 250 not TLS at all"}
+            << couldNotAuthenticate;
+        QTest::newRow("plain server where TLS was expected at connect")
+            << "script" << 3 << greeting << couldNotConnect;
     }
     void failuresLeaveComposerUsable()
     {
         QFETCH(QString, failure);
+        QFETCH(int, secureType);
+        QFETCH(QStringList, script);
         QFETCH(QStringList, messages);
         const auto composer = openComposer();
         setField(*composer, "cbTo", QStringLiteral("bob@example.net"));
@@ -727,25 +823,23 @@ class TestComposerSend : public QObject
         if (failure == u"password") {
             server = startServer(serverArguments(QStringLiteral("starttls"), inbox));
             QVERIFY(server);
-            useAccount(*composer, accountFor(server->port(), 2, QStringLiteral("wrong")));
+            useAccount(*composer, accountFor(server->port(), secureType, QStringLiteral("wrong")));
         } else {
-            const QString script = m_folder.filePath(QStringLiteral("script-") + failure);
-            QFile file(script);
+            const QString path = m_folder.filePath(
+                QStringLiteral("script-%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+            QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            if (failure == u"recipient")
-                file.write("S: 220 server.test ESMTP\nC: EHLO\nS: 250 server.test\n"
-                           "C: MAIL FROM\nS: 250 2.1.0 Ok\nC: RCPT TO\n"
-                           "S: 550 5.1.1 User unknown\n");
-            else
-                file.write("S: 220 server.test ESMTP\nC: EHLO\nHANG\n");
+            file.write(script.join(u'\n').toUtf8() + '\n');
             file.close();
             server = std::make_unique<PythonPeer>();
             QString error;
-            QVERIFY2(server->start(kScriptedServer,
-                                   {"--script", script, "--log", script + QStringLiteral(".log")},
-                                   &error),
-                     qPrintable(error));
-            useAccount(*composer, accountFor(server->port(), 0, QStringLiteral("secret")));
+            QVERIFY2(
+                server->start(kScriptedServer,
+                              {"--script", path, "--log", path + QStringLiteral(".log"), "--cert",
+                               m_certificates.serverCert, "--key", m_certificates.serverKey},
+                              &error),
+                qPrintable(error));
+            useAccount(*composer, accountFor(server->port(), secureType, QStringLiteral("secret")));
             composer->m_settingsStore->writeParameter(QLatin1String(param::ReplyTimeout),
                                                       Variant(qint32(1)));
         }
@@ -755,17 +849,20 @@ class TestComposerSend : public QObject
         };
         const auto restoreLimitOnFailure = qScopeGuard(restoreLimit);
         const QString document = editor(*composer)->toHtml();
+        const QStringList placed = composer->m_placedFiles;
 
         DialogWatcher watcher;
         clickSend(*composer);
         QCOMPARE(watcher.boxes, messages);
+        QCOMPARE(composer->m_placedFiles, placed);
+        QVERIFY(QFile::exists(m_photo));
         QCOMPARE(watcher.progressShown, 1);
         // The boxes come after the progress window has closed.
         QVERIFY(watcher.progressClosedAtMs >= 0);
         QVERIFY(composer->isVisible());
         QCOMPARE(editor(*composer)->toHtml(), document);
         QVERIFY(!QFile::exists(QDir(inbox).filePath(QStringLiteral("message-1.eml"))));
-        if (failure == u"stall") {
+        if (QByteArray(QTest::currentDataTag()) == "server that stalls") {
             // The reply time limit passed while the window kept turning.
             QVERIFY2(watcher.progressUpMs >= 900,
                      qPrintable(QString::number(watcher.progressUpMs)));

@@ -71,6 +71,20 @@ class TestHistoryFile : public QObject
             << dataFile("empty-lines-kept.ini") << QStringList{"", "", "third"};
         QTest::newRow("non-ASCII name")
             << dataFile("utf8-name.ini") << QStringList{QString::fromUtf8("Jürgen <j@example.de>")};
+        // A single-byte file of an older version: every character is kept.
+        QTest::newRow("Latin-1 lines")
+            << dataFile("latin1-lines.ini")
+            << QStringList{QString::fromUtf8("Jürgen <j@example.de>"), "Ann Lee <ann@example.org>",
+                           QString::fromUtf8("Straße 5")};
+        // Binary bytes in one line do not spoil the UTF-8 lines around them.
+        QTest::newRow("binary and UTF-8 lines")
+            << dataFile("binary-and-utf8-lines.ini")
+            << QStringList{"bob@example.org",
+                           QString::fromLatin1(QByteArray("\0\1\2\xff\xfe\x80"
+                                                          "binary\0",
+                                                          13)),
+                           QString::fromUtf8("Jürgen <j@example.de>"),
+                           QString::fromLatin1("\xc3( cut sequence")};
     }
     void readsFiles()
     {
@@ -87,6 +101,38 @@ class TestHistoryFile : public QObject
         QVERIFY(read.has_value());
         QCOMPARE(read->size(), 60);
         QCOMPARE(read->last(), QString("person60@example.org"));
+    }
+
+    // What is read is written back as it was read: saving loses no character of a damaged or
+    // single-byte file, nor a line of a megabyte, nor any of 10,000 lines.
+    void readAndSavedLosesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("Latin-1") << fileBytes(dataFile("latin1-lines.ini"));
+        QTest::newRow("binary") << fileBytes(dataFile("binary-and-utf8-lines.ini"));
+        QTest::newRow("a line of a megabyte")
+            << "ann@example.org\r\n" + QByteArray(1024 * 1024, 'x') + "\r\nbob@example.org\r\n";
+        QByteArray many;
+        for (int i = 0; i < 10000; ++i)
+            many += "person" + QByteArray::number(i) + "@example.org\r\n";
+        QTest::newRow("10,000 lines") << many;
+    }
+    void readAndSavedLosesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("LastRecipients.ini");
+        writeBytes(path, content);
+        const auto read = mv::readHistoryFile(path);
+        QVERIFY(read.has_value());
+        QVERIFY(mv::saveHistoryFile(path, *read, {}).ok());
+        const auto again = mv::readHistoryFile(path);
+        QVERIFY(again.has_value());
+        QCOMPARE(again->size(), read->size());
+        QVERIFY(*again == *read);
+        // Lines that were UTF-8 are written byte for byte as they were.
+        if (!content.contains('\xfc') && !content.contains('\xff'))
+            QCOMPARE(fileBytes(path), content);
     }
 
     void unreadableGivesNothing_data()

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -98,7 +99,20 @@ std::optional<QStringList> readHistoryFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return splitHistoryLines(QString::fromUtf8(bytes));
+    // Each line on its own: a line that is not UTF-8 (a single-byte file of an older version, a
+    // damaged line) is taken as Latin-1, so that saving the list again keeps every character
+    // instead of turning it into U+FFFD; the lines around it stay UTF-8.
+    QStringList lines;
+    for (const QString& raw : splitHistoryLines(QString::fromLatin1(bytes))) {
+        const QByteArray line = raw.toLatin1();
+        // A byte order mark is skipped at the start of the file only.
+        QStringDecoder utf8(QStringDecoder::Utf8, lines.isEmpty()
+                                                      ? QStringDecoder::Flag::Default
+                                                      : QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf8.decode(line);
+        lines.append(utf8.hasError() ? raw : text);
+    }
+    return lines;
 }
 
 Status writeHistoryFile(const QString& path, const QStringList& lines)

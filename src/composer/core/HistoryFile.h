@@ -15,7 +15,9 @@ namespace mv {
 // 0600 in a folder of mode 0700.
 
 // The file's lines, or nothing when it cannot be read. CR, LF and CR LF each end a line; text
-// after the last line end is a line of its own, an empty file has no lines.
+// after the last line end is a line of its own, an empty file has no lines. A line that is not
+// valid UTF-8 is read as Latin-1 (single-byte files of older versions, damaged lines), so that
+// no character is lost when the list is saved again.
 std::optional<QStringList> readHistoryFile(const QString& path);
 
 // Replaces the file with the given lines, each ended by CR LF; the old file stays intact until

@@ -129,9 +129,14 @@ mspack_file* systemOpen(mspack_system* self, const char* filename, int mode)
     return reinterpret_cast<mspack_file*>(handle);
 }
 
+// After an entry's data ran past the end of its cabinet, libmspack keeps a null input file and
+// reads from it when the next entry of the same folder is extracted: every call below treats a
+// null file as one that fails.
 void systemClose(mspack_file* file)
 {
     Handle* handle = handleOf(file);
+    if (!handle)
+        return;
     if (handle->ownsFd && handle->fd >= 0)
         ::close(handle->fd);
     delete handle;
@@ -140,7 +145,7 @@ void systemClose(mspack_file* file)
 int systemRead(mspack_file* file, void* buffer, int bytes)
 {
     Handle* handle = handleOf(file);
-    if (handle->fd < 0 || handle->memory)
+    if (!handle || handle->fd < 0 || handle->memory)
         return -1;
     int done = 0;
     while (done < bytes) {
@@ -160,6 +165,8 @@ int systemRead(mspack_file* file, void* buffer, int bytes)
 int systemWrite(mspack_file* file, void* buffer, int bytes)
 {
     Handle* handle = handleOf(file);
+    if (!handle)
+        return -1;
     if (handle->memory) {
         if (handle->memory->size() + bytes > handle->limit)
             return -1;
@@ -182,7 +189,7 @@ int systemWrite(mspack_file* file, void* buffer, int bytes)
 int systemSeek(mspack_file* file, off_t offset, int mode)
 {
     Handle* handle = handleOf(file);
-    if (handle->memory || handle->fd < 0)
+    if (!handle || handle->memory || handle->fd < 0)
         return -1;
     const int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET
                        : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR
@@ -193,6 +200,8 @@ int systemSeek(mspack_file* file, off_t offset, int mode)
 off_t systemTell(mspack_file* file)
 {
     Handle* handle = handleOf(file);
+    if (!handle)
+        return -1;
     if (handle->memory)
         return off_t(handle->memory->size());
     return ::lseek(handle->fd, 0, SEEK_CUR);

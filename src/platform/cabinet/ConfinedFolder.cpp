@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -167,6 +168,12 @@ Status ConfinedFolder::checkWritable(const QString& relativePath) const
     const QStringList elements = confinedPathElements(relativePath);
     if (elements.isEmpty())
         return failure(relativePath, QStringLiteral("not a path inside the folder"));
+    // A name the file system cannot hold would fail only when it is moved in, after the folders
+    // before it were made.
+    for (const QString& element : elements) {
+        if (QFile::encodeName(element).size() > NAME_MAX)
+            return failure(relativePath, errnoText(ENAMETOOLONG));
+    }
     UniqueFd current(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
     for (qsizetype i = 0; i + 1 < elements.size(); ++i) {
         const int next =

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace mv {
@@ -219,9 +221,21 @@ std::unique_ptr<RegistryHive> RegistryHive::open(const QString& file, RegistryRo
             return nullptr;
         createEmptyFile(file, root);
     }
+    QByteArray name = native(file);
+    // A WAL database needs its shared-memory file even to be read, which a read-only file
+    // system (a home mounted read-only) cannot hold. Nothing can change the file there, so it is
+    // opened read-only as immutable: the settings stay readable, and writes fail as they do for
+    // a hive without write access.
+    struct statvfs volume = {};
+    const bool frozen = ::statvfs(name.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY);
+    if (frozen) {
+        readOnly = true;
+        name = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+    }
     std::unique_ptr<RegistryHive> hive(new RegistryHive(file, readOnly));
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(native(file).constData(), &hive->m_db, flags, nullptr);
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (frozen ? SQLITE_OPEN_URI : 0);
+    const int rc = sqlite3_open_v2(name.constData(), &hive->m_db, flags, nullptr);
     if (rc != SQLITE_OK)
         fail(file, "cannot be opened", QString::fromUtf8(sqlite3_errstr(rc)));
     hive->configure(root);

@@ -32,7 +32,8 @@ class RegistryHive
     static Probe probeFile(const QString& file);
 
     // Opens the hive file; with create, a missing file (and its folder) is made first, private
-    // to the user for the user's hive. readOnly opens without write access.
+    // to the user for the user's hive. readOnly opens without write access, as does a file on
+    // a read-only file system.
     static std::unique_ptr<RegistryHive> open(const QString& file, RegistryRoot root, bool create,
                                               bool readOnly);
     ~RegistryHive();

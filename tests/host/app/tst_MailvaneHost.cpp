@@ -103,6 +103,28 @@ bool looksLikeAWindow(const QImage& image)
     return false;
 }
 
+// Two good photos among a cut-off JPEG, an empty PNG, a PNG without its signature and a JPEG
+// claiming 60000 x 60000 pixels, in the folder; the paths in that order, good ones first.
+QStringList mixedPhotos(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder + "/" + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        return file.fileName();
+    };
+    const QByteArray sunset = readAll(Samples + "/sunset-coast.jpg");
+    QByteArray noSignature = readAll(Samples + "/harbour-boats.png");
+    noSignature.replace(0, 8, QByteArray(8, '\0'));
+    return {put("good.jpg", readAll(Samples + "/alpine-lake.jpg")),
+            put("good.gif", readAll(Samples + "/balloons.gif")),
+            put("truncated.jpg", sunset.left(sunset.size() / 3)),
+            put("empty.png", QByteArray()),
+            put("wrong-magic.png", noSignature),
+            put("huge.jpg", readAll(Fixtures + "/claims-60000x60000-pixels.jpg"))};
+}
+
 } // namespace
 
 class TestMailvaneHost : public QObject
@@ -190,6 +212,38 @@ class TestMailvaneHost : public QObject
         QVERIFY2(result.err.contains("mailvane-host: " + text + ": not an image file"),
                  qPrintable(result.err));
         QVERIFY2(result.err.contains("mailvane-host: " + missing + ": no such file"),
+                 qPrintable(result.err));
+    }
+
+    // "Open with" on good photos mixed with damaged ones: files that are no picture by their
+    // content are left out and named, cut-off pictures and pictures claiming absurd sizes are
+    // offered but never decoded whole, and the program ends normally.
+    void damagedPhotosAmongGoodOnes()
+    {
+        InstallTree tree(FakePlugins + "/test_fake_plugin_complete.so", false);
+        const QStringList photos = mixedPhotos(tree.file("photos"));
+        const Run result = run(tree.hostApi(), photos, tree.file("report.txt"));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        // Offered: the two good ones, the cut-off one and the one claiming 60000 x 60000.
+        QCOMPARE(readAll(tree.file("report.txt")), QByteArray("4 4 no window"));
+        for (const char* name : {"empty.png", "wrong-magic.png"})
+            QVERIFY2(result.err.contains(tree.file("photos/") + name + ": not an image file"),
+                     qPrintable(result.err));
+    }
+
+    // The real plug-in on the same mixture: the composer shows, and the host ends with status 0.
+    void realPluginOnDamagedPhotos()
+    {
+        if (!QFileInfo::exists(BuildDir + "/" MAILVANE_PLUGIN_SUBDIR "/Mailvane.so"))
+            QSKIP("the plug-in is not part of this build");
+        QTemporaryDir folder;
+        const QStringList photos = mixedPhotos(folder.filePath("photos"));
+        const Run result = run(BuildDir + "/bin/mailvane-host",
+                               QStringList{"--screenshot", folder.filePath("shots")} + photos);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY2(looksLikeAWindow(QImage(folder.filePath("shots/fsMainForm.png"))),
+                 qPrintable(result.err));
+        QVERIFY2(result.err.contains("huge.jpg is too large (60000 x 60000 pixels"),
                  qPrintable(result.err));
     }
 

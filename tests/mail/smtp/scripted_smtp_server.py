@@ -6,14 +6,15 @@ Prints "PORT <n>", accepts one connection and works through the script, one entr
   S: text     sends the text and CR LF
   DRIP: text  sends the text and CR LF one byte every 100 ms, and stops when the client has gone
   C: text     reads one line from the client (the text is what the test expects)
+  TEXT        reads the message text up to its closing "." line, whatever its length
   TLS         makes the TLS handshake as the server ("TLS failed" names the expected failure)
   CLOSE       closes the connection at once
   HANG        sends nothing more and waits until the client goes
 When the script is done, every further line is answered with "500 unexpected" until the client
 closes. The log gets one entry per event in the script's own form: "S: ..." for what was sent,
 "C: ..." for every line read (with " [no CRLF]" when it did not end in CR LF), "TLS" or
-"TLS failed", "DRIP: ...", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a line was expected but
-none came. A test compares the log with the script to check the whole conversation.
+"TLS failed", "DRIP: ...", "TEXT <n> lines", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a
+line was expected but none came. A test compares the log with the script to check the whole conversation.
 """
 import argparse
 import socket
@@ -73,6 +74,22 @@ class Peer:
         self.note("C: " + line)
         return True
 
+    def read_text(self):
+        count = 0
+        try:
+            while True:
+                line = self.read_line()
+                if line is None:
+                    self.note("EOF")
+                    return False
+                if line == ".":
+                    self.note("TEXT %d lines" % count)
+                    return True
+                count += 1
+        except (socket.timeout, OSError, ssl.SSLError):
+            self.note("EOF")
+            return False
+
     def start_tls(self, context):
         try:
             self.socket = context.wrap_socket(self.socket, server_side=True)
@@ -111,6 +128,9 @@ def play(peer, script, context):
                 return
         elif entry.startswith("C: "):
             if not peer.expect_line():
+                return
+        elif entry == "TEXT":
+            if not peer.read_text():
                 return
         elif entry in ("TLS", "TLS failed"):
             if not peer.start_tls(context):

@@ -450,6 +450,33 @@ class TestCabinet : public QObject
         QVERIFY(unpacked < 400);
     }
 
+    // Inputs the fuzzer found: each opens or fails cleanly, every entry is read or refused, and
+    // unpacking fails without writing anything outside the destination.
+    void fuzzFindingsFailCleanly_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir findings(QStringLiteral(TEST_DATA_DIR "/fuzz/cabinet"));
+        for (const QString& name : findings.entryList(QDir::Files))
+            QTest::newRow(qPrintable(name)) << findings.filePath(name);
+    }
+    void fuzzFindingsFailCleanly()
+    {
+        QFETCH(QString, path);
+        const QString root = sandbox(QStringLiteral("finding-") + QFileInfo(path).baseName());
+        const QString outsideBefore =
+            testsupport::treeSnapshot(root + QStringLiteral("/outside")).join(u'\n');
+        Result<std::unique_ptr<Cabinet>> cabinet = Cabinet::open(path);
+        QVERIFY(cabinet.ok());
+        for (int i = 0; i < (*cabinet)->entries().size(); ++i)
+            (void)(*cabinet)->read(i, 1 << 20);
+        const auto unpacked = (*cabinet)->extractAll(root + QStringLiteral("/destination"));
+        QVERIFY(!unpacked.ok());
+        QVERIFY(!unpacked.error().isEmpty());
+        QCOMPARE(testsupport::treeSnapshot(root + QStringLiteral("/outside")).join(u'\n'),
+                 outsideBefore);
+        QCOMPARE(QDir(root + QStringLiteral("/destination")).isEmpty(), true);
+    }
+
     void entryPaths_data()
     {
         QTest::addColumn<QString>("storedName");

@@ -1,0 +1,48 @@
+#include "templates/CheckedPicture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace mv {
+
+namespace {
+
+// As host/imageservices/ImageLimits.h.
+constexpr qint64 MaxPicturePixels = 100'000'000;
+constexpr qint64 MaxPixelsPerFileByte = 10'000;
+constexpr qint64 AlwaysAcceptedPixels = 1'000'000;
+
+} // namespace
+
+bool acceptableDeclaredSize(QSize declared, qint64 fileBytes)
+{
+    if (declared.width() <= 0 || declared.height() <= 0)
+        return false;
+    const qint64 pixels = qint64(declared.width()) * declared.height();
+    if (pixels > MaxPicturePixels)
+        return false;
+    return pixels <= AlwaysAcceptedPixels || pixels / MaxPixelsPerFileByte <= fileBytes;
+}
+
+QImage decodeCheckedPicture(const QByteArray& data, const QByteArray& format, QSize box,
+                            bool upright)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    // By the content alone: Qt's GIF reader, for one, decodes a file whose signature is gone.
+    const QByteArray found = QImageReader::imageFormat(&buffer);
+    if (found.isEmpty() || (!format.isEmpty() && found != format.toLower()))
+        return {};
+    buffer.seek(0);
+    QImageReader reader(&buffer, found);
+    reader.setAutoTransform(upright);
+    const QSize size = reader.size();
+    if (!acceptableDeclaredSize(size, data.size()))
+        return {};
+    if (box.isValid() && (size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+} // namespace mv
