@@ -2,6 +2,7 @@
 
 #include "composer/ComposerWindow.h"
 #include "photos/core/MessageSize.h"
+#include "tests/support/DocumentPictures.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QClipboard>
@@ -26,6 +27,7 @@
 using phototest::calls;
 using phototest::ModalScript;
 using phototest::PhotoTestHost;
+using testsupport::documentPictures;
 
 namespace {
 
@@ -69,20 +71,6 @@ struct Run
         QVERIFY(QTest::qWaitForWindowExposed(&composer));
     }
 };
-
-// The pictures in the editor's document, by name, in order.
-QStringList documentPictures(const QTextEdit* editor)
-{
-    QStringList names;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                names.append(format.toImageFormat().name());
-        }
-    }
-    return names;
-}
 
 qint64 totalSize(const QStringList& paths)
 {

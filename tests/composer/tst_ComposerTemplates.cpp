@@ -4,6 +4,7 @@
 #include "plugin/hostlink/HostApi.h"
 #include "plugin/hostlink/HostCallLock.h"
 #include "tests/platform/cabinet/CabinetMaker.h"
+#include "tests/support/DocumentPictures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/templates/TemplateFixtures.h"
 
@@ -28,6 +29,7 @@
 using mv::ComposerWindow;
 using mv::ComposerWindowTestAccess;
 using testsupport::CabinetFile;
+using testsupport::documentPictures;
 
 namespace {
 
@@ -133,16 +135,6 @@ class BoxAnswers : public QObject
     QMessageBox::StandardButton m_answer;
     QTimer m_timer;
 };
-
-QStringList documentPictures(const QTextDocument& document)
-{
-    QStringList names;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                names.append(it.fragment().charFormat().toImageFormat().name());
-    return names;
-}
 
 QImage documentPicture(QTextDocument& document, const QString& name)
 {

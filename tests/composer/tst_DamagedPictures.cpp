@@ -13,6 +13,7 @@
 #include "host/imageservices/Thumbnail.h"
 #include "templates/DesignPicture.h"
 #include "templates/TemplateCatalogue.h"
+#include "tests/support/DocumentPictures.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QClipboard>
@@ -30,6 +31,7 @@
 using phototest::ModalScript;
 using phototest::PhotoTestHost;
 using testsupport::DamagedPicture;
+using testsupport::documentPictures;
 
 namespace {
 
@@ -70,20 +72,6 @@ struct Run
 void clickOk(QWidget* dialog)
 {
     dialog->findChild<QPushButton*>("bOK")->click();
-}
-
-// The picture names of the editor's document, in order.
-QStringList documentPictures(QTextEdit* editor)
-{
-    QStringList names;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                names.append(format.toImageFormat().name());
-        }
-    }
-    return names;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/PrivateXServer.h"
 
 #include "composer/ComposerWindow.h"
+#include "tests/support/DocumentPictures.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 using phototest::calls;
 using phototest::ModalScript;
 using phototest::PhotoTestHost;
+using testsupport::documentPictures;
 
 namespace {
 
@@ -37,19 +39,6 @@ class Composer : public mv::ComposerWindow
         return child;
     }
 };
-
-QStringList documentPictures(const QTextEdit* editor)
-{
-    QStringList names;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                names.append(format.toImageFormat().name());
-        }
-    }
-    return names;
-}
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::MouseButtons buttons)

@@ -3,6 +3,7 @@
 #include "host/core/PluginLibrary.h"
 #include "tests/platform/net/PythonPeer.h"
 #include "tests/platform/net/TestCertificates.h"
+#include "tests/support/DocumentPictures.h"
 #include "tests/support/PrivateXServer.h"
 #include "tests/support/TestFiles.h"
 
@@ -51,6 +52,7 @@
 // Python's email package and shown by headless Chromium; the composer's own picture of the
 // message and Chromium's are kept beside each other under tests/artefacts/one-run/ of the build.
 
+using testsupport::documentPictures;
 using testsupport::readFile;
 
 namespace {
@@ -106,22 +108,6 @@ QWidget* activeModal(const char* name)
 template <class T = QWidget> T* child(QWidget* parent, const char* name)
 {
     return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
-// The names of the pictures the document shows, in order.
-QStringList documentPictures(const QTextEdit* editor)
-{
-    QStringList names;
-    if (!editor)
-        return names;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                names.append(format.toImageFormat().name());
-        }
-    }
-    return names;
 }
 
 // The paragraph that holds text, and the format the text is drawn with.
