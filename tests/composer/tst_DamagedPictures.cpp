@@ -7,13 +7,13 @@
 #include "tests/platform/cabinet/CabinetMaker.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/DamagedPictures.h"
+#include "tests/support/DocumentPictures.h"
 
 #include "composer/ComposerWindow.h"
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/Thumbnail.h"
 #include "templates/DesignPicture.h"
 #include "templates/TemplateCatalogue.h"
-#include "tests/support/DocumentPictures.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QClipboard>

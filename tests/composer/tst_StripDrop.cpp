@@ -1,8 +1,8 @@
 #include "tests/photos/PhotoTestHost.h"
+#include "tests/support/DocumentPictures.h"
 #include "tests/support/PrivateXServer.h"
 
 #include "composer/ComposerWindow.h"
-#include "tests/support/DocumentPictures.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QMouseEvent>
