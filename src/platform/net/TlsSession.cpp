@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <sys/socket.h>
 
 namespace mv {
@@ -78,9 +79,16 @@ int socketCreate(BIO* bio)
     return 1;
 }
 
+struct BioMethodDeleter
+{
+    void operator()(BIO_METHOD* method) const { BIO_meth_free(method); }
+};
+
 const BIO_METHOD* noSignalSocketMethod()
 {
-    static BIO_METHOD* const method = [] {
+    // Made once, and freed when the code is unloaded: a host may load and unload the plug-in
+    // many times in one process.
+    static const std::unique_ptr<BIO_METHOD, BioMethodDeleter> method = [] {
         BIO_METHOD* created =
             BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR,
                          "socket without SIGPIPE");
@@ -90,9 +98,9 @@ const BIO_METHOD* noSignalSocketMethod()
             BIO_meth_set_ctrl(created, socketControl);
             BIO_meth_set_create(created, socketCreate);
         }
-        return created;
+        return std::unique_ptr<BIO_METHOD, BioMethodDeleter>(created);
     }();
-    return method;
+    return method.get();
 }
 
 // The system's CAs. Where the system keeps them in a folder by subject hash (Debian's
