@@ -1,20 +1,13 @@
 #pragma once
 
+#include "platform/PictureLimits.h"
+
 #include <QSize>
 #include <QString>
 
 namespace mv {
 
-// Pictures are refused before anything is allocated for their pixels when their header declares
-// more than this many pixels (a 12000 x 8000 photo is 96 megapixels) ...
-inline constexpr qint64 MaxImagePixels = 100'000'000;
-// ... or more pixels per byte of file than any real picture needs: the best a JPEG, PNG, GIF or
-// fax-coded TIFF of a blank page reaches is a few thousand. A 2.6 KB file claiming 60000 x 60000
-// pixels is an attack on memory, not a photo.
-inline constexpr qint64 MaxPixelsPerFileByte = 10'000;
-// Pictures of up to this many pixels are never refused for their file size.
-inline constexpr qint64 AlwaysAcceptedPixels = 1'000'000;
-
+// The limits of platform/PictureLimits.h with the reason for a refusal.
 // Empty when a picture of the declared size may be decoded from a file of fileBytes bytes;
 // otherwise why not, naming the picture, e.g. "/photos/a.jpg is too large (60000 x 60000
 // pixels; at most 100 megapixels)".

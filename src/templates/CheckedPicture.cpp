@@ -1,28 +1,11 @@
 #include "templates/CheckedPicture.h"
 
+#include "platform/PictureLimits.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
 namespace mv {
-
-namespace {
-
-// As host/imageservices/ImageLimits.h.
-constexpr qint64 MaxPicturePixels = 100'000'000;
-constexpr qint64 MaxPixelsPerFileByte = 10'000;
-constexpr qint64 AlwaysAcceptedPixels = 1'000'000;
-
-} // namespace
-
-bool acceptableDeclaredSize(QSize declared, qint64 fileBytes)
-{
-    if (declared.width() <= 0 || declared.height() <= 0)
-        return false;
-    const qint64 pixels = qint64(declared.width()) * declared.height();
-    if (pixels > MaxPicturePixels)
-        return false;
-    return pixels <= AlwaysAcceptedPixels || pixels / MaxPixelsPerFileByte <= fileBytes;
-}
 
 QImage decodeCheckedPicture(const QByteArray& data, const QByteArray& format, QSize box,
                             bool upright)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSize>
+
+namespace mv {
+
+// Pictures from outside are refused before anything is allocated for their pixels when their
+// header declares more than this many pixels (a 12000 x 8000 photo is 96 megapixels) ...
+inline constexpr qint64 MaxImagePixels = 100'000'000;
+// ... or more pixels per byte of file than any real picture needs: the best a JPEG, PNG, GIF or
+// fax-coded TIFF of a blank page reaches is a few thousand. A 2.6 KB file claiming 60000 x 60000
+// pixels is an attack on memory, not a photo.
+inline constexpr qint64 MaxPixelsPerFileByte = 10'000;
+// Pictures of up to this many pixels are never refused for their file size.
+inline constexpr qint64 AlwaysAcceptedPixels = 1'000'000;
+
+inline bool exceedsPixelLimit(QSize declared)
+{
+    return qint64(declared.width()) * declared.height() > MaxImagePixels;
+}
+
+inline bool tooLargeForFileSize(QSize declared, qint64 fileBytes)
+{
+    const qint64 pixels = qint64(declared.width()) * declared.height();
+    return pixels > AlwaysAcceptedPixels && pixels / MaxPixelsPerFileByte > fileBytes;
+}
+
+// Whether a picture of the declared size may be decoded from a file of fileBytes bytes.
+inline bool acceptableDeclaredSize(QSize declared, qint64 fileBytes)
+{
+    return declared.width() > 0 && declared.height() > 0 && !exceedsPixelLimit(declared) &&
+           !tooLargeForFileSize(declared, fileBytes);
+}
+
+} // namespace mv
