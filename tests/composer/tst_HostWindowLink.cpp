@@ -1,4 +1,5 @@
 #include "composer/ComposerWindow.h"
+#include "tests/support/PrivateXServer.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -6,13 +7,9 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // Runs on a private X server (Xvfb) with the xcb platform. The test is the window manager: it
 // maps what clients map, applies what they configure, iconifies on WM_CHANGE_STATE and keeps
@@ -22,35 +19,6 @@ namespace {
 
 constexpr uint32_t kNormalState = 1;
 constexpr uint32_t kIconicState = 3;
-
-pid_t startXvfb()
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        const std::string fd = std::to_string(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-               "1280x1024x24", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string display;
-    char c;
-    while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
-        display += c;
-    close(pipeFds[0]);
-    if (pid < 0 || display.empty()) {
-        if (pid > 0)
-            kill(pid, SIGTERM);
-        return -1;
-    }
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    return pid;
-}
 
 template <typename T> using XcbReply = std::unique_ptr<T, decltype(&free)>;
 
@@ -339,20 +307,14 @@ class TestHostWindowLink : public QObject
 
 int main(int argc, char** argv)
 {
-    const pid_t xvfb = startXvfb();
-    if (xvfb < 0) {
+    const testsupport::PrivateXServer xServer;
+    if (!xServer.running()) {
         std::fputs("Xvfb could not be started\n", stderr);
         return 1;
     }
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        TestHostWindowLink test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    return result;
+    QApplication app(argc, argv);
+    TestHostWindowLink test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_HostWindowLink.moc"
