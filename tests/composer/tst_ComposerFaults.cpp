@@ -2,6 +2,7 @@
 // hold a line of a megabyte or 10,000 lines; a working folder that cannot be written, a file in
 // it that cannot be replaced, and a disk that fills up while photos are copied. The user is told,
 // nothing half-written is sent, and once the fault is gone the message goes out whole.
+#include "tests/composer/HostLists.h"
 #include "tests/photos/PhotoTestHost.h"
 #include "tests/platform/net/PythonPeer.h"
 #include "tests/support/BoxAnswerer.h"
@@ -85,12 +86,7 @@ struct Composer
 {
     mv::ComposerWindow window;
 
-    Composer()
-    {
-        mv::hostApi().GetIDList(window.hostItems().c());
-        mv::hostApi().GetSelItemsList(window.selectedHostItems().c());
-        window.setPhotoRowCount(window.hostItems().count());
-    }
+    Composer() { composertest::fetchHostLists(window); }
     void show()
     {
         window.show();

@@ -1,3 +1,4 @@
+#include "tests/composer/HostLists.h"
 #include "tests/photos/PhotoTestHost.h"
 #include "tests/support/DocumentPictures.h"
 
@@ -57,12 +58,7 @@ struct Run
 {
     Composer composer;
 
-    Run()
-    {
-        mv::hostApi().GetIDList(composer.hostItems().c());
-        mv::hostApi().GetSelItemsList(composer.selectedHostItems().c());
-        composer.setPhotoRowCount(composer.hostItems().count());
-    }
+    Run() { composertest::fetchHostLists(composer); }
     // Shows the composer; its first activation runs whatever the host's selection asks for.
     void show()
     {

@@ -3,6 +3,7 @@
 // the host's thumbnails and the strip that paints them, placing photos as they are and scaled,
 // pasting, dropping, the pictures of a design and the previews of the template list. The process
 // must live through all of it, keep the good pictures and place none that it cannot read.
+#include "tests/composer/HostLists.h"
 #include "tests/photos/PhotoTestHost.h"
 #include "tests/platform/cabinet/CabinetMaker.h"
 #include "tests/support/BoxAnswerer.h"
@@ -54,12 +55,7 @@ struct Run
 {
     mv::ComposerWindow composer;
 
-    Run()
-    {
-        mv::hostApi().GetIDList(composer.hostItems().c());
-        mv::hostApi().GetSelItemsList(composer.selectedHostItems().c());
-        composer.setPhotoRowCount(composer.hostItems().count());
-    }
+    Run() { composertest::fetchHostLists(composer); }
     void show()
     {
         composer.show();

@@ -1,3 +1,4 @@
+#include "tests/composer/HostLists.h"
 #include "tests/photos/PhotoTestHost.h"
 #include "tests/support/DocumentPictures.h"
 #include "tests/support/PrivateXServer.h"
@@ -70,9 +71,7 @@ class TestStripDrop : public QObject
             photos << phototest::writePicture(dir.filePath(name), {120, 90}, Qt::darkCyan);
         PhotoTestHost host(photos);
         Composer composer;
-        mv::hostApi().GetIDList(composer.hostItems().c());
-        mv::hostApi().GetSelItemsList(composer.selectedHostItems().c());
-        composer.setPhotoRowCount(composer.hostItems().count());
+        composertest::fetchHostLists(composer);
         composer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&composer));
 
