@@ -48,13 +48,39 @@ class TestMessageSize : public QObject
         QTEST(formatByteSize(bytes), "text");
     }
 
-    // The decimal separator is the locale's (the user's, unless the program sets another).
-    void decimalSeparatorOfTheLocale()
+    // The decimal separator is the locale's (the user's, unless the program sets another); digits
+    // are never grouped, so "1.024,00" cannot be read as a little over one.
+    void separatorsOfTheLocale_data()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        const QString text = formatByteSize(1536);
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        const qint64 pebibyte = qint64(1) << 50;
+        QTest::newRow("en_US one and a half") << "en_US" << qint64(1536) << "1.50 KBytes";
+        QTest::newRow("en_US last kilobyte value")
+            << "en_US" << qint64(1048574) << "1024.00 KBytes";
+        QTest::newRow("en_US one gibibyte") << "en_US" << qint64(1073741824) << "1024.00 MBytes";
+        QTest::newRow("en_US a pebibyte") << "en_US" << pebibyte << "1048576.00 GBytes";
+        QTest::newRow("de_DE one and a half") << "de_DE" << qint64(1536) << "1,50 KBytes";
+        QTest::newRow("de_DE last kilobyte value")
+            << "de_DE" << qint64(1048574) << "1024,00 KBytes";
+        QTest::newRow("de_DE one gibibyte") << "de_DE" << qint64(1073741824) << "1024,00 MBytes";
+        QTest::newRow("de_DE a pebibyte") << "de_DE" << pebibyte << "1048576,00 GBytes";
+        QTest::newRow("fr_FR one and a half") << "fr_FR" << qint64(1536) << "1,50 KBytes";
+        QTest::newRow("fr_FR last kilobyte value")
+            << "fr_FR" << qint64(1048574) << "1024,00 KBytes";
+        QTest::newRow("fr_FR one gibibyte") << "fr_FR" << qint64(1073741824) << "1024,00 MBytes";
+        QTest::newRow("fr_FR a pebibyte") << "fr_FR" << pebibyte << "1048576,00 GBytes";
+    }
+
+    void separatorsOfTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(qint64, bytes);
+        QLocale::setDefault(QLocale(locale));
+        const QString text = formatByteSize(bytes);
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(text, QStringLiteral("1,50 KBytes"));
+        QTEST(text, "text");
     }
 
     void sumOfPlacedFilesAndTemplateEntries()

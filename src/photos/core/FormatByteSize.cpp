@@ -6,9 +6,13 @@ namespace mv {
 
 namespace {
 
+// Only the decimal separator comes from the locale: a group separator would make "1.024,00"
+// read as a little over one.
 QString twoDecimals(double value, const char* unit)
 {
-    return QLocale().toString(value, 'f', 2) + QLatin1Char(' ') + QLatin1String(unit);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 2) + QLatin1Char(' ') + QLatin1String(unit);
 }
 
 } // namespace
