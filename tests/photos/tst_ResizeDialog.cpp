@@ -527,6 +527,66 @@ class TestResizeDialog : public QObject
         QVERIFY(QFile::exists(f.placed[0].path));
     }
 
+    // Under "As is" the size fields do not apply: a field left unfinished under "Optimize" holds
+    // nothing up, and OK places the photos as they are, keeping the stored size.
+    void asIsIgnoresAnUnfinishedSize_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("width erased") << "eWidth"
+                                      << "";
+        QTest::newRow("height with a letter") << "eHeight"
+                                              << "6o0";
+    }
+    void asIsIgnoresAnUnfinishedSize()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        {
+            auto store = openStore(true);
+            store->writeParameter(mv::param::ResizeWidth, mv::Variant(qint32(1024)));
+            store->writeParameter(mv::param::ResizeHeight, mv::Variant(qint32(768)));
+        }
+        DialogFixture f(false);
+        const QString jpeg = phototest::writePicture(f.photo("a.jpg"), {640, 480}, Qt::blue);
+        PhotoTestHost host({jpeg}, {0});
+        Selection selection(host);
+        f.dialog.setSelectedPhotos(selection.items);
+        bool heldUp = false;
+        ModalScript script;
+        script
+            .then("fsResize",
+                  [&](QWidget* w) {
+                      w->findChild<QRadioButton*>("rbOptimize")->click();
+                      auto* size = w->findChild<QLineEdit*>(field);
+                      size->selectAll();
+                      QTest::keyClick(size, Qt::Key_Backspace);
+                      QTest::keyClicks(size, typed);
+                      w->findChild<QRadioButton*>("rbAsis")->click();
+                      clickOk(w);
+                      // Held up: only Cancel gets out.
+                      if (w->isVisible()) {
+                          heldUp = true;
+                          w->findChild<QPushButton*>("bCancel")->click();
+                      }
+                  })
+            // A box asking for a size would be noted and answered, not left waiting.
+            .then("QMessageBox",
+                  [](QWidget* box) { phototest::pressBoxButton(box, QMessageBox::Ok); });
+        mv::runModal(&f.dialog);
+
+        QVERIFY(!heldUp);
+        QCOMPARE(script.boxTexts, QStringList());
+        QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(phototest::calls().copyLists, 0);
+        QCOMPARE(f.placed, (QList<Placed>{{f.copy("a.jpg"), host.id(0)}}));
+        QCOMPARE(testsupport::fileSha256(f.copy("a.jpg")), testsupport::fileSha256(jpeg));
+        auto stored = openStore(false);
+        QCOMPARE(stored->readParameter(mv::param::Asis).toBoolean(), true);
+        QCOMPARE(stored->readParameter(mv::param::ResizeWidth).toInteger(), 1024);
+        QCOMPARE(stored->readParameter(mv::param::ResizeHeight).toInteger(), 768);
+    }
+
     // Paste mode: OK only closes; the caller reads the choices; nothing is stored.
     void pasteModeOnlyCloses()
     {

@@ -267,6 +267,59 @@ class TestDocumentHtml : public QObject
         QVERIFY2(items.match(html.mid(at)).hasMatch(), qPrintable(html.mid(at)));
     }
 
+    // A numbered list split by a paragraph or a table goes on counting in the editor; its second
+    // part starts at the number the editor shows there.
+    void numberingGoesOnAfterABreak_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("split by a paragraph") << "paragraph";
+        QTest::newRow("split by a table") << "table";
+    }
+    void numberingGoesOnAfterABreak()
+    {
+        QFETCH(QString, between);
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        QTextListFormat numbering;
+        numbering.setStyle(QTextListFormat::ListDecimal);
+        QTextList* list = cursor.createList(numbering);
+        cursor.insertText(QStringLiteral("one"));
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("two"));
+        cursor.insertBlock(QTextBlockFormat());
+        if (between == u"table") {
+            cursor.insertTable(1, 1);
+            cursor.insertText(QStringLiteral("cell"));
+            cursor.movePosition(QTextCursor::End);
+        } else {
+            cursor.insertText(QStringLiteral("between"));
+            cursor.insertBlock(QTextBlockFormat());
+        }
+        list->add(cursor.block());
+        cursor.insertText(QStringLiteral("three"));
+        const QTextBlock resumed = cursor.block();
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("four"));
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(resumed.textList(), list);
+
+        const QString html = exported(*document);
+        static const QRegularExpression opening(QStringLiteral("<ol( start=(\\d+))? [^>]*>"));
+        QList<QRegularExpressionMatch> parts;
+        for (const QRegularExpressionMatch& match : opening.globalMatch(html))
+            parts.append(match);
+        QCOMPARE(parts.size(), 2);
+        // The number the editor shows at the start of each part ("3."), and none for the first.
+        const QString shown = list->itemText(resumed);
+        QVERIFY2(shown.endsWith(u'.'), qPrintable(shown));
+        QCOMPARE(list->itemText(document->begin()), QStringLiteral("1."));
+        QVERIFY2(!parts[0].hasCaptured(1), qPrintable(html));
+        QCOMPARE(parts[1].captured(2), shown.chopped(1));
+        const QRegularExpression resumedItems(QStringLiteral(
+            "<ol start=\\d+ [^>]*>\\n<li [^>]*>three</li>\\n<li [^>]*>four</li>\\n</ol>"));
+        QVERIFY2(resumedItems.match(html).hasMatch(), qPrintable(html));
+    }
+
     void horizontalLine()
     {
         QTextDocument* document = newDocument(this);
