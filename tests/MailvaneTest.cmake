@@ -1,7 +1,14 @@
 # mailvane_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT ...])
 # Builds one QtTest executable and registers it with ctest. Every test runs on the offscreen
-# platform, with a fixed locale, and with its own XDG folders under the build tree so that
-# nothing touches the user's real settings.
+# platform, with a fixed locale, Qt's own style, only the fonts scripts/deps installs (our own
+# fontconfig file, which the Chromium a test starts reads too) and its own XDG folders under the
+# build tree, so that neither the machine's other fonts nor the user's real settings count.
+
+# The fontconfig file of the tests, with its cache in the build tree.
+set(MAILVANE_FONT_CACHE ${CMAKE_BINARY_DIR}/tests/fonts/cache)
+set(MAILVANE_TEST_FONTCONFIG ${CMAKE_BINARY_DIR}/tests/fonts/fonts.conf)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts/fonts.conf.in ${MAILVANE_TEST_FONTCONFIG} @ONLY)
+
 function(mailvane_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -19,5 +26,5 @@ function(mailvane_add_test)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;${T_ENVIRONMENT}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;FONTCONFIG_FILE=${MAILVANE_TEST_FONTCONFIG};LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;${T_ENVIRONMENT}")
 endfunction()

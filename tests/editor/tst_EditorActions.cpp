@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
 
 using Action = mv::EditorActions::Action;
 
@@ -456,7 +458,14 @@ class TestEditorActions : public QObject
         Fixture f;
         f.type(QStringLiteral("font"));
         f.select(0, 4);
-        const QString family = QFontDatabase::families().value(0);
+        // A family with an italic face of its own: the dialog offers only the faces a family
+        // has, and the first family of a machine may have none (DejaVu Math TeX Gyre).
+        const QString family = QStringLiteral("Liberation Serif");
+        const QStringList faces = QFontDatabase::styles(family);
+        QVERIFY2(
+            std::any_of(faces.cbegin(), faces.cend(),
+                        [&](const QString& face) { return QFontDatabase::italic(family, face); }),
+            "Liberation Serif with its italic face (fonts-liberation2, scripts/deps)");
         answerDialog(QStringLiteral("FontDialog"), [family](QWidget* dialog) {
             QFont font(family, 17);
             font.setItalic(true);

@@ -309,9 +309,9 @@ class TestEditorRendering : public QObject
 
         type(QStringLiteral("Serif words, then italic and underlined ones."));
         selectWords(QStringLiteral("Serif words"));
-        const QString serif = QFontDatabase::families().contains(QStringLiteral("DejaVu Serif"))
-                                  ? QStringLiteral("DejaVu Serif")
-                                  : QFontDatabase::families().value(0);
+        // Named, not taken from the machine's list, so that every machine draws the same.
+        const QString serif = QStringLiteral("DejaVu Serif");
+        QVERIFY2(QFontDatabase::families().contains(serif), "fonts-dejavu-core (scripts/deps)");
         answerDialog(QStringLiteral("FontDialog"), [serif](QWidget* dialog) {
             static_cast<QFontDialog*>(dialog)->setCurrentFont(QFont(serif, 12));
             static_cast<QDialog*>(dialog)->accept();
