@@ -32,7 +32,13 @@ bool isPlainHeaderText(const QString& text)
         if (u != '\t' && (u < 32 || u > 126))
             return false;
     }
-    return true;
+    return !looksLikeEncodedWord(text);
+}
+
+bool looksLikeEncodedWord(const QString& text)
+{
+    const qsizetype open = text.indexOf(QLatin1String("=?"));
+    return open >= 0 && text.indexOf(QLatin1String("?="), open + 2) >= 0;
 }
 
 QByteArray encodeWords(const QString& text)

@@ -10,9 +10,16 @@ namespace mv {
 // so every control character but the tab becomes a blank before anything else is done.
 QString cleanHeaderText(const QString& text);
 
-// True when every character is printable ASCII (32 to 126) or a tab: such text goes into a
-// header as it is; anything else is written as encoded words.
+// True when every character is printable ASCII (32 to 126) or a tab and the text holds nothing
+// a mail program would take for an encoded word: such text goes into a header as it is;
+// anything else is written as encoded words.
 bool isPlainHeaderText(const QString& text);
+
+// True when the text holds "=?" with a "?=" after it: a reader would decode what looks like an
+// encoded word ("=?utf-8?B?SGVsbG8=?= literally" would arrive as "Hello literally"), so such
+// text must itself be encoded (RFC 2047, section 5), in a quoted display name too, which many
+// readers decode as well.
+bool looksLikeEncodedWord(const QString& text);
 
 // RFC 2047 encoded words ("=?utf-8?B?...?="), UTF-8 in base64, separated by single blanks.
 // Each word is at most 60 characters long and never splits a character, so the header folder

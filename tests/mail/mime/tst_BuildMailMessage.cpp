@@ -292,6 +292,43 @@ class TestBuildMailMessage : public QObject
 
     // Python's email package reads the message back: names, subject and file names decode to
     // what was put in, every picture's data arrive unchanged, and every cid: resolves.
+    // Text that merely looks like an encoded word arrives as it was typed, wherever it stands.
+    void encodedWordLookalikesArriveAsTyped_data()
+    {
+        QTest::addColumn<QString>("field"); // subject, from, to or filename
+        QTest::newRow("subject") << "subject";
+        QTest::newRow("sender's name") << "from";
+        QTest::newRow("recipient's name") << "to";
+        QTest::newRow("picture's file name") << "filename";
+    }
+    void encodedWordLookalikesArriveAsTyped()
+    {
+        QFETCH(QString, field);
+        const QString text = u"=?utf-8?B?SGVsbG8=?= literally"_qs;
+        const QString photo = place(u"photo.jpg"_qs, u"p.jpg"_qs);
+        MailMessageInput in = input("<img src=\"cid:p.jpg\">\r\n");
+        in.pictures = {
+            {photo, field == u"filename" ? text + u".jpg"_qs : u"p.jpg"_qs, u"p.jpg"_qs}};
+        if (field == u"subject")
+            in.subject = text;
+        else if (field == u"from")
+            in.fromName = text;
+        else if (field == u"to")
+            in.to = u"\""_qs + text + u"\" <bob@example.org>"_qs;
+        const MailBuildResult result = buildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        const QJsonObject m = parsed(result.message.toByteArray());
+        QVERIFY(!m.isEmpty());
+        if (field == u"subject")
+            QCOMPARE(m[u"subject"].toString(), text);
+        else if (field == u"from")
+            QCOMPARE(m[u"from"].toArray()[0][0].toString(), text);
+        else if (field == u"to")
+            QCOMPARE(m[u"to"].toArray()[0][0].toString(), text);
+        else
+            QCOMPARE(m[u"parts"].toArray()[1][u"filename"].toString(), text + u".jpg"_qs);
+    }
+
     void readByAnIndependentParser()
     {
         const QStringList names{u"my photo.jpg"_qs, u"été à Zürich.jpg"_qs,

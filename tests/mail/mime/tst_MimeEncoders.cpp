@@ -171,6 +171,11 @@ class TestMimeEncoders : public QObject
         QTest::newRow("ASCII stays") << u"Holiday photos"_qs << QByteArray("Holiday photos");
         QTest::newRow("non-ASCII is encoded") << u"é"_qs << QByteArray("=?utf-8?B?w6k=?=");
         QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("text that looks like an encoded word is encoded")
+            << u"=?utf-8?B?SGVsbG8=?= literally"_qs
+            << QByteArray("=?utf-8?B?PT91dGYtOD9CP1NHVnNiRzg9Pz0gbGl0ZXJhbGx5?=");
+        QTest::newRow("=? without ?= after it stays")
+            << u"a ?= b =? c"_qs << QByteArray("a ?= b =? c");
     }
     void headerValue()
     {
