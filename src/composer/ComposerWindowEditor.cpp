@@ -368,6 +368,9 @@ void ComposerWindow::followLink(const QString& target)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Link!"), target, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("LinkBox"));
+    // The address is whatever the message says: shown as text, never as a link of its own
+    // that the box would open past the rule below.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     const QUrl url(target, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
@@ -399,7 +402,7 @@ void ComposerWindow::forgetSelectedPicture()
     if (!m_selectedPictureName.isEmpty()) {
         qsizetype found = -1;
         for (qsizetype i = 0; found < 0 && i < m_placedFiles.size(); ++i) {
-            if (m_placedFiles[i].compare(m_selectedPictureName, Qt::CaseInsensitive) == 0)
+            if (m_placedFiles[i] == m_selectedPictureName)
                 found = i;
         }
         if (found >= 0) {
@@ -449,10 +452,9 @@ void ComposerWindow::recordInsertedPictures(const QStringList& names)
 bool ComposerWindow::acceptPastedPicture(const QString& name) const
 {
     QString path = name.startsWith(QLatin1String("file:")) ? QUrl(name).toLocalFile() : name;
-    for (const QString& placed : m_placedFiles) {
-        if (placed.compare(path, Qt::CaseInsensitive) == 0)
-            return true;
-    }
+    // Paths are compared exactly: "PHOTO.JPG" is another file than the placed "photo.jpg".
+    if (m_placedFiles.contains(path))
+        return true;
     if (workingFolder().isEmpty())
         return false;
     const QDir folder(workingFolder());

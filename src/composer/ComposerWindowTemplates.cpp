@@ -4,6 +4,7 @@
 #include "composer/TemplateListDelegate.h"
 #include "mail/body/ExpandTemplateHtml.h"
 #include "mail/body/PictureReferences.h"
+#include "platform/PlainText.h"
 #include "plugin/hostlink/HostTagValues.h"
 #include "templates/BlankDesign.h"
 #include "templates/DesignPicture.h"
@@ -28,9 +29,6 @@ namespace mv {
 
 namespace {
 
-// The size a picture without a size of its own is shown at when it is missing.
-constexpr QSize kMissingPictureSize(80, 60);
-
 TemplateListDelegate::Picture listPicture(const TemplateItem& item)
 {
     if (item.isBlank())
@@ -39,32 +37,6 @@ TemplateListDelegate::Picture listPicture(const TemplateItem& item)
         return TemplateListDelegate::OwnPreview;
     return item.isLetter ? TemplateListDelegate::LetterPlaceholder
                          : TemplateListDelegate::BlankPlaceholder;
-}
-
-// What stands for a picture of the design that cannot be shown: nothing but a dotted frame
-// around the place it would take (of dots dark and light, so it shows on any background).
-QImage missingPicture(QSize size, qreal ratio)
-{
-    if (size.width() <= 0)
-        size.setWidth(kMissingPictureSize.width());
-    if (size.height() <= 0)
-        size.setHeight(kMissingPictureSize.height());
-    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    picture.setDevicePixelRatio(ratio);
-    QPainter painter(&picture);
-    const auto dot = [&](int x, int y) {
-        painter.fillRect(QRectF(x, y, 1, 1), (x + y) % 2 ? Qt::white : Qt::black);
-    };
-    for (int x = 0; x < size.width(); ++x) {
-        dot(x, 0);
-        dot(x, size.height() - 1);
-    }
-    for (int y = 1; y < size.height() - 1; ++y) {
-        dot(0, y);
-        dot(size.width() - 1, y);
-    }
-    return picture;
 }
 
 // The document's name of the picture the editor asks for by `key` (the name as a URL, which
@@ -103,6 +75,8 @@ void showError(QWidget* parent, const QString& message)
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane"), message, QMessageBox::Ok,
                     parent);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // Messages name files and packages from outside.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -157,7 +131,7 @@ void ComposerWindow::buildTemplateCatalogue()
         if (picture == TemplateListDelegate::OwnPreview)
             entry->setData(TemplateListDelegate::PreviewRole, item.preview);
         // The whole name, where the caption is cut short.
-        entry->setToolTip(item.displayName);
+        entry->setToolTip(plainToolTip(item.displayName));
         m_templateList->addItem(entry);
     }
 }
@@ -316,21 +290,31 @@ QImage ComposerWindow::designPicture(const QString& name)
     const qreal ratio = m_editor->devicePixelRatioF();
     const QString folder = workingFolder();
     if (folder.isEmpty())
-        return missingPicture(wanted.size, ratio);
-    QString relative = wanted.name;
-    if (QDir::isAbsolutePath(wanted.name)) {
-        relative = pathInside(folder, wanted.name);
+        return MessageEditor::missingPicture(wanted.size, ratio);
+    // A pasted picture may name a file by its address.
+    const QString path = wanted.name.startsWith(QLatin1String("file:"))
+                             ? QUrl(wanted.name).toLocalFile()
+                             : wanted.name;
+    QString relative = path;
+    if (QDir::isAbsolutePath(path)) {
+        relative = pathInside(folder, path);
         if (relative.isEmpty()) {
-            // Asked while the design is being loaded (its backgrounds are read then) or named
-            // by it: the design's. Otherwise the user's own.
-            const bool designs = m_loadingTemplate ? !m_placedFiles.contains(wanted.name)
+            // Outside the working folder only the files the user placed are read (by their
+            // exact path), and not where the design names them: asked while the design is
+            // being loaded (its backgrounds are read then) or named by it. Anything else,
+            // from a design, a paste or a drop, is missing.
+            const bool designs = m_loadingTemplate ? !m_placedFiles.contains(path)
                                                    : m_designPictureNames.contains(wanted.name);
-            return designs ? missingPicture(wanted.size, ratio) : QImage();
+            if (!designs && m_placedFiles.contains(path)) {
+                if (std::optional<QImage> picture = loadPlacedPicture(path))
+                    return *picture;
+            }
+            return MessageEditor::missingPicture(wanted.size, ratio);
         }
     }
     if (std::optional<QImage> picture = loadDesignPicture(folder, relative))
         return *picture;
-    return missingPicture(wanted.size, ratio);
+    return MessageEditor::missingPicture(wanted.size, ratio);
 }
 
 // Destruction: frees the pictures used to draw the template list.

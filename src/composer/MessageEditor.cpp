@@ -1,6 +1,7 @@
 #include "composer/MessageEditor.h"
 
 #include "editor/TextEditing.h"
+#include "platform/PlainText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QUrl>
 
 namespace mv {
@@ -26,8 +28,9 @@ bool hasWords(const QString& text)
 }
 
 // A clipboard holding a picture together with its web address or an img element is a picture;
-// one that also holds words is text.
-bool holdsText(const QMimeData* source)
+// one that also holds words is text. The pictures the HTML names are asked of `pictures` (the
+// editor's document), never read by a document of its own.
+bool holdsText(const QMimeData* source, const QTextDocument* pictures)
 {
     const QString text = source->text().trimmed();
     const QUrl url(text, QUrl::StrictMode);
@@ -36,7 +39,7 @@ bool holdsText(const QMimeData* source)
     if (hasWords(text) && !onlyAddress)
         return true;
     return source->hasHtml() &&
-           hasWords(QTextDocumentFragment::fromHtml(source->html()).toPlainText());
+           hasWords(QTextDocumentFragment::fromHtml(source->html(), pictures).toPlainText());
 }
 
 bool isWebLink(const QUrl& url)
@@ -66,6 +69,81 @@ QList<std::pair<int, QString>> picturesOf(const QTextDocument& document)
     return pictures;
 }
 
+// Takes a background picture out of `format` when `keep` refuses its name, with the picture the
+// editor drew for it. True when it did.
+bool dropBackground(QTextFormat& format, const MessageEditor::PictureFilter& keep)
+{
+    const QString name = format.stringProperty(QTextFormat::BackgroundImageUrl);
+    if (name.isEmpty() || keep(name))
+        return false;
+    format.clearProperty(QTextFormat::BackgroundImageUrl);
+    if (format.background().style() == Qt::TexturePattern)
+        format.clearBackground();
+    return true;
+}
+
+bool dropBackgrounds(QTextFrame* frame, const MessageEditor::PictureFilter& keep)
+{
+    bool dropped = false;
+    QTextFrameFormat frameFormat = frame->frameFormat();
+    if (dropBackground(frameFormat, keep)) {
+        frame->setFrameFormat(frameFormat);
+        dropped = true;
+    }
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                QTextCharFormat cellFormat = cell.format();
+                if (cell.row() == row && cell.column() == column &&
+                    dropBackground(cellFormat, keep)) {
+                    cell.setFormat(cellFormat);
+                    dropped = true;
+                }
+            }
+        }
+    }
+    for (QTextFrame* child : frame->childFrames())
+        dropped = dropBackgrounds(child, keep) || dropped;
+    return dropped;
+}
+
+// The backgrounds of a document (of frames, tables, cells, paragraphs and text) whose pictures
+// `keep` refuses go: pasted rich text keeps only the pictures the composer accepts, whatever
+// element names them. True when one went.
+bool dropBackgrounds(QTextDocument& document, const MessageEditor::PictureFilter& keep)
+{
+    bool dropped = dropBackgrounds(document.rootFrame(), keep);
+    QList<std::pair<QTextCursor, QTextCharFormat>> texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        QTextBlockFormat blockFormat = block.blockFormat();
+        if (dropBackground(blockFormat, keep)) {
+            cursor.setBlockFormat(blockFormat);
+            dropped = true;
+        }
+        QTextCharFormat blockCharFormat = block.charFormat();
+        if (dropBackground(blockCharFormat, keep)) {
+            cursor.setBlockCharFormat(blockCharFormat);
+            dropped = true;
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat format = it.fragment().charFormat();
+            if (!dropBackground(format, keep))
+                continue;
+            QTextCursor text(&document);
+            text.setPosition(it.fragment().position());
+            text.setPosition(it.fragment().position() + it.fragment().length(),
+                             QTextCursor::KeepAnchor);
+            texts.append({text, format});
+        }
+    }
+    // Afterwards: a changed format may join fragments while they are being walked.
+    for (auto& [text, format] : texts)
+        text.setCharFormat(format);
+    return dropped || !texts.isEmpty();
+}
+
 } // namespace
 
 MessageEditor::MessageEditor(QWidget* parent) : QTextEdit(parent)
@@ -85,22 +163,49 @@ void MessageEditor::forgetCachedPictures()
     m_pictureCache.clear();
 }
 
+// The one door of every resource the document reads, whatever named it (an img, a background
+// attribute, a style, a design, pasted or dropped HTML) and whenever (parsing, layout, paint).
+// Never an empty answer: with none the document would read the local file itself, without a
+// limit, following links, waiting on a named pipe.
 QVariant MessageEditor::loadResource(int type, const QUrl& name)
 {
-    // A message shows pictures only: a style sheet or page a design names is never read, so a
-    // package cannot make the editor read files outside the working folder.
-    // (An empty answer, not none: with none the document would read the file itself.)
+    // A message shows pictures only: a style sheet or page a design names is never read.
     if (type != QTextDocument::ImageResource)
         return QVariant(QString());
-    if (m_pictureSource) {
-        const QString key = name.toString();
-        auto cached = m_pictureCache.constFind(key);
-        if (cached == m_pictureCache.constEnd())
-            cached = m_pictureCache.insert(key, m_pictureSource(key));
-        if (!cached->isNull())
-            return *cached;
+    const QString key = name.toString();
+    auto cached = m_pictureCache.constFind(key);
+    if (cached == m_pictureCache.constEnd()) {
+        QImage picture = m_pictureSource ? m_pictureSource(key) : QImage();
+        if (picture.isNull())
+            picture = missingPicture(QSize(), devicePixelRatioF());
+        cached = m_pictureCache.insert(key, picture);
     }
-    return QTextEdit::loadResource(type, name);
+    return *cached;
+}
+
+QImage MessageEditor::missingPicture(QSize size, qreal ratio)
+{
+    constexpr QSize kMissingPictureSize(80, 60);
+    if (size.width() <= 0)
+        size.setWidth(kMissingPictureSize.width());
+    if (size.height() <= 0)
+        size.setHeight(kMissingPictureSize.height());
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(&picture);
+    const auto dot = [&](int x, int y) {
+        painter.fillRect(QRectF(x, y, 1, 1), (x + y) % 2 ? Qt::white : Qt::black);
+    };
+    for (int x = 0; x < size.width(); ++x) {
+        dot(x, 0);
+        dot(x, size.height() - 1);
+    }
+    for (int y = 1; y < size.height() - 1; ++y) {
+        dot(0, y);
+        dot(size.width() - 1, y);
+    }
+    return picture;
 }
 
 bool MessageEditor::canInsertFromMimeData(const QMimeData* source) const
@@ -114,7 +219,7 @@ void MessageEditor::insertFromMimeData(const QMimeData* source)
 {
     if (source->hasUrls() && m_fileDropHandler && m_fileDropHandler(source->urls()))
         return;
-    if (source->hasImage() && !holdsText(source)) {
+    if (source->hasImage() && !holdsText(source, document())) {
         const QImage bitmap = qvariant_cast<QImage>(source->imageData());
         if (!bitmap.isNull()) {
             emit bitmapPasted(bitmap);
@@ -144,6 +249,9 @@ bool MessageEditor::insertRichText(const QMimeData* source)
         return false;
     }
     QTextDocument scratch;
+    // Its pictures, if it ever asked, come through the same door as the editor's.
+    scratch.setResourceProvider(
+        [this](const QUrl& name) { return loadResource(QTextDocument::ImageResource, name); });
     QTextCursor(&scratch).insertFragment(fragment);
     const QList<std::pair<int, QString>> pictures = picturesOf(scratch);
     QStringList kept;
@@ -159,6 +267,8 @@ bool MessageEditor::insertRichText(const QMimeData* source)
         picture.removeSelectedText();
         refused = true;
     }
+    if (m_pictureFilter && dropBackgrounds(scratch, m_pictureFilter))
+        refused = true;
     if (refused)
         fragment = QTextDocumentFragment(&scratch);
     QTextCursor cursor = textCursor();
@@ -239,8 +349,10 @@ void MessageEditor::showLinkPointer(const QPoint& position, Qt::KeyboardModifier
     const bool overLink = !target.isEmpty();
     viewport()->setCursor(overLink && (modifiers & Qt::ControlModifier) ? Qt::PointingHandCursor
                                                                         : Qt::IBeamCursor);
-    viewport()->setToolTip(overLink ? target + QStringLiteral("\nCtrl+click to follow the link")
-                                    : QString());
+    // The address is whatever the pasted text said: shown as the characters it is.
+    viewport()->setToolTip(
+        overLink ? plainToolTip(target + QStringLiteral("\nCtrl+click to follow the link"))
+                 : QString());
 }
 
 QRectF MessageEditor::pictureArea(int position) const

@@ -11,8 +11,10 @@ namespace mv {
 
 // The message editor ("WYSIWYGEditor"): a rich-text editor on Qt's text document with the few
 // places where the composer takes over from it:
-// - pictures the document names are asked of a picture source (a template's pictures in the
-//   working folder); the answers are cached, because the document asks again on every paint;
+// - pictures the document names (img, background, style, from a design, paste or drop) are
+//   asked of a picture source only, which reads nothing but the working folder and the placed
+//   files; the editor itself never reads a file, and a name without an answer is drawn as a
+//   missing picture. The answers are cached, because the document asks again on every paint;
 // - a pasted or dropped bitmap is handed to the composer (it goes through the resize dialog)
 //   instead of being inserted as it is; pasted text never is, even when the clipboard also
 //   holds a picture of it;
@@ -27,7 +29,8 @@ class MessageEditor : public QTextEdit
     Q_OBJECT
 
   public:
-    // Gives the picture a document names (an img src), or a null image when there is none.
+    // Gives the picture a document names (an img src, a background), or a null image when there
+    // is none.
     using PictureSource = std::function<QImage(const QString& name)>;
     // Takes over a drop of files; false lets the editor handle it.
     using FileDropHandler = std::function<bool(const QList<QUrl>& urls)>;
@@ -46,6 +49,11 @@ class MessageEditor : public QTextEdit
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
     void setContextMenuFactory(ContextMenuFactory factory) { m_menuFactory = std::move(factory); }
     void setPastedPictureFilter(PictureFilter filter) { m_pictureFilter = std::move(filter); }
+
+    // What stands for a picture that cannot be shown: nothing but a dotted frame around the
+    // place it would take (of dots dark and light, so it shows on any background); 80 x 60
+    // where the size is not given.
+    static QImage missingPicture(QSize size, qreal ratio);
 
   signals:
     // A bitmap arrived by paste or drop; nothing was inserted.

@@ -4,12 +4,16 @@
 #include "platform/cabinet/ConfinedFolder.h"
 #include "templates/CheckedPicture.h"
 
+#include <QFileInfo>
+
 namespace mv {
 
 namespace {
 
 // Pictures in designs are decorations and photos: larger files are not what a design holds.
 constexpr qint64 MaxPictureSize = 64 * 1024 * 1024;
+// Photos placed as they are may be larger than a design's pictures, but not without bound.
+constexpr qint64 MaxPlacedPictureSize = 256 * 1024 * 1024;
 
 const char* formatFor(const QString& relativePath)
 {
@@ -44,6 +48,25 @@ std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QStr
     if (!data)
         return std::nullopt;
     QImage image = decodeCheckedPicture(*data, format);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+std::optional<QImage> loadPlacedPicture(const QString& path)
+{
+    // The user chose the file, maybe through a link: where it leads is read, through the
+    // folder that holds it, as a regular file.
+    const QFileInfo file(QFileInfo(path).canonicalFilePath());
+    if (!file.isAbsolute())
+        return std::nullopt;
+    const Result<ConfinedFolder> folder = ConfinedFolder::open(file.absolutePath());
+    if (!folder)
+        return std::nullopt;
+    const Result<QByteArray> data = folder->readFile(file.fileName(), MaxPlacedPictureSize);
+    if (!data)
+        return std::nullopt;
+    QImage image = decodeCheckedPicture(*data, {});
     if (image.isNull())
         return std::nullopt;
     return image;

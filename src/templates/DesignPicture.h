@@ -18,4 +18,10 @@ namespace mv {
 // file, or when the file is missing, is not a regular file or cannot be decoded.
 std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QString& source);
 
+// A picture the user placed in the message from outside the working folder, by its absolute
+// path, shown again after the message was rebuilt. Read as any picture from outside is: a
+// regular file only (never waiting on a named pipe or reading a device), of limited size, its
+// declared dimensions checked before decoding. Nothing when it cannot be shown.
+std::optional<QImage> loadPlacedPicture(const QString& path);
+
 } // namespace mv
