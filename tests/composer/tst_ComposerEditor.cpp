@@ -1,5 +1,6 @@
 #include "composer/ComposerWindow.h"
 #include "composer/MessageEditor.h"
+#include "photos/core/MessageSize.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "widgets/PictureButton.h"
 
@@ -8,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -296,24 +298,41 @@ class ComposerEditorTest : public QObject
         QCOMPARE(form.sizes()->currentText(), QString("10"));
     }
 
-    // A photo placed from the strip, selected with a click and deleted: both lists forget it.
+    // A photo placed from the strip and deleted with Delete, selected with a click or with the
+    // caret just before it: both lists forget it, and the message size no longer counts it.
+    void deletingPlacedPictureForgetsIt_data()
+    {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("selected with a click") << true;
+        QTest::newRow("caret just before it") << false;
+    }
     void deletingPlacedPictureForgetsIt()
     {
+        QFETCH(bool, clicked);
         Form form;
         form.type(QStringLiteral("x"));
         const QString first = picture(QStringLiteral("first.png"));
-        const QString second = picture(QStringLiteral("second.png"));
+        const QString second = picture(QStringLiteral("second.png"), Qt::red);
         placeFromHost(form, first, 7);
         placeFromHost(form, second, 8);
+        form.window.updateMessageSize();
+        QCOMPARE(form.window.m_messageSizeLabel->text(),
+                 messageSizeText(QFileInfo(first).size() + QFileInfo(second).size()));
         QApplication::processEvents();
-        QTest::mouseClick(form.editor()->viewport(), Qt::LeftButton, {}, form.pictureCentre(1));
-        QCOMPARE(form.editor()->textCursor().selectedText(),
-                 QString(QChar::ObjectReplacementCharacter));
-        QCOMPARE(form.window.m_selectedPictureName, first);
+        if (clicked) {
+            QTest::mouseClick(form.editor()->viewport(), Qt::LeftButton, {}, form.pictureCentre(1));
+            QCOMPARE(form.editor()->textCursor().selectedText(),
+                     QString(QChar::ObjectReplacementCharacter));
+            QCOMPARE(form.window.m_selectedPictureName, first);
+        } else {
+            form.moveTo(1);
+            QVERIFY(!form.editor()->textCursor().hasSelection());
+        }
         QTest::keyClick(form.editor(), Qt::Key_Delete);
         QCOMPARE(form.placedFiles(), QStringList({second}));
         QCOMPARE(form.placedItemIds(), QList<int>({8}));
         QCOMPARE(form.editor()->toPlainText(), QString("x") + QChar::ObjectReplacementCharacter);
+        QCOMPARE(form.window.m_messageSizeLabel->text(), messageSizeText(QFileInfo(second).size()));
     }
 
     // Ctrl+X cuts the selected picture and forgets it too.

@@ -106,14 +106,16 @@ QByteArray withoutVariableParts(QByteArray message)
 }
 
 // Answers the windows a send opens, as a user would, every few milliseconds: notes the text of
-// every message box and answers it (OK, or `answer` where it asks), and while the progress
-// window is up notes what it shows, how long the window's thread was ever kept from turning,
-// and clicks its Cancel once `cancelWhen` says so.
+// every message box and answers it (OK, or where it asks `answer`, or the Escape key when
+// `escapeAtQuestion` is set), and while the progress window is up notes what it shows, how long
+// the window's thread was ever kept from turning, and clicks its Cancel once `cancelWhen` says
+// so.
 class DialogWatcher : public QObject
 {
   public:
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::No;
+    bool escapeAtQuestion = false;
     int progressShown = 0;
     int settingsDialogsShown = 0;
     QStringList progressTexts;
@@ -157,6 +159,10 @@ class DialogWatcher : public QObject
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxes.append(box->text());
             QAbstractButton* button = box->button(QMessageBox::Ok);
+            if (!button && escapeAtQuestion) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
             if (!button)
                 button = box->button(answer);
             button->click();
@@ -952,9 +958,11 @@ class TestComposerSend : public QObject
 
     void discardQuestion_data()
     {
-        QTest::addColumn<QString>("content"); // "", "text", "picture" or "erased"
-        QTest::addColumn<QString>("how");     // "Escape", "Exit1" or "close box"
-        QTest::addColumn<bool>("yes");        // the answer, when asked
+        // "", "text", "picture", "erased", or "refused" (text whose send the server refused)
+        QTest::addColumn<QString>("content");
+        // "Escape", "Exit1", "close box", or "Escape twice" (Escape again at the question)
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes"); // the answer, when asked
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("closes");
         QTest::newRow("untouched, Escape") << ""
@@ -971,6 +979,13 @@ class TestComposerSend : public QObject
                                                  << "close box" << true << true << true;
         QTest::newRow("typed and erased, Escape") << "erased"
                                                   << "Escape" << false << false << true;
+        // Yes is the answer a button click would give: only the Escape key keeps the message.
+        QTest::newRow("text, Escape, Escape at the question")
+            << "text"
+            << "Escape twice" << true << true << false;
+        QTest::newRow("text refused by the server, close box, No")
+            << "refused"
+            << "close box" << false << true << false;
     }
     void discardQuestion()
     {
@@ -982,7 +997,7 @@ class TestComposerSend : public QObject
         const auto composer = openComposer();
         MessageEditor* text = editor(*composer);
         text->setFocus();
-        if (content == u"text" || content == u"erased")
+        if (content == u"text" || content == u"erased" || content == u"refused")
             QTest::keyClicks(text, QStringLiteral("Dear Bob"));
         if (content == u"erased") {
             for (int i = 0; i < 8; ++i)
@@ -990,10 +1005,24 @@ class TestComposerSend : public QObject
         }
         if (content == u"picture")
             placePhoto(*composer, m_photo);
+        if (content == u"refused") {
+            // A real server that turns the logon away: nothing was sent.
+            const QString inbox = newInbox(QStringLiteral("refused"));
+            const auto server = startServer(serverArguments(QStringLiteral("starttls"), inbox));
+            QVERIFY(server);
+            useAccount(*composer, accountFor(server->port(), 2, QStringLiteral("wrong")));
+            setField(*composer, "cbTo", QStringLiteral("bob@example.net"));
+            DialogWatcher sending;
+            clickSend(*composer);
+            QCOMPARE(sending.boxes, QStringList{"Invalid username or password."});
+            QVERIFY(QDir(inbox).isEmpty());
+        }
+        const QString document = text->toHtml();
 
         DialogWatcher watcher;
         watcher.answer = yes ? QMessageBox::Yes : QMessageBox::No;
-        if (how == u"Escape")
+        watcher.escapeAtQuestion = how == u"Escape twice";
+        if (how.startsWith(u"Escape"))
             QTest::keyClick(text, Qt::Key_Escape);
         else if (how == u"Exit1")
             composer->findChild<QAction*>(how)->trigger();
@@ -1001,6 +1030,9 @@ class TestComposerSend : public QObject
             composer->close();
         QCOMPARE(watcher.boxes, asked ? QStringList{kDiscard} : QStringList());
         QCOMPARE(composer->isVisible(), !closes);
+        // A composer that stays keeps the message as it was.
+        if (!closes)
+            QCOMPARE(text->toHtml(), document);
     }
 
     // In the plug-in's modal run: "No" keeps the run going, "Yes" ends it.

@@ -444,6 +444,30 @@ class TestComposerTemplates : public QObject
         QCOMPARE(testsupport::readFile(composer.working() + "/notes.txt"), notes);
     }
 
+    // A placed photo whose file name holds characters that mean something in HTML stays a
+    // picture of the design, named by its path and shown.
+    void photoNameWithMarkupCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quote") << "say \"cheese\".jpg";
+        QTest::newRow("ampersands that read as references") << "fish &amp; chips &lt;3.jpg";
+        QTest::newRow("less-than") << "a<b>c.jpg";
+    }
+    void photoNameWithMarkupCharacters()
+    {
+        QFETCH(QString, name);
+        Composer composer;
+        const QString photo = composer.working() + u'/' + name;
+        QVERIFY(QFile::copy(Samples + "/alpine-lake.jpg", photo));
+        composer.place(photo, 11);
+
+        composer.choose("Switch A");
+
+        QCOMPARE(documentPictures(composer.document()), (QStringList{"shared.gif", photo}));
+        QCOMPARE(composer.access.placedFiles(), QStringList{photo});
+        QCOMPARE(documentPicture(composer.document(), photo).size(), QImage(photo).size());
+    }
+
     // A package or letter that cannot be used any more: the message stays empty, the flags are
     // down, the user is told, and the previous template's files are gone all the same.
     void unusableTemplate_data()
