@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every walker on every input, not only on the one its signature picks.
     for (PictureFormat format : {PictureFormat::Jpeg, PictureFormat::Gif, PictureFormat::Png})
         (void)pictureDamage(bytes, format);
+    for (PictureFormat format : {PictureFormat::Jpeg, PictureFormat::Gif, PictureFormat::Png})
+        (void)declaredPictureSize(bytes, format);
     FUZZ_ASSERT(pictureDamage(bytes, PictureFormat::Unknown).isEmpty());
     return 0;
 }

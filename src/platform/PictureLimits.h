@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 
 namespace mv {
 
@@ -30,6 +31,29 @@ inline bool acceptableDeclaredSize(QSize declared, qint64 fileBytes)
 {
     return declared.width() > 0 && declared.height() > 0 && !exceedsPixelLimit(declared) &&
            !tooLargeForFileSize(declared, fileBytes);
+}
+
+// Empty when a picture of the declared size may be decoded from a file of fileBytes bytes;
+// otherwise why not, naming the picture: "/photos/a.jpg is too large (60000 x 60000 pixels; at
+// most 100 megapixels)", "... is too large for its file size (9000 x 9000 pixels in 2770
+// bytes)", "... declares no picture size".
+inline QString declaredSizeRefusal(QSize declared, qint64 fileBytes, const QString& name)
+{
+    if (declared.width() <= 0 || declared.height() <= 0)
+        return QStringLiteral("%1 declares no picture size").arg(name);
+    const QString size =
+        QStringLiteral("%1 x %2 pixels").arg(declared.width()).arg(declared.height());
+    if (exceedsPixelLimit(declared)) {
+        return QStringLiteral("%1 is too large (%2; at most %3 megapixels)")
+            .arg(name, size)
+            .arg(MaxImagePixels / 1'000'000);
+    }
+    if (tooLargeForFileSize(declared, fileBytes)) {
+        return QStringLiteral("%1 is too large for its file size (%2 in %3 bytes)")
+            .arg(name, size)
+            .arg(fileBytes);
+    }
+    return {};
 }
 
 } // namespace mv

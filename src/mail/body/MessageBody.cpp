@@ -116,6 +116,18 @@ class PictureIndex
         return picture.name.isEmpty() ? fileNamePart(picture.file) : picture.name;
     }
 
+    // The name the part's identifier is made from: the name the recipient sees, but for a
+    // design's picture (named relative to the working folder) its entry as the design names it,
+    // taken apart only at "\" and ":" ("images/banner.jpg" stays whole), so that two pictures
+    // of one name in different folders of the design keep identifiers of their own.
+    static QString identifierName(const PlacedPicture& picture)
+    {
+        if (!picture.name.isEmpty() || QDir::isAbsolutePath(picture.file))
+            return shownName(picture);
+        const QString entry = picture.reference.isEmpty() ? picture.file : picture.reference;
+        return entry.mid(std::max(entry.lastIndexOf(u'\\'), entry.lastIndexOf(u':')) + 1);
+    }
+
   private:
     static void addName(QHash<QString, int>& names, const QString& name, int index)
     {
@@ -164,7 +176,8 @@ class BodyWriter
   private:
     ReferenceAction decide(const QString& value)
     {
-        if (value.isEmpty() || m_failure)
+        // A fragment ("#shadow" of a CSS filter) names a part of the message itself.
+        if (value.isEmpty() || value.startsWith(u'#') || m_failure)
             return {};
         const int index = m_index.find(value);
         if (index == NoPicture) {
@@ -198,7 +211,7 @@ class BodyWriter
         QString id;
         if (*checked != PictureFormat::Unknown) {
             const QString name = PictureIndex::shownName(picture);
-            id = uniqueId(contentIdForName(name));
+            id = uniqueId(contentIdForName(PictureIndex::identifierName(picture)));
             m_body.pictures.append({file, name, id});
         }
         m_partOfFile.insert(file, id);

@@ -47,21 +47,27 @@ struct MessageBody
 // The message pipeline, shared by the composer's Send and mailvane-send: HTML and the placed
 // pictures in, the body file and the message's picture parts out.
 //
-// Every src of an img element and every background attribute is looked at, its character
+// Every src of an img element, every background attribute and every url() of a style (a style
+// attribute or a style element, see rewritePictureReferences) is looked at, its character
 // references undone. It names a placed picture when the value, its percent-decoded form or the
 // path of a "file:" URL is that picture's `reference`, or its `file` (also as a path relative to
 // the working folder, which it may not leave), or, with matchFileNames, ends in its file name;
 // the first rule that fits wins, exact names first, so "100%.jpg", "a\\b.jpg" and "word:x.jpg"
 // are names like any other (a web address never matches by its file name). Such a reference
 // becomes "cid:" + the part's content identifier. A reference to anything else that is local
-// (no URL scheme, or "file:") is taken out: an img element as a whole, a background attribute
-// alone. "cid:", "data:", web addresses and other URLs stay as they are.
+// (no URL scheme, or "file:") is taken out, so that the recipient never reads the sender's path
+// names: an img element as a whole, a background attribute alone, a url() of a style becomes
+// "none". "cid:", "data:", web addresses, other URLs and fragments ("#id") stay as they are.
 //
 // Each picture the body shows is sent once, however often it appears (pictures with the same
-// file are one picture); its identifier is contentIdForName(name), made unique when two
-// different files share a name. Every picture sent is checked first (PictureCheck): a damaged
-// JPEG, GIF or PNG fails the whole message ("<file> is damaged: ..."); a picture in
-// another format is taken out of the body like a missing one.
+// file are one picture); its identifier is contentIdForName of the name the recipient sees, or,
+// for a design's picture (a `file` relative to the working folder), of its entry taken apart only
+// at "\\" and ":" ("images/banner.jpg"), made unique when two different files share a name.
+// Every picture sent is checked first (checkPictureFile): a damaged JPEG, GIF or PNG fails the
+// whole message ("<file> is damaged: ..."), and so does one whose declared size is beyond the
+// limits of pictures from outside ("<file> is too large (...)"), whether it is a photo as it is,
+// a scaled one or a design's picture; a picture in another format is taken out of the body like
+// a missing one.
 //
 // Fails, with the text for the user, when a picture cannot be read or is damaged, or the body
 // file cannot be written.

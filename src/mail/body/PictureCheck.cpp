@@ -1,8 +1,12 @@
 #include "mail/body/PictureCheck.h"
 
+#include "platform/PictureLimits.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace mv {
 
@@ -41,7 +45,13 @@ qsizetype endOfScan(QByteArrayView data, qsizetype at)
     }
 }
 
-QString jpegDamage(QByteArrayView data)
+bool isFrameHeader(uchar marker)
+{
+    // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC)
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+QString jpegDamage(QByteArrayView data, QSize* declared)
 {
     bool scanned = false;
     qsizetype at = 2; // after SOI
@@ -68,6 +78,8 @@ QString jpegDamage(QByteArrayView data)
             return QStringLiteral("a JPEG segment has an impossible length");
         if (at + length > data.size())
             return EndsEarly;
+        if (isFrameHeader(marker) && !declared->isValid() && length >= 7)
+            *declared = QSize(int(bigEndian16(data, at + 5)), int(bigEndian16(data, at + 3)));
         at += length;
         if (marker == 0xDA) { // SOS: the compressed data follow
             scanned = true;
@@ -100,10 +112,24 @@ qsizetype colourTableSize(uchar flags)
     return (flags & 0x80) ? 3 * (qsizetype(1) << ((flags & 7) + 1)) : 0;
 }
 
-QString gifDamage(QByteArrayView data)
+quint32 littleEndian16(QByteArrayView data, qsizetype at)
+{
+    return quint32(uchar(data[at + 1])) << 8 | uchar(data[at]);
+}
+
+// The declared size of a GIF: its screen, grown to hold every picture placed on it.
+void growToHold(QSize* declared, quint32 right, quint32 bottom)
+{
+    *declared =
+        QSize(std::max(declared->width(), int(right)), std::max(declared->height(), int(bottom)));
+}
+
+QString gifDamage(QByteArrayView data, QSize* declared)
 {
     if (data.size() < 13)
         return EndsEarly;
+    *declared = QSize(0, 0);
+    growToHold(declared, littleEndian16(data, 6), littleEndian16(data, 8));
     qsizetype at = 13 + colourTableSize(uchar(data[10]));
     int pictures = 0;
     for (;;) {
@@ -119,6 +145,8 @@ QString gifDamage(QByteArrayView data)
         } else if (block == 0x2C) { // image descriptor, colour table, code size, sub-blocks
             if (at + 9 > data.size())
                 return EndsEarly;
+            growToHold(declared, littleEndian16(data, at) + littleEndian16(data, at + 4),
+                       littleEndian16(data, at + 2) + littleEndian16(data, at + 6));
             at += 9 + colourTableSize(uchar(data[at + 8]));
             if (at >= data.size())
                 return EndsEarly;
@@ -134,7 +162,12 @@ QString gifDamage(QByteArrayView data)
     }
 }
 
-QString pngDamage(QByteArrayView data)
+int clampedSide(quint32 side)
+{
+    return int(std::min<quint32>(side, quint32(std::numeric_limits<int>::max())));
+}
+
+QString pngDamage(QByteArrayView data, QSize* declared)
 {
     qsizetype at = 8; // after the signature
     bool header = false;
@@ -150,6 +183,9 @@ QString pngDamage(QByteArrayView data)
             return QStringLiteral("a PNG chunk has an impossible length");
         if (!header && !isType("IHDR"))
             return QStringLiteral("the PNG header is missing");
+        if (!header && length >= 8 && at + 16 <= data.size())
+            *declared = QSize(clampedSide(bigEndian32(data, at + 8)),
+                              clampedSide(bigEndian32(data, at + 12)));
         header = true;
         pixels = pixels || isType("IDAT");
         if (at + 12 + length > data.size())
@@ -159,6 +195,22 @@ QString pngDamage(QByteArrayView data)
         if (end)
             return pixels ? QString() : QStringLiteral("it holds no picture data");
     }
+}
+
+// The structure walk: why the picture is not whole (empty when it is), and its declared size.
+QString walkPicture(QByteArrayView data, PictureFormat format, QSize* declared)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return jpegDamage(data, declared);
+    case PictureFormat::Gif:
+        return gifDamage(data, declared);
+    case PictureFormat::Png:
+        return pngDamage(data, declared);
+    case PictureFormat::Unknown:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -191,17 +243,15 @@ QByteArray pictureMimeType(PictureFormat format)
 
 QString pictureDamage(QByteArrayView data, PictureFormat format)
 {
-    switch (format) {
-    case PictureFormat::Jpeg:
-        return jpegDamage(data);
-    case PictureFormat::Gif:
-        return gifDamage(data);
-    case PictureFormat::Png:
-        return pngDamage(data);
-    case PictureFormat::Unknown:
-        break;
-    }
-    return {};
+    QSize declared;
+    return walkPicture(data, format, &declared);
+}
+
+QSize declaredPictureSize(QByteArrayView data, PictureFormat format)
+{
+    QSize declared;
+    walkPicture(data, format, &declared);
+    return declared;
 }
 
 Result<PictureFormat> checkPictureFile(const QString& path, const QString& name)
@@ -223,8 +273,18 @@ Result<PictureFormat> checkPictureFile(const QString& path, const QString& name)
     const QByteArrayView data =
         mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(read);
     const PictureFormat format = pictureFormatOf(data);
-    if (const QString damage = pictureDamage(data, format); !damage.isEmpty())
+    QSize declared;
+    if (const QString damage = walkPicture(data, format, &declared); !damage.isEmpty())
         return Failure{QStringLiteral("%1 is damaged: %2").arg(name, damage), damage};
+    // What a mail program or the scaling would allocate for it: the limits of every picture
+    // from outside.
+    if (format != PictureFormat::Unknown) {
+        if (const QString refused = declaredSizeRefusal(declared, size, name); !refused.isEmpty())
+            return Failure{refused, QStringLiteral("%1 x %2 pixels in %3 bytes")
+                                        .arg(declared.width())
+                                        .arg(declared.height())
+                                        .arg(size)};
+    }
     return format;
 }
 

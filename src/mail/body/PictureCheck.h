@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 
 #include <QByteArrayView>
+#include <QSize>
 #include <QString>
 
 namespace mv {
@@ -31,9 +32,17 @@ QByteArray pictureMimeType(PictureFormat format);
 // judged.
 QString pictureDamage(QByteArrayView data, PictureFormat format);
 
+// The size the picture's header declares, which is what a program that shows it allocates for:
+// a JPEG's frame, a GIF's screen grown to hold each of its pictures, a PNG's header. Invalid when
+// the walk finds no such header (Unknown formats, most damaged files).
+QSize declaredPictureSize(QByteArrayView data, PictureFormat format);
+
 // Reads the file and gives its format; a damaged JPEG, GIF or PNG fails with
-// "<name> is damaged: <why>", an unreadable file with "Cannot read <name>: <why>". `name` is how
-// the user knows the file (usually its path).
+// "<name> is damaged: <why>", one whose declared size is beyond the limits of every picture
+// from outside (platform/PictureLimits.h) with "<name> is too large (...)" (or "... declares no
+// picture size"), an unreadable file with "Cannot read <name>: <why>". `name` is how the user
+// knows the file (usually its path). Whatever way a picture was prepared, this is the check
+// before it leaves.
 Result<PictureFormat> checkPictureFile(const QString& path, const QString& name);
 
 } // namespace mv

@@ -1,6 +1,10 @@
 #include "mail/body/PictureReferences.h"
 
-#include <QRegularExpression>
+#include "mail/body/HtmlEntities.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace mv {
 
@@ -10,6 +14,8 @@ bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
+
+QString rewriteStyle(const QString& css, const ReferenceDecision& decide, bool* changed);
 
 // One attribute of a start tag, as positions in the text.
 struct Attribute
@@ -117,6 +123,16 @@ QString rewriteTag(const QString& html, qsizetype start, const StartTag& tag,
     qsizetype copied = start;
     *removeTag = false;
     for (const Attribute& attribute : tag.attributes) {
+        if (attribute.name == u"style" && attribute.valueStart != attribute.valueEnd) {
+            bool changed = false;
+            const QString style = rewriteStyle(unescapeHtml(attribute.value), decide, &changed);
+            if (changed) {
+                out += html.mid(copied, attribute.valueStart - copied);
+                out += QLatin1Char('"') + style.toHtmlEscaped() + QLatin1Char('"');
+                copied = attribute.valueEnd;
+            }
+            continue;
+        }
         const bool isImage = tag.name == u"img" && attribute.name == u"src";
         if ((!isImage && attribute.name != u"background") ||
             attribute.valueStart == attribute.valueEnd)
@@ -151,41 +167,392 @@ qsizetype endOfRawText(const QString& html, qsizetype from, const QString& name)
     return close < 0 ? html.size() : close;
 }
 
+bool isAsciiAlnum(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+int digitValue(QChar c, int base)
+{
+    int value = -1;
+    if (c >= u'0' && c <= u'9')
+        value = c.unicode() - u'0';
+    else if (c >= u'a' && c <= u'f')
+        value = c.unicode() - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+        value = c.unicode() - u'A' + 10;
+    return value < base ? value : -1;
+}
+
+void appendCodePoint(QString& out, char32_t code)
+{
+    out += QString::fromUcs4(&code, 1);
+}
+
+// What a browser makes of a numeric reference: nothing that is no character, and the
+// characters of Windows-1252 for the codes 128 to 159, as older pages meant them.
+char32_t numericCharacter(char32_t code)
+{
+    static constexpr char16_t Windows1252[32] = {
+        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0xFFFD;
+    if (code >= 0x80 && code <= 0x9F)
+        return Windows1252[code - 0x80];
+    return code;
+}
+
+// "&#233;", "&#xE9;" (the ";" may be missing) with `at` after the "#": appends the character and
+// returns where the reference ends, or 0 when there is none.
+qsizetype numericReference(const QString& text, qsizetype at, QString& out)
+{
+    int base = 10;
+    if (at < text.size() && (text[at] == u'x' || text[at] == u'X')) {
+        base = 16;
+        ++at;
+    }
+    const qsizetype digits = at;
+    char32_t code = 0;
+    for (int digit; at < text.size() && (digit = digitValue(text[at], base)) >= 0; ++at)
+        code = std::min<char32_t>(code * base + digit, 0x110000);
+    if (at == digits)
+        return 0;
+    if (at < text.size() && text[at] == u';')
+        ++at;
+    appendCodePoint(out, numericCharacter(code));
+    return at;
+}
+
+// "&eacute;" with `at` after the "&": appends the character(s) and returns where the reference
+// ends, or 0 when there is none. Names are those of HTML; the older ones are also taken without
+// ";", but, in an attribute as here, only when no letter, digit or "=" follows (browsers leave
+// "?a=1&copy=2" as it is).
+qsizetype namedReference(const QString& text, qsizetype at, QString& out)
+{
+    qsizetype run = 0;
+    while (at + run < text.size() && run <= MaxHtmlEntityName && isAsciiAlnum(text[at + run]))
+        ++run;
+    if (run == 0)
+        return 0;
+    const auto append = [&out](const HtmlEntity* entity) {
+        appendCodePoint(out, entity->first);
+        if (entity->second)
+            appendCodePoint(out, entity->second);
+    };
+    if (at + run < text.size() && text[at + run] == u';') {
+        if (const HtmlEntity* entity = findHtmlEntity(QStringView(text).mid(at, run))) {
+            append(entity);
+            return at + run + 1;
+        }
+    }
+    for (qsizetype length = std::min(run, MaxHtmlEntityName); length > 0; --length) {
+        const HtmlEntity* entity = findHtmlEntity(QStringView(text).mid(at, length));
+        if (!entity || !entity->semicolonOptional)
+            continue;
+        const qsizetype end = at + length;
+        if (end < text.size() && (isAsciiAlnum(text[end]) || text[end] == u'='))
+            return 0;
+        append(entity);
+        return end;
+    }
+    return 0;
+}
+
+// The picture references of CSS text (a style attribute or a style element): every url() and
+// the strings that name pictures (in image-set() and image(), and after @import). A small
+// tokenizer after CSS Syntax Level 3, enough to see through comments, strings and escapes
+// ("\75 rl(" is url( too).
+class StyleRewriter
+{
+  public:
+    StyleRewriter(const QString& css, const ReferenceDecision& decide)
+        : m_css(css), m_decide(decide)
+    {
+    }
+
+    // The text rewritten; `changed` tells whether anything was.
+    QString rewrite(bool* changed)
+    {
+        while (m_at < m_css.size()) {
+            const QChar c = m_css[m_at];
+            if (c == u'/' && next(1) == u'*') {
+                const qsizetype end = m_css.indexOf(QStringLiteral("*/"), m_at + 2);
+                m_at = end < 0 ? m_css.size() : end + 2;
+            } else if (c == u'"' || c == u'\'') {
+                const qsizetype start = m_at;
+                bool bad = false;
+                const QString value = readString(&bad);
+                if (!bad && (m_importPending || namesPictures()))
+                    reference(start, value, false);
+                m_importPending = false;
+            } else if (c == u'@' && startsName(m_at + 1)) {
+                ++m_at;
+                m_importPending = readName().compare(u"import", Qt::CaseInsensitive) == 0;
+            } else if (startsName(m_at)) {
+                const qsizetype start = m_at;
+                const QString name = readName().toLower();
+                if (m_at < m_css.size() && m_css[m_at] == u'(') {
+                    ++m_at;
+                    if (name == u"url")
+                        readUrl(start);
+                    else
+                        m_functions.append(name);
+                }
+            } else {
+                if (c == u'(')
+                    m_functions.append(QString());
+                else if (c == u')' && !m_functions.isEmpty())
+                    m_functions.removeLast();
+                else if (c == u';' || c == u'{' || c == u'}')
+                    m_importPending = false;
+                ++m_at;
+            }
+        }
+        *changed = m_changed;
+        if (!m_changed)
+            return m_css;
+        return m_out + m_css.mid(m_copied);
+    }
+
+  private:
+    QChar next(qsizetype ahead) const
+    {
+        return m_at + ahead < m_css.size() ? m_css[m_at + ahead] : QChar();
+    }
+
+    static bool isNewline(QChar c) { return c == u'\n' || c == u'\r' || c == u'\f'; }
+    static bool isNameStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() >= 0x80; }
+    static bool isNameChar(QChar c)
+    {
+        return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-';
+    }
+
+    bool isEscape(qsizetype at) const
+    {
+        return at + 1 < m_css.size() && m_css[at] == u'\\' && !isNewline(m_css[at + 1]);
+    }
+
+    bool startsName(qsizetype at) const
+    {
+        if (at >= m_css.size())
+            return false;
+        const QChar c = m_css[at];
+        if (c == u'-')
+            return at + 1 < m_css.size() &&
+                   (isNameStart(m_css[at + 1]) || m_css[at + 1] == u'-' || isEscape(at + 1));
+        return isNameStart(c) || isEscape(at);
+    }
+
+    // An escape with m_at at its "\": its character.
+    char32_t readEscape()
+    {
+        ++m_at;
+        if (m_at >= m_css.size())
+            return 0xFFFD;
+        if (digitValue(m_css[m_at], 16) < 0)
+            return m_css[m_at++].unicode();
+        char32_t code = 0;
+        for (int n = 0; n < 6 && m_at < m_css.size() && digitValue(m_css[m_at], 16) >= 0; ++n)
+            code = code * 16 + digitValue(m_css[m_at++], 16);
+        if (m_at < m_css.size() && m_css[m_at] == u'\r' && next(1) == u'\n')
+            m_at += 2;
+        else if (m_at < m_css.size() && (isBlank(m_css[m_at])))
+            ++m_at;
+        return code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0xFFFD : code;
+    }
+
+    QString readName()
+    {
+        QString name;
+        while (m_at < m_css.size()) {
+            if (isEscape(m_at))
+                appendCodePoint(name, readEscape());
+            else if (isNameChar(m_css[m_at]))
+                name += m_css[m_at++];
+            else
+                break;
+        }
+        return name;
+    }
+
+    // A string with m_at at its opening quote; a line break before the closing quote makes it
+    // bad.
+    QString readString(bool* bad)
+    {
+        const QChar quote = m_css[m_at++];
+        QString value;
+        while (m_at < m_css.size()) {
+            const QChar c = m_css[m_at];
+            if (c == quote) {
+                ++m_at;
+                return value;
+            }
+            if (isNewline(c)) {
+                *bad = true;
+                return value;
+            }
+            if (c == u'\\' && m_at + 1 < m_css.size() && isNewline(m_css[m_at + 1])) {
+                m_at += m_css[m_at + 1] == u'\r' && next(2) == u'\n' ? 3 : 2;
+                continue;
+            }
+            if (c == u'\\') {
+                appendCodePoint(value, readEscape());
+                continue;
+            }
+            value += c;
+            ++m_at;
+        }
+        return value;
+    }
+
+    void skipBlanks()
+    {
+        while (m_at < m_css.size() && isBlank(m_css[m_at]))
+            ++m_at;
+    }
+
+    // url( ... ) with m_at after the "(" and `start` at its name.
+    void readUrl(qsizetype start)
+    {
+        skipBlanks();
+        if (m_at < m_css.size() && (m_css[m_at] == u'"' || m_css[m_at] == u'\'')) {
+            const qsizetype string = m_at;
+            bool bad = false;
+            const QString value = readString(&bad);
+            if (bad)
+                return;
+            const qsizetype stringEnd = m_at;
+            skipBlanks();
+            if (m_at < m_css.size() && m_css[m_at] == u')') {
+                ++m_at;
+                reference(start, value, true);
+            } else {
+                m_functions.append(QStringLiteral("url"));
+                reference(string, value, false, stringEnd);
+            }
+            return;
+        }
+        // An unquoted address; one with a quote, a "(" or a blank inside is a bad url, whose
+        // text is still taken as it stands, up to its ")".
+        const qsizetype valueStart = m_at;
+        QString value;
+        bool bad = false;
+        while (m_at < m_css.size() && m_css[m_at] != u')') {
+            const QChar c = m_css[m_at];
+            if (c == u'\\' && isEscape(m_at) && !bad) {
+                appendCodePoint(value, readEscape());
+                continue;
+            }
+            if (isBlank(c)) {
+                skipBlanks();
+                if (m_at < m_css.size() && m_css[m_at] != u')')
+                    bad = true;
+                continue;
+            }
+            if (c == u'"' || c == u'\'' || c == u'(' || c == u'\\' || c.unicode() < 0x20)
+                bad = true;
+            value += c;
+            ++m_at;
+        }
+        if (bad)
+            value = m_css.mid(valueStart, m_at - valueStart).trimmed();
+        if (m_at < m_css.size())
+            ++m_at;
+        reference(start, value, true);
+    }
+
+    bool namesPictures() const
+    {
+        for (const QString& function : m_functions) {
+            if (function == u"image-set" || function == u"-webkit-image-set" ||
+                function == u"image" || function == u"url")
+                return true;
+        }
+        return false;
+    }
+
+    static QString cssString(const QString& value)
+    {
+        QString out = QStringLiteral("\"");
+        for (const QChar c : value) {
+            if (c == u'"' || c == u'\\')
+                out += u'\\';
+            // Never a line break, nor a "<" that could end the style element it stands in.
+            if (isNewline(c))
+                out += QStringLiteral("\\a ");
+            else if (c == u'<')
+                out += QStringLiteral("\\3c ");
+            else
+                out += c;
+        }
+        return out + u'"';
+    }
+
+    // The reference from `start` to m_at (or `end`): a whole url(...) or a string.
+    void reference(qsizetype start, const QString& value, bool isUrl, qsizetype end = -1)
+    {
+        if (end < 0)
+            end = m_at;
+        const QString trimmed = value.trimmed();
+        if (trimmed.isEmpty())
+            return;
+        const ReferenceAction action = m_decide(trimmed, false);
+        if (action.kind == ReferenceAction::Keep)
+            return;
+        m_out += QStringView(m_css).mid(m_copied, start - m_copied);
+        if (action.kind == ReferenceAction::Replace)
+            m_out += isUrl ? QStringLiteral("url(") + cssString(action.value) + u')'
+                           : cssString(action.value);
+        else
+            m_out += isUrl ? QStringLiteral("none") : QStringLiteral("\"\"");
+        m_copied = end;
+        m_changed = true;
+    }
+
+    const QString& m_css;
+    const ReferenceDecision& m_decide;
+    qsizetype m_at = 0;
+    qsizetype m_copied = 0;
+    QString m_out;
+    QStringList m_functions; // the open functions and parentheses, innermost last
+    bool m_importPending = false;
+    bool m_changed = false;
+};
+
+QString rewriteStyle(const QString& css, const ReferenceDecision& decide, bool* changed)
+{
+    return StyleRewriter(css, decide).rewrite(changed);
+}
+
 } // namespace
 
 QString unescapeHtml(const QString& text)
 {
     if (!text.contains(u'&'))
         return text;
-    static const QRegularExpression reference(
-        QStringLiteral("&(#[xX][0-9a-fA-F]+|#[0-9]+|amp|lt|gt|quot|apos|nbsp);"));
     QString result;
-    qsizetype last = 0;
-    for (auto it = reference.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString name = match.captured(1);
-        QString replacement = match.captured();
-        if (name.startsWith(u'#')) {
-            bool ok = false;
-            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-            const char32_t code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF)
-                replacement = QString::fromUcs4(&code, 1);
-        } else {
-            static const QHash<QString, QString> named{
-                {QStringLiteral("amp"), QStringLiteral("&")},
-                {QStringLiteral("lt"), QStringLiteral("<")},
-                {QStringLiteral("gt"), QStringLiteral(">")},
-                {QStringLiteral("quot"), QStringLiteral("\"")},
-                {QStringLiteral("apos"), QStringLiteral("'")},
-                {QStringLiteral("nbsp"), QString(QChar(0xA0))},
-            };
-            replacement = named.value(name);
+    result.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype amp = text.indexOf(u'&', at);
+        if (amp < 0)
+            break;
+        result += QStringView(text).mid(at, amp - at);
+        at = amp + 1;
+        if (at < text.size() && text[at] == u'#') {
+            if (const qsizetype end = numericReference(text, at + 1, result); end > 0) {
+                at = end;
+                continue;
+            }
+        } else if (const qsizetype end = namedReference(text, at, result); end > 0) {
+            at = end;
+            continue;
         }
-        result += text.mid(last, match.capturedStart() - last) + replacement;
-        last = match.capturedEnd();
+        result += u'&';
     }
-    return result + text.mid(last);
+    return result + text.mid(at);
 }
 
 QString rewritePictureReferences(const QString& html, const ReferenceDecision& decide)
@@ -212,6 +579,14 @@ QString rewritePictureReferences(const QString& html, const ReferenceDecision& d
         copied = at = tag.end;
         if (tag.name == u"script" || tag.name == u"style")
             at = endOfRawText(html, at, tag.name);
+        if (tag.name == u"style" && at > copied) {
+            bool changed = false;
+            const QString style = rewriteStyle(html.mid(copied, at - copied), decide, &changed);
+            if (changed) {
+                out += style;
+                copied = at;
+            }
+        }
     }
     return out + html.mid(copied);
 }

@@ -19,20 +19,29 @@ struct ReferenceAction
     QString value;
 };
 
-// Asked once per reference, in the order of the text, with the attribute's value as the browser
-// reads it (HTML character references undone, blanks around it dropped); `isImage` is true for
-// the src of an img element, false for a background attribute.
+// Asked once per reference, in the order of the text, with the value as the browser reads it
+// (HTML character references and CSS escapes undone, blanks around it dropped); `isImage` is
+// true for the src of an img element, false for a background attribute or a style.
 using ReferenceDecision = std::function<ReferenceAction(const QString& value, bool isImage)>;
 
-// Finds the picture references of an HTML text, the src attribute of every img element and the
-// background attribute of every element (a page or table-cell background), and rewrites them as
-// `decide` says. Attribute values in double, single or no quotes are understood, attribute names
-// in any letter case; comments and the contents of script and style elements are left alone, and
-// everything that is not rewritten stays byte for byte.
+// Finds the picture references of an HTML text and rewrites them as `decide` says:
+// - the src attribute of every img element and the background attribute of every element (a
+//   page or table-cell background);
+// - in styles, the style attribute of any element and the contents of style elements, every
+//   url() (background-image:url(/a.jpg)) and the strings that name pictures (in image-set()
+//   and image(), after @import). Replace writes url("value") or "value"; Remove writes "none"
+//   in place of a url() (so that "background: #fff url(a.jpg)" keeps its colour) and "" in
+//   place of a string.
+// Attribute values in double, single or no quotes are understood, attribute names in any letter
+// case; comments, the contents of script elements and CSS comments are left alone, and
+// everything that is not rewritten stays byte for byte (a rewritten attribute is written in
+// double quotes).
 QString rewritePictureReferences(const QString& html, const ReferenceDecision& decide);
 
-// An attribute value with HTML character references undone: "&amp;", "&lt;", "&gt;", "&quot;",
-// "&apos;", "&nbsp;" and numeric ones ("&#233;", "&#xE9;").
+// An attribute value with HTML character references undone as a browser undoes them: every
+// named reference of HTML ("&amp;", "&uuml;", "&szlig;", ...; the older names also without ";"
+// unless a letter, digit or "=" follows) and numeric ones ("&#233;", "&#xE9;"). What is no
+// reference stays as it is.
 QString unescapeHtml(const QString& text);
 
 } // namespace mv

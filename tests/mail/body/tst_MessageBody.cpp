@@ -1,4 +1,5 @@
 #include "mail/body/MessageBody.h"
+#include "mail/body/PictureReferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,9 +54,11 @@ class TestMessageBody : public QObject
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        const QStringList jpegs{"a.jpg",           "100%.jpg",     "a\\b.jpg",
-                                "word:pic.jpg",    "my photo.jpg", "\u00e9t\u00e9.jpg",
-                                "Tom & Jerry.jpg", "other/a.jpg",  "x.jpg"};
+        const QStringList jpegs{"a.jpg",           "100%.jpg",
+                                "a\\b.jpg",        "word:pic.jpg",
+                                "my photo.jpg",    "\u00e9t\u00e9.jpg",
+                                "Tom & Jerry.jpg", "other/a.jpg",
+                                "x.jpg",           "Gr\u00fc\u00dfe aus K\u00f6ln.jpg"};
         for (const QString& name : jpegs)
             QVERIFY(copyFixture("photo.jpg", photos() + u'/' + name));
         QVERIFY(copyFixture("frame.gif", photos() + "/b.gif"));
@@ -81,10 +84,12 @@ class TestMessageBody : public QObject
             << "<p><img src=\"{P}/a.jpg\" border=0 width=8></p>" << QStringList{"{P}/a.jpg"}
             << false << "<p><img src=\"cid:a.jpg\" border=0 width=8></p>"
             << QStringList{"a.jpg <a.jpg>"} << QList<qsizetype>() << QStringList();
+        // A design's picture is identified by its entry, folders and all; the recipient sees
+        // its file name.
         QTest::newRow("design picture relative to the working folder, as a background")
             << "<td background=\"images/frame.gif\">x</td>" << QStringList{"images/frame.gif"}
-            << false << "<td background=\"cid:frame.gif\">x</td>"
-            << QStringList{"frame.gif <frame.gif>"} << QList<qsizetype>() << QStringList();
+            << false << "<td background=\"cid:images/frame.gif\">x</td>"
+            << QStringList{"frame.gif <images/frame.gif>"} << QList<qsizetype>() << QStringList();
         QTest::newRow("percent sign in the name")
             << "<img src=\"{P}/100%.jpg\">" << QStringList{"{P}/100%.jpg"} << false
             << "<img src=\"cid:100=25.jpg\">" << QStringList{"100%.jpg <100=25.jpg>"}
@@ -143,6 +148,40 @@ class TestMessageBody : public QObject
             << "<img src=\"https://x.org/a.jpg\"><img src=\"data:image/png;base64,AA\">"
                "<img src=\"cid:y\"><img src=\"cid:a.jpg\">"
             << QStringList{"a.jpg <a.jpg>"} << QList<qsizetype>() << QStringList();
+        QTest::newRow("a file URL to a picture that is not placed is taken out")
+            << "<p>a<img src=\"file://{P}/x.jpg\">b</p>" << QStringList{"{P}/a.jpg"} << true
+            << "<p>ab</p>" << QStringList() << QList<qsizetype>{0}
+            << QStringList{"file://{P}/x.jpg"};
+
+        // Styles name pictures too: a local one that is not placed must not show the recipient
+        // the sender's path names.
+        QTest::newRow("style attribute: a local url() becomes none")
+            << "<td style=\"color:red; background-image:url(/home/ann/secret.jpg)\">x</td>"
+               "<p style='background: #fff url(&quot;file:///etc/passwd&quot;) no-repeat'>y</p>"
+            << QStringList() << true
+            << "<td style=\"color:red; background-image:none\">x</td>"
+               "<p style=\"background: #fff none no-repeat\">y</p>"
+            << QStringList() << QList<qsizetype>()
+            << QStringList{"/home/ann/secret.jpg", "file:///etc/passwd"};
+        QTest::newRow("style element: escapes, @import and image-set")
+            << "<style>\n@import \"/home/ann/look.css\";\nbody { background: \\75 rl( "
+               "'/home/ann/paper\\2e gif' ) }\n.b { background-image: image-set(\"b.jpg\" 1x) "
+               "}\n</style><p>x</p>"
+            << QStringList() << true
+            << "<style>\n@import \"\";\nbody { background: none }\n.b { background-image: "
+               "image-set(\"\" 1x) }\n</style><p>x</p>"
+            << QStringList() << QList<qsizetype>()
+            << QStringList{"/home/ann/look.css", "/home/ann/paper.gif", "b.jpg"};
+        QTest::newRow("styles: a placed picture travels, other URLs and comments stay")
+            << "<div style=\"background:url({P}/a.jpg)\">x</div><style>/* url(/etc/x) */ "
+               "p { background: url(https://x.org/p.gif); filter: url(#soft) } "
+               "i { background: url(data:image/gif;base64,R0lGOD) }</style>"
+            << QStringList{"{P}/a.jpg"} << true
+            << "<div style=\"background:url(&quot;cid:a.jpg&quot;)\">x</div><style>/* url(/etc/x) "
+               "*/ p { background: url(https://x.org/p.gif); filter: url(#soft) } "
+               "i { background: url(data:image/gif;base64,R0lGOD) }</style>"
+            << QStringList{"a.jpg <a.jpg>"} << QList<qsizetype>() << QStringList();
+
         QTest::newRow("comments, scripts and other attributes stay")
             << "<!-- <img src=\"a.jpg\"> --><script>var s = '<img src=\"a.jpg\">';</script>"
                "<img data-src=\"a.jpg\"><a href=\"a.jpg\">a.jpg</a>"
@@ -165,6 +204,13 @@ class TestMessageBody : public QObject
             << QStringList{"my photo.jpg <my=20photo.jpg>",
                            "Tom & Jerry.jpg <Tom=20=26=20Jerry.jpg>",
                            "\u00e9t\u00e9.jpg <=C3=A9t=C3=A9.jpg>"}
+            << QList<qsizetype>() << QStringList();
+        QTest::newRow("hand-written: any named reference of HTML")
+            << "<img src=\"Gr&uuml;&szlig;e aus K&ouml;ln.jpg\">"
+            << QStringList{"{P}/Gr\u00fc\u00dfe aus K\u00f6ln.jpg"} << true
+            << "<img src=\"cid:Gr=C3=BC=C3=9Fe=20aus=20K=C3=B6ln.jpg\">"
+            << QStringList{"Gr\u00fc\u00dfe aus K\u00f6ln.jpg "
+                           "<Gr=C3=BC=C3=9Fe=20aus=20K=C3=B6ln.jpg>"}
             << QList<qsizetype>() << QStringList();
         QTest::newRow("hand-written: a percent sign that is part of the name")
             << "<img src=\"100%.jpg\">" << QStringList{"{P}/100%.jpg"} << true
@@ -215,25 +261,77 @@ class TestMessageBody : public QObject
         QCOMPARE(body->removed, expectedRemoved);
     }
 
-    // A damaged picture is refused, whichever way the body names it.
-    void damagedPictureFailsTheBody_data()
+    // A damaged picture, or one that claims a size no mail program should allocate for, is
+    // refused, whichever way the body names it: a photo by its path, a design's picture by its
+    // entry.
+    void refusedPictureFailsTheBody_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("JPEG cut in its image data") << "truncated-in-scan.jpg";
-        QTest::newRow("a file that only starts like a GIF") << "gif-signature-then-rubbish.gif";
+        QTest::addColumn<bool>("designPicture");
+        QTest::addColumn<QString>("error"); // after the picture's name
+        QTest::newRow("JPEG cut in its image data")
+            << "truncated-in-scan.jpg" << false << " is damaged: the file ends early";
+        QTest::newRow("a file that only starts like a GIF")
+            << "gif-signature-then-rubbish.gif" << false
+            << " is damaged: no GIF block where one must be";
+        QTest::newRow("JPEG claiming 60000 x 60000 pixels")
+            << "claims-60000x60000.jpg" << false
+            << " is too large (60000 x 60000 pixels; at most 100 megapixels)";
+        QTest::newRow("GIF claiming a screen of 65535 x 65535 pixels")
+            << "claims-65535x65535-screen.gif" << false
+            << " is too large (65535 x 65535 pixels; at most 100 megapixels)";
+        QTest::newRow("a design's picture claiming 60000 x 60000 pixels")
+            << "claims-60000x60000.jpg" << true
+            << " is too large (60000 x 60000 pixels; at most 100 megapixels)";
     }
-    void damagedPictureFailsTheBody()
+    void refusedPictureFailsTheBody()
     {
         QFETCH(QString, fixture);
-        const QString path = photos() + "/damaged-" + fixture;
-        QVERIFY(copyFixture(fixture, path));
+        QFETCH(bool, designPicture);
+        QFETCH(QString, error);
+        const QString file =
+            designPicture ? "images/refused-" + fixture : photos() + "/refused-" + fixture;
+        QVERIFY(copyFixture(fixture, designPicture ? work() + u'/' + file : file));
         mv::MessageBodyInput input;
-        input.html = "<img src=\"" + path + "\">";
+        input.html = "<p><img src=\"" + file + "\"></p>";
         input.workingFolder = work();
-        input.pictures = {{path, {}, {}}};
+        input.pictures = {{file, {}, {}}};
         const mv::Result<mv::MessageBody> body = mv::writeMessageBody(input);
         QVERIFY(!body.ok());
-        QVERIFY2(body.error().startsWith(path + " is damaged: "), qPrintable(body.error()));
+        QCOMPARE(body.error(), file + error);
+    }
+
+    // Attribute values are read as a browser reads them.
+    void characterReferences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("names of HTML 4")
+            << "Gr&uuml;&szlig;e aus K&ouml;ln &euro;&hellip;&lArr;&thetasym;"
+            << "Gr\u00fc\u00dfe aus K\u00f6ln \u20ac\u2026\u21d0\u03d1";
+        QTest::newRow("names of HTML5, one of two characters") << "&NotEqualTilde;&Afr;&bigstar;"
+                                                               << "\u2242\u0338\U0001D504\u2605";
+        QTest::newRow("numeric, with or without the semicolon")
+            << "&#233;&#xE9;&#XE9;&#233 &#x20AC;"
+            << "\u00e9\u00e9\u00e9\u00e9 \u20ac";
+        QTest::newRow("Windows-1252 codes, and codes of no character")
+            << "&#150;&#x80;&#0;&#xD800;&#1114112;&#99999999999;"
+            << "\u2013\u20ac\ufffd\ufffd\ufffd\ufffd";
+        QTest::newRow("older names without the semicolon") << "&copy 2024 &amp co&lt;"
+                                                           << "\u00a9 2024 & co<";
+        QTest::newRow("no reference where a letter, digit or = follows")
+            << "?a=1&copy=2&ampx&notit;&eacute9"
+            << "?a=1&copy=2&ampx&notit;&eacute9";
+        QTest::newRow("no reference at all") << "& &; &#; &#x; &unknown; &Uuml"
+                                             << "& &; &#; &#x; &unknown; \u00dc";
+        QTest::newRow("letter case counts") << "&Eacute;&EACUTE;"
+                                            << "\u00c9&EACUTE;";
+    }
+    void characterReferences()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(mv::unescapeHtml(text), expected);
     }
 
     // A link left where the body goes is replaced, never written through.
