@@ -1,6 +1,7 @@
 #include "host/app/HostErrorBox.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace mv {
@@ -10,6 +11,8 @@ void showHostErrorBox(const QString& summary, const QString& details)
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane host"), summary,
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HostErrorBox"));
+    // Summaries name files and quote the plug-in's messages.
+    box.setTextFormat(Qt::PlainText);
     box.setDetailedText(details);
     box.exec();
 }
@@ -27,7 +30,11 @@ std::unique_ptr<QMessageBox> skippedFilesBox(const QStringList& problems, bool n
         std::make_unique<QMessageBox>(nothingLeft ? QMessageBox::Critical : QMessageBox::Warning,
                                       QStringLiteral("Mailvane host"), text, QMessageBox::Ok);
     box->setObjectName(QStringLiteral("SkippedFilesBox"));
+    box->setTextFormat(Qt::PlainText);
     box->setInformativeText(lines.join(u'\n'));
+    // File names are shown as they are: the box has no setting of its own for this text.
+    if (auto* details = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        details->setTextFormat(Qt::PlainText);
     return box;
 }
 

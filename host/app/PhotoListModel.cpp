@@ -1,6 +1,7 @@
 #include "host/app/PhotoListModel.h"
 
 #include "host/core/HostSession.h"
+#include "platform/PlainText.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -41,7 +42,8 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QFileInfo(item.path).fileName();
     case Qt::ToolTipRole:
-        return item.path;
+        // A file's name may look like markup; the tooltip shows it as it is.
+        return plainToolTip(item.path);
     case Qt::DecorationRole:
         return squareIcon(m_session.thumbnail(item.record.id, kThumbnailSize), kThumbnailSize);
     default:

@@ -1,0 +1,121 @@
+#include "host/app/GalleryWindow.h"
+#include "host/app/HostErrorBox.h"
+#include "host/core/HostSession.h"
+#include "host/core/PhotoCatalog.h"
+#include "host/core/PluginLibrary.h"
+#include "tests/support/ReadWatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+// File names are text from outside: the host shows them as the characters they are, wherever a
+// name looks like markup, and never reads a file such a name would point at.
+
+namespace {
+
+const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+
+// A name that looks like a picture, of the pipe in the current folder.
+const QString MarkupName = QStringLiteral("<img src=pipe>.jpg");
+
+// What a label or tooltip shows of its text.
+QString shownText(const QString& text, Qt::TextFormat format = Qt::AutoText)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+QLabel* visibleToolTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"qtooltip_label" && widget->isVisible())
+            return qobject_cast<QLabel*>(widget);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestUntrustedNames : public QObject
+{
+    Q_OBJECT
+
+    // The current folder, where a name's relative picture would be looked for, holds only a
+    // watched pipe.
+    QTemporaryDir m_current;
+    std::unique_ptr<testsupport::ReadWatch> m_watch;
+    QString m_previous;
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_current.isValid());
+        m_watch =
+            std::make_unique<testsupport::ReadWatch>(m_current.path(), QStringLiteral("pipe"));
+        QVERIFY(m_watch->ready());
+        m_previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_current.path()));
+    }
+
+    void cleanupTestCase()
+    {
+        QDir::setCurrent(m_previous);
+        m_watch.reset();
+    }
+
+    // The gallery's tooltip gives a photo's path as it is.
+    void galleryToolTipIsText()
+    {
+        QTemporaryDir photos;
+        const QString photo = photos.filePath(MarkupName);
+        QVERIFY(QFile::copy(Samples + QStringLiteral("/alpine-lake.jpg"), photo));
+        mv::HostSession session(mv::resolvePhotoArguments({photos.path()}).catalog);
+        mv::PluginLibrary plugin;
+        mv::GalleryWindow window(session, plugin, photos.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QListView*>(QStringLiteral("lvPhotos"));
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 1);
+        m_watch->opened();
+
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        QLabel* tip = nullptr;
+        QTRY_VERIFY((tip = visibleToolTip()));
+        tip->grab();
+        QCOMPARE(shownText(tip->text()), QDir::toNativeSeparators(photo));
+        QCOMPARE(m_watch->opened(), QStringList());
+    }
+
+    // The box of files left out lists their names as they are.
+    void skippedFilesBoxIsText()
+    {
+        const QStringList problems = {QStringLiteral("/photos/") + MarkupName +
+                                      QStringLiteral(": not an image file")};
+        const auto box = mv::skippedFilesBox(problems, false);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        box->grab();
+        auto* details = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(details);
+        QCOMPARE(shownText(details->text(), details->textFormat()), problems.join(u'\n'));
+        QCOMPARE(m_watch->opened(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestUntrustedNames)
+#include "tst_UntrustedNames.moc"
