@@ -42,22 +42,39 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/mailvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/mailvane/docs
     PATTERN man EXCLUDE)
 
+# What Debian asks of every package's documentation folder: the copyright in its machine-readable
+# form and the package's change log, compressed without a time stamp.
+set(CPACK_PACKAGE_CONTACT "Mailvane <packages@mailvane.org>" CACHE STRING
+    "Maintainer field of the Debian package")
+set(MAILVANE_PACKAGE_RELEASE 1)
+# The date of this version's entry in the change log (RFC 5322, as dpkg wants it).
+set(MAILVANE_RELEASE_DATE "Sun, 13 Dec 2026 00:00:00 +0000")
+set(doc_folder ${CMAKE_BINARY_DIR}/share/doc/mailvane)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${doc_folder}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${doc_folder}/changelog.Debian
+    @ONLY)
+add_custom_command(OUTPUT ${doc_folder}/changelog.Debian.gz
+    COMMAND ${MAILVANE_GZIP} -9nc ${doc_folder}/changelog.Debian > ${doc_folder}/changelog.Debian.gz
+    DEPENDS ${doc_folder}/changelog.Debian
+    COMMENT "Compressing the Debian change log")
+add_custom_target(mailvane_debian_changelog ALL DEPENDS ${doc_folder}/changelog.Debian.gz)
+install(FILES ${doc_folder}/copyright ${doc_folder}/changelog.Debian.gz
+    DESTINATION share/doc/mailvane)
+
 # The Debian package.
 set(CPACK_PACKAGE_NAME mailvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Mailvane")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "send photos by e-mail in an HTML message you design")
-set(CPACK_PACKAGE_CONTACT "Mailvane <packages@mailvane.org>" CACHE STRING
-    "Maintainer field of the Debian package")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${MAILVANE_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CPack puts the summary before this text as the synopsis; the text itself must not repeat it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Mailvane writes an HTML e-mail around photos and sends it: a composer with a
+    "Mailvane writes an HTML e-mail around photos and sends it: a composer with a
 rich-text editor, ready-made message templates, a strip of thumbnails to drag
 more photos from, a dialog that scales and recompresses photos, and mail
 settings with profiles for the large providers.
@@ -71,4 +88,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, adwaita-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+# No shlibs file either: no other package links against the plug-in.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# The plug-in lives in its own folder, which the dynamic linker never searches: the package
+# needs no ldconfig. CPack adds postinst and postrm scripts that call it to any package with a
+# shared object under /usr/lib unless the package names scripts of its own; these names are
+# never made, so the package has no maintainer scripts at all (CPack warns that they are
+# missing).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst
+    ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm)
 include(CPack)

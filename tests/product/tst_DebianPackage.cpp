@@ -187,6 +187,60 @@ class TestDebianPackage : public QObject
                  qPrintable(describe(sections)));
     }
 
+    // Debian's own package check finds no error and no warning but the ones explained here.
+    void lintianIsContent()
+    {
+        // Warnings that belong to packages uploaded to Debian's archive, which this one is not.
+        static const QStringList allowed{
+            // A first upload closes the bug that announced the package ("intent to package");
+            // a package built from our own tree has no such bug.
+            QStringLiteral("initial-upload-closes-no-bugs"),
+        };
+        const Run lintian = run(QStringLiteral("lintian"),
+                                {QStringLiteral("--no-cfg"), QStringLiteral("--display-level"),
+                                 QStringLiteral(">=warning"), m_package});
+        QVERIFY2(lintian.exitCode >= 0, qPrintable(describe(lintian)));
+        QStringList faults;
+        for (const QString& line : lintian.out.split(u'\n', Qt::SkipEmptyParts)) {
+            // "E: mailvane: no-copyright-file", "W: mailvane: tag [where]"
+            const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+            const bool error = line.startsWith(QLatin1String("E: "));
+            const bool warning = line.startsWith(QLatin1String("W: "));
+            if (error || (warning && !allowed.contains(words.value(2))))
+                faults.append(line);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY2(lintian.exitCode == 0, qPrintable(describe(lintian)));
+    }
+
+    // The documentation folder Debian asks for: the copyright, the change log of this version,
+    // and no maintainer scripts (the plug-in's folder is private, ldconfig has nothing to do).
+    void debianDocumentation()
+    {
+        const QString copyright =
+            QString::fromUtf8(testsupport::readFile(unpacked("share/doc/mailvane/copyright")));
+        // Machine-readable: the first line names the format (lintian reads the rest).
+        QVERIFY2(
+            copyright.startsWith(QStringLiteral("Format: ")) &&
+                copyright.section(u'\n', 0, 0).endsWith(QStringLiteral("/copyright-format/1.0/")),
+            qPrintable(copyright.left(200)));
+        const Run changelog =
+            run(QStringLiteral("gzip"),
+                {QStringLiteral("-dc"), unpacked("share/doc/mailvane/changelog.Debian.gz")});
+        QCOMPARE(changelog.exitCode, 0);
+        QVERIFY2(changelog.out.startsWith(QStringLiteral("mailvane (") +
+                                          controlField(QStringLiteral("Version")) +
+                                          QStringLiteral(") ")),
+                 qPrintable(changelog.out.left(200)));
+        const QString control = m_scratch.filePath(QStringLiteral("control"));
+        QCOMPARE(
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), m_package, control}).exitCode,
+            0);
+        const QStringList scripts = QDir(control).entryList(
+            {"preinst", "postinst", "prerm", "postrm", "triggers"}, QDir::Files);
+        QVERIFY2(scripts.isEmpty(), qPrintable(scripts.join(u' ')));
+    }
+
     // The "Open with" entry passes the desktop's own check, runs the packaged program on the
     // image types it reads and shows our own icon, which the hicolor theme has at every size.
     void desktopEntry()
