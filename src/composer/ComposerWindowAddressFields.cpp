@@ -62,6 +62,7 @@ void ComposerWindow::saveHistory()
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Mailvane"), failures.join(u'\n'),
                     QMessageBox::Ok, isVisible() ? this : nullptr);
     box.setObjectName(QStringLiteral("HistoryErrorBox"));
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

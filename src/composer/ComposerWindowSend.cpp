@@ -176,6 +176,8 @@ void ComposerWindow::showSendError(const QString& text)
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane"), shown, QMessageBox::Ok,
                     this);
     box.setObjectName(QStringLiteral("SendErrorBox"));
+    // Errors quote the server's replies.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -118,8 +118,13 @@ void addSpellingItems(QMenu* menu, SpellChecker* checker, const QString& word,
     auto* add = new QAction(QStringLiteral("&Add to Dictionary"), menu);
     add->setObjectName(QStringLiteral("AddToDictionary"));
     QObject::connect(add, &QAction::triggered, menu, [menu, checker, word, wordsChanged] {
-        if (const Status added = checker->addToPersonalList(word); !added)
-            QMessageBox::warning(menu->parentWidget(), QStringLiteral("Mailvane"), added.error());
+        if (const Status added = checker->addToPersonalList(word); !added) {
+            // The message quotes the word and the list's path.
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Mailvane"), added.error(),
+                            QMessageBox::Ok, menu->parentWidget());
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
         wordsChanged();
     });
     auto* ignore = new QAction(QStringLiteral("I&gnore All"), menu);

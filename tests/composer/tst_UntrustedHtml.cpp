@@ -1,7 +1,9 @@
 #include "composer/ComposerWindow.h"
 #include "composer/MessageEditor.h"
 #include "tests/composer/ComposerWindowTestAccess.h"
+#include "tests/platform/cabinet/CabinetMaker.h"
 #include "tests/support/ReadWatch.h"
+#include "tests/templates/TemplateFixtures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -25,6 +28,12 @@
 namespace {
 
 const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+
+// The composer lists the packages of the Templates folder beside its program.
+QString templatesFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Templates");
+}
 
 // Receives the links the desktop would open.
 class UrlCatcher : public QObject
@@ -108,6 +117,12 @@ class UntrustedHtmlTest : public QObject
         QString working() const { return window.workingFolder(); }
     };
 
+    // A package whose name looks like a picture, of the watched pipe.
+    QString markupPackageName() const
+    {
+        return QStringLiteral("<img src=\"%1\">").arg(m_watch->pipe());
+    }
+
     QString outsidePicture() const { return m_outside.filePath(QStringLiteral("outside.jpg")); }
 
     // Where a name of the table leads: "pipe", "zero", "link" (a link in the working folder to
@@ -136,12 +151,22 @@ class UntrustedHtmlTest : public QObject
             std::make_unique<testsupport::ReadWatch>(m_outside.path(), QStringLiteral("pipe"));
         QVERIFY(m_watch->ready());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+
+        QDir(templatesFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(templatesFolder()));
+        const QString error = testsupport::makeCabinet(
+            templatesFolder() + QStringLiteral("/Markup.TPK"),
+            {{"main.xml", testsupport::templateInfo(markupPackageName())},
+             {"message.htm", testsupport::designWithBlock()},
+             {"preview.jpg", testsupport::jpegBytes(60, 45, Qt::darkCyan)}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void cleanupTestCase()
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         m_watch.reset();
+        QDir(templatesFolder()).removeRecursively();
     }
 
     void init() { m_watch->opened(); }
@@ -262,6 +287,69 @@ class UntrustedHtmlTest : public QObject
         QTRY_VERIFY((tip = visibleToolTip()));
         tip->grab();
         QCOMPARE(shownText(tip->text()), expected);
+        QCOMPARE(m_watch->opened(), QStringList());
+    }
+
+    // The template list gives a package's whole name in its tooltip, as the characters it is.
+    void templateToolTipIsText()
+    {
+        Composer composer;
+        QListWidget* list = composer.access.templateList();
+        QListWidgetItem* entry = nullptr;
+        for (int i = 0; i < list->count() && !entry; ++i) {
+            if (list->item(i)->text() == markupPackageName())
+                entry = list->item(i);
+        }
+        QVERIFY(entry);
+        list->scrollToItem(entry);
+        const QPoint at = list->visualItemRect(entry).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        QLabel* tip = nullptr;
+        QTRY_VERIFY((tip = visibleToolTip()));
+        tip->grab();
+        QCOMPARE(shownText(tip->text()), markupPackageName());
+        QCOMPARE(m_watch->opened(), QStringList());
+    }
+
+    // A package that can no longer be opened is named in the error box as the characters its
+    // name is.
+    void templateErrorBoxIsText()
+    {
+        Composer composer;
+        QListWidget* list = composer.access.templateList();
+        int row = -1;
+        for (int i = 0; i < list->count() && row < 0; ++i) {
+            if (list->item(i)->text() == markupPackageName())
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        const QString package = templatesFolder() + QStringLiteral("/Markup.TPK");
+        const QString moved = templatesFolder() + QStringLiteral("/Markup.moved");
+        QVERIFY(QFile::rename(package, moved));
+        const auto restore = qScopeGuard([&] { QFile::rename(moved, package); });
+        m_watch->opened();
+
+        QString text;
+        QString shown;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answerer.stop();
+            box->grab();
+            text = box->text();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                shown =
+                    label->textFormat() == Qt::PlainText ? label->text() : shownText(label->text());
+            box->accept();
+        });
+        answerer.start(10);
+        list->setCurrentRow(row);
+        QTRY_VERIFY(!text.isEmpty());
+        QVERIFY2(text.contains(markupPackageName()), qPrintable(text));
+        QCOMPARE(shown, text);
         QCOMPARE(m_watch->opened(), QStringList());
     }
 

@@ -713,6 +713,8 @@ void MailSettingsDialog::showError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane"), text, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("MailSettingsError"));
+    // Errors quote paths and the server's replies.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

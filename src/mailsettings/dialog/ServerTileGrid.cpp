@@ -1,5 +1,7 @@
 #include "mailsettings/dialog/ServerTileGrid.h"
 
+#include "platform/PlainText.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -216,7 +218,8 @@ bool ServerTileGrid::viewportEvent(QEvent* event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, viewport(), tileRect(tile));
+            // The hints come from server profiles, files from outside.
+            QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), tileRect(tile));
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
