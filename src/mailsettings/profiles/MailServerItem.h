@@ -1,10 +1,13 @@
 #pragma once
 
+#include "mail/oauth2/OAuth2Provider.h"
 #include "mailsettings/profiles/SecureConnectionType.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace mv {
 
@@ -31,6 +34,9 @@ struct MailServerItem
     // The mail domains the provider serves, lower case in ASCII form ("gmail.com"), for
     // suggesting the profile that fits an address (ServerSuggestion.h).
     QStringList domains;
+    // How to sign in with OAuth2, when the profile's "oauth2" element says; the client id is the
+    // profile's (the setting OAuth2.<name>.ClientId may give one instead).
+    std::optional<OAuth2Provider> oauth2;
     // The package the profile came from; empty for the custom server.
     QString packagePath;
 

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cmath>
 #include <optional>
@@ -80,6 +81,64 @@ QStringList domainList(const QString& text)
     return domains;
 }
 
+constexpr char OAuth2Element[] = "oauth2";
+
+std::optional<QString> oauth2Text(const XmlDocument& document, const char* name)
+{
+    const std::optional<QString> text =
+        document.grandchildText(QLatin1String(OAuth2Element), QLatin1String(name));
+    return text ? std::optional<QString>(text->trimmed()) : std::nullopt;
+}
+
+Failure wrongOAuth2Value(const char* element, const QString& expected, const QString& text)
+{
+    return wrongValue(QStringLiteral("oauth2/") + QLatin1String(element), expected, text);
+}
+
+// An endpoint must be https: the code and the tokens travel through it.
+Result<QUrl> endpointValue(const XmlDocument& document, const char* element)
+{
+    const QString text = oauth2Text(document, element).value_or(QString());
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return wrongOAuth2Value(element, QStringLiteral("an https URL"), text);
+    return url;
+}
+
+Result<OAuth2Provider> readOAuth2(const XmlDocument& document)
+{
+    OAuth2Provider provider;
+    provider.name = oauth2Text(document, "name").value_or(QString());
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!word.match(provider.name).hasMatch())
+        return wrongOAuth2Value("name", QStringLiteral("a name of letters and digits"),
+                                provider.name);
+    provider.signInWith = oauth2Text(document, "signinwith").value_or(QString());
+    if (provider.signInWith.isEmpty())
+        provider.signInWith = provider.name;
+    const Result<QUrl> authorization = endpointValue(document, "authorizationendpoint");
+    if (!authorization)
+        return authorization.failure();
+    const Result<QUrl> token = endpointValue(document, "tokenendpoint");
+    if (!token)
+        return token.failure();
+    provider.authorizationEndpoint = *authorization;
+    provider.tokenEndpoint = *token;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    provider.scopes =
+        oauth2Text(document, "scopes").value_or(QString()).split(blanks, Qt::SkipEmptyParts);
+    provider.clientId = oauth2Text(document, "clientid").value_or(QString());
+    provider.clientSecret = oauth2Text(document, "clientsecret").value_or(QString());
+    if (const std::optional<QString> accepted = oauth2Text(document, "passwordsaccepted")) {
+        const std::optional<bool> value = booleanValue(*accepted);
+        if (!value)
+            return wrongOAuth2Value("passwordsaccepted", QStringLiteral("true or false"),
+                                    *accepted);
+        provider.passwordsAccepted = *value;
+    }
+    return provider;
+}
+
 } // namespace
 
 Result<MailServerItem> readServerDescription(const QByteArray& xml)
@@ -110,6 +169,13 @@ Result<MailServerItem> readServerDescription(const QByteArray& xml)
          }) {
         if (!read)
             return read.failure();
+    }
+
+    if (document->hasChild(QLatin1String(OAuth2Element))) {
+        Result<OAuth2Provider> oauth2 = readOAuth2(*document);
+        if (!oauth2)
+            return oauth2.failure();
+        item.oauth2 = std::move(oauth2).value();
     }
 
     if (const std::optional<QString> domains = document->childText(QStringLiteral("domains")))

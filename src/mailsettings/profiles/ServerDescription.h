@@ -19,6 +19,19 @@ namespace mv {
 //                                                                  (false if missing)
 //   "domains"                    mail domains, separated by        domains
 //                                blanks or commas
+//   "oauth2"                     how to sign in with OAuth2        oauth2 (none if missing)
+//
+// "oauth2" holds these children (names compared exactly, other elements ignored):
+//
+//   "name"                   letters and digits: the settings and secrets of the sign-in are
+//                            OAuth2.<name>.ClientId and OAuth2.<name>.RefreshToken (required)
+//   "signinwith"             the provider as the user knows it ("Microsoft"; the name if missing)
+//   "authorizationendpoint"  https URL of the sign-in page (required)
+//   "tokenendpoint"          https URL of the token endpoint (required)
+//   "scopes"                 scopes, separated by blanks
+//   "clientid"               the client id registered for Mailvane (empty if missing)
+//   "clientsecret"           for providers that give installed programs one (empty if missing)
+//   "passwordsaccepted"      Boolean: whether the server still takes a password (true if missing)
 //
 // A Boolean is "true" or "false" in any letter case, or a number (non-zero is true). Numbers and
 // Booleans may be surrounded by blanks and line breaks; the server's name is trimmed as well.
@@ -29,7 +42,8 @@ namespace mv {
 //
 // The result leaves logoFile, logo and packagePath empty. Errors: a Failure when the document is
 // not well-formed, its root has another name, or an element's text is not a value of its kind
-// (a word as port, a port out of range, a type outside 0 to 3, an empty number).
+// (a word as port, a port out of range, a type outside 0 to 3, an empty number), and an "oauth2"
+// without its name or endpoints, or with endpoints that are not https URLs.
 Result<MailServerItem> readServerDescription(const QByteArray& xml);
 
 } // namespace mv

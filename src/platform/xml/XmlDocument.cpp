@@ -63,18 +63,41 @@ QString XmlDocument::rootName() const
     return QString::fromUtf8(m_document->document_element().name());
 }
 
+namespace {
+
+QString directText(const pugi::xml_node& element)
+{
+    QString text;
+    for (const pugi::xml_node& node : element.children()) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += QString::fromUtf8(node.value());
+    }
+    return text;
+}
+
+} // namespace
+
 std::optional<QString> XmlDocument::childText(const QString& name) const
 {
     const QByteArray wanted = name.toUtf8();
     const pugi::xml_node child = m_document->document_element().child(wanted.constData());
     if (!child)
         return std::nullopt;
-    QString text;
-    for (const pugi::xml_node& node : child.children()) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            text += QString::fromUtf8(node.value());
-    }
-    return text;
+    return directText(child);
+}
+
+bool XmlDocument::hasChild(const QString& name) const
+{
+    return bool(m_document->document_element().child(name.toUtf8().constData()));
+}
+
+std::optional<QString> XmlDocument::grandchildText(const QString& child, const QString& name) const
+{
+    const pugi::xml_node parent = m_document->document_element().child(child.toUtf8().constData());
+    const pugi::xml_node element = parent.child(name.toUtf8().constData());
+    if (!element)
+        return std::nullopt;
+    return directText(element);
 }
 
 } // namespace mv

@@ -36,6 +36,10 @@ class XmlDocument
     // exactly), or nothing when the root has no such child. Text is what the element holds
     // directly, entities resolved, CDATA included.
     std::optional<QString> childText(const QString& name) const;
+    // Whether the root has a child element called `name`.
+    bool hasChild(const QString& name) const;
+    // The same one level down: the text of the first `name` inside the root's first `child`.
+    std::optional<QString> grandchildText(const QString& child, const QString& name) const;
 
   private:
     explicit XmlDocument(std::shared_ptr<pugi::xml_document> document);

@@ -51,7 +51,7 @@ class TestOurServerProfiles : public QObject
         m_servers = buildServerCatalogue(BuiltPluginFolder, m_working.path(), &m_leftOut);
     }
 
-    void allEightAreListedInOrder()
+    void allTenAreListedInOrder()
     {
         for (const LeftOutPackage& package : std::as_const(m_leftOut))
             qWarning() << package.path << package.reason.message << package.reason.detail;
@@ -60,7 +60,8 @@ class TestOurServerProfiles : public QObject
         for (const MailServerItem& item : std::as_const(m_servers))
             packages << QFileInfo(item.packagePath).fileName();
         QCOMPARE(packages, (QStringList{"", "Fastmail.TPK", "Gmail.TPK", "GMX.TPK", "iCloud.TPK",
-                                        "MailRu.TPK", "Yahoo.TPK", "Yandex.TPK", "Zoho.TPK"}));
+                                        "MailRu.TPK", "Microsoft365.TPK", "Outlook.TPK",
+                                        "Yahoo.TPK", "Yandex.TPK", "Zoho.TPK"}));
         QVERIFY(m_servers.first().isCustom());
     }
 
@@ -101,6 +102,13 @@ class TestOurServerProfiles : public QObject
         QTest::newRow("Zoho") << "Zoho.TPK"
                               << "smtp.zoho.com" << 465 << ssl << "an application-specific password"
                               << QStringList{"ann@zoho.com", "ann@zohomail.com"};
+        QTest::newRow("Outlook.com")
+            << "Outlook.TPK"
+            << "smtp-mail.outlook.com" << 587 << startTls << "sign in with Microsoft"
+            << QStringList{"ann@outlook.com", "ann@hotmail.com", "ann@live.com", "ann@msn.com"};
+        QTest::newRow("Microsoft 365")
+            << "Microsoft365.TPK"
+            << "smtp.office365.com" << 587 << startTls << "sign in with Microsoft" << QStringList{};
     }
 
     void profileFacts()
@@ -125,9 +133,58 @@ class TestOurServerProfiles : public QObject
             QCOMPARE(suggestedServer(m_servers, address), index);
     }
 
+    void signInProfiles_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("signInWith");
+        QTest::addColumn<QString>("authorization");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QStringList>("scopes");
+        QTest::addColumn<bool>("passwordsAccepted");
+        const QStringList microsoftScopes{"https://outlook.office.com/SMTP.Send", "offline_access"};
+        QTest::newRow("Outlook.com")
+            << "Outlook.TPK"
+            << "Outlook"
+            << "Microsoft"
+            << "https://login.microsoftonline.com/consumers/oauth2/v2.0/authorize"
+            << "https://login.microsoftonline.com/consumers/oauth2/v2.0/token" << microsoftScopes
+            << false;
+        QTest::newRow("Microsoft 365")
+            << "Microsoft365.TPK"
+            << "Microsoft365"
+            << "Microsoft"
+            << "https://login.microsoftonline.com/organizations/oauth2/v2.0/authorize"
+            << "https://login.microsoftonline.com/organizations/oauth2/v2.0/token"
+            << microsoftScopes << false;
+        // Beside its app password.
+        QTest::newRow("Gmail") << "Gmail.TPK"
+                               << "Gmail"
+                               << "Google"
+                               << "https://accounts.google.com/o/oauth2/v2/auth"
+                               << "https://oauth2.googleapis.com/token"
+                               << QStringList{"https://mail.google.com/"} << true;
+    }
+
+    void signInProfiles()
+    {
+        QFETCH(QString, package);
+        const MailServerItem* item = find(package);
+        QVERIFY(item);
+        QVERIFY(item->oauth2.has_value());
+        QTEST(item->oauth2->name, "name");
+        QTEST(item->oauth2->signInWith, "signInWith");
+        QTEST(item->oauth2->authorizationEndpoint.toString(), "authorization");
+        QTEST(item->oauth2->tokenEndpoint.toString(), "token");
+        QTEST(item->oauth2->scopes, "scopes");
+        QTEST(item->oauth2->passwordsAccepted, "passwordsAccepted");
+        // Registered by whoever publishes the package (the setting OAuth2.<name>.ClientId).
+        QVERIFY(item->oauth2->clientId.isEmpty());
+    }
+
     void noProfileForAnotherDomain()
     {
-        QCOMPARE(suggestedServer(m_servers, QStringLiteral("ann@outlook.com")), -1);
+        QCOMPARE(suggestedServer(m_servers, QStringLiteral("ann@example.com")), -1);
         QCOMPARE(suggestedServer(m_servers, QStringLiteral("ann@example.org")), -1);
     }
 
@@ -159,7 +216,7 @@ class TestOurServerProfiles : public QObject
                      qPrintable(QStringLiteral("%1: %2 dark pixels").arg(name).arg(ink)));
             pictures.insert(item.logo);
         }
-        QCOMPARE(pictures.size(), 8); // each provider's own name
+        QCOMPARE(pictures.size(), 10); // each provider's own name
     }
 
     void gifWriterKeepsEveryPixel_data()

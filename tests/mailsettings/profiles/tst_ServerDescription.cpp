@@ -1,6 +1,7 @@
 #include "mailsettings/profiles/ServerDescription.h"
 
 #include <QTest>
+#include <QUrl>
 
 using namespace mv;
 
@@ -161,6 +162,86 @@ class TestServerDescription : public QObject
         QVERIFY(!item.ok());
         QTEST(item.error(), "message");
         QTEST(item.failure().detail, "detail");
+    }
+
+    void oauth2IsRead()
+    {
+        const Result<MailServerItem> item = readServerDescription(profile(
+            "<smtpserver>smtp.example.org</smtpserver><oauth2>"
+            "<name>Example</name><signinwith>Example Mail</signinwith>"
+            "<authorizationendpoint> https://login.example.org/authorize?tenant=a "
+            "</authorizationendpoint><tokenendpoint>https://login.example.org/token"
+            "</tokenendpoint><scopes> https://mail.example.org/smtp\r\n offline_access </scopes>"
+            "<clientid>1234-abcd</clientid><passwordsaccepted>FALSE</passwordsaccepted>"
+            "<other>passed over</other></oauth2>"));
+        QVERIFY2(item.ok(), qPrintable(item.error()));
+        QVERIFY(item->oauth2.has_value());
+        const OAuth2Provider& oauth2 = *item->oauth2;
+        QCOMPARE(oauth2.name, QStringLiteral("Example"));
+        QCOMPARE(oauth2.signInWith, QStringLiteral("Example Mail"));
+        QCOMPARE(oauth2.authorizationEndpoint,
+                 QUrl(QStringLiteral("https://login.example.org/authorize?tenant=a")));
+        QCOMPARE(oauth2.tokenEndpoint, QUrl(QStringLiteral("https://login.example.org/token")));
+        QCOMPARE(oauth2.scopes, (QStringList{QStringLiteral("https://mail.example.org/smtp"),
+                                             QStringLiteral("offline_access")}));
+        QCOMPARE(oauth2.clientId, QStringLiteral("1234-abcd"));
+        QVERIFY(oauth2.clientSecret.isEmpty());
+        QCOMPARE(oauth2.passwordsAccepted, false);
+        QCOMPARE(oauth2.refreshTokenName(), QStringLiteral("OAuth2.Example.RefreshToken"));
+    }
+
+    void oauth2Fallbacks()
+    {
+        const Result<MailServerItem> without = readServerDescription(profile(""));
+        QVERIFY(without.ok());
+        QVERIFY(!without->oauth2.has_value());
+        const Result<MailServerItem> minimal = readServerDescription(
+            profile("<oauth2><name>Mini</name><authorizationendpoint>https://a.example/auth"
+                    "</authorizationendpoint><tokenendpoint>https://a.example/token"
+                    "</tokenendpoint></oauth2>"));
+        QVERIFY2(minimal.ok(), qPrintable(minimal.error()));
+        QCOMPARE(minimal->oauth2->signInWith, QStringLiteral("Mini"));
+        QVERIFY(minimal->oauth2->clientId.isEmpty());
+        QVERIFY(minimal->oauth2->scopes.isEmpty());
+        QCOMPARE(minimal->oauth2->passwordsAccepted, true);
+    }
+
+    void unusableOAuth2Fails_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("message");
+        const QByteArray endpoints = "<authorizationendpoint>https://a.example/auth"
+                                     "</authorizationendpoint><tokenendpoint>https://a.example/"
+                                     "token</tokenendpoint>";
+        const QString https =
+            QStringLiteral("The server profile's \"oauth2/%1\" is not an https URL.");
+        QTest::newRow("no name") << profile("<oauth2>" + endpoints + "</oauth2>")
+                                 << "The server profile's \"oauth2/name\" is not a name of "
+                                    "letters and digits.";
+        QTest::newRow("a name that leaves the settings path")
+            << profile("<oauth2><name>A.B</name>" + endpoints + "</oauth2>")
+            << "The server profile's \"oauth2/name\" is not a name of letters and digits.";
+        QTest::newRow("no token endpoint")
+            << profile("<oauth2><name>A</name><authorizationendpoint>https://a.example/auth"
+                       "</authorizationendpoint></oauth2>")
+            << https.arg(QStringLiteral("tokenendpoint"));
+        QTest::newRow("an http endpoint")
+            << profile("<oauth2><name>A</name><authorizationendpoint>http://a.example/auth"
+                       "</authorizationendpoint><tokenendpoint>https://a.example/token"
+                       "</tokenendpoint></oauth2>")
+            << https.arg(QStringLiteral("authorizationendpoint"));
+        QTest::newRow("a word as passwordsaccepted")
+            << profile("<oauth2><name>A</name>" + endpoints +
+                       "<passwordsaccepted>never</passwordsaccepted></oauth2>")
+            << "The server profile's \"oauth2/passwordsaccepted\" is not true or false.";
+    }
+
+    void unusableOAuth2Fails()
+    {
+        QFETCH(QByteArray, xml);
+        const Result<MailServerItem> item = readServerDescription(xml);
+        QVERIFY(!item.ok());
+        QTEST(item.error(), "message");
     }
 
     void malformedDocumentsFail_data()
