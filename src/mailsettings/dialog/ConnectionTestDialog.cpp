@@ -58,6 +58,8 @@ ConnectionTestDialog::ConnectionTestDialog(const MailSettings& settings,
     m_icon->hide(); // until there is a result to mark
     m_status = new QLabel(QStringLiteral("Connecting to SMTP server..."), this);
     m_status->setObjectName(QStringLiteral("lStatus"));
+    // Results name the server and the logon as typed or given by a profile.
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     m_status->setMinimumWidth(kStatusWidth);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
