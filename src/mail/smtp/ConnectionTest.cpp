@@ -13,11 +13,12 @@ class ConnectionTest
 {
   public:
     ConnectionTest(const MailSettings& settings, const TransportOptions& options,
-                   DeliveryObserver& observer)
+                   DeliveryObserver& observer, AccessTokenSource accessToken)
         : m_client(m_transport.client), m_observer(observer)
     {
         m_transport.options = options;
         configureTransport(m_transport, settings);
+        m_transport.accessToken = std::move(accessToken);
     }
 
     ConnectionTestResult run()
@@ -89,9 +90,21 @@ class ConnectionTest
     bool authenticate()
     {
         m_observer.showProgressText(QStringLiteral("Authenticate..."));
-        return attempt(DeliveryStage::Authenticate, [this] {
-            m_client.authenticate(m_transport.userName, m_transport.password);
+        if (!m_transport.accessToken || m_transport.userName.isEmpty()) {
+            return attempt(DeliveryStage::Authenticate, [this] {
+                m_client.authenticate(m_transport.userName, m_transport.password);
+            });
+        }
+        Result<QString> token = m_transport.accessToken();
+        if (!token) {
+            fail(token.error(), token.failure().detail);
+            return false;
+        }
+        const bool loggedOn = attempt(DeliveryStage::Authenticate, [this, &token] {
+            m_client.authenticateWithToken(m_transport.userName, token.value());
         });
+        wipeSecret(token.value());
+        return loggedOn;
     }
 
     // The client logs on only when the server offers a mechanism it knows; a test that passed
@@ -104,8 +117,10 @@ class ConnectionTest
         const bool encrypted = m_client.isEncrypted();
         if (m_transport.userName.isEmpty()) {
             succeed(ConnectionTestText::NoLogonName.arg(server));
-        } else if (offered.offersAuth(QStringLiteral("LOGIN")) ||
-                   offered.offersAuth(QStringLiteral("PLAIN"))) {
+        } else if (m_transport.accessToken ? offered.offersAuth(QStringLiteral("OAUTHBEARER")) ||
+                                                 offered.offersAuth(QStringLiteral("XOAUTH2"))
+                                           : offered.offersAuth(QStringLiteral("LOGIN")) ||
+                                                 offered.offersAuth(QStringLiteral("PLAIN"))) {
             succeed(encrypted ? ConnectionTestText::LoggedOnEncrypted.arg(
                                     server, m_transport.userName, m_client.tlsVersion())
                               : ConnectionTestText::LoggedOnUnencrypted.arg(server,
@@ -133,9 +148,9 @@ class ConnectionTest
 } // namespace
 
 ConnectionTestResult testConnection(const MailSettings& settings, const TransportOptions& options,
-                                    DeliveryObserver& observer)
+                                    DeliveryObserver& observer, AccessTokenSource accessToken)
 {
-    return ConnectionTest(settings, options, observer).run();
+    return ConnectionTest(settings, options, observer, std::move(accessToken)).run();
 }
 
 } // namespace mv

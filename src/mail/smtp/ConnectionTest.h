@@ -48,7 +48,10 @@ inline const QString LogonOnlyAfterTls =
 // pending events and the cancel flag while the network is waited on; all calls come from the
 // thread that runs the test, which may be any thread (nothing here touches a window). Cancel
 // drops the connection at once. Never throws; the password copies made here are wiped.
+//
+// With accessToken (an OAuth2 account) the logon uses the token it gives instead of the
+// password; a token that cannot be had fails the test with its own text ("sign in again").
 ConnectionTestResult testConnection(const MailSettings& settings, const TransportOptions& options,
-                                    DeliveryObserver& observer);
+                                    DeliveryObserver& observer, AccessTokenSource accessToken = {});
 
 } // namespace mv

@@ -98,8 +98,21 @@ class Delivery
             return;
         }
         m_observer.showProgressText(QStringLiteral("Authenticate..."));
-        attempt(DeliveryStage::Authenticate,
-                [this] { m_client.authenticate(m_transport.userName, m_transport.password); });
+        if (!m_transport.accessToken || m_transport.userName.isEmpty()) {
+            attempt(DeliveryStage::Authenticate,
+                    [this] { m_client.authenticate(m_transport.userName, m_transport.password); });
+            return;
+        }
+        Result<QString> token = m_transport.accessToken();
+        if (!token) {
+            fail(token.error(), token.failure().detail);
+            closeConnectionQuietly(m_transport);
+            return;
+        }
+        attempt(DeliveryStage::Authenticate, [this, &token] {
+            m_client.authenticateWithToken(m_transport.userName, token.value());
+        });
+        wipeSecret(token.value());
     }
 
     void send()

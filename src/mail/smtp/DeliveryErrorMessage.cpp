@@ -60,6 +60,12 @@ const ErrorRule Rules[] = {
      [](const SmtpError&, const QString&) { return DeliveryText::CouldNotConnect; }},
     {DeliveryStage::Authenticate, Kind::PlainTextLogon, std::nullopt, std::nullopt,
      [](const SmtpError&, const QString&) { return DeliveryText::PlainTextLogonRefused; }},
+    {DeliveryStage::Authenticate, Kind::NoTokenLogon, std::nullopt, std::nullopt,
+     [](const SmtpError&, const QString& server) {
+         return QStringLiteral("%1 takes no OAuth2 sign-in (XOAUTH2 or OAUTHBEARER), so the "
+                               "logon was not attempted.")
+             .arg(server);
+     }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, 535,
      [](const SmtpError&, const QString&) { return fixed("Invalid username or password."); }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, std::nullopt,

@@ -94,6 +94,22 @@ void SmtpClient::authenticate(const QString& userName, const QString& password)
         throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("authenticate: not connected"));
     m_userName = userName;
     m_password = password;
+    m_bearerToken = false;
+    runAuthentication();
+}
+
+void SmtpClient::authenticateWithToken(const QString& userName, const QString& accessToken)
+{
+    if (m_state != State::Ready)
+        throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("authenticate: not connected"));
+    m_userName = userName;
+    m_password = accessToken;
+    m_bearerToken = true;
+    runAuthentication();
+}
+
+void SmtpClient::runAuthentication()
+{
     const bool needsTls = m_security == SmtpSecurity::StartTls && !m_connection.isEncrypted();
     m_state = needsTls ? State::StartTls : State::ChooseAuth;
     try {
@@ -160,7 +176,8 @@ void SmtpClient::runUntil(State goal)
                             error.kind() == SmtpError::Kind::NoStartTls ||
                             error.kind() == SmtpError::Kind::TooLarge ||
                             error.kind() == SmtpError::Kind::BadAddress ||
-                            error.kind() == SmtpError::Kind::PlainTextLogon;
+                            error.kind() == SmtpError::Kind::PlainTextLogon ||
+                            error.kind() == SmtpError::Kind::NoTokenLogon;
         // A refusal during connecting leaves nothing worth keeping; after that the session is
         // back where the operation started and QUIT can end it politely. (A step that leaves
         // the session out of step drops the connection itself.)
@@ -201,6 +218,10 @@ SmtpClient::State SmtpClient::step(State state)
         return stepAuthLoginPassword();
     case State::AuthPlain:
         return stepAuthPlain();
+    case State::AuthXOAuth2:
+        return stepAuthXOAuth2();
+    case State::AuthOAuthBearer:
+        return stepAuthOAuthBearer();
     case State::CheckMessage:
         return stepCheckMessage();
     case State::Envelope:
@@ -287,7 +308,15 @@ SmtpClient::State SmtpClient::stepChooseAuth()
     if (m_userName.isEmpty())
         return State::Authenticated;
     State next = State::Authenticated;
-    if (m_extensions.offersAuth(QStringLiteral("LOGIN")))
+    if (m_bearerToken) {
+        if (m_extensions.offersAuth(QStringLiteral("OAUTHBEARER")))
+            next = State::AuthOAuthBearer;
+        else if (m_extensions.offersAuth(QStringLiteral("XOAUTH2")))
+            next = State::AuthXOAuth2;
+        else
+            throw SmtpError(SmtpError::Kind::NoTokenLogon,
+                            QStringLiteral("the server offers neither OAUTHBEARER nor XOAUTH2"));
+    } else if (m_extensions.offersAuth(QStringLiteral("LOGIN")))
         next = State::AuthLogin;
     else if (m_extensions.offersAuth(QStringLiteral("PLAIN")))
         next = State::AuthPlain;
@@ -341,6 +370,48 @@ SmtpClient::State SmtpClient::stepAuthPlain()
     }
     wipeSecret(credentials);
     expect(reply, 235, QStringLiteral("AUTH PLAIN"));
+    return State::Authenticated;
+}
+
+// A refused token is answered with a 334 challenge that holds the server's error (a JSON
+// object); the client must answer it before the server sends its final reply.
+SmtpReply SmtpClient::exchangeTokenLogon(QByteArray& command, const QByteArray& errorAnswer)
+{
+    SmtpReply reply = exchangeSecret(command);
+    if (reply.code == 334)
+        reply = exchange(errorAnswer);
+    return reply;
+}
+
+SmtpClient::State SmtpClient::stepAuthXOAuth2()
+{
+    // "user=" user ^A "auth=Bearer " token ^A ^A, in base64.
+    static constexpr char16_t Separator[] = u"\x01";
+    const QStringView ctrlA(Separator, 1);
+    QByteArray command =
+        "AUTH XOAUTH2 " +
+        secretBase64({u"user=", m_userName, ctrlA, u"auth=Bearer ", m_password, ctrlA, ctrlA});
+    expect(exchangeTokenLogon(command, QByteArray()), 235, QStringLiteral("AUTH XOAUTH2"));
+    return State::Authenticated;
+}
+
+SmtpClient::State SmtpClient::stepAuthOAuthBearer()
+{
+    // RFC 7628 3.1: GS2 header naming the user (',' and '=' escaped), then key=value pairs
+    // separated by ^A, ended by two.
+    QString user = m_userName;
+    user.replace(u'=', QStringLiteral("=3D")).replace(u',', QStringLiteral("=2C"));
+    const QString gs2 = QStringLiteral("n,a=") + user + u',';
+    const QString host = QStringLiteral("host=") + m_host;
+    const QString port = QStringLiteral("port=") + QString::number(m_port);
+    static constexpr char16_t Separator[] = u"\x01";
+    const QStringView ctrlA(Separator, 1);
+    QByteArray command =
+        "AUTH OAUTHBEARER " + secretBase64({gs2, ctrlA, host, ctrlA, port, ctrlA, u"auth=Bearer ",
+                                            m_password, ctrlA, ctrlA});
+    // RFC 7628 3.2.3: the error challenge is answered with a single ^A.
+    expect(exchangeTokenLogon(command, QByteArray("\x01").toBase64()), 235,
+           QStringLiteral("AUTH OAUTHBEARER"));
     return State::Authenticated;
 }
 

@@ -42,8 +42,8 @@ using SmtpProgress = std::function<void(qint64 sent, qint64 total)>;
 // connection has already been dropped without QUIT, so that a half-sent message is never
 // completed.
 //
-// The password is held only during authenticate(); the buffers that carried it to the
-// connection are overwritten before they are freed.
+// The password (or access token) is held only during authenticate(); the buffers that carried it to
+// the connection are overwritten before they are freed.
 class SmtpClient
 {
   public:
@@ -66,6 +66,8 @@ class SmtpClient
         AuthLoginUser,
         AuthLoginPassword,
         AuthPlain,
+        AuthXOAuth2,
+        AuthOAuthBearer,
         Authenticated,
         // sendMail
         CheckMessage,
@@ -88,6 +90,11 @@ class SmtpClient
     // STARTTLS and EHLO again for StartTls; then AUTH LOGIN, or AUTH PLAIN when the server
     // offers PLAIN but not LOGIN. An empty user name, or a server without either, means no logon.
     void authenticate(const QString& userName, const QString& password);
+    // The same with an OAuth2 access token: AUTH OAUTHBEARER (RFC 7628) when the server offers
+    // it, else AUTH XOAUTH2. A server that offers neither is refused with NoTokenLogon. A refused
+    // token is answered as both mechanisms require (an empty line for XOAUTH2, %x01 for
+    // OAUTHBEARER) and the server's final reply is thrown. The token is wiped like a password.
+    void authenticateWithToken(const QString& userName, const QString& accessToken);
     // MAIL, RCPT for every recipient and DATA (pipelined when offered), the text and ".".
     void sendMail(const SmtpMessage& message, const SmtpProgress& progress = {});
     // The polite QUIT when the connection is usable, then closes it; never throws.
@@ -116,6 +123,10 @@ class SmtpClient
     State stepAuthLoginUser();
     State stepAuthLoginPassword();
     State stepAuthPlain();
+    State stepAuthXOAuth2();
+    State stepAuthOAuthBearer();
+    void runAuthentication();
+    SmtpReply exchangeTokenLogon(QByteArray& command, const QByteArray& errorAnswer);
     State stepCheckMessage();
     State stepEnvelope();
     State stepContent();
@@ -144,7 +155,8 @@ class SmtpClient
     quint16 m_port = 0;
     SmtpSecurity m_security = SmtpSecurity::None;
     QString m_userName;
-    QString m_password;
+    QString m_password; // or the access token with m_bearerToken
+    bool m_bearerToken = false;
     const SmtpMessage* m_message = nullptr;
     SmtpProgress m_progress;
     NetIdleCallback m_idle;

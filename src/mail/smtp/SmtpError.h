@@ -25,6 +25,7 @@ class SmtpError : public std::runtime_error
         MessageSource,  // the message could not be read while sending (a picture file)
         PlainTextLogon, // the password would go unencrypted to a server elsewhere (LogonPolicy)
         Cancelled,      // the caller stopped the exchange; the connection has been dropped
+        NoTokenLogon,   // an OAuth2 logon, but the server offers neither OAUTHBEARER nor XOAUTH2
     };
 
     SmtpError(Kind kind, const QString& detail);

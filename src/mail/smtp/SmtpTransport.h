@@ -1,11 +1,18 @@
 #pragma once
 
 #include "mail/smtp/SmtpClient.h"
+#include "platform/Result.h"
 #include "platform/WipeSecret.h"
 
 #include <QString>
 
+#include <functional>
+
 namespace mv {
+
+// The access tokens of an account that signs in with OAuth2 (OAuth2Session::accessToken): a
+// token, or the failure the user is shown ("sign in again"). Called in the thread of the delivery.
+using AccessTokenSource = std::function<Result<QString>()>;
 
 // Settings of the transport that are not part of the mail account: time limits, the CA file of a
 // private server, whether a password may go unencrypted. The caller fills them, usually from the
@@ -34,6 +41,8 @@ struct SmtpTransport
     int port = 25;
     QString userName; // empty: no logon
     QString password;
+    // Set for an OAuth2 account: the logon uses the token it gives, not the password.
+    AccessTokenSource accessToken;
     // Kept when the settings name no known mode; STARTTLS until a valid mode was configured.
     SmtpSecurity security = SmtpSecurity::StartTls;
     QString mailer = QStringLiteral("Vistrel"); // the X-Mailer header's value

@@ -2,6 +2,7 @@
 
 Usage: aiosmtpd_server.py --mode plain|starttls|tls --folder DIR [--cert PEM --key PEM]
                           [--user NAME --password WORD [--mechanism LOGIN|PLAIN]]
+                          [--oauth INTROSPECT-URL [--mechanism XOAUTH2|OAUTHBEARER]]
 
 Prints "PORT <n>" and serves until terminated. Every message accepted is written to DIR as
 message-<n>.eml (the text as received after DATA, dot-stuffing undone by the server) and
@@ -10,12 +11,19 @@ encrypted and with which protocol).
   plain     no encryption, no logon offered
   starttls  STARTTLS offered and required before AUTH and MAIL; logon required
   tls       TLS from the first byte (implicit TLS); logon required
+With --oauth the logon is XOAUTH2 and OAUTHBEARER only (also without TLS): the bearer token is
+checked with the test OAuth2 server's introspection URL and must belong to the user named. A
+refused token gets the error challenge of the mechanism (334 and a JSON status); the client's
+answer must be an empty line (XOAUTH2) or ^A (OAUTHBEARER), then 535 follows, else 501.
 """
 import argparse
 import asyncio
 import json
 import os
 import ssl
+import urllib.parse
+import urllib.request
+from base64 import b64decode
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -55,6 +63,54 @@ class Recorder:
         return "250 2.0.0 Message accepted"
 
 
+class OAuthRecorder(Recorder):
+    """A Recorder whose logons are OAuth2 bearer tokens (aiosmtpd offers every auth_ method)."""
+
+    def __init__(self, folder, introspect_url):
+        super().__init__(folder)
+        self.introspect_url = introspect_url
+
+    def token_user(self, token):
+        url = self.introspect_url + "?" + urllib.parse.urlencode({"token": token})
+        with urllib.request.urlopen(url, timeout=10) as answer:
+            facts = json.load(answer)
+        return facts.get("user") if facts.get("active") else None
+
+    async def logon(self, server, args, mechanism, parse, error_answer):
+        try:
+            blob = b64decode(args[1], validate=True) if len(args) > 1 else b""
+            user, token = parse(blob)
+        except Exception:
+            await server.push("501 5.5.2 Unreadable %s response" % mechanism)
+            return AuthResult(success=False, handled=True)
+        if self.token_user(token) == user:
+            self.logins[id(server.session)] = [mechanism, user]
+            return AuthResult(success=True, handled=False)
+        answer = await server.challenge_auth(json.dumps(
+            {"status": "401", "schemes": "bearer", "scope": "https://mail.test/"}))
+        if answer != error_answer:
+            await server.push("501 5.5.2 Wrong answer to the error challenge")
+            return AuthResult(success=False, handled=True)
+        return AuthResult(success=False, handled=False)
+
+    async def auth_XOAUTH2(self, server, args):
+        def parse(blob):
+            fields = dict(part.split("=", 1) for part in blob.decode().split("\x01") if part)
+            return fields["user"], fields["auth"].removeprefix("Bearer ")
+        return await self.logon(server, args, "XOAUTH2", parse, b"")
+
+    async def auth_OAUTHBEARER(self, server, args):
+        def parse(blob):
+            header, *pairs = blob.decode().split("\x01")
+            kind, authzid, rest = header.split(",", 2)
+            assert kind == "n" and authzid.startswith("a=") and rest == ""
+            user = authzid[2:].replace("=2C", ",").replace("=3D", "=")
+            fields = dict(pair.split("=", 1) for pair in pairs if pair)
+            assert fields["host"] and fields["port"].isdigit()
+            return user, fields["auth"].removeprefix("Bearer ")
+        return await self.logon(server, args, "OAUTHBEARER", parse, b"\x01")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mode", choices=["plain", "starttls", "tls"], required=True)
@@ -63,10 +119,11 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--user")
     parser.add_argument("--password")
-    parser.add_argument("--mechanism", choices=["LOGIN", "PLAIN"])
+    parser.add_argument("--mechanism", choices=["LOGIN", "PLAIN", "XOAUTH2", "OAUTHBEARER"])
+    parser.add_argument("--oauth")
     args = parser.parse_args()
 
-    recorder = Recorder(args.folder)
+    recorder = OAuthRecorder(args.folder, args.oauth) if args.oauth else Recorder(args.folder)
     context = None
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -78,6 +135,12 @@ def main():
         options["auth_required"] = True
         if args.mechanism:
             options["auth_exclude_mechanism"] = [m for m in ("LOGIN", "PLAIN") if m != args.mechanism]
+    if args.oauth:
+        options["auth_required"] = True
+        options["auth_require_tls"] = False
+        oauth = ("XOAUTH2", "OAUTHBEARER")
+        options["auth_exclude_mechanism"] = ["LOGIN", "PLAIN"] + [
+            m for m in oauth if args.mechanism and m != args.mechanism]
     if args.mode == "starttls":
         options.update(tls_context=context, require_starttls=True)
     elif args.mode == "tls":
