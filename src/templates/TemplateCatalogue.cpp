@@ -57,14 +57,6 @@ QStringList candidateFiles(const QString& folder, bool packages)
     return files;
 }
 
-// Every entry must stay inside the folder it is unpacked into, or the package cannot be
-// applied; such a package is left out of the list rather than failing when chosen.
-bool namesStayInside(const Cabinet& cabinet)
-{
-    return std::all_of(cabinet.entries().begin(), cabinet.entries().end(),
-                       [](const CabinetEntry& entry) { return cabinetEntryPath(entry.name).ok(); });
-}
-
 QImage decodePreview(const QByteArray& jpeg)
 {
     const QImage image = decodeCheckedPicture(jpeg, "jpeg", QSize(MaxPreviewSide, MaxPreviewSide));
@@ -73,19 +65,48 @@ QImage decodePreview(const QByteArray& jpeg)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-std::optional<TemplateItem> examinePackage(const QString& path)
+Failure packageFault(const QString& path, const QString& what, const QString& detail = {})
+{
+    return Failure{QStringLiteral("The package \"%1\" %2.").arg(path, what), detail};
+}
+
+// Every entry must stay inside the folder it is unpacked into, and all together within the
+// unpacking limit, or the package cannot be applied; such a package is left out of the list
+// rather than failing when chosen.
+std::optional<Failure> unusableContents(const Cabinet& cabinet, const QString& kind)
+{
+    qint64 total = 0;
+    for (const CabinetEntry& entry : cabinet.entries()) {
+        if (const Result<QString> inside = cabinetEntryPath(entry.name); !inside)
+            return Failure{QStringLiteral("The %1 \"%2\" holds a file that would be written "
+                                          "outside its folder.")
+                               .arg(kind, cabinet.path()),
+                           inside.failure().message};
+        total += entry.size;
+    }
+    if (total > Cabinet::MaxExtractedBytes)
+        return Failure{
+            QStringLiteral("The %1 \"%2\" is too large to unpack.").arg(kind, cabinet.path()),
+            QStringLiteral("%1 bytes, at most %2").arg(total).arg(Cabinet::MaxExtractedBytes)};
+    return std::nullopt;
+}
+
+Result<TemplateItem> examinePackage(const QString& path)
 {
     Result<std::unique_ptr<Cabinet>> opened = Cabinet::open(path);
     if (!opened)
-        return std::nullopt;
+        return opened.failure();
     const Cabinet& cabinet = **opened;
 
     QStringList required{QLatin1String(PreviewEntry), QLatin1String(DesignEntry)};
     cabinet.forEachEntry([&](const CabinetEntry& entry, bool& stop) {
         matchRequiredEntry(required, entry.name, stop);
     });
-    if (!required.isEmpty() || !namesStayInside(cabinet))
-        return std::nullopt;
+    if (!required.isEmpty())
+        return packageFault(path, QStringLiteral("holds no \"%1\"").arg(required.first()));
+    if (const std::optional<Failure> unusable =
+            unusableContents(cabinet, QStringLiteral("package")))
+        return *unusable;
 
     const int design = cabinet.lastIndexOf(QLatin1String(DesignEntry));
     const int preview = cabinet.lastIndexOf(QLatin1String(PreviewEntry));
@@ -101,8 +122,9 @@ std::optional<TemplateItem> examinePackage(const QString& path)
     item.packagePath = path;
     for (const int index : std::as_const(order)) {
         if (index == design) {
-            if (!cabinet.read(design, MaxDesignSize))
-                return std::nullopt; // the design cannot be unpacked: the package is of no use
+            // The design cannot be unpacked: the package is of no use.
+            if (const Result<QByteArray> html = cabinet.read(design, MaxDesignSize); !html)
+                return html.failure();
         } else if (index == description) {
             if (const Result<QByteArray> xml = cabinet.read(description, MaxDescriptionSize))
                 item.displayName = templateDisplayName(*xml);
@@ -116,21 +138,28 @@ std::optional<TemplateItem> examinePackage(const QString& path)
     return item;
 }
 
-std::optional<TemplateItem> examineLetter(const QString& path)
+Result<TemplateItem> examineLetter(const QString& path)
 {
     Result<std::unique_ptr<Cabinet>> opened = Cabinet::open(path);
     if (!opened)
-        return std::nullopt;
+        return opened.failure();
     const Cabinet& cabinet = **opened;
     const int index = cabinet.lastIndexOf(QLatin1String(LetterContentEntry));
-    if (index < 0 || !namesStayInside(cabinet))
-        return std::nullopt;
+    if (index < 0)
+        return Failure{QStringLiteral("The letter \"%1\" holds no \"%2\".")
+                           .arg(path, QLatin1String(LetterContentEntry)),
+                       {}};
+    if (const std::optional<Failure> unusable = unusableContents(cabinet, QStringLiteral("letter")))
+        return *unusable;
     const Result<QByteArray> ini = cabinet.read(index, MaxLetterContentSize);
     if (!ini)
-        return std::nullopt;
+        return ini.failure();
     const std::optional<LetterContent> content = readLetterContent(*ini);
     if (!content || !content->isLetter())
-        return std::nullopt;
+        return Failure{QStringLiteral("The file \"%1\" is no letter: its \"%2\" does not say "
+                                      "\"Type=Letter\".")
+                           .arg(path, QLatin1String(LetterContentEntry)),
+                       {}};
 
     TemplateItem item;
     item.packagePath = path;
@@ -189,6 +218,11 @@ TemplateFolders templateFolders(const QString& moduleFolder)
     return TemplateFolders{templatesFolder(moduleFolder), lettersFolder()};
 }
 
+QString leftOutTemplateText(const LeftOutTemplate& leftOut)
+{
+    return leftOut.reason.message + QStringLiteral(" It is left out of the template list.");
+}
+
 void matchRequiredEntry(QStringList& required, const QString& entryName, bool& stop)
 {
     for (qsizetype i = 0; i < required.size(); ++i) {
@@ -200,19 +234,25 @@ void matchRequiredEntry(QStringList& required, const QString& entryName, bool& s
     stop = required.isEmpty();
 }
 
-QList<TemplateItem> buildTemplateCatalogue(const TemplateFolders& folders)
+QList<TemplateItem> buildTemplateCatalogue(const TemplateFolders& folders,
+                                           QList<LeftOutTemplate>* leftOut)
 {
     QList<TemplateItem> packages;
     QList<TemplateItem> letters;
     QStringList candidates = candidateFiles(folders.templates, true);
     candidates += candidateFiles(folders.letters, false);
     for (const QString& path : std::as_const(candidates)) {
-        if (upperSuffix(QFileInfo(path).fileName()) == u".IMF") {
-            if (std::optional<TemplateItem> letter = examineLetter(path))
-                letters.append(std::move(*letter));
-        } else if (std::optional<TemplateItem> package = examinePackage(path)) {
-            packages.append(std::move(*package));
+        const bool isLetter = upperSuffix(QFileInfo(path).fileName()) == u".IMF";
+        Result<TemplateItem> item = isLetter ? examineLetter(path) : examinePackage(path);
+        if (item) {
+            (isLetter ? letters : packages).append(std::move(item).value());
+            continue;
         }
+        const LeftOutTemplate left{path, item.failure()};
+        if (leftOut)
+            leftOut->append(left);
+        else
+            qWarning("%s", qUtf8Printable(leftOutTemplateText(left)));
     }
     std::stable_sort(packages.begin(), packages.end(), byDisplayName);
     std::stable_sort(letters.begin(), letters.end(), byDisplayName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "templates/TemplateItem.h"
 
 #include <QList>
@@ -7,6 +8,14 @@
 #include <QStringList>
 
 namespace mv {
+
+// A candidate the template list leaves out, and why: reason.message is a sentence naming the
+// file ("The package "/t/Old.TPK" holds no "preview.jpg"."), reason.detail what the library said.
+struct LeftOutTemplate
+{
+    QString path;
+    Failure reason;
+};
 
 // Where the catalogue looks for candidates.
 struct TemplateFolders
@@ -46,9 +55,16 @@ void matchRequiredEntry(QStringList& required, const QString& entryName, bool& s
 //   else the blank placeholder is shown.
 // - A letter is listed when its "content.ini" has the type "letter" in any letter case; its
 //   name is "Display", else the file name with its extension; it shows the letter placeholder.
-// A candidate that cannot be opened, is damaged or does not qualify is left out; the rest of
-// the list is still built. Only these small entries are decompressed, into memory; nothing is
-// written to disk and no package file is changed.
-QList<TemplateItem> buildTemplateCatalogue(const TemplateFolders& folders);
+// A candidate that cannot be opened, is damaged, would unpack to more than the unpacking limit
+// (Cabinet::MaxExtractedBytes: "too large", as choosing it would find) or does not qualify is
+// left out; the rest of the list is still built. Each one left out is added to leftOut when
+// given, else reported with qWarning ("<reason> It is left out of the template list."), so that
+// a package that does not appear leaves a trace. Only these small entries are decompressed, into
+// memory; nothing is written to disk and no package file is changed.
+QList<TemplateItem> buildTemplateCatalogue(const TemplateFolders& folders,
+                                           QList<LeftOutTemplate>* leftOut = nullptr);
+
+// The line that tells the user of a candidate left out of the list.
+QString leftOutTemplateText(const LeftOutTemplate& leftOut);
 
 } // namespace mv

@@ -60,6 +60,15 @@ ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& worki
         fail(QStringLiteral("The template \"%1\" has no design file \"%2\".").arg(name, designName),
              Failure{item.packagePath, QString()});
 
+    // Told apart from damage: a package that would unpack to more than the limit is whole,
+    // only too large.
+    qint64 total = 0;
+    for (const CabinetEntry& entry : cabinet.entries())
+        total += entry.size;
+    if (total > Cabinet::MaxExtractedBytes)
+        fail(QStringLiteral("The template \"%1\" is too large to be unpacked.").arg(name),
+             Failure{item.packagePath, QStringLiteral("%1 bytes").arg(total)});
+
     const QString root = QDir(workingFolder).absolutePath();
     QSet<QString> kept;
     for (const QString& file : keepFiles)

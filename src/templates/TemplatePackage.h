@@ -28,8 +28,9 @@ void recordTemplateEntry(QStringList& templateFiles, const QString& entryName, b
 // letter case; a ".IMF" file is a letter.
 //
 // Throws TemplateError, with the working folder unchanged, when the file has vanished or
-// cannot be opened, when it is damaged or holds a name that leads outside the folder, or when
-// it has no design file.
+// cannot be opened, when it is damaged, would unpack to more than Cabinet::MaxExtractedBytes
+// ("is too large to be unpacked") or holds a name that leads outside the folder, or when it has
+// no design file.
 ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& workingFolder,
                                   const QStringList& keepFiles = {});
 

@@ -1,3 +1,4 @@
+#include "platform/cabinet/Cabinet.h"
 #include "platform/registry/Registry.h"
 #include "templates/TemplateCatalogue.h"
 #include "tests/platform/cabinet/CabinetMaker.h"
@@ -203,8 +204,49 @@ class TestTemplateCatalogue : public QObject
                  {"message.htm", testsupport::designWithBlock()}});
         QVERIFY(testsupport::truncateFile(cut, QFileInfo(cut).size() - 100));
 
-        const QList<TemplateItem> items = buildTemplateCatalogue(TemplateFolders{folder, {}});
+        // Whole, but it would unpack to more than the unpacking limit: too large, not damaged.
+        const QString huge = QDir(folder).filePath("Huge.TPK");
+        const QString error = testsupport::makeCabinetWithLargeEntry(
+            huge, testsupport::packageFiles("Huge"), "huge.bmp", Cabinet::MaxExtractedBytes + 1);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        package(folder, "NoPreview.TPK", {{"message.htm", testsupport::designWithBlock()}});
+        package(folder, "Outside.TPK",
+                testsupport::packageFiles("Outside") + QList<CabinetFile>{{"..\\x.txt", "x"}});
+        const QString letters = freshFolder();
+        package(letters, "Stationery.IMF",
+                {{"content.ini", testsupport::letterContent("Stationery", "Paper")}});
+
+        // Each one left out is named with why, in the order of the candidates.
+        const auto path = [](const QString& in, const char* name) {
+            return QDir(in).filePath(QLatin1String(name));
+        };
+        const QStringList expected{
+            "The cabinet \"" + cut + "\" is damaged.",
+            "The file \"" + path(folder, "Empty.TPK") + "\" is not a cabinet.",
+            "The file \"" + path(folder, "Fake.TPK") + "\" is not a cabinet.",
+            "The package \"" + huge + "\" is too large to unpack.",
+            "The package \"" + path(folder, "NoPreview.TPK") + "\" holds no \"preview.jpg\".",
+            "The package \"" + path(folder, "Outside.TPK") +
+                "\" holds a file that would be written outside its folder.",
+            "The file \"" + path(letters, "Stationery.IMF") +
+                "\" is no letter: its \"content.ini\" does not say \"Type=Letter\"."};
+        QList<LeftOutTemplate> leftOut;
+        const QList<TemplateItem> items =
+            buildTemplateCatalogue(TemplateFolders{folder, letters}, &leftOut);
         QCOMPARE(names(items), QStringList({"Blank", "Good"}));
+        QStringList reasons;
+        for (const LeftOutTemplate& left : std::as_const(leftOut)) {
+            reasons << left.reason.message;
+            QVERIFY2(left.reason.message.contains(left.path), qPrintable(left.path));
+        }
+        QCOMPARE(reasons, expected);
+
+        // Without a list to fill, each is reported as a warning, so the host's log shows it.
+        for (const QString& reason : expected)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(reason + " It is left out of the template list."));
+        QCOMPARE(names(buildTemplateCatalogue(TemplateFolders{folder, letters})),
+                 QStringList({"Blank", "Good"}));
     }
 
     void previews_data()

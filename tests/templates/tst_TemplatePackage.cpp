@@ -121,7 +121,7 @@ class TestTemplatePackage : public QObject
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QList<CabinetFile>>("files"); // empty: no such file
-        QTest::addColumn<int>("damage");               // 0 none, 1 truncated, 2 a text file
+        QTest::addColumn<int>("damage"); // 0 none, 1 truncated, 2 a text file, 3 a huge entry
         QTest::addColumn<QString>("message");
         const QByteArray design = testsupport::designWithBlock();
         const QString cannotOpen =
@@ -151,6 +151,9 @@ class TestTemplatePackage : public QObject
         QTest::newRow("truncated")
             << "E.TPK" << QList<CabinetFile>{{"message.htm", design}, {"photo2.jpg", noise}} << 1
             << damaged;
+        QTest::newRow("more than the unpacking limit")
+            << "H.TPK" << QList<CabinetFile>{{"message.htm", design}} << 3
+            << QStringLiteral("The template \"Design\" is too large to be unpacked.");
         QTest::newRow("letter without flavor.htm")
             << "F.IMF"
             << QList<CabinetFile>{{"content.ini", testsupport::letterContent("Letter", "F")}} << 0
@@ -168,8 +171,13 @@ class TestTemplatePackage : public QObject
         QFETCH(QString, message);
         const Sandbox box = sandbox();
         const QString path = box.packages + u'/' + fileName;
-        if (!files.isEmpty())
+        if (damage == 3) {
+            const QString error = testsupport::makeCabinetWithLargeEntry(
+                path, files, "huge.bmp", Cabinet::MaxExtractedBytes + 1);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        } else if (!files.isEmpty()) {
             make(path, files);
+        }
         if (damage == 1)
             QVERIFY(testsupport::truncateFile(path, QFileInfo(path).size() / 2));
         if (damage == 2)

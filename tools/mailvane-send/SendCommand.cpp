@@ -33,6 +33,10 @@ const char IncompleteSettingsHint[] =
     "  mailvane-config set General.UserName ann@example.org\n"
     "  mailvane-config set-password General.Password\n";
 
+const char NoSenderHint[] = "Set it with mailvane-config:\n"
+                            "  mailvane-config set General.UserName ann@example.org\n"
+                            "  mailvane-config set General.FromName \"Ann Lee\"\n";
+
 const char PlainTextLogonHint[] =
     "Choose TLS with mailvane-config (2: STARTTLS, 1: TLS at connect):\n"
     "  mailvane-config set General.SecureConnectionType 2\n"
@@ -114,18 +118,23 @@ class SendRun
         return false;
     }
 
-    QList<TemplateItem> templateList() const
+    QList<TemplateItem> templateList(QList<LeftOutTemplate>* leftOut) const
     {
         TemplateFolders folders{QString(), lettersFolder()};
         if (!m_env.pluginFolder.isEmpty())
             folders.templates = templatesFolder(m_env.pluginFolder);
-        return buildTemplateCatalogue(folders);
+        return buildTemplateCatalogue(folders, leftOut);
     }
 
     // One line per entry of the composer's template list: its name and, after a tab, its file.
+    // The candidates left out are named on standard error, each with why.
     void listTemplates()
     {
-        for (const TemplateItem& item : templateList()) {
+        QList<LeftOutTemplate> leftOut;
+        const QList<TemplateItem> list = templateList(&leftOut);
+        for (const LeftOutTemplate& left : std::as_const(leftOut))
+            print(leftOutTemplateText(left));
+        for (const TemplateItem& item : list) {
             QString line = printableText(item.displayName);
             if (!item.isBlank())
                 line += u'\t' + printableText(item.packagePath);
@@ -140,7 +149,8 @@ class SendRun
         const QString& name = m_options.templateName;
         if (name.isEmpty())
             return true;
-        const QList<TemplateItem> list = templateList();
+        QList<LeftOutTemplate> leftOut; // --list-templates tells about these
+        const QList<TemplateItem> list = templateList(&leftOut);
         QList<TemplateItem> named;
         for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
             for (const TemplateItem& item : list)
@@ -168,11 +178,19 @@ class SendRun
         const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
         openPluginStore(*store);
         readMailSettings(*store, m_settings);
+        if (sending())
+            readStoredPasswords(*store, m_settings); // where they live: the keyring, else the store
         m_transport.options = transportOptionsFrom(readDeliverySettings(*store));
         if (sending() && !mailSettingsComplete(m_settings)) {
             print(QStringLiteral("Invalid settings"));
             std::fputs(IncompleteSettingsHint, m_env.err);
             return false;
+        }
+        // A message to look at may go without a sender, but not without a word about it.
+        if (!sending() && m_settings.UserName.trimmed().isEmpty()) {
+            print(QStringLiteral("No sender address is set: the message is written with an "
+                                 "empty From line."));
+            std::fputs(NoSenderHint, m_env.err);
         }
         return true;
     }
@@ -333,12 +351,20 @@ class SendRun
     int send()
     {
         configureTransport(m_transport, m_settings);
+        // Kept until the logon worked, to move a password still in the store into the keyring.
+        const QString& used =
+            m_settings.UseSpecSMTP ? m_settings.SMTPPassword : m_settings.Password;
+        QString logonPassword(used.constData(), used.size()); // its own buffer
+        const ScopedWipe wipeLogonPassword(logonPassword);
         // The transport holds its own copy until the logon; ours is not needed any more.
         wipeSecret(m_settings.Password);
         wipeSecret(m_settings.SMTPPassword);
         TerminalProgress progress(m_env.err, m_env.progressOnTerminal, m_env.cancelled);
         const DeliveryResult result = deliverMessage(m_transport, m_built.message, progress);
         if (result.sent) {
+            const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
+            openPluginStore(*store);
+            keepLogonPasswordInKeyring(*store, m_settings, logonPassword);
             progress.eraseLine();
             return 0;
         }

@@ -24,9 +24,11 @@ struct SendEnvironment
 // One run of mailvane-send with its arguments (without the program name):
 //  1. the command line; the recipients are checked before any work ("Invalid address"), then
 //     the template named by --template is looked up in the template list (--list-templates
-//     prints the list and does nothing else);
+//     prints the list, names each package left out of it with why on standard error, and does
+//     nothing else);
 //  2. the account and the "Delivery" settings from the settings store; for sending the account
-//     must be complete ("Invalid settings", with a pointer to mailvane-config);
+//     must be complete ("Invalid settings", with a pointer to mailvane-config); --dry-run without
+//     a sender address goes on, with a warning;
 //  3. the photos: JPEG and GIF files sent as they are are read in place; converted and scaled
 //     ones go into a private working folder (mode 0700, removed at the end, whatever happens);
 //  4. the HTML: the design ("Blank" or the template, unpacked into the working folder) with the

@@ -146,6 +146,12 @@ bool byDescription(const MailServerItem& a, const MailServerItem& b)
 
 } // namespace
 
+QString leftOutServerText(const LeftOutPackage& leftOut)
+{
+    return QStringLiteral("The server profile \"%1\" is left out of the server list: %2")
+        .arg(leftOut.path, leftOut.reason.message);
+}
+
 QString serverUnpackFolder(const QString& workingFolder)
 {
     return QDir(workingFolder).filePath(QLatin1String(UnpackFolderName));
@@ -176,6 +182,8 @@ QList<MailServerItem> buildServerCatalogue(const QString& moduleFolder,
             profiles.append(std::move(profile).value());
         else if (leftOut)
             leftOut->append(LeftOutPackage{path, profile.failure()});
+        else
+            qWarning("%s", qUtf8Printable(leftOutServerText({path, profile.failure()})));
     }
     std::stable_sort(profiles.begin(), profiles.end(), byDescription);
 
@@ -190,6 +198,8 @@ const QList<MailServerItem>& ServerCatalogue::build(const QString& moduleFolder,
     if (!m_built) {
         m_servers = buildServerCatalogue(moduleFolder, workingFolder, &m_leftOut);
         m_built = true;
+        for (const LeftOutPackage& package : std::as_const(m_leftOut))
+            qWarning("%s", qUtf8Printable(leftOutServerText(package)));
     }
     return m_servers;
 }

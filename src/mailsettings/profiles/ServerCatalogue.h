@@ -8,13 +8,17 @@
 
 namespace mv {
 
-// A package passed over while the list was built, and why. The user is not told (a package that
-// is no profile is simply not offered); this is for logs and tests.
+// A package passed over while the list was built, and why. The list does not show it (a package
+// that is no profile is simply not offered); it is reported for logs, tools and tests.
 struct LeftOutPackage
 {
     QString path;
     Failure reason;
 };
+
+// The line that reports a package left out: "The server profile "<path>" is left out of the
+// server list: <reason>".
+QString leftOutServerText(const LeftOutPackage& leftOut);
 
 // Where the profiles' pictures are unpacked: "Servers" below the working folder.
 QString serverUnpackFolder(const QString& workingFolder);
@@ -43,8 +47,10 @@ MailServerItem customServerItem();
 // Errors: none reach the caller. A file that cannot be opened or is not a cabinet, a package
 // without "server.xml", a description that is not well-formed, has another root or holds a value
 // of the wrong kind, a damaged package, a name that leaves the folder, and an unpack folder that
-// cannot be used each leave that package out (listed in leftOut when given); the rest of the list
-// is still built.
+// cannot be used each leave that package out (listed in leftOut when given, else reported with
+// qWarning and leftOutServerText, so that a package that does not appear leaves a trace); the
+// rest of the list is still built. A package that would unpack to more than
+// Cabinet::MaxExtractedBytes is "too large to unpack", not damaged.
 QList<MailServerItem> buildServerCatalogue(const QString& moduleFolder,
                                            const QString& workingFolder,
                                            QList<LeftOutPackage>* leftOut = nullptr);
@@ -56,6 +62,7 @@ class ServerCatalogue
 {
   public:
     // BuildServerCatalogue: builds the list on the first call, returns it unchanged afterwards.
+    // The packages left out are kept (leftOut) and reported with qWarning.
     const QList<MailServerItem>& build(const QString& moduleFolder, const QString& workingFolder);
 
     bool isBuilt() const { return m_built; }

@@ -1,4 +1,5 @@
 #include "mailsettings/profiles/ServerCatalogue.h"
+#include "platform/cabinet/Cabinet.h"
 #include "tests/mailsettings/profiles/ProfileFixtures.h"
 #include "tests/platform/cabinet/TreeSnapshot.h"
 #include "tests/support/TestFiles.h"
@@ -367,6 +368,31 @@ class TestServerCatalogue : public QObject
         QCOMPARE(testsupport::treeSnapshot(folders.module), moduleBefore);
         QVERIFY(!QFileInfo::exists(folders.root + "/evil.txt"));
         QVERIFY(!QFileInfo::exists("/tmp/mailvane-profile-evil.txt"));
+    }
+
+    // A package that would unpack to more than the limit is whole, only too large; the list the
+    // composer keeps reports each package it leaves out, so that a missing tile leaves a trace.
+    void packageOverTheUnpackLimitIsTooLargeAndReported()
+    {
+        Folders folders;
+        const QString huge = folders.package("Huge.TPK");
+        const QString error = testsupport::makeCabinetWithLargeEntry(
+            huge, profileFiles("Huge"), "logo.gif", Cabinet::MaxExtractedBytes + 1);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        MAKE_PACKAGE(folders.package("z-good.TPK"), profileFiles("Good"));
+
+        const QString reason = "The cabinet \"" + huge + "\" is too large to unpack.";
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable("The server profile \"" + huge +
+                                        "\" is left out of the server list: " + reason));
+        ServerCatalogue catalogue;
+        const QList<MailServerItem>& servers = catalogue.build(folders.module, folders.working);
+        QCOMPARE(servers.size(), 2);
+        QCOMPARE(servers.at(1).description, QStringLiteral("Good"));
+        QCOMPARE(catalogue.leftOut().size(), 1);
+        QCOMPARE(catalogue.leftOut().at(0).path, huge);
+        QCOMPARE(catalogue.leftOut().at(0).reason.message, reason);
+        QVERIFY(filesIn(folders.working).isEmpty());
     }
 
     void noPackageReplacesAnotherPicture()

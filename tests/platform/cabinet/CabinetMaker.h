@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -83,6 +84,41 @@ inline QString makeCabinet(const QString& path, const QList<CabinetFile>& files,
     }
     cabinet.seek(0);
     cabinet.write(bytes);
+    return {};
+}
+
+// A cabinet of `files` (stored names gcab can store) and, last, an entry `largeName` of
+// `largeSize` zero bytes, compressed with MSZIP: gcab reads it from a sparse file, so a cabinet
+// of a few hundred kilobytes truly unpacks to that size. Returns an error text, or an empty one.
+inline QString makeCabinetWithLargeEntry(const QString& path, const QList<CabinetFile>& files,
+                                         const QString& largeName, qint64 largeSize)
+{
+    QTemporaryDir source;
+    if (!source.isValid())
+        return QStringLiteral("no temporary folder");
+    QStringList arguments{QStringLiteral("-c"), QStringLiteral("-z"), path};
+    for (const CabinetFile& entry : files) {
+        const QString relative = QString(entry.storedName).replace(u'\\', u'/');
+        const QString file = QDir(source.path()).filePath(relative);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(entry.content) != entry.content.size())
+            return QStringLiteral("cannot write %1").arg(file);
+        arguments << relative;
+    }
+    const QString large = QDir(source.path()).filePath(largeName);
+    QDir().mkpath(QFileInfo(large).absolutePath());
+    QFile out(large);
+    if (!out.open(QIODevice::WriteOnly) || !out.resize(largeSize))
+        return QStringLiteral("cannot make %1").arg(large);
+    out.close();
+    arguments << largeName;
+    QProcess gcab;
+    gcab.setWorkingDirectory(source.path());
+    gcab.start(QStringLiteral("gcab"), arguments);
+    if (!gcab.waitForFinished(120000) || gcab.exitCode() != 0)
+        return QStringLiteral("gcab failed: %1")
+            .arg(QString::fromLocal8Bit(gcab.readAllStandardError()));
     return {};
 }
 

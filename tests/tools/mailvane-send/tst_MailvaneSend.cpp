@@ -101,6 +101,12 @@ class TestMailvaneSend : public QObject
         QVERIFY(html.open(QIODevice::WriteOnly));
         html.write("<p><img src=\"100% Sils.jpg\"><img src=\"a\\b.jpg\">"
                    "<img src=\"word:lake.jpg\"></p>\n");
+        // A name written with HTML's named references, beside a style naming a local file.
+        QVERIFY(QFile::copy(Lake, m_odd + QStringLiteral("/Gr\u00fc\u00dfe aus K\u00f6ln.jpg")));
+        QFile styled(m_odd + QStringLiteral("/entities-and-styles.htm"));
+        QVERIFY(styled.open(QIODevice::WriteOnly));
+        styled.write("<div style=\"background:url(/home/ann/paper.jpg)\">"
+                     "<img src=\"Gr&uuml;&szlig;e aus K&ouml;ln.jpg\"></div>\n");
     }
 
     void init()
@@ -161,6 +167,18 @@ class TestMailvaneSend : public QObject
             << QStringList{"--size", "200x200"} << oddNames << oddParts
             << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize(200, 200)
             << "<img src=\"cid:word=3Alake.jpg\">" << QByteArray();
+        // Every named reference of HTML is read; a local file named in a style does not reach
+        // the recipient, not even as a name.
+        QTest::newRow("own HTML with named references and a style naming a local file")
+            << QStringList{"--html", m_odd + "/entities-and-styles.htm"}
+            << QStringList{m_odd + "/Gr\u00fc\u00dfe aus K\u00f6ln.jpg"}
+            << QStringList{"Gr\u00fc\u00dfe aus K\u00f6ln.jpg"} << QStringList{"image/jpeg"} << 1
+            << QSize()
+            << "<div style=\"background:none\"><img "
+               "src=\"cid:Gr=C3=BC=C3=9Fe=20aus=20K=C3=B6ln.jpg\"></div>"
+            << QByteArray("mailvane-send: the HTML body shows /home/ann/paper.jpg, which is not "
+                          "one of the photos (or not a JPEG, GIF or PNG picture); it is taken "
+                          "out\n");
         QTest::newRow("names with %, backslash and colon, in own HTML")
             << QStringList{"--html", m_odd + "/odd-names.htm"} << oddNames << oddParts
             << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize()
@@ -231,6 +249,24 @@ class TestMailvaneSend : public QObject
         QCOMPARE(parsed["subject"].toString(), QStringLiteral("Lake"));
         QCOMPARE(parsed["images"].toArray().size(), 1);
         QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
+    }
+
+    // A message may be written to look at before any account is set, but not without a word.
+    void dryRunWithoutSenderWarns()
+    {
+        const Result result =
+            runSend({"--to", "bob@example.net", "--subject", "Lake", "--dry-run", "-", Lake});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.startsWith("From: \"\" <>\r\n"));
+        QCOMPARE(result.err, QByteArray("mailvane-send: No sender address is set: the message is "
+                                        "written with an empty From line.\n"
+                                        "Set it with mailvane-config:\n"
+                                        "  mailvane-config set General.UserName ann@example.org\n"
+                                        "  mailvane-config set General.FromName \"Ann Lee\"\n"));
+        setUpAccount({});
+        QCOMPARE(
+            runSend({"--to", "bob@example.net", "--subject", "Lake", "--dry-run", "-", Lake}).err,
+            QByteArray());
     }
 
     // While the message is being written the working folder exists, private, under TMPDIR.
@@ -380,16 +416,23 @@ class TestMailvaneSend : public QObject
             << base + QStringList{"--html", "/no/such/body.htm", Lake} << true << 1
             << "mailvane-send: Cannot read /no/such/body.htm: "
             << "";
-        // A damaged photo is refused the same way whether it is sent as it is or scaled.
+        // A damaged photo, or one that claims a size no program should allocate for, is
+        // refused the same way whether it is sent as it is or scaled.
         const QString mailData = QStringLiteral(TEST_DATA_DIR "/mail/");
-        for (const char* fixture : {"truncated-in-scan.jpg", "gif-signature-then-rubbish.gif"}) {
+        for (const auto& [fixture, why] :
+             {std::pair{"truncated-in-scan.jpg", " is damaged: "},
+              std::pair{"gif-signature-then-rubbish.gif", " is damaged: "},
+              std::pair{"claims-60000x60000.jpg",
+                        " is too large (60000 x 60000 pixels; at most 100 megapixels)\n"},
+              std::pair{"claims-65535x65535-screen.gif",
+                        " is too large (65535 x 65535 pixels; at most 100 megapixels)\n"}}) {
             const QString photo = mailData + QLatin1String(fixture);
             for (const QStringList& mode : {QStringList(), QStringList{"--size", "64x64"}}) {
                 const QByteArray name =
                     QByteArray(fixture) + (mode.isEmpty() ? ", as is" : ", scaled");
-                QTest::newRow(name.constData()) << base + mode + QStringList{Lake, photo} << true
-                                                << 1 << "mailvane-send: " + photo + " is damaged: "
-                                                << "";
+                QTest::newRow(name.constData())
+                    << base + mode + QStringList{Lake, photo} << true << 1
+                    << "mailvane-send: " + photo + QLatin1String(why) << "";
             }
         }
         QTest::newRow("unknown template")
