@@ -64,6 +64,9 @@ QString checkPhotoFile(const QString& path)
         return QStringLiteral("%1: no such file").arg(path);
     if (info.isDir())
         return QStringLiteral("%1: is a folder; give either one folder or photo files").arg(path);
+    // A named pipe or a device, or a link to one: opening it could wait for ever.
+    if (!info.isFile())
+        return QStringLiteral("%1: not a regular file").arg(path);
     if (detectImageFileFormat(path) == ImageFormat::Unknown)
         return QStringLiteral("%1: not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)")
             .arg(path);

@@ -1,6 +1,7 @@
 #include "host/imageservices/FreedesktopThumbnails.h"
 
 #include "host/imageservices/FitSize.h"
+#include "host/imageservices/PictureFile.h"
 #include "host/imageservices/Resampler.h"
 
 #include <QBuffer>
@@ -178,8 +179,9 @@ QImage FreedesktopThumbnails::find(const QString& photo, int size) const
             continue;
         const QString path = QStringLiteral("%1/%2/%3.png")
                                  .arg(m_root, QLatin1String(sizeClass.folder), QLatin1String(md5));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > MaxThumbnailFileSize)
+        // The cache is shared with other programs: whatever lies under the name is not trusted.
+        QFile file;
+        if (!openPictureFile(file, path) || file.size() > MaxThumbnailFileSize)
             continue;
         const QByteArray png = file.readAll();
         // The text chunks come before the pixels, so a stale thumbnail is not decoded.

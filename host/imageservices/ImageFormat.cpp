@@ -1,5 +1,7 @@
 #include "host/imageservices/ImageFormat.h"
 
+#include "host/imageservices/PictureFile.h"
+
 #include <QFile>
 
 #include <array>
@@ -63,8 +65,8 @@ ImageFormat detectImageFormat(QByteArrayView head)
 
 ImageFormat detectImageFileFormat(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openPictureFile(file, path))
         return ImageFormat::Unknown;
     return detectImageFormat(file.read(ImageSignatureSize));
 }

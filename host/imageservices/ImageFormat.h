@@ -22,7 +22,7 @@ enum class ImageFormat
 inline constexpr qsizetype ImageSignatureSize = 32;
 
 ImageFormat detectImageFormat(QByteArrayView head);
-// Reads the first bytes of a file; Unknown when it cannot be read.
+// Reads the first bytes of a file; Unknown when it cannot be read or is not a regular file.
 ImageFormat detectImageFileFormat(const QString& path);
 // The name Qt's image plug-ins know the format by ("jpeg", "png", ...); empty for Unknown.
 QByteArray imageFormatReaderName(ImageFormat format);

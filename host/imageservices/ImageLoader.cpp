@@ -1,11 +1,13 @@
 #include "host/imageservices/ImageLoader.h"
 
+#include "host/imageservices/DecodeBudget.h"
 #include "host/imageservices/ExifOrientation.h"
 #include "host/imageservices/FitSize.h"
 #include "host/imageservices/ImageFormat.h"
 #include "host/imageservices/ImageLimits.h"
 #include "host/imageservices/JpegDecoder.h"
 #include "host/imageservices/JpegHead.h"
+#include "host/imageservices/PictureFile.h"
 #include "host/imageservices/Resampler.h"
 
 #include <QBuffer>
@@ -84,6 +86,15 @@ LoadedPhoto loadWithQt(const QByteArray& data, ImageFormat format, const QString
     reader.setAllocationLimit(int(MaxImagePixels * 4 / (1024 * 1024)) + 1);
     reader.setAutoTransform(false);
     const int orientation = orientationOfTransformation(int(reader.transformation()));
+    // The decoded picture is what Qt's readers need most; it comes from the shared budget too.
+    const qint64 pictureBytes =
+        declared.isValid() ? qint64(declared.width()) * declared.height() * 4 : 0;
+    const DecodeBudget::Lease memory = DecodeBudget::shared().claim(pictureBytes, options.cancel);
+    if (!memory.granted()) {
+        LoadedPhoto cancelled = failure(QStringLiteral("Cancelled"));
+        cancelled.cancelled = true;
+        return cancelled;
+    }
     const QImage image = reader.read();
     if (image.isNull()) {
         return failure(
@@ -129,11 +140,9 @@ int orientationOfTransformation(int transformation)
 
 bool readImageFile(const QString& path, QByteArray& data, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    QFile file;
+    if (!openPictureFile(file, path, &error))
         return false;
-    }
     data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());

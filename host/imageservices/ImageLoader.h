@@ -42,7 +42,8 @@ LoadedPhoto loadPhotoData(const QByteArray& data, const QString& name, const Loa
 ImageResult loadImage(const QString& path, QSize box = {});
 ImageResult loadImageData(const QByteArray& data, const QString& name, QSize box = {});
 
-// Reads a whole file; on failure returns false with an error text that names the file.
+// Reads a whole regular file (openPictureFile()); on failure returns false with an error text
+// that names the file.
 bool readImageFile(const QString& path, QByteArray& data, QString& error);
 
 // The EXIF orientation (1 to 8) equivalent to Qt's transformation flags.

@@ -1,5 +1,6 @@
 #include "host/imageservices/JpegDecoder.h"
 
+#include "host/imageservices/DecodeBudget.h"
 #include "host/imageservices/FitSize.h"
 #include "host/imageservices/ImageLimits.h"
 #include "host/imageservices/JpegErrorManager.h"
@@ -13,9 +14,13 @@
 namespace mv {
 namespace {
 
-// A progressive JPEG keeps all its coefficients while decoding: about 3 bytes a pixel for the
-// largest picture accepted. More than that is refused by libjpeg itself.
-constexpr long MaxLibjpegMemory = 512L * 1024 * 1024;
+// A JPEG of several scans (progressive ones) keeps all its coefficients while decoding, whatever
+// the output size: 2 bytes per sample, 3 bytes a pixel for the usual colour photo, 6 without
+// chroma subsampling. A picture that would need more than this is refused before libjpeg
+// allocates it; libjpeg's own limit, a little higher, is only a backstop.
+constexpr qint64 MaxDecoderMemory = 512LL * 1024 * 1024;
+constexpr long LibjpegMemoryLimit = long(MaxDecoderMemory + 32LL * 1024 * 1024);
+constexpr qint64 Megabyte = 1024 * 1024;
 constexpr int RowsPerRead = 16;
 constexpr double LeftForTheFilter = 1.5;
 
@@ -28,6 +33,8 @@ struct Decoder
     QImage image;
     std::vector<JSAMPLE> cmykRows;
     bool created = false;
+    // Released after libjpeg's memory, when the decoder goes.
+    DecodeBudget::Lease memory;
 
     ~Decoder()
     {
@@ -60,6 +67,48 @@ bool refuseDeclaredSize(Decoder& d, QByteArrayView jpeg)
     return true;
 }
 
+qint64 roundedUp(qint64 value, qint64 step)
+{
+    return (value + step - 1) / step * step;
+}
+
+// What libjpeg will allocate for the decoding set up in info (after
+// jpeg_calc_output_dimensions()): for a file of several scans the coefficients of the whole
+// picture (one 64-coefficient block of 2-byte values per 8 x 8 samples of each component, rounded
+// up to whole MCUs, as libjpeg allocates them), else those of one MCU row; and the rows of the
+// sample and output buffers.
+qint64 libjpegMemory(jpeg_decompress_struct& info)
+{
+    const bool wholePicture = jpeg_has_multiple_scans(&info) || info.buffered_image;
+    qint64 bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const qint64 blocksAcross = roundedUp(component.width_in_blocks, component.h_samp_factor);
+        const qint64 blockRows =
+            wholePicture ? roundedUp(component.height_in_blocks, component.v_samp_factor)
+                         : component.v_samp_factor;
+        bytes += blocksAcross * blockRows * DCTSIZE2 * qint64(sizeof(JCOEF));
+        bytes += blocksAcross * DCTSIZE * qint64(component.v_samp_factor) * DCTSIZE * 3;
+    }
+    return bytes + qint64(info.output_width) * info.max_v_samp_factor * DCTSIZE * 4 * 2;
+}
+
+// Puts the refusal of a picture that would need more decoder memory than the ceiling into the
+// decoder's message; its strings are gone when this returns, before the caller jumps out.
+bool refuseMemory(Decoder& d, qint64 needed)
+{
+    if (needed <= MaxDecoderMemory)
+        return false;
+    const QString refusal =
+        QStringLiteral("%1 is too large to decode (%2 MB of memory; at most %3 MB)")
+            .arg(d.control->name)
+            .arg((needed + Megabyte - 1) / Megabyte)
+            .arg(MaxDecoderMemory / Megabyte);
+    std::snprintf(d.errors.message, sizeof d.errors.message, "%s",
+                  refusal.toLocal8Bit().constData());
+    return true;
+}
+
 // Called by libjpeg between rows and, for progressive files, between scans while it reads them.
 void monitorProgress(j_common_ptr common)
 {
@@ -80,7 +129,7 @@ void start(Decoder& d, QByteArrayView jpeg)
     jpeg_create_decompress(&d.info);
     d.created = true;
     d.info.client_data = &d;
-    d.info.mem->max_memory_to_use = MaxLibjpegMemory;
+    d.info.mem->max_memory_to_use = LibjpegMemoryLimit;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(jpeg.data()),
                  static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&d.info, TRUE);
@@ -122,6 +171,14 @@ void readPixels(Decoder& d, QByteArrayView jpeg)
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     jpeg_calc_output_dimensions(&info);
+    const qint64 decoderBytes = libjpegMemory(info);
+    if (refuseMemory(d, decoderBytes))
+        std::longjmp(d.errors.jump, 1);
+    // The shared budget holds what libjpeg allocates and the picture decoded into.
+    const qint64 pictureBytes = qint64(info.output_width) * info.output_height * 4;
+    d.memory = d.control->budget->claim(decoderBytes + pictureBytes, d.control->cancel);
+    if (!d.memory.granted())
+        fail(d, "Cancelled");
     d.progress.progress_monitor = monitorProgress;
     info.progress = &d.progress;
     jpeg_start_decompress(&info);

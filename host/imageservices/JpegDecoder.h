@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/imageservices/DecodeBudget.h"
 #include "host/imageservices/ImageResult.h"
 
 #include <QByteArrayView>
@@ -25,12 +26,16 @@ struct JpegDecodeControl
     std::atomic<int>* percent = nullptr;
     // Name used in the size refusal, e.g. the file's path.
     QString name = QStringLiteral("The picture");
+    // Where the memory of the decoding is claimed from, waiting until it fits.
+    DecodeBudget* budget = &DecodeBudget::shared();
 };
 
 // Decodes a JPEG held in memory, as stored (EXIF orientation is not applied here). A picture
-// whose header declares more pixels than the limits of ImageLimits.h allow is refused before
-// anything is allocated for it. A truncated file decodes with the missing part grey; a file that
-// is not a readable JPEG gives an error.
+// whose header declares more pixels than the limits of ImageLimits.h allow, or that would need
+// more than 512 MB of decoder memory (a progressive one keeps all its coefficients, whatever the
+// output size), is refused before anything is allocated for it; otherwise the decoding waits
+// until its memory fits into control.budget. A truncated file decodes with the missing part grey; a
+// file that is not a readable JPEG gives an error.
 ImageResult decodeJpeg(QByteArrayView jpeg, const JpegDecodeControl& control);
 ImageResult decodeJpeg(QByteArrayView jpeg, QSize box = {});
 

@@ -1,5 +1,7 @@
 #include "host/imageservices/JpegHead.h"
 
+#include "host/imageservices/PictureFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -73,12 +75,9 @@ JpegHead parseJpegHead(QByteArrayView data)
 
 JpegHead readJpegHead(const QString& path, QString* error, qsizetype maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    QFile file;
+    if (!openPictureFile(file, path, error))
         return {};
-    }
     // Most cameras' heads (EXIF with its thumbnail, tables, frame header) fit in 16 KB.
     QByteArray data;
     qsizetype wanted = std::min<qsizetype>(16 * 1024, maxBytes);

@@ -1,5 +1,6 @@
 #include "host/photofacts/PhotoMetadata.h"
 
+#include "host/imageservices/PictureFile.h"
 #include "host/photofacts/JfifDensity.h"
 #include "host/photofacts/MetadataText.h"
 
@@ -95,8 +96,8 @@ QSize exifDotsPerInch(const Exiv2::ExifData& exif)
 
 QSize jfifDotsPerInch(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openPictureFile(file, path))
         return {};
     return readJfifDensity(file.read(JfifHeaderSize));
 }
@@ -119,6 +120,9 @@ PhotoMetadata readPhotoMetadata(const QString& path)
     // cannot be read. (The level is exiv2's one process-wide setting.)
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     PhotoMetadata metadata;
+    // exiv2 opens the file by its name and would wait for ever on a named pipe.
+    if (!isReadablePictureFile(path))
+        return metadata;
     try {
         Exiv2::Image::AutoPtr image =
             Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());

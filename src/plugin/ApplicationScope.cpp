@@ -51,9 +51,12 @@ ApplicationScope::ApplicationScope()
 
 ApplicationScope::~ApplicationScope()
 {
-    // Windows of the run that were handed to deleteLater() must go before our application does.
-    if (m_own)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Windows of the run that were handed to deleteLater() (the splash, boxes) are of this
+    // module's classes: they must go before our application does, and before a host that keeps
+    // its own application unloads the module, whose code their destructors need. A host that
+    // runs no event loop after the run would otherwise delete them only when its application
+    // ends, after the unload.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace mv
