@@ -1,8 +1,9 @@
 # mailvane_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT ...])
 # Builds one QtTest executable and registers it with ctest. Every test runs on the offscreen
 # platform, with a fixed locale, Qt's own style, only the fonts scripts/deps installs (our own
-# fontconfig file, which the Chromium a test starts reads too) and its own XDG folders under the
-# build tree, so that neither the machine's other fonts nor the user's real settings count.
+# fontconfig file, which the Chromium a test starts reads too), its own XDG folders under the
+# build tree and no D-Bus session (so no keyring), so that neither the machine's other fonts nor
+# the user's real settings and secrets count.
 
 # The fontconfig file of the tests, with its cache in the build tree.
 set(MAILVANE_FONT_CACHE ${CMAKE_BINARY_DIR}/tests/fonts/cache)
@@ -26,5 +27,5 @@ function(mailvane_add_test)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;FONTCONFIG_FILE=${MAILVANE_TEST_FONTCONFIG};LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;${T_ENVIRONMENT}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;FONTCONFIG_FILE=${MAILVANE_TEST_FONTCONFIG};LC_ALL=C.UTF-8;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CONFIG_DIRS=${home}/etc-xdg;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;DBUS_SESSION_BUS_ADDRESS=unix:path=${home}/run/no-session-bus;${T_ENVIRONMENT}")
 endfunction()

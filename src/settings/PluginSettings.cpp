@@ -4,6 +4,7 @@
 
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
+#include "settings/SecretStore.h"
 
 #include <limits>
 #include <utility>
@@ -74,6 +75,12 @@ void addChildren(ParameterItem& branch, const std::vector<ParameterDefinition>& 
 QString readText(SettingsManager& store, const char* path)
 {
     return store.readParameter(QLatin1String(path), QString()).toString();
+}
+
+// The cipher-text form, as older versions wrote it.
+void writeStoredPassword(SettingsManager& store, const char* path, const QString& plainText)
+{
+    store.writeParameter(QLatin1String(path), encryptString(plainText, passPhrase()));
 }
 
 // A path as the store resolves it, so that "General. Password" is recognised as well.
@@ -176,15 +183,24 @@ void readMailSettings(SettingsManager& store, MailSettings& settings)
     settings.FromName = readText(store, param::FromName);
 }
 
+namespace {
+
+QString readSecret(SecretStore& secrets, const char* path)
+{
+    Result<QString> secret = secrets.read(QLatin1String(path));
+    if (!secret)
+        throw SecretStoreError(secret.error().toStdString());
+    return std::move(secret.value());
+}
+
+} // namespace
+
 void readStoredPasswords(SettingsManager& store, MailSettings& settings)
 {
     forgetPasswords(settings);
-    const QString password = readText(store, param::Password);
-    if (!password.isEmpty())
-        settings.Password = decryptString(password, passPhrase());
-    const QString smtpPassword = readText(store, param::SMTPPassword);
-    if (!smtpPassword.isEmpty())
-        settings.SMTPPassword = decryptString(smtpPassword, passPhrase());
+    const std::unique_ptr<SecretStore> secrets = openSecretStore(store);
+    settings.Password = readSecret(*secrets, param::Password);
+    settings.SMTPPassword = readSecret(*secrets, param::SMTPPassword);
 }
 
 void forgetPasswords(MailSettings& settings)
@@ -195,13 +211,30 @@ void forgetPasswords(MailSettings& settings)
 
 void writePassword(SettingsManager& store, const QString& path, const QString& plainText)
 {
-    store.writeParameter(path, encryptString(plainText, passPhrase()));
+    const std::unique_ptr<SecretStore> secrets = openSecretStore(store);
+    if (const Status written = secrets->write(path, plainText); !written)
+        throw SecretStoreError(written.error().toStdString());
+}
+
+QString logonPasswordParameter(const MailSettings& settings)
+{
+    return QLatin1String(settings.UseSpecSMTP ? param::SMTPPassword : param::Password);
+}
+
+void keepLogonPasswordInKeyring(SettingsManager& store, const MailSettings& settings,
+                                const QString& usedPassword)
+{
+    try {
+        // Nothing to report: the password keeps working where it is.
+        (void)moveStoredSecretToKeyring(store, logonPasswordParameter(settings), usedPassword);
+    } catch (const std::exception&) {
+    }
 }
 
 void writeMailSettings(SettingsManager& store, const MailSettings& settings)
 {
     store.writeParameter(QLatin1String(param::UserName), settings.UserName);
-    writePassword(store, QLatin1String(param::Password), settings.Password);
+    writeStoredPassword(store, param::Password, settings.Password);
     store.writeParameter(QLatin1String(param::UseUsernameWithoutServer),
                          settings.UseUsernameWithoutServer);
     store.writeParameter(QLatin1String(param::FromName), settings.FromName);
@@ -211,7 +244,7 @@ void writeMailSettings(SettingsManager& store, const MailSettings& settings)
                          qint32(settings.SecureConnectionType));
     store.writeParameter(QLatin1String(param::UseSpecSMTP), settings.UseSpecSMTP);
     store.writeParameter(QLatin1String(param::SMTPUserName), settings.SMTPUserName);
-    writePassword(store, QLatin1String(param::SMTPPassword), settings.SMTPPassword);
+    writeStoredPassword(store, param::SMTPPassword, settings.SMTPPassword);
 }
 
 } // namespace mv

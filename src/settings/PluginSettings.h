@@ -90,17 +90,32 @@ QString passPhrase();
 void openPluginStore(SettingsManager& store);
 
 // Fills settings from the store in a fixed order, each field with its fallback (empty strings,
-// port 25, secure type 0, flags false); non-empty passwords are decrypted.
+// port 25, secure type 0, flags false); non-empty passwords are decrypted. Only the store is read:
+// a password kept in the desktop's keyring is not (readStoredPasswords reads both).
 void readMailSettings(SettingsManager& store, MailSettings& settings);
 // The inverse: writes every field with writeParameter (unchanged values are skipped), the two
-// passwords encrypted.
+// passwords encrypted into the store (the form older versions wrote and the one without keyring).
 void writeMailSettings(SettingsManager& store, const MailSettings& settings);
-// The passwords alone, decrypted into settings for the moment they are needed (a logon, the
-// settings dialog); forgetPasswords wipes them from settings again. The composer keeps its record
-// without them, so a plain password does not sit in memory for the whole run.
+// The passwords alone, read where they live (openSecretStore: the desktop's keyring when one
+// answers, a password still in the store's cipher-text form first) into settings for the moment
+// they are needed (a logon, the settings dialog); forgetPasswords wipes them from settings again.
+// The composer keeps its record without them, so a plain password does not sit in memory for the
+// whole run. A keyring's failure is thrown as SecretStoreError.
 void readStoredPasswords(SettingsManager& store, MailSettings& settings);
 void forgetPasswords(MailSettings& settings);
-// Writes one password parameter as cipher text under passPhrase().
+// Writes one password parameter where openSecretStore says: into the keyring (and out of the
+// store), else as cipher text under passPhrase(). An empty password removes it. A keyring's failure
+// is thrown as SecretStoreError.
 void writePassword(SettingsManager& store, const QString& path, const QString& plainText);
+
+// The password parameter a logon with these settings uses: "General.SMTPPassword" with
+// UseSpecSMTP, else "General.Password".
+QString logonPasswordParameter(const MailSettings& settings);
+// After a logon made with settings and usedPassword succeeded (a delivery, a connection test):
+// a password still kept in the store's cipher-text form moves into the keyring, when one answers,
+// and leaves the store. Nothing is thrown: a password that cannot move now stays where it is and
+// is moved at a later logon.
+void keepLogonPasswordInKeyring(SettingsManager& store, const MailSettings& settings,
+                                const QString& usedPassword);
 
 } // namespace mv

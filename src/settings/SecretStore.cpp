@@ -66,7 +66,12 @@ std::optional<JobOutcome> runJob(QKeychain::Job* job)
                          outcome = std::move(result);
                          loop.quit();
                      });
-    QTimer::singleShot(g_answerTimeoutMs, &loop, &QEventLoop::quit);
+    // A timer of this call, not QTimer::singleShot(): that one outlives the call until it fires,
+    // holding code of this module, and a host that unloads the module first crashes at its exit.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(g_answerTimeoutMs);
     job->start();
     if (!outcome)
         loop.exec(QEventLoop::ExcludeUserInputEvents);

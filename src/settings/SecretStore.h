@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 
 namespace mv {
 
@@ -30,6 +31,14 @@ class SecretStore
     virtual Status remove(const QString& name) = 0;
     // True when secrets go to the desktop's keyring, false for the store's cipher-text form.
     virtual bool usesKeyring() const = 0;
+};
+
+// A keyring's failure where the caller's design throws (readStoredPasswords, writePassword in
+// PluginSettings.h); what() is the message the user is shown.
+class SecretStoreError : public std::runtime_error
+{
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 // The keyring when a Secret Service answers now, else the cipher-text form in store. The store

@@ -3,6 +3,7 @@
 #include "platform/WipeSecret.h"
 #include "platform/registry/Registry.h"
 #include "settings/PluginSettings.h"
+#include "settings/SecretStore.h"
 #include "settings/SettingsManager.h"
 
 #include <ostream>
@@ -26,9 +27,9 @@ const char kUsage[] =
     "(an empty line where nothing is stored). set converts VALUE to the setting's type:\n"
     "whole numbers, true/false/1/0 for yes-no settings, text as given; numbers that the\n"
     "setting cannot use (a port outside 1 to 65535, a time limit of 0) are refused.\n"
-    "set-password reads the password from standard input and stores it encrypted; an empty\n"
-    "password is refused, --clear removes the stored one. Passwords are never shown, only\n"
-    "\"(set)\" or \"(empty)\".\n"
+    "set-password reads the password from standard input and stores it in the desktop's\n"
+    "keyring when one answers, else encrypted in the settings; an empty password is refused,\n"
+    "--clear removes the stored one. Passwords are never shown, only \"(set)\" or \"(empty)\".\n"
     "set-passphrase reads a new pass phrase for the stored passwords from standard input and\n"
     "stores it for all users (needs the right to write the machine-wide settings); passwords\n"
     "stored before must then be set again.\n";
@@ -86,6 +87,23 @@ QString expected(const ParameterItem& item, const QString& path)
     default:
         return QStringLiteral("a value");
     }
+}
+
+// Wherever the password lives: the store's cipher text (no need to decrypt it to see that there
+// is one), else the keyring.
+bool passwordIsSet(SettingsManager& store, const QString& path, const Variant& stored)
+{
+    if (!stored.isNull() && !stored.toString().isEmpty())
+        return true;
+    const std::unique_ptr<SecretStore> secrets = openSecretStore(store);
+    if (!secrets->usesKeyring())
+        return false;
+    Result<QString> secret = secrets->read(path);
+    if (!secret)
+        throw SecretStoreError(secret.error().toStdString());
+    const bool set = !secret->isEmpty();
+    wipeSecret(secret.value());
+    return set;
 }
 
 // "set-password [--clear] PATH", the option before or after the setting.
@@ -169,8 +187,8 @@ QString ConfigTool::display(SettingsManager& store, const QString& path)
 {
     const Variant value = store.readParameter(path);
     if (isPasswordParameter(path))
-        return value.isNull() || value.toString().isEmpty() ? QStringLiteral("(empty)")
-                                                            : QStringLiteral("(set)");
+        return passwordIsSet(store, path, value) ? QStringLiteral("(set)")
+                                                 : QStringLiteral("(empty)");
     if (value.isNull() || value.isEmpty())
         return QString();
     if (store.findParameter(path).parameterType() == rtBoolean)

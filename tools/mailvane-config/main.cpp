@@ -1,6 +1,8 @@
 #include "tools/mailvane-config/ConfigTool.h"
 #include "tools/mailvane-config/SecretInput.h"
 
+#include <QCoreApplication>
+
 #include <iostream>
 #include <sys/prctl.h>
 
@@ -12,6 +14,8 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // The desktop's keyring answers through the application's event loop.
+    QCoreApplication application(argc, argv);
     mv::ConfigTool tool(std::cout, std::cerr, mv::readSecretLine);
     return tool.run(arguments);
 }

@@ -695,9 +695,13 @@ void MailSettingsDialog::runConnectionTest()
     }
     MailSettings edited = editedMailSettings();
     ConnectionTestDialog test(edited, transportOptionsFrom(editedDeliverySettings()), this);
+    runModal(&test);
+    // A stored password the server just accepted moves into the keyring.
+    if (test.result().succeeded)
+        keepLogonPasswordInKeyring(m_store, edited,
+                                   edited.UseSpecSMTP ? edited.SMTPPassword : edited.Password);
     wipeSecret(edited.Password);
     wipeSecret(edited.SMTPPassword);
-    runModal(&test);
 }
 
 void MailSettingsDialog::browseForCaFile()
