@@ -407,8 +407,8 @@ class TestComposerSend : public QObject
         // The design's page picture reaches the recipient as a part of the message.
         QTest::newRow("page picture of the design")
             << "#000080" << five << "design"
-            << "<body bgcolor=#000080 background=\"cid:paper.gif\" leftmargin=5 topmargin=5 "
-               "rightmargin=5 bottommargin=5>";
+            << "<body bgcolor=#000080 background=\"cid:images/paper.gif\" leftmargin=5 "
+               "topmargin=5 rightmargin=5 bottommargin=5>";
         // A page picture the user chose with the background command travels too.
         QTest::newRow("page picture chosen by the user")
             << "" << five << "chosen"
@@ -459,8 +459,8 @@ class TestComposerSend : public QObject
         QCOMPARE(body->pictures.size(), pagePicture.isEmpty() ? 0 : 1);
     }
 
-    // Each picture is referenced as "cid:" + the identifier contentIdForName gives its file name,
-    // which its part carries.
+    // Each picture is referenced as "cid:" + the identifier contentIdForName gives its file name
+    // (a design's picture: its entry, folder and all), which its part carries.
     void pictureReferences_data()
     {
         QTest::addColumn<QString>("kind"); // "design" or "photo"
@@ -492,7 +492,8 @@ class TestComposerSend : public QObject
         }
         const Result<MessageBody> body = composer->exportMessageBody();
         QVERIFY2(body, qPrintable(body.error()));
-        const QString id = contentIdForName(name);
+        const QString id =
+            contentIdForName(kind == u"design" ? QStringLiteral("images/") + name : name);
         QCOMPARE(body->pictures.size(), 1);
         QCOMPARE(body->pictures[0].contentId, id);
         QCOMPARE(body->pictures[0].name, name);
