@@ -9,7 +9,9 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
+#include "platform/WipeSecret.h"
 #include "settings/DeliverySettings.h"
+#include "settings/PluginSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -128,11 +130,17 @@ void ComposerWindow::sendMail()
         return;
     }
     m_transport.options = transportOptionsFrom(readDeliverySettings(*m_settingsStore));
+    // Kept until the delivery ends: a password still in the store's cipher-text form moves into
+    // the keyring once a logon with it worked.
+    QString logonPassword;
+    const ScopedWipe wipeLogonPassword(logonPassword);
     {
         // Decrypted just before the logon; the transport wipes its copy after the delivery.
         MailSettings account = m_mailSettings;
         readStoredPasswords(*m_settingsStore, account);
         configureTransport(m_transport, account);
+        const QString& used = account.UseSpecSMTP ? account.SMTPPassword : account.Password;
+        logonPassword = QString(used.constData(), used.size()); // its own buffer
         forgetPasswords(account);
     }
 
@@ -152,8 +160,10 @@ void ComposerWindow::sendMail()
     const DeliveryResult result = deliverWithProgress(built.message);
     for (const QString& error : result.errors)
         showSendError(error);
-    if (result.sent)
+    if (result.sent) {
         m_sentDocument = m_editor->document()->toHtml();
+        keepLogonPasswordInKeyring(*m_settingsStore, m_mailSettings, logonPassword);
+    }
 }
 
 DeliveryResult ComposerWindow::deliverWithProgress(MailMessage& message)
