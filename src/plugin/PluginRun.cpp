@@ -21,6 +21,8 @@ void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIc
 {
     QMessageBox box(icon, QStringLiteral("Mailvane"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // Messages quote paths from the settings and the system.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -49,9 +49,13 @@ ErrorText describe(std::exception_ptr error)
 void showErrorBox(const ErrorText& text)
 {
     std::fprintf(stderr, "Mailvane: %s: %s\n", text.className.c_str(), text.message.c_str());
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, QStringLiteral("Mailvane"),
-                              QString::fromStdString(text.message));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // An error's message may quote anything it was handed.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane"),
+                        QString::fromStdString(text.message), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 }
 
 } // namespace

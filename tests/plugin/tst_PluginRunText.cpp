@@ -1,0 +1,187 @@
+#include "tests/plugin/FakeHostControl.h"
+#include "tests/support/ReadWatch.h"
+
+#include "plugin/PluginRun.h"
+#include "plugin/hostlink/GuardedEvents.h"
+#include "plugin/hostlink/HostApi.h"
+#include "plugin/hostlink/HostCallLock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+// The boxes of a plug-in run quote outside text (the working folder's path, an error's message):
+// shown as the characters it is, and what such text names as a picture is never read.
+
+namespace {
+
+// A name that looks like a picture, of the pipe in the current folder.
+const QString MarkupName = QStringLiteral("<img src=pipe>");
+
+int lockHeld()
+{
+    return mv::HostCallLock.heldByCurrentThread() ? 1 : 0;
+}
+
+struct FakeHost
+{
+    void* handle = nullptr;
+
+    FakeHost()
+    {
+        const QString path = QStringLiteral(FAKE_HOST_DIR "/fakehost_full.so");
+        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            qFatal("cannot load %s: %s", qPrintable(path), dlerror());
+        FakeHostControl* control =
+            reinterpret_cast<fake_host_control_fn>(dlsym(handle, "fake_host_control"))();
+        *control = FakeHostControl{};
+        control->idListResult = 1;
+        control->selItemsResult = 1;
+        control->itemCount = 1;
+        control->selectedCount = 1;
+        control->lockHeld = lockHeld;
+    }
+    ~FakeHost() { dlclose(handle); }
+};
+
+// Confirms each message box once it is shown, keeping its text and what its label shows; closes
+// anything else the run shows.
+class BoxReader : public QObject
+{
+  public:
+    QStringList texts;
+    QStringList shown;
+
+    BoxReader()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(10);
+    }
+
+  private:
+    void poll()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                box->grab();
+                texts.append(box->text());
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                shown.append(!label ? QString() : shownBy(*label));
+                box->accept();
+                return;
+            }
+            if (window->objectName() == u"fsMainForm" || window->objectName() == u"fsResize") {
+                window->close();
+                return;
+            }
+        }
+    }
+
+    static QString shownBy(const QLabel& label)
+    {
+        if (label.textFormat() == Qt::PlainText ||
+            (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text())))
+            return label.text();
+        QTextDocument document;
+        document.setHtml(label.text());
+        return document.toPlainText();
+    }
+
+    QTimer m_timer;
+};
+
+} // namespace
+
+// Outside the anonymous namespace so that its symbol is visible to the stack trace.
+class MarkupThrowingWidget : public mv::GuardedEvents<QWidget>
+{
+  protected:
+    void keyPressEvent(QKeyEvent*) override;
+};
+
+void MarkupThrowingWidget::keyPressEvent(QKeyEvent*)
+{
+    throw std::runtime_error(("failed on " + MarkupName).toStdString());
+}
+
+class TestPluginRunText : public QObject
+{
+    Q_OBJECT
+
+    // The current folder, where a relative picture would be looked for, holds only a watched
+    // pipe.
+    QTemporaryDir m_current;
+    std::unique_ptr<testsupport::ReadWatch> m_watch;
+    QString m_previous;
+
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_current.isValid());
+        m_watch =
+            std::make_unique<testsupport::ReadWatch>(m_current.path(), QStringLiteral("pipe"));
+        QVERIFY(m_watch->ready());
+        m_previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_current.path()));
+    }
+
+    void cleanupTestCase()
+    {
+        QDir::setCurrent(m_previous);
+        m_watch.reset();
+    }
+
+    // The run refuses a working folder open to others and names it: as the path it is.
+    void refusedFolderIsNamedAsText()
+    {
+        QTemporaryDir cache;
+        const QString cacheHome = cache.filePath(MarkupName);
+        const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", previousCache); });
+        const QString folder = cacheHome + QStringLiteral("/Temp/Vistrel/Mailvane");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(
+            folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        m_watch->opened();
+
+        FakeHost host;
+        BoxReader reader;
+        mv::runPlugin(host.handle, 0);
+        QCOMPARE(reader.texts.size(), 1);
+        QVERIFY2(reader.texts.first().contains(folder), qPrintable(reader.texts.first()));
+        QCOMPARE(reader.shown, reader.texts);
+        QCOMPARE(m_watch->opened(), QStringList());
+    }
+
+    // An error no host hook takes is shown in a box: its message as the text it is.
+    void errorBoxIsText()
+    {
+        FakeHost host;
+        BoxReader reader;
+        MarkupThrowingWidget widget;
+        widget.show();
+        m_watch->opened();
+        QTest::keyClick(&widget, Qt::Key_A);
+        QCOMPARE(reader.texts, QStringList{QStringLiteral("failed on ") + MarkupName});
+        QCOMPARE(reader.shown, reader.texts);
+        QCOMPARE(m_watch->opened(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestPluginRunText)
+#include "tst_PluginRunText.moc"
