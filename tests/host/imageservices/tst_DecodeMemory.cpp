@@ -120,6 +120,10 @@ class TestDecodeMemory : public QObject
         QVERIFY(QDir().mkpath(arguments.last()));
         const ChildRun run = runDriver(arguments + m_photos, m_dir.filePath("driver-err.txt"));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's quarantine keeps freed blocks on purpose, and its shadow memory counts.
+        QSKIP("the peak is not meaningful under AddressSanitizer");
+#endif
         qInfo("peak resident memory of four photos: %ld MB (goal under %ld MB)", run.peakKb / 1024,
               PeakGoalKb / 1024);
         QVERIFY2(run.peakKb < PeakGoalKb,
