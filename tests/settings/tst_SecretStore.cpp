@@ -263,7 +263,9 @@ class TestSecretStore : public QObject
             "--to", "bob@example.net", "--subject", "Sils",
             QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg")};
         ProgramRun result = run(QStringLiteral(MAILVANE_SEND), send);
-        QVERIFY2(result.exitCode == exitCode, qPrintable(result.err));
+        QVERIFY2(
+            result.exitCode == exitCode,
+            qPrintable(QStringLiteral("exit code %1: %2").arg(result.exitCode).arg(result.err)));
         if (exitCode != 0) {
             QCOMPARE(keyringEntry(QLatin1String(param::Password)), QString());
             QCOMPARE(storedCipher(QLatin1String(param::Password)),
