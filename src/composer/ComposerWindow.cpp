@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
 
 namespace mv {
 
@@ -155,6 +156,8 @@ bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
         if (widget && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(e);
             if (handleWindowKey(key->key()))
+                return true;
+            if (watched == m_templateList && handleTemplateListKey(key))
                 return true;
             if (QComboBox* field = addressFieldOf(watched))
                 return handleFieldKey(field, key->key());

@@ -256,12 +256,30 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     ResizeDialog* m_resizeDialog = nullptr;
 
     // --- Template catalogue and applying a template (ComposerWindowTemplates.cpp) ---------
+  public:
+    // What applying a template changes beside the document, kept with each template change on
+    // the document's undo stack so that Undo and Redo bring it back with the text.
+    struct TemplateState
+    {
+        int entry = -1; // the entry of m_templateList applied last; -1: none
+        QStringList placedFiles;
+        QList<int> placedItemIds;
+        QStringList templateFiles;
+        QStringList templateSource;
+        QSet<QString> designPictureNames;
+    };
+    TemplateState templateState() const;
+    void restoreTemplateState(const TemplateState& state);
+
+  private:
     void setupTemplateList();
+    bool handleTemplateListKey(QKeyEvent* key);
     void buildTemplateCatalogue();
     void applyTemplate(int index);
-    void applyPackage(const TemplateItem& item);
-    void applyBlank();
-    void loadDesign(const QString& designPath, bool imageBlockMode);
+    void applyPackage(const TemplateItem& item, QTextCursor& cursor);
+    void applyBlank(QTextCursor& cursor, bool movePhotos);
+    void loadDesign(const QString& designPath, bool imageBlockMode, QTextCursor& cursor);
+    void selectTemplateEntry(int entry);
     QString namePlacedPictures(const QString& html, const QStringList& placeholders);
     void rememberDesignPictures();
     QImage designPicture(const QString& name);
@@ -277,6 +295,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     // The pictures the design last loaded names itself (not the placed photos): looked up in the
     // working folder only, whatever they say.
     QSet<QString> m_designPictureNames;
+    int m_appliedTemplate = -1;     // the entry applied last, whose files are unpacked
     bool m_loadingTemplate = false; // LoadingTemplate: a design is being loaded into the editor
     bool m_clearingMessage = false; // ClearingMessage: the editor is being emptied
 

@@ -166,6 +166,9 @@ void ComposerWindow::configureEditor()
     connect(m_editor, &QTextEdit::selectionChanged, this, &ComposerWindow::editorSelectionChanged);
     connect(m_editor, &QTextEdit::currentCharFormatChanged, this,
             &ComposerWindow::syncFontControls);
+    // The size shown follows every change of the document: typing, removing, Undo and Redo.
+    connect(m_editor->document(), &QTextDocument::contentsChange, this,
+            [this] { updateMessageSize(); });
 }
 
 void ComposerWindow::bindFormatBar()

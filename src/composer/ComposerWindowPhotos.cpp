@@ -12,15 +12,18 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QUrl>
 
 #include <algorithm>
 #include <mutex>
@@ -404,13 +407,36 @@ void ComposerWindow::pasteBitmap(const QImage& bitmap)
     insertPhotoFile(QFile::decodeName(written), -1);
 }
 
-// Shows the size of the placed files and the applied template's files in the status bar.
+// Shows the size of the placed files the message still shows and the applied template's files
+// in the status bar. A placed picture that left the document (deleted, cut, undone) is not
+// counted, and counts again when Redo or Undo brings it back.
 void ComposerWindow::updateMessageSize()
 {
     if (!m_messageSizeLabel)
         return;
-    m_messageSizeLabel->setText(messageSizeText(
-        estimateMessageSize(m_placedFiles, m_templateFiles, m_folders.WorkingFolder)));
+    QHash<QString, int> shown;
+    for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QString path =
+                name.startsWith(QLatin1String("file:")) ? QUrl(name).toLocalFile() : name;
+            // A fragment of several pictures of the same format holds one character each.
+            shown[path] += it.fragment().length();
+        }
+    }
+    QStringList placed;
+    for (const QString& path : std::as_const(m_placedFiles)) {
+        auto found = shown.find(path);
+        if (found != shown.end() && found.value() > 0) {
+            --found.value();
+            placed.append(path);
+        }
+    }
+    m_messageSizeLabel->setText(
+        messageSizeText(estimateMessageSize(placed, m_templateFiles, m_folders.WorkingFolder)));
 }
 
 } // namespace mv

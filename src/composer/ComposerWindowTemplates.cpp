@@ -12,18 +12,25 @@
 #include "templates/TemplateError.h"
 #include "templates/TemplatePackage.h"
 
+#include <QAbstractUndoItem>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+
 // The template catalogue in the template list and applying a chosen template: the message is
-// thrown away and rebuilt from the design around the photos placed in it.
+// rebuilt from the design around the photos placed in it, as one step of the editor's undo
+// stack.
 
 namespace mv {
 
@@ -90,7 +97,81 @@ bool confirmMovingPhotos(QWidget* parent)
     return box.exec() == QMessageBox::Ok;
 }
 
+// One template change on the document's undo stack: what it changed beside the document (the
+// document's own changes are Qt's, in the same edit block).
+class TemplateChange : public QAbstractUndoItem
+{
+  public:
+    TemplateChange(ComposerWindow* window, ComposerWindow::TemplateState before,
+                   ComposerWindow::TemplateState after)
+        : m_window(window), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void undo() override
+    {
+        if (m_window)
+            m_window->restoreTemplateState(m_before);
+    }
+    void redo() override
+    {
+        if (m_window)
+            m_window->restoreTemplateState(m_after);
+    }
+
+  private:
+    QPointer<ComposerWindow> m_window;
+    ComposerWindow::TemplateState m_before;
+    ComposerWindow::TemplateState m_after;
+};
+
 } // namespace
+
+ComposerWindow::TemplateState ComposerWindow::templateState() const
+{
+    return {m_appliedTemplate, m_placedFiles,    m_placedItemIds,
+            m_templateFiles,   m_templateSource, m_designPictureNames};
+}
+
+// Undo or Redo of a template change: the lists and the template's files as they were then. The
+// files of the template applied then are unpacked again (never over a placed photo); a package
+// gone since then leaves its pictures missing.
+void ComposerWindow::restoreTemplateState(const TemplateState& state)
+{
+    if (!workingFolder().isEmpty() && state.templateFiles != m_templateFiles) {
+        deleteTemplateFiles(workingFolder(), m_templateFiles);
+        if (state.entry >= 0 && state.entry < m_templateItems.size() &&
+            !state.templateFiles.isEmpty()) {
+            try {
+                extractTemplate(m_templateItems.at(state.entry), workingFolder(),
+                                state.placedFiles);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    m_appliedTemplate = state.entry;
+    m_placedFiles = state.placedFiles;
+    m_placedItemIds = state.placedItemIds;
+    m_templateFiles = state.templateFiles;
+    m_templateSource = state.templateSource;
+    m_designPictureNames = state.designPictureNames;
+    m_editor->forgetCachedPictures();
+    selectTemplateEntry(state.entry);
+    updateMessageSize();
+}
+
+// Marks entry as the applied one in the list without applying it.
+void ComposerWindow::selectTemplateEntry(int entry)
+{
+    const QSignalBlocker quiet(m_templateList->selectionModel());
+    if (entry < 0 || entry >= m_templateList->count()) {
+        m_templateList->selectionModel()->clearSelection();
+    } else {
+        const QModelIndex index = m_templateList->model()->index(entry, 0);
+        m_templateList->selectionModel()->setCurrentIndex(index,
+                                                          QItemSelectionModel::ClearAndSelect);
+    }
+    m_templateList->viewport()->update();
+}
 
 // Controls: the list paints its entries itself, and choosing one applies it.
 void ComposerWindow::setupTemplateList()
@@ -99,8 +180,9 @@ void ComposerWindow::setupTemplateList()
     m_templateList->setItemDelegate(m_templateListPainter);
     m_templateList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_templateList->setWordWrap(false);
-    // An entry is applied when it becomes selected: not when the list only moves its focus
-    // there (as on entering it with Tab), and not when it loses the selection.
+    // An entry is applied when it becomes selected (a click, Space, Enter): not when the list
+    // only moves its focus there (as on entering it with Tab or with the arrow keys), and not
+    // when it loses the selection.
     connect(m_templateList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 const QModelIndexList entries = selected.indexes();
@@ -112,6 +194,58 @@ void ComposerWindow::setupTemplateList()
                     reportException(this, std::current_exception());
                 }
             });
+    connect(m_templateList, &QAbstractItemView::activated, this, [this](const QModelIndex& entry) {
+        m_templateList->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    });
+}
+
+// Keys of the template list: the arrow and page keys move its focus only, so that walking
+// through the list applies nothing; Space applies the entry with the focus (Enter does so
+// through activated).
+bool ComposerWindow::handleTemplateListKey(QKeyEvent* key)
+{
+    const int count = m_templateList->count();
+    if (count == 0 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int current = m_templateList->currentRow();
+    const int rowHeight = std::max(1, m_templateList->sizeHintForRow(0));
+    const int page = std::max(1, m_templateList->viewport()->height() / rowHeight);
+    int target = -1;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        target = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    case Qt::Key_PageUp:
+        target = std::max(0, current - page);
+        break;
+    case Qt::Key_PageDown:
+        target = std::min(count - 1, std::max(0, current) + page);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        if (current >= 0)
+            m_templateList->selectionModel()->select(m_templateList->currentIndex(),
+                                                     QItemSelectionModel::ClearAndSelect);
+        return true;
+    default:
+        return false;
+    }
+    target = std::clamp(target, 0, count - 1);
+    const QModelIndex index = m_templateList->model()->index(target, 0);
+    m_templateList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_templateList->scrollTo(index);
+    return true;
 }
 
 // Creation: lists "Blank", the template packages and the letters in m_templateList, once.
@@ -137,77 +271,97 @@ void ComposerWindow::buildTemplateCatalogue()
 }
 
 // The user picked entry `index` of m_templateList: the message is rebuilt from that design
-// around the placed photos.
+// around the placed photos, as one step that Undo takes back whole.
 void ComposerWindow::applyTemplate(int index)
 {
     if (index < 0 || index >= m_templateItems.size() || workingFolder().isEmpty())
         return;
     // A copy: an error box runs an event loop.
     const TemplateItem item = m_templateItems.at(index);
+    const TemplateState before = templateState();
 
-    deleteTemplateFiles(workingFolder(), m_templateFiles);
-    m_templateFiles.clear();
-
-    // What the user wrote goes, and with it the way back to it.
-    m_editor->document()->clearUndoRedoStacks();
-    m_clearingMessage = true;
-    m_editor->clear();
-    m_clearingMessage = false;
-
-    m_templateSource.clear();
-    m_designPictureNames.clear();
-    m_editor->forgetCachedPictures();
-    resetEditorPage();
     m_loadingTemplate = true;
     const auto loaded = qScopeGuard([this] {
         m_loadingTemplate = false;
         m_clearingMessage = false;
     });
-    // The package or letter went away or broke since the list was made: the message stays
-    // empty, and the user hears why.
-    const auto failed = [this](const QString& message) {
+    // "Blank" asks first whether the photos come along; Cancel leaves the message as it is.
+    const bool movePhotos = item.isBlank() && !m_placedFiles.isEmpty();
+    if (movePhotos && !confirmMovingPhotos(this)) {
+        selectTemplateEntry(m_appliedTemplate);
+        return;
+    }
+
+    deleteTemplateFiles(workingFolder(), m_templateFiles);
+    m_templateFiles.clear();
+    m_templateSource.clear();
+    m_designPictureNames.clear();
+    m_editor->forgetCachedPictures();
+
+    QTextDocument* document = m_editor->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    const auto clearMessage = [&] {
         m_clearingMessage = true;
-        m_editor->clear();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        // The message keeps no character format of what it held.
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(QTextCharFormat());
+        cursor.setCharFormat(QTextCharFormat());
         m_clearingMessage = false;
-        m_loadingTemplate = false;
         resetEditorPage();
-        showError(this, message);
     };
+    clearMessage();
+    m_appliedTemplate = index;
+    // The package or letter went away or broke since the list was made: the message stays
+    // empty (Undo brings the old one back), and the user hears why once the step is done.
+    QString error;
     try {
         if (item.isBlank())
-            applyBlank();
+            applyBlank(cursor, movePhotos);
         else
-            applyPackage(item);
-    } catch (const TemplateError& error) {
-        failed(error.failure().message);
-    } catch (const TemplateReadError& error) {
-        failed(QString::fromUtf8(error.what()));
+            applyPackage(item, cursor);
+    } catch (const TemplateError& failure) {
+        error = failure.failure().message;
+    } catch (const TemplateReadError& failure) {
+        error = QString::fromUtf8(failure.what());
     }
-    // Setting up the page is no step the user could undo.
-    m_editor->document()->clearUndoRedoStacks();
+    if (!error.isEmpty()) {
+        deleteTemplateFiles(workingFolder(), m_templateFiles);
+        m_templateFiles.clear();
+        clearMessage();
+    }
+    document->appendUndoItem(new TemplateChange(this, before, templateState()));
+    cursor.endEditBlock();
     m_loadingTemplate = false;
     updateMessageSize();
+    if (!error.isEmpty())
+        showError(this, error);
 }
 
 // A package or letter: unpacked into the working folder (the placed photos are never
 // replaced), its design expanded around the photos and loaded. Throws TemplateError and
 // TemplateReadError.
-void ComposerWindow::applyPackage(const TemplateItem& item)
+void ComposerWindow::applyPackage(const TemplateItem& item, QTextCursor& cursor)
 {
     const ExtractedTemplate extracted = extractTemplate(item, workingFolder(), m_placedFiles);
     m_templateFiles = extracted.templateFiles;
-    loadDesign(extracted.designPath, extracted.imageBlockMode);
+    loadDesign(extracted.designPath, extracted.imageBlockMode, cursor);
 }
 
 // "Blank": a white page, holding the placed photos one after the other if the user wants them.
-void ComposerWindow::applyBlank()
+void ComposerWindow::applyBlank(QTextCursor& cursor, bool movePhotos)
 {
-    if (!m_placedFiles.isEmpty() && confirmMovingPhotos(this)) {
+    if (movePhotos) {
         QString error;
         const QString design = writeBlankDesign(workingFolder(), &error);
         if (design.isEmpty())
             throw TemplateError(Failure{error, QString()});
-        loadDesign(design, true);
+        // Read once: the design is no file of the message, and Undo must find the folder as
+        // it was.
+        const auto written = qScopeGuard([&design] { QFile::remove(design); });
+        loadDesign(design, true, cursor);
     }
     QTextFrameFormat page = m_editor->document()->rootFrame()->frameFormat();
     page.setBackground(Qt::white);
@@ -216,7 +370,7 @@ void ComposerWindow::applyBlank()
 
 // Expands the design around the placed photos (their facts from the host) and loads it into
 // the editor. Throws TemplateReadError.
-void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode)
+void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, QTextCursor& cursor)
 {
     // The expansion names each photo by its file name; it is given names of its own for them,
     // which are then replaced by the photos' paths, so that the document names each placed
@@ -241,10 +395,17 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode)
         };
     const QString html = expandTemplateHtml(designPath, imageBlockMode, input, &m_templateSource);
 
-    m_editor->setHtml(namePlacedPictures(html, placeholders));
+    // The design is read into a document of its own and copied into the message, which keeps
+    // the change on the message's undo stack (setHtml would empty it). A child of the editor, so
+    // that the pictures it reads while parsing (backgrounds) come through the editor's one door:
+    // a document without one reads local files itself.
+    QTextDocument design(m_editor);
+    design.setDefaultFont(m_editor->document()->defaultFont());
+    design.setHtml(namePlacedPictures(html, placeholders));
+    cursor.insertFragment(QTextDocumentFragment(&design));
     rememberDesignPictures();
-    // Loading replaced the page: its margins and picture are reset, its colour is the design's.
-    const QBrush designColour = m_editor->document()->rootFrame()->frameFormat().background();
+    // The page's margins and picture are the editor's, its colour is the design's.
+    const QBrush designColour = design.rootFrame()->frameFormat().background();
     resetEditorPage();
     if (designColour.style() == Qt::SolidPattern) {
         QTextFrameFormat page = m_editor->document()->rootFrame()->frameFormat();

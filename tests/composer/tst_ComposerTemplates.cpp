@@ -1,6 +1,7 @@
 #include "tests/composer/ComposerWindowTestAccess.h"
 
 #include "composer/TemplateListDelegate.h"
+#include "photos/core/MessageSize.h"
 #include "plugin/hostlink/HostApi.h"
 #include "plugin/hostlink/HostCallLock.h"
 #include "tests/platform/cabinet/CabinetMaker.h"
@@ -13,6 +14,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
+#include <QListWidgetItem>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTimer>
+#include <QToolButton>
 
 // Choosing a template in the composer's list: the message rebuilt from the design around the
 // placed photos, with their facts from the host. The catalogue comes from the Templates folder
@@ -176,13 +180,13 @@ struct Composer
     // Places a picture where it lies, as the editor's insert-picture action does.
     void place(const QString& path, int hostItem)
     {
+        access.placedFiles().append(path);
+        access.placedItemIds().append(hostItem);
         QTextCursor cursor(&document());
         cursor.movePosition(QTextCursor::End);
         QTextImageFormat picture;
         picture.setName(path);
         cursor.insertImage(picture);
-        access.placedFiles().append(path);
-        access.placedItemIds().append(hostItem);
     }
 
     void type(const QString& text)
@@ -202,6 +206,58 @@ struct Composer
     }
 
     void choose(const QString& caption) { list()->setCurrentRow(row(caption)); }
+
+    QString sizeText() const { return window.findChild<QLabel*>("sbInfoPanel0")->text(); }
+    QToolButton* button(const char* name) const
+    {
+        return window.findChild<QToolButton*>(QLatin1String(name));
+    }
+};
+
+// Everything a template change touches, to compare before and after Undo and Redo.
+struct MessageState
+{
+    QString html;
+    QStringList placed;
+    QList<int> placedItemIds;
+    QStringList templateFiles;
+    QStringList workingFiles;
+    QString sizeText;
+    QColor page;
+    QList<QListWidgetItem*> selected;
+
+    explicit MessageState(Composer& composer)
+        : html(composer.document().toHtml()), placed(composer.access.placedFiles()),
+          placedItemIds(composer.access.placedItemIds()),
+          templateFiles(composer.access.templateFiles()), workingFiles(filesIn(composer.working())),
+          sizeText(composer.sizeText()),
+          page(composer.document().rootFrame()->frameFormat().background().color()),
+          selected(composer.list()->selectedItems())
+    {
+    }
+
+    // Names the first difference, or is empty.
+    QString differenceFrom(const MessageState& other) const
+    {
+        if (html != other.html)
+            return QStringLiteral("document:\n%1\n--- instead of ---\n%2").arg(html, other.html);
+        if (placed != other.placed || placedItemIds != other.placedItemIds)
+            return QStringLiteral("placed: %1 instead of %2")
+                .arg(placed.join(u','), other.placed.join(u','));
+        if (templateFiles != other.templateFiles)
+            return QStringLiteral("template files: %1 instead of %2")
+                .arg(templateFiles.join(u','), other.templateFiles.join(u','));
+        if (workingFiles != other.workingFiles)
+            return QStringLiteral("working folder: %1 instead of %2")
+                .arg(workingFiles.join(u','), other.workingFiles.join(u','));
+        if (sizeText != other.sizeText)
+            return QStringLiteral("size: %1 instead of %2").arg(sizeText, other.sizeText);
+        if (page != other.page)
+            return QStringLiteral("page: %1 instead of %2").arg(page.name(), other.page.name());
+        if (selected != other.selected)
+            return QStringLiteral("another entry selected");
+        return QString();
+    }
 };
 
 } // namespace
@@ -306,21 +362,25 @@ class TestComposerTemplates : public QObject
         QVERIFY(composer.list()->selectedItems().isEmpty());
     }
 
+    // Blank empties the page or moves the photos to it; Cancel at its question leaves the
+    // message as it was. Either change is one step that Undo takes back.
     void blank_data()
     {
         QTest::addColumn<int>("photos");
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("applied");
         QTest::addColumn<bool>("photosShown");
-        QTest::newRow("no photos") << 0 << QMessageBox::Ok << false << false;
-        QTest::newRow("photos, OK") << 2 << QMessageBox::Ok << true << true;
-        QTest::newRow("photos, Cancel") << 2 << QMessageBox::Cancel << true << false;
+        QTest::newRow("no photos") << 0 << QMessageBox::Ok << false << true << false;
+        QTest::newRow("photos, OK") << 2 << QMessageBox::Ok << true << true << true;
+        QTest::newRow("photos, Cancel") << 2 << QMessageBox::Cancel << true << false << false;
     }
     void blank()
     {
         QFETCH(int, photos);
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(bool, asked);
+        QFETCH(bool, applied);
         QFETCH(bool, photosShown);
         Composer composer;
         composer.choose("Clean Column");
@@ -329,6 +389,8 @@ class TestComposerTemplates : public QObject
         for (int i = 0; i < photos; ++i)
             composer.placePhoto(samples.at(i), i == 0 ? 11 : -1);
         const QStringList placed = composer.access.placedFiles();
+        const MessageState before(composer);
+        hostCalls.clear();
 
         BoxAnswers answers(answer);
         bool flagsWhileAsked = true;
@@ -341,24 +403,39 @@ class TestComposerTemplates : public QObject
         QCOMPARE(answers.texts,
                  asked ? QStringList{"Move photos to a new template?"} : QStringList());
         QVERIFY(flagsWhileAsked);
+        QVERIFY(!composer.access.loadingTemplate() && !composer.access.clearingMessage());
+        QCOMPARE(composer.access.placedFiles(), placed);
+        for (const QString& file : placed)
+            QVERIFY(QFile::exists(file));
+        if (!applied) {
+            // Nothing changed: the text, the photos, the design's files, the size shown, and
+            // "Clean Column" is still the entry marked.
+            const MessageState after(composer);
+            QVERIFY2(after.differenceFrom(before).isEmpty(),
+                     qPrintable(after.differenceFrom(before)));
+            QCOMPARE(composer.list()->currentRow(), composer.row("Clean Column"));
+            QCOMPARE(hostCalls.size(), 0);
+            return;
+        }
         QCOMPARE(documentPictures(composer.document()), photosShown ? placed : QStringList());
         QVERIFY(!composer.document().toPlainText().contains(u"typed"));
-        QVERIFY(!composer.document().isUndoAvailable());
         // Each photo after a blank, nothing else.
         if (photosShown)
             QCOMPARE(composer.document().toPlainText().trimmed(), QString("\uFFFC \uFFFC"));
         QCOMPARE(composer.document().rootFrame()->frameFormat().background().color(),
                  QColor(Qt::white));
         QCOMPARE(composer.document().rootFrame()->frameFormat().margin(), 5.0);
-        QCOMPARE(composer.access.placedFiles(), placed);
         QCOMPARE(composer.access.templateFiles(), QStringList());
-        QVERIFY(!composer.access.loadingTemplate() && !composer.access.clearingMessage());
         // The "Clean Column" files went with it; the photos did not.
         QCOMPARE(filesIn(composer.working()).contains(u"column-ornament.jpg"), false);
-        for (const QString& file : placed)
-            QVERIFY(QFile::exists(file));
         QCOMPARE(composer.access.templateSource().size(), photosShown ? 11 : 0);
         QVERIFY(hostCalls.size() == (photosShown ? 1 : 0));
+        // One step back is the message before.
+        QVERIFY(composer.document().isUndoAvailable());
+        composer.document().undo();
+        const MessageState undone(composer);
+        QVERIFY2(undone.differenceFrom(before).isEmpty(),
+                 qPrintable(undone.differenceFrom(before)));
     }
 
     // One of our designs around three photos from the host: each photo in its copy of the block
@@ -414,7 +491,6 @@ class TestComposerTemplates : public QObject
         QCOMPARE(composer.document().rootFrame()->frameFormat().background().color(),
                  QColor("#efe6d2"));
         QCOMPARE(composer.document().rootFrame()->frameFormat().margin(), 5.0);
-        QVERIFY(!composer.document().isUndoAvailable());
         QVERIFY(!composer.access.loadingTemplate() && !composer.access.clearingMessage());
         QVERIFY(composer.access.templateSource().contains(u"< %BeginImageContent% >"));
     }
@@ -598,6 +674,164 @@ class TestComposerTemplates : public QObject
         QCOMPARE(hostCalls.size(), 0);
         QCOMPARE(documentPicture(composer.document(), "art.gif").size(),
                  QImage(Samples + "/balloons.gif").size());
+    }
+    // Template changes are steps of the editor's undo stack: each Undo takes back one change
+    // whole (text, formatting, placed photos, the template's files, page colour, size shown,
+    // the entry marked), and Redo makes it again. The message before the first change holds
+    // typed text, a bold word, and maybe photos and a page colour of the user's.
+    void templateChangesUndo_data()
+    {
+        QTest::addColumn<int>("photos");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typed text, then one of our designs")
+            << 0 << QStringList{"Holiday Journal"} << "Undo button";
+        QTest::newRow("photos and text, then one of our designs")
+            << 2 << QStringList{"Holiday Journal"} << "Ctrl+Z";
+        QTest::newRow("two packages, undone one by one")
+            << 1 << QStringList{"Switch A", "Switch B"} << "Undo button";
+        QTest::newRow("a design, Blank with the photos, a letter")
+            << 2 << QStringList{"Clean Column", "Blank", "Flavoured"} << "Ctrl+Z";
+        QTest::newRow("Blank without photos after a design")
+            << 0 << QStringList{"Postcard", "Blank"} << "menu";
+    }
+    void templateChangesUndo()
+    {
+        QFETCH(int, photos);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, how);
+        Composer composer;
+        composer.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&composer.window));
+        composer.type(QStringLiteral("Dear Grandma, "));
+        QTextCursor bold(&composer.document());
+        bold.movePosition(QTextCursor::End);
+        QTextCharFormat strong;
+        strong.setFontWeight(QFont::Bold);
+        bold.insertText(QStringLiteral("look"), strong);
+        const QStringList samples{"alpine-lake.jpg", "sunset-coast.jpg"};
+        for (int i = 0; i < photos; ++i)
+            composer.placePhoto(samples.at(i), 11 + i);
+        QTextFrameFormat page = composer.document().rootFrame()->frameFormat();
+        page.setBackground(QColor("#ddeeff"));
+        composer.document().rootFrame()->setFrameFormat(page);
+
+        BoxAnswers answers(QMessageBox::Ok);
+        QList<MessageState> states{MessageState(composer)};
+        for (const QString& entry : entries) {
+            composer.choose(entry);
+            states.append(MessageState(composer));
+            QVERIFY2(states.last().differenceFrom(states.at(states.size() - 2)).size() > 0,
+                     qPrintable(entry + " changed nothing"));
+        }
+        QVERIFY(!composer.document().toPlainText().contains(u"Grandma"));
+
+        const auto step = [&](bool back) {
+            if (how == "Undo button") {
+                QAbstractButton* button =
+                    composer.button(back ? "AMSpeedButton1" : "AMSpeedButton2");
+                QVERIFY(button->isEnabled());
+                button->click();
+            } else if (how == "Ctrl+Z") {
+                composer.access.editor()->setFocus();
+                QTest::keyClick(composer.access.editor(), back ? Qt::Key_Z : Qt::Key_Y,
+                                Qt::ControlModifier);
+            } else {
+                // The menu's entry: the action the button shows.
+                QAction* action =
+                    composer.button(back ? "AMSpeedButton1" : "AMSpeedButton2")->defaultAction();
+                QVERIFY(action && action->isEnabled());
+                action->trigger();
+            }
+        };
+        for (qsizetype i = states.size() - 2; i >= 0; --i) {
+            step(true);
+            const MessageState now(composer);
+            QVERIFY2(now.differenceFrom(states.at(i)).isEmpty(),
+                     qPrintable(QStringLiteral("Undo to step %1: ").arg(i) +
+                                now.differenceFrom(states.at(i))));
+        }
+        QVERIFY(composer.document().toPlainText().startsWith(u"Dear Grandma, look"));
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            step(false);
+            const MessageState now(composer);
+            QVERIFY2(now.differenceFrom(states.at(i)).isEmpty(),
+                     qPrintable(QStringLiteral("Redo to step %1: ").arg(i) +
+                                now.differenceFrom(states.at(i))));
+        }
+    }
+
+    // Walking through the list with the keys applies nothing; Space or Enter applies the entry
+    // with the focus.
+    void arrowKeysOnlyMoveInTheList()
+    {
+        Composer composer;
+        composer.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&composer.window));
+        composer.type(QStringLiteral("Dear Bob"));
+        composer.list()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(composer.list()->hasFocus());
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End,
+                                  Qt::Key_Home, Qt::Key_PageDown}) {
+            QTest::keyClick(composer.list(), key);
+            QCOMPARE(composer.document().toPlainText(), QStringLiteral("Dear Bob"));
+            QVERIFY(composer.list()->selectedItems().isEmpty());
+        }
+        QTest::keyClick(composer.list(), Qt::Key_Home);
+        QTest::keyClick(composer.list(), Qt::Key_Down);
+        QTest::keyClick(composer.list(), Qt::Key_Down);
+        QCOMPARE(composer.list()->currentRow(), composer.row("Clean Column"));
+        QTest::keyClick(composer.list(), Qt::Key_Space);
+        QCOMPARE(composer.list()->selectedItems(),
+                 QList<QListWidgetItem*>{composer.list()->item(composer.row("Clean Column"))});
+        QVERIFY(!composer.document().toPlainText().contains(u"Dear Bob"));
+        QVERIFY(composer.access.templateFiles().contains(u"column-ornament.jpg"));
+
+        QTest::keyClick(composer.list(), Qt::Key_Down);
+        QVERIFY(composer.access.templateFiles().contains(u"column-ornament.jpg"));
+        QTest::keyClick(composer.list(), Qt::Key_Return);
+        QCOMPARE(composer.list()->selectedItems(),
+                 QList<QListWidgetItem*>{composer.list()->item(composer.row("Dark Gallery"))});
+        QVERIFY(!composer.access.templateFiles().contains(u"column-ornament.jpg"));
+        // A click applies as before.
+        composer.list()->scrollToItem(composer.list()->item(0));
+        const QRect entry = composer.list()->visualItemRect(composer.list()->item(0));
+        QTest::mouseClick(composer.list()->viewport(), Qt::LeftButton, {}, entry.center());
+        QCOMPARE(composer.list()->currentRow(), 0);
+        QCOMPARE(composer.list()->selectedItems().size(), 1);
+        QCOMPARE(composer.list()->selectedItems().first(), composer.list()->item(0));
+        QCOMPARE(composer.access.templateFiles(), QStringList());
+    }
+
+    // The size shown counts the photos the message shows: it follows removal, Undo and Redo.
+    void sizeFollowsTheDocument()
+    {
+        Composer composer;
+        const QString lake = composer.placePhoto("alpine-lake.jpg", 11);
+        const QString coast = composer.placePhoto("sunset-coast.jpg", 12);
+        const qint64 lakeSize = QFileInfo(lake).size();
+        const qint64 coastSize = QFileInfo(coast).size();
+        QCOMPARE(composer.sizeText(), mv::messageSizeText(lakeSize + coastSize));
+        composer.document().undo();
+        QCOMPARE(composer.sizeText(), mv::messageSizeText(lakeSize));
+        composer.document().redo();
+        QCOMPARE(composer.sizeText(), mv::messageSizeText(lakeSize + coastSize));
+        // The first picture removed as any text is.
+        QTextCursor cursor(&composer.document());
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        QCOMPARE(composer.sizeText(), mv::messageSizeText(coastSize));
+        composer.document().undo();
+        QCOMPARE(composer.sizeText(), mv::messageSizeText(lakeSize + coastSize));
+        // Blank without the photos, and back.
+        BoxAnswers answers(QMessageBox::Cancel);
+        composer.type(QStringLiteral("x"));
+        QTextCursor all(&composer.document());
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        QCOMPARE(composer.sizeText(), mv::messageSizeText(0));
+        composer.document().undo();
+        QCOMPARE(composer.sizeText(), mv::messageSizeText(lakeSize + coastSize));
     }
 };
 
