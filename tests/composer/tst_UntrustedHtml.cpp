@@ -260,6 +260,29 @@ class UntrustedHtmlTest : public QObject
         QCOMPARE(shown.size(), QImage(path).size());
     }
 
+    // A placed file is read only when it is a regular file: a pipe or a device placed under a
+    // photo's name is drawn as missing, without waiting or reading.
+    void placedSpecialFileIsNotRead_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("zero") << "zero";
+    }
+    void placedSpecialFileIsNotRead()
+    {
+        QFETCH(QString, target);
+        Composer composer;
+        const QString path = targetPath(target, composer);
+        composer.access.placedFiles().append(path);
+        composer.access.placedItemIds().append(-1);
+        composer.editor()->setHtml(QStringLiteral("<p>words <img src=\"%1\"></p>").arg(path));
+        layOutAndPaint(composer.editor());
+        const QImage shown = qvariant_cast<QImage>(
+            composer.editor()->document()->resource(QTextDocument::ImageResource, QUrl(path)));
+        QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(80, 60));
+        QCOMPARE(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 0);
+    }
+
     // The tooltip of a link shows its address as the characters it is: an address that looks
     // like a picture is not shown as one (nor read).
     void linkToolTipIsText()
