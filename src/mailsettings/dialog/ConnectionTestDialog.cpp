@@ -113,7 +113,7 @@ void ConnectionTestDialog::start()
                     this, [this, text] { showProgressText(text); }, Qt::QueuedConnection);
             },
             m_cancel);
-        m_result = testConnection(m_settings, m_options, observer);
+        m_result = testConnection(m_settings, m_options, observer, m_accessToken);
         wipeSecret(m_settings.Password);
         wipeSecret(m_settings.SMTPPassword);
     }));

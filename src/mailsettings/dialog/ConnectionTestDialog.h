@@ -29,6 +29,11 @@ class ConnectionTestDialog : public GuardedEvents<QDialog>
     // The settings are copied; the copy's passwords are wiped when the test is over.
     ConnectionTestDialog(const MailSettings& settings, const TransportOptions& options,
                          QWidget* parent = nullptr);
+    // For an OAuth2 account: the logon uses the tokens it gives (called on the test's thread).
+    void setAccessTokenSource(AccessTokenSource accessToken)
+    {
+        m_accessToken = std::move(accessToken);
+    }
     // Stops a test still running and waits for its thread.
     ~ConnectionTestDialog() override;
 
@@ -70,6 +75,7 @@ class ConnectionTestDialog : public GuardedEvents<QDialog>
     State m_state = State::Idle;
     MailSettings m_settings;
     TransportOptions m_options;
+    AccessTokenSource m_accessToken;
     ConnectionTestResult m_result;
 };
 
