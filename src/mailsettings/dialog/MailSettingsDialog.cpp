@@ -116,7 +116,6 @@ MailSettingsDialog::MailSettingsDialog(SettingsManager& store, MailSettings& set
     setWindowTitle(QStringLiteral("Mail settings"));
     setFont(windowFont());
     setupAccountArea();
-    setupSignIn();
     setupServerGroup();
     setupServerPanel();
     // Made in the order of the keyboard focus: the buttons' row, then the area below it.
@@ -308,10 +307,8 @@ void MailSettingsDialog::arrangeControls()
     account->addWidget(m_nameWithoutServer, 1, 1);
     account->addLayout(labelWithMark(m_passwordLabel, m_passwordStar), 2, 0);
     account->addWidget(m_password, 2, 1);
-    account->addWidget(m_signIn, 3, 1, Qt::AlignLeft);
-    account->addWidget(m_signInState, 4, 1);
-    account->addWidget(m_fromNameLabel, 5, 0);
-    account->addWidget(m_fromName, 5, 1);
+    account->addWidget(m_fromNameLabel, 3, 0);
+    account->addWidget(m_fromName, 3, 1);
 
     auto* secureRow = new QHBoxLayout(m_secureBox);
     secureRow->setContentsMargins(8, 0, 8, 6);
@@ -400,8 +397,6 @@ void MailSettingsDialog::connectControls()
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_advancedButton, &QPushButton::toggled, m_advancedArea, &QWidget::setVisible);
     connect(m_testButton, &QPushButton::clicked, this, &MailSettingsDialog::runConnectionTest);
-    connect(m_server, &QLineEdit::textChanged, this, &MailSettingsDialog::updateSignIn);
-    connect(m_signIn, &QPushButton::clicked, this, &MailSettingsDialog::signIn);
     connect(m_browseCaFile, &QPushButton::clicked, this, &MailSettingsDialog::browseForCaFile);
 }
 
@@ -461,8 +456,29 @@ void MailSettingsDialog::fillFromSettings()
     m_replyTimeout->setValue(m_delivery.ReplyTimeout);
     m_caFile->setText(m_delivery.ExtraCAFile);
     m_allowPlainTextLogon->setChecked(m_delivery.AllowPlainTextLogon);
+    // The server as stored: a profile's shows its tile chosen; any other is the user's own,
+    // shown in the custom server's fields, ticked and open to editing.
+    const int stored = storedServerTile();
+    m_serverTiles->setChosenTile(stored);
+    m_useSpecificSettings->setChecked(stored == 0);
     updateLogonControls();
     updateOkButton();
+}
+
+// The tile of the stored server: the profile with the same server, port and secure connection,
+// else the custom server's (0); -1 when no server is stored.
+int MailSettingsDialog::storedServerTile() const
+{
+    if (m_settings.SMTPServer.trimmed().isEmpty() || m_servers.isEmpty())
+        return -1;
+    for (qsizetype i = 1; i < m_servers.size(); ++i) {
+        const MailServerItem& profile = m_servers[i];
+        if (profile.smtpServer.compare(m_settings.SMTPServer.trimmed(), Qt::CaseInsensitive) == 0 &&
+            profile.smtpPort == m_settings.SMTPPort &&
+            profile.secureConnection == m_settings.SecureConnectionType)
+            return int(i);
+    }
+    return 0;
 }
 
 void MailSettingsDialog::chooseServer(int tile)
@@ -474,7 +490,9 @@ void MailSettingsDialog::chooseServer(int tile)
     m_server->setText(server.smtpServer);
     m_port->setText(QString::number(server.smtpPort));
     checkSecureType(server.secureConnection);
-    m_nameWithoutServer->setChecked(server.usernameWithoutServerName);
+    // The custom server is no account: how the user logs on stays as it is.
+    if (tile != 0)
+        m_nameWithoutServer->setChecked(server.usernameWithoutServerName);
 }
 
 void MailSettingsDialog::useSpecificSettingsToggled()
@@ -700,11 +718,6 @@ void MailSettingsDialog::runConnectionTest()
     }
     MailSettings edited = editedMailSettings();
     ConnectionTestDialog test(edited, transportOptionsFrom(editedDeliverySettings()), this);
-    if (!prepareSignIn(test)) {
-        wipeSecret(edited.Password);
-        wipeSecret(edited.SMTPPassword);
-        return;
-    }
     runModal(&test);
     // A stored password the server just accepted moves into the keyring.
     if (test.result().succeeded)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mail/oauth2/OAuth2Provider.h"
 #include "mailsettings/profiles/MailServerItem.h"
 #include "plugin/hostlink/GuardedEvents.h"
 #include "settings/DeliverySettings.h"
@@ -10,7 +9,6 @@
 #include <QImage>
 #include <QList>
 
-#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -22,9 +20,7 @@ class QSpinBox;
 
 namespace mv {
 
-class ConnectionTestDialog;
 class FrameTitleBox;
-class OAuth2Session;
 class ServerTileGrid;
 class SettingsManager;
 
@@ -40,16 +36,11 @@ class SettingsManager;
 // stores nothing and keeps the dialog open. Cancel, Escape and the close box store nothing.
 // "Test connection" tries the values shown, stored or not, without sending anything.
 //
-// Choosing a tile fills server, port, secure connection and "Use username without server name"
-// from the profile; no tile is chosen when the dialog opens. The tile of the profile that serves
-// the address being typed is pointed out, never chosen.
-//
-// A server whose profile says how to sign in with OAuth2 shows "Sign in with <provider>"
-// ("bSignIn") with what is known of the sign-in ("lSignInState"), and no password field when the
-// server takes no password. Signing in opens the sign-in page in the system browser and waits
-// in a window with Cancel and the page's link (SignInWaitDialog); the refresh token it brings
-// is kept as a secret (SecretStore). Test connection logs on with the sign-in (signing in first
-// when there is none yet).
+// Choosing a profile's tile fills server, port, secure connection and "Use username without
+// server name" from the profile; the custom server's tile fills the server's fields only. The
+// dialog opens on what is stored: the tile of the profile whose server is stored chosen, or, for
+// a server of the user's own, the custom server's tile chosen and "Use specific settings" ticked.
+// The tile of the profile that serves the address being typed is pointed out, never chosen.
 //
 // Errors: those of the store and of the encryption end storing at the field that failed (the
 // fields before it stay stored) and are reported like every error of the plug-in's windows.
@@ -87,6 +78,7 @@ class MailSettingsDialog : public GuardedEvents<QDialog>
     void connectControls();
     void fillServerTiles();
     void fillFromSettings();
+    int storedServerTile() const;
 
     void chooseServer(int tile);
     void useSpecificSettingsToggled();
@@ -104,16 +96,6 @@ class MailSettingsDialog : public GuardedEvents<QDialog>
     bool deliveryChanged() const;
     void storeDeliveryChanges();
     void showError(const QString& text);
-
-    // The sign-in (MailSettingsDialogSignIn.cpp).
-    void setupSignIn();
-    void updateSignIn();
-    void signIn();
-    // For Test connection: the access tokens of the sign-in when the server is an OAuth2 one
-    // (signing in first when needed); false when the test must not run (no sign-in).
-    bool prepareSignIn(ConnectionTestDialog& test);
-    bool usesSignIn() const;
-    std::optional<OAuth2Provider> signInOfServer(const QString& host) const;
 
     SettingsManager& m_store;
     MailSettings& m_settings;
@@ -161,11 +143,6 @@ class MailSettingsDialog : public GuardedEvents<QDialog>
     QPushButton* m_browseCaFile = nullptr;      // "bBrowseCAFile"
     QCheckBox* m_allowPlainTextLogon = nullptr; // "cbAllowPlainTextLogon"
     QList<QLabel*> m_advancedLabels;            // "lConnectTimeout", ...
-    QPushButton* m_signIn = nullptr;            // "bSignIn"
-    QLabel* m_signInState = nullptr;            // "lSignInState"
-    std::optional<OAuth2Provider> m_oauth2;     // the sign-in of the server shown
-    std::shared_ptr<OAuth2Session> m_session;   // after signing in, or from the stored token
-    bool m_hasRefreshToken = false;             // one is stored for m_oauth2
     bool m_filled = false;
 };
 

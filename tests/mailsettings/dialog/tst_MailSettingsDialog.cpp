@@ -131,7 +131,7 @@ class TestMailSettingsDialog : public QObject
     {
         QVERIFY(m_workingFolder.isValid());
         m_servers = buildServerCatalogue(kProfileFolder, m_workingFolder.path());
-        QCOMPARE(m_servers.size(), 11); // the custom server and our ten profiles
+        QCOMPARE(m_servers.size(), 9); // the custom server and our eight profiles
     }
 
     void init()
@@ -168,23 +168,23 @@ class TestMailSettingsDialog : public QObject
         QCOMPARE(edit("eSUsername")->text(), QStringLiteral("relay"));
         QCOMPARE(edit("eSPassword")->text(), QStringLiteral("relay-pw"));
         QCOMPARE(edit("eSPassword")->echoMode(), QLineEdit::Password);
-        // "Use specific settings" is not restored: the server's controls show the stored
-        // values, disabled.
-        QVERIFY(!check("cbUseSpecific")->isChecked());
+        // The stored server is no profile's: "Use specific settings" is ticked and the
+        // server's controls are open to editing.
+        QVERIFY(check("cbUseSpecific")->isChecked());
         for (const char* name : {"eSMTPServer", "ePort", "cbUseTLS", "cbUseSpecificLogon",
                                  "eSUsername", "eSPassword", "LUse"})
-            QVERIFY2(!child<QWidget>(m_dialog.get(), name)->isEnabled(), name);
+            QVERIFY2(child<QWidget>(m_dialog.get(), name)->isEnabled(), name);
         QVERIFY(!button("bOK")->isEnabled());
         QCOMPARE(child<QLabel>(m_dialog.get(), "Label3")->text(),
                  QStringLiteral(" Choose server:"));
 
-        // Every tile has its picture; none is chosen or pointed out at opening, although the
-        // stored address has no profile either way.
+        // Every tile has its picture; the custom server's is chosen, none is pointed out at
+        // opening, although the stored address has no profile either way.
         ServerTileGrid* tiles = grid();
-        QCOMPARE(tiles->tileCount(), 11);
+        QCOMPARE(tiles->tileCount(), 9);
         for (int tile = 0; tile < tiles->tileCount(); ++tile)
             QVERIFY(!tiles->picture(tile).isNull());
-        QCOMPARE(tiles->chosenTile(), -1);
+        QCOMPARE(tiles->chosenTile(), 0);
         QCOMPARE(tiles->suggestedTile(), -1);
     }
 
@@ -280,7 +280,8 @@ class TestMailSettingsDialog : public QObject
         QCOMPARE(edit("eSMTPServer")->text(), QString());
         QCOMPARE(edit("ePort")->text(), QStringLiteral("25"));
         QVERIFY(radio("cbNoSecure")->isChecked());
-        QVERIFY(check("rbUsername")->isChecked());
+        // The custom server is no account: the name rule stays as the user set it.
+        QVERIFY(!check("rbUsername")->isChecked());
         QVERIFY(check("cbUseSpecific")->isChecked());
         for (const char* name : {"lSMTPServer", "eSMTPServer", "lPort", "ePort", "SecureBox",
                                  "LUse", "cbNoSecure", "cbUseSSL", "cbUseSpecificLogon"})
@@ -291,12 +292,13 @@ class TestMailSettingsDialog : public QObject
     {
         openDialog();
         grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_Down); // nothing chosen yet: the first tile
-        QCOMPARE(grid()->chosenTile(), 0);
+        QCOMPARE(grid()->chosenTile(), 0); // the stored server is the user's own
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(grid()->chosenTile(), 1);
         QTest::keyClick(grid(), Qt::Key_End);
-        QCOMPARE(grid()->chosenTile(), 10);
-        QCOMPARE(edit("eSMTPServer")->text(), m_servers[10].smtpServer);
-        QVERIFY(grid()->tileRect(10).bottom() < grid()->viewport()->height()); // scrolled to it
+        QCOMPARE(grid()->chosenTile(), 8);
+        QCOMPARE(edit("eSMTPServer")->text(), m_servers[8].smtpServer);
+        QVERIFY(grid()->tileRect(8).bottom() < grid()->viewport()->height()); // scrolled to it
     }
 
     void logonControlsFollowBothBoxes_data()
@@ -319,7 +321,8 @@ class TestMailSettingsDialog : public QObject
         QFETCH(bool, logonBoxEnabled);
         QFETCH(bool, logonFieldsEnabled);
         openDialog();
-        if (specificSettings)
+        // The stored server is the user's own: the dialog opens with the box ticked.
+        if (!specificSettings)
             clickBox(check("cbUseSpecific"));
         QCOMPARE(check("cbUseSpecific")->isChecked(), specificSettings);
         if (clickLogon)
@@ -410,8 +413,8 @@ class TestMailSettingsDialog : public QObject
         QCOMPARE(storedGeneral("SecureConnectionType"), QStringLiteral("1"));
         QCOMPARE(storedGeneral("UseSpecSMTP"), QStringLiteral("1"));
         QCOMPARE(storedGeneral("SMTPUserName"), QStringLiteral("bob"));
-        // The custom server's tile ticked the name rule.
-        QCOMPARE(storedGeneral("UseUsernameWithoutServer"), QStringLiteral("1"));
+        // The custom server's tile left the name rule alone.
+        QCOMPARE(storedGeneral("UseUsernameWithoutServer"), QStringLiteral("0"));
         // Unchanged fields are not written.
         QCOMPARE(storedGeneral("FromName"), kNone);
         // The passwords are stored as cipher text only.
@@ -464,8 +467,8 @@ class TestMailSettingsDialog : public QObject
         QCOMPARE(grid()->suggestedTile(), -1);
         QTest::keyClicks(address, QStringLiteral(".com"));
         QCOMPARE(grid()->suggestedTile(), tileOf(QStringLiteral("Gmail")));
-        // Only pointed out: nothing is chosen, no field changes.
-        QCOMPARE(grid()->chosenTile(), -1);
+        // Only pointed out: the stored server's tile stays chosen, no field changes.
+        QCOMPARE(grid()->chosenTile(), 0);
         QCOMPARE(edit("eSMTPServer")->text(), QStringLiteral("mail.example.org"));
         address->setText(QStringLiteral("bob@icloud.com"));
         QCOMPARE(grid()->suggestedTile(), tileOf(QStringLiteral("iCloud")));
@@ -478,7 +481,7 @@ class TestMailSettingsDialog : public QObject
         m_settings.UserName = QStringLiteral("ann@gmail.com");
         openDialog();
         QCOMPARE(grid()->suggestedTile(), -1);
-        QCOMPARE(grid()->chosenTile(), -1);
+        QCOMPARE(grid()->chosenTile(), 0);
     }
 
     // Test connection against the project's real SMTP server, with the values shown and not
