@@ -116,6 +116,7 @@ MailSettingsDialog::MailSettingsDialog(SettingsManager& store, MailSettings& set
     setWindowTitle(QStringLiteral("Mail settings"));
     setFont(windowFont());
     setupAccountArea();
+    setupSignIn();
     setupServerGroup();
     setupServerPanel();
     // Made in the order of the keyboard focus: the buttons' row, then the area below it.
@@ -307,8 +308,10 @@ void MailSettingsDialog::arrangeControls()
     account->addWidget(m_nameWithoutServer, 1, 1);
     account->addLayout(labelWithMark(m_passwordLabel, m_passwordStar), 2, 0);
     account->addWidget(m_password, 2, 1);
-    account->addWidget(m_fromNameLabel, 3, 0);
-    account->addWidget(m_fromName, 3, 1);
+    account->addWidget(m_signIn, 3, 1, Qt::AlignLeft);
+    account->addWidget(m_signInState, 4, 1);
+    account->addWidget(m_fromNameLabel, 5, 0);
+    account->addWidget(m_fromName, 5, 1);
 
     auto* secureRow = new QHBoxLayout(m_secureBox);
     secureRow->setContentsMargins(8, 0, 8, 6);
@@ -397,6 +400,8 @@ void MailSettingsDialog::connectControls()
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_advancedButton, &QPushButton::toggled, m_advancedArea, &QWidget::setVisible);
     connect(m_testButton, &QPushButton::clicked, this, &MailSettingsDialog::runConnectionTest);
+    connect(m_server, &QLineEdit::textChanged, this, &MailSettingsDialog::updateSignIn);
+    connect(m_signIn, &QPushButton::clicked, this, &MailSettingsDialog::signIn);
     connect(m_browseCaFile, &QPushButton::clicked, this, &MailSettingsDialog::browseForCaFile);
 }
 
@@ -718,6 +723,11 @@ void MailSettingsDialog::runConnectionTest()
     }
     MailSettings edited = editedMailSettings();
     ConnectionTestDialog test(edited, transportOptionsFrom(editedDeliverySettings()), this);
+    if (!prepareSignIn(test)) {
+        wipeSecret(edited.Password);
+        wipeSecret(edited.SMTPPassword);
+        return;
+    }
     runModal(&test);
     // A stored password the server just accepted moves into the keyring.
     if (test.result().succeeded)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/oauth2/OAuth2Provider.h"
 #include "mailsettings/profiles/MailServerItem.h"
 #include "plugin/hostlink/GuardedEvents.h"
 #include "settings/DeliverySettings.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -20,7 +22,9 @@ class QSpinBox;
 
 namespace mv {
 
+class ConnectionTestDialog;
 class FrameTitleBox;
+class OAuth2Session;
 class ServerTileGrid;
 class SettingsManager;
 
@@ -41,6 +45,13 @@ class SettingsManager;
 // dialog opens on what is stored: the tile of the profile whose server is stored chosen, or, for
 // a server of the user's own, the custom server's tile chosen and "Use specific settings" ticked.
 // The tile of the profile that serves the address being typed is pointed out, never chosen.
+//
+// A server whose profile says how to sign in with OAuth2 shows "Sign in with <provider>"
+// ("bSignIn") with what is known of the sign-in ("lSignInState"), and no password field when the
+// server takes no password. Signing in opens the sign-in page in the system browser and waits
+// in a window with Cancel and the page's link (SignInWaitDialog); the refresh token it brings
+// is kept as a secret (SecretStore). Test connection logs on with the sign-in (signing in first
+// when there is none yet).
 //
 // Errors: those of the store and of the encryption end storing at the field that failed (the
 // fields before it stay stored) and are reported like every error of the plug-in's windows.
@@ -97,6 +108,16 @@ class MailSettingsDialog : public GuardedEvents<QDialog>
     void storeDeliveryChanges();
     void showError(const QString& text);
 
+    // The sign-in (MailSettingsDialogSignIn.cpp).
+    void setupSignIn();
+    void updateSignIn();
+    void signIn();
+    // For Test connection: the access tokens of the sign-in when the server is an OAuth2 one
+    // (signing in first when needed); false when the test must not run (no sign-in).
+    bool prepareSignIn(ConnectionTestDialog& test);
+    bool usesSignIn() const;
+    std::optional<OAuth2Provider> signInOfServer(const QString& host) const;
+
     SettingsManager& m_store;
     MailSettings& m_settings;
     DeliverySettings m_delivery; // as read from the store at opening, then as stored
@@ -143,6 +164,11 @@ class MailSettingsDialog : public GuardedEvents<QDialog>
     QPushButton* m_browseCaFile = nullptr;      // "bBrowseCAFile"
     QCheckBox* m_allowPlainTextLogon = nullptr; // "cbAllowPlainTextLogon"
     QList<QLabel*> m_advancedLabels;            // "lConnectTimeout", ...
+    QPushButton* m_signIn = nullptr;            // "bSignIn"
+    QLabel* m_signInState = nullptr;            // "lSignInState"
+    std::optional<OAuth2Provider> m_oauth2;     // the sign-in of the server shown
+    std::shared_ptr<OAuth2Session> m_session;   // after signing in, or from the stored token
+    bool m_hasRefreshToken = false;             // one is stored for m_oauth2
     bool m_filled = false;
 };
 

@@ -131,7 +131,7 @@ class TestMailSettingsDialog : public QObject
     {
         QVERIFY(m_workingFolder.isValid());
         m_servers = buildServerCatalogue(kProfileFolder, m_workingFolder.path());
-        QCOMPARE(m_servers.size(), 9); // the custom server and our eight profiles
+        QCOMPARE(m_servers.size(), 11); // the custom server and our ten profiles
     }
 
     void init()
@@ -181,7 +181,7 @@ class TestMailSettingsDialog : public QObject
         // Every tile has its picture; the custom server's is chosen, none is pointed out at
         // opening, although the stored address has no profile either way.
         ServerTileGrid* tiles = grid();
-        QCOMPARE(tiles->tileCount(), 9);
+        QCOMPARE(tiles->tileCount(), 11);
         for (int tile = 0; tile < tiles->tileCount(); ++tile)
             QVERIFY(!tiles->picture(tile).isNull());
         QCOMPARE(tiles->chosenTile(), 0);
@@ -296,9 +296,9 @@ class TestMailSettingsDialog : public QObject
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(grid()->chosenTile(), 1);
         QTest::keyClick(grid(), Qt::Key_End);
-        QCOMPARE(grid()->chosenTile(), 8);
-        QCOMPARE(edit("eSMTPServer")->text(), m_servers[8].smtpServer);
-        QVERIFY(grid()->tileRect(8).bottom() < grid()->viewport()->height()); // scrolled to it
+        QCOMPARE(grid()->chosenTile(), 10);
+        QCOMPARE(edit("eSMTPServer")->text(), m_servers[10].smtpServer);
+        QVERIFY(grid()->tileRect(10).bottom() < grid()->viewport()->height()); // scrolled to it
     }
 
     void logonControlsFollowBothBoxes_data()
