@@ -35,6 +35,8 @@ const QString kOAuthServer = QStringLiteral(TEST_SOURCE_DIR "/../../mail/oauth2/
 const QString kSmtpServer = QStringLiteral(TEST_SOURCE_DIR "/../../mail/smtp/aiosmtpd_server.py");
 const QString kUser = QStringLiteral("ann@example.org");
 const QString kRefreshTokenName = QStringLiteral("OAuth2.Test.RefreshToken");
+const QString kLoggedOn = QStringLiteral("The connection works: 127.0.0.1 accepted the logon of "
+                                         "ann@example.org. The connection is not encrypted.");
 
 // Runs answer on each visible top-level window from the event loop (every 10 ms), also while a
 // modal window runs a loop of its own; answer returns true when it has dealt with the window.
@@ -200,9 +202,7 @@ class TestMailSettingsSignIn : public QObject
         QVERIFY(!storedRefreshToken().isEmpty());
 
         const ConnectionTestOutcome outcome = testConnection();
-        QCOMPARE(outcome.message,
-                 QStringLiteral("The connection works: 127.0.0.1 accepted the logon of "
-                                "ann@example.org. The connection is not encrypted."));
+        QCOMPARE(outcome.message, kLoggedOn);
         QVERIFY(outcome.succeeded);
         QCOMPARE(m_browser.opened.size(), 1); // no second sign-in
     }
@@ -213,7 +213,8 @@ class TestMailSettingsSignIn : public QObject
         clickTile(1);
         const ConnectionTestOutcome outcome = testConnection();
         QCOMPARE(m_browser.opened.size(), 1);
-        QVERIFY2(outcome.succeeded, qPrintable(outcome.message));
+        QCOMPARE(outcome.message, kLoggedOn);
+        QVERIFY(outcome.succeeded);
         QVERIFY(!storedRefreshToken().isEmpty());
     }
 
