@@ -5,20 +5,26 @@
 #include "mail/export/PageBackground.h"
 #include "mail/mime/BuildMailMessage.h"
 #include "mail/mime/ContentId.h"
+#include "mail/oauth2/AccountSignIn.h"
 #include "mail/progress/SendProgressDialog.h"
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
+#include "mail/smtp/SentText.h"
+#include "mailsettings/profiles/ServerSignIn.h"
 #include "platform/WipeSecret.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTime>
 
 // "Send Mail": the message is exported, built and delivered while the progress window follows
 // the delivery. Everything but the window is the message pipeline and the delivery core that
@@ -29,6 +35,18 @@ namespace mv {
 namespace {
 
 const QString kInvalidSettings = QStringLiteral("Invalid settings");
+
+// The status bar's panel that says what the last send did; made on the first send.
+QLabel* sendResultPanel(QStatusBar* bar)
+{
+    auto* panel = bar->findChild<QLabel*>(QStringLiteral("sbInfoPanel1"));
+    if (!panel) {
+        panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("sbInfoPanel1"));
+        bar->addWidget(panel, 1);
+    }
+    return panel;
+}
 
 // The editor's page as the body element's attributes: the page colour (none when the page has
 // none), the page picture and the four margins in pixels.
@@ -106,11 +124,14 @@ Result<MessageBody> ComposerWindow::exportMessageBody()
 
 // The order of a send: a usable account (the settings dialog first), the recipients, then the
 // body, the transport and the message, and the delivery in the progress window. A failure of a
-// step is shown and ends the send; nothing is shown on success, and the composer stays as it is.
+// step is shown and ends the send; a success is told in the status bar ("Sent to ... at 14:02"),
+// and the composer stays as it is.
 void ComposerWindow::sendMail()
 {
     if (m_progressWindow || m_folders.WorkingFolder.isEmpty())
         return;
+    // What an earlier send did no longer describes this one.
+    sendResultPanel(m_statusBar)->clear();
     if (!mailSettingsComplete(m_mailSettings)) {
         editMailSettings();
         if (!mailSettingsComplete(m_mailSettings)) {
@@ -139,6 +160,11 @@ void ComposerWindow::sendMail()
         MailSettings account = m_mailSettings;
         readStoredPasswords(*m_settingsStore, account);
         configureTransport(m_transport, account);
+        // A server whose profile signs in with OAuth2 takes the sign-in's access tokens.
+        m_transport.accessToken = accountAccessTokens(
+            *m_settingsStore,
+            signInOfServer(m_serverCatalogue.build(m_folders.ModuleFolder, m_folders.WorkingFolder),
+                           account.SMTPServer));
         const QString& used = account.UseSpecSMTP ? account.SMTPPassword : account.Password;
         logonPassword = QString(used.constData(), used.size()); // its own buffer
         forgetPasswords(account);
@@ -163,6 +189,7 @@ void ComposerWindow::sendMail()
     if (result.sent) {
         m_sentDocument = m_editor->document()->toHtml();
         keepLogonPasswordInKeyring(*m_settingsStore, m_mailSettings, logonPassword);
+        sendResultPanel(m_statusBar)->setText(SentText::text(to, cc, QTime::currentTime()));
     }
 }
 

@@ -650,12 +650,20 @@ class TestComposerSend : public QObject
         const QString document = editor(*composer)->toHtml();
 
         DialogWatcher watcher;
+        const QTime before = QTime::currentTime();
         if (command == u"bSend")
             clickSend(*composer);
         else
             composer->findChild<QAction*>(command)->trigger();
+        const QTime after = QTime::currentTime();
         QVERIFY2(watcher.boxes.isEmpty(), qPrintable(watcher.boxes.join(u'|')));
         QCOMPARE(watcher.progressShown, 1);
+        // The send says so where the user looks.
+        const QString sentLine = composer->findChild<QLabel*>("sbInfoPanel1")->text();
+        const auto sentAt = [&](const QTime& time) {
+            return QStringLiteral("Sent to %1, %2 at %3").arg(kTo, kCc, time.toString("HH:mm"));
+        };
+        QVERIFY2(sentLine == sentAt(before) || sentLine == sentAt(after), qPrintable(sentLine));
 
         // The composer stays open with the message as it was.
         QVERIFY(composer->isVisible());
@@ -794,8 +802,8 @@ class TestComposerSend : public QObject
             << "script" << 0 << QStringList{"DRIP: 220 server.test ESMTP"} << couldNotConnect;
         QTest::newRow("stall in the middle of the reply to RCPT")
             << "script" << 0 << rcpt + QStringList{"DRIP: 250 2.1.5 Recipient ok"} << couldNotSend;
-        QTest::newRow("stall after the text")
-            << "script" << 0 << ended + QStringList{"HANG"} << couldNotSend;
+        // A server that stalls after the text is given the 10 minutes RFC 5321 allows for that
+        // reply (tests/mail/smtp: the final dot's reply), not the reply limit.
 
         const QStringList startTls = greeting + QStringList{"C: EHLO", "S: 250-server.test",
                                                             "S: 250 STARTTLS", "C: STARTTLS"};
@@ -869,6 +877,8 @@ class TestComposerSend : public QObject
         QVERIFY(composer->isVisible());
         QCOMPARE(editor(*composer)->toHtml(), document);
         QVERIFY(!QFile::exists(QDir(inbox).filePath(QStringLiteral("message-1.eml"))));
+        const auto* sentLine = composer->findChild<QLabel*>("sbInfoPanel1");
+        QVERIFY(!sentLine || sentLine->text().isEmpty());
         if (QByteArray(QTest::currentDataTag()) == "server that stalls") {
             // The reply time limit passed while the window kept turning.
             QVERIFY2(watcher.progressUpMs >= 900,

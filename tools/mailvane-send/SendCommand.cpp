@@ -7,6 +7,7 @@
 #include "mail/smtp/DeliveryErrorMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
 #include "mail/smtp/PrintableText.h"
+#include "mail/smtp/SentText.h"
 #include "platform/WipeSecret.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
@@ -366,6 +367,11 @@ class SendRun
             openPluginStore(*store);
             keepLogonPasswordInKeyring(*store, m_settings, logonPassword);
             progress.eraseLine();
+            std::fprintf(
+                m_env.out, "%s\n",
+                printableText(SentText::text(m_options.to, m_options.cc, QTime::currentTime()))
+                    .toUtf8()
+                    .constData());
             return 0;
         }
         progress.finish();

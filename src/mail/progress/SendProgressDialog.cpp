@@ -1,5 +1,6 @@
 #include "mail/progress/SendProgressDialog.h"
 
+#include "mail/progress/TimeLeft.h"
 #include "photos/core/FormatByteSize.h"
 
 #include <QCloseEvent>
@@ -42,10 +43,15 @@ SendProgressDialog::SendProgressDialog(QWidget* parent) : GuardedEvents<QDialog>
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &SendProgressDialog::cancel);
 
+    m_timeLeft = new QLabel(this);
+    m_timeLeft->setObjectName(QStringLiteral("LTimeLeft"));
+    m_timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The button stays in the middle: the forecast takes the right-hand half beside it.
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
+    buttonRow->addStretch(1);
     buttonRow->addWidget(m_cancelButton);
-    buttonRow->addStretch();
+    buttonRow->addWidget(m_timeLeft, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 10, 8, 8);
     layout->addWidget(m_info);
@@ -139,6 +145,8 @@ void SendProgressDialog::beginWork(qint64 total)
         ++m_barShift;
     m_progressBar->setRange(0, barValue(total));
     m_progressBar->setValue(0);
+    m_timeLeft->clear();
+    m_upload.start();
 }
 
 void SendProgressDialog::showWork(qint64 sent, qint64 total)
@@ -146,6 +154,12 @@ void SendProgressDialog::showWork(qint64 sent, qint64 total)
     showText(QStringLiteral("Sending message (%1 of %2)")
                  .arg(formatByteSize(sent), formatByteSize(total)));
     m_progressBar->setValue(barValue(sent));
+    const std::optional<qint64> left =
+        TimeLeft::seconds(sent, total, m_upload.isValid() ? m_upload.elapsed() : 0);
+    if (left && sent < total)
+        m_timeLeft->setText(TimeLeft::text(*left));
+    else
+        m_timeLeft->clear();
 }
 
 void SendProgressDialog::deliveryFinished()

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 class QLabel;
@@ -14,7 +16,8 @@ class QPushButton;
 namespace mv {
 
 // The window that follows the delivery of a message ("fsProgress", caption "Sending message..."):
-// the step under way in "LInfo", the upload in "ProgressBar" and "bCancel".
+// the step under way in "LInfo", the upload in "ProgressBar" and "bCancel"; once an upload has
+// taken a few seconds, the time it still needs beside the button ("LTimeLeft").
 //
 // run() shows it modally; its showing starts the delivery on a thread of its own
 // (BackgroundDelivery), once per showing, and the window closes itself as soon as the delivery has
@@ -57,6 +60,8 @@ class SendProgressDialog : public GuardedEvents<QDialog>
     QLabel* m_info = nullptr;              // "LInfo"
     QProgressBar* m_progressBar = nullptr; // "ProgressBar"
     QPushButton* m_cancelButton = nullptr; // "bCancel"
+    QLabel* m_timeLeft = nullptr;          // "LTimeLeft"
+    QElapsedTimer m_upload;
     std::unique_ptr<BackgroundDelivery> m_delivery;
     bool m_busy = false;
     bool m_startedThisShowing = false;

@@ -30,6 +30,9 @@ class Delivery
         authenticate();
         send();
         disconnect();
+        // A Cancel that came after the final "." stopped nothing: the server has the message.
+        if (m_result.sent)
+            m_result.cancelled = false;
         m_client.setIdleCallback({});
         // ConfigureTransport sets it again before the next send.
         wipeSecret(m_transport.password);

@@ -11,7 +11,7 @@ namespace mv {
 struct DeliveryResult
 {
     bool sent = false;      // the server accepted the message
-    bool cancelled = false; // the cancel flag was seen at a checkpoint
+    bool cancelled = false; // the cancel flag stopped the delivery (never when sent)
     QStringList errors;     // the texts shown to the user, in order
     QStringList details;    // what lay behind them, for logs; never a password
 };
@@ -31,7 +31,9 @@ struct DeliveryResult
 // Cancel is read at the checkpoints and also while the exchange waits on the network and after
 // every chunk of the message: it stops the exchange at once, dropping the connection without
 // QUIT, so that a half-sent message is never completed (a server delivers nothing without the
-// final "."). Texts that come from outside (a server's reply) reach the observer and the result
+// final "."). After the final "." Cancel changes nothing: the server's reply is awaited (up to
+// the client's dataEndReplyTimeoutMs) and decides, so a message the server accepted is reported
+// as sent. Texts that come from outside (a server's reply) reach the observer and the result
 // with their control characters replaced. The transport's password is wiped at the end.
 DeliveryResult deliverMessage(SmtpTransport& transport, MailMessage& message,
                               DeliveryObserver& observer);

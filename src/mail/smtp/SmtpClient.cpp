@@ -4,7 +4,10 @@
 #include "platform/WipeSecret.h"
 #include "platform/net/ResolveHost.h"
 
+#include <QScopeGuard>
 #include <QSysInfo>
+
+#include <algorithm>
 
 namespace mv {
 
@@ -496,8 +499,15 @@ void SmtpClient::sendEnvelopePipelined(const QList<QByteArray>& commands)
 SmtpClient::State SmtpClient::stepContent()
 {
     const SmtpMessage& message = *m_message;
-    const qint64 total = message.wireSize + 3;
-    qint64 sent = 0;
+    m_dataTotal = message.wireSize + 3;
+    m_dataWritten = 0;
+    m_dataReported = 0;
+    // Progress follows what the server has taken, also while a write waits for room.
+    m_connection.setIdleCallback([this] {
+        reportProgress();
+        return !m_idle || m_idle();
+    });
+    const auto restoreIdle = qScopeGuard([this] { m_connection.setIdleCallback(m_idle); });
     std::optional<NetError> writeFailure;
     QByteArray tail; // the last two bytes written
     const SmtpChunkSink sink = [&](const char* data, qsizetype size) {
@@ -509,9 +519,8 @@ SmtpClient::State SmtpClient::stepContent()
         }
         tail =
             size >= 2 ? QByteArray(data + size - 2, 2) : (tail + QByteArray(data, size)).right(2);
-        sent += size;
-        if (m_progress)
-            m_progress(sent, total);
+        m_dataWritten += size;
+        reportProgress(true); // the caller hears of every chunk, moved on or not
         // A fast connection never waits, so the idle callback is asked here too.
         if (m_idle && !m_idle()) {
             writeFailure = NetError(NetErrorKind::Cancelled, QStringLiteral("cancelled"));
@@ -528,14 +537,46 @@ SmtpClient::State SmtpClient::stepContent()
     // The closing line must stand on a line of its own (RFC 5321 4.1.1.4).
     const QByteArray ending = tail == "\r\n" ? QByteArray(".\r\n") : QByteArray("\r\n.\r\n");
     m_connection.writeAll(ending.constData(), ending.size(), m_options.replyTimeoutMs);
-    if (m_progress)
-        m_progress(total, total);
+    m_dataWritten = m_dataTotal;
+    reportProgress();
     return State::DataEnd;
+}
+
+void SmtpClient::reportProgress(bool always)
+{
+    if (!m_progress)
+        return;
+    const qint64 acknowledged =
+        std::max<qint64>(0, m_dataWritten - m_connection.unacknowledgedBytes());
+    if (acknowledged <= m_dataReported && !always)
+        return;
+    m_dataReported = std::max(m_dataReported, acknowledged);
+    m_progress(m_dataReported, m_dataTotal);
 }
 
 SmtpClient::State SmtpClient::stepDataEnd()
 {
-    expect(readReply(), 250, QStringLiteral("end of data"));
+    // The message is complete on the server's side: Cancel cannot take it back, and dropping
+    // the connection now would only hide whether it was accepted. The idle callback keeps the
+    // caller's events going while the rest of the text drains, but cannot stop the wait.
+    m_connection.setIdleCallback([this] {
+        reportProgress();
+        if (m_idle)
+            m_idle();
+        return true;
+    });
+    const auto restoreIdle = qScopeGuard([this] { m_connection.setIdleCallback(m_idle); });
+    const int limit = m_options.replyTimeoutMs < 0 || m_options.dataEndReplyTimeoutMs < 0
+                          ? -1
+                          : std::max(m_options.replyTimeoutMs, m_options.dataEndReplyTimeoutMs);
+    const SmtpReply reply = readReply(limit);
+    // Whatever it says, the server has read all of the text.
+    m_dataWritten = m_dataTotal;
+    if (m_progress && m_dataReported < m_dataTotal) {
+        m_dataReported = m_dataTotal;
+        m_progress(m_dataTotal, m_dataTotal);
+    }
+    expect(reply, 250, QStringLiteral("end of data"));
     return State::Sent;
 }
 

@@ -26,9 +26,15 @@ struct SmtpClientOptions
     // A server on a loopback address counts as this machine's own: nothing it receives crosses a
     // network. Off, it is treated like any other server (tests of the refusal use this).
     bool trustLoopback = true;
+    // The reply to the final "." (RFC 5321 4.5.3.2.6: 10 minutes), or replyTimeoutMs when that
+    // is longer: the server may be checking the message, and giving up then makes a retry
+    // send it twice.
+    int dataEndReplyTimeoutMs = 600000;
 };
 
-// Bytes of the DATA text written so far (closing line included) and their total.
+// Bytes of the DATA text the server has acknowledged so far (closing line included; what still
+// waits in this machine's queues does not count) and their total. Never goes back; reported
+// after every chunk of the text and whenever it moves while the client waits.
 using SmtpProgress = std::function<void(qint64 sent, qint64 total)>;
 
 // An SMTP client (RFC 5321) as an explicit state machine: each public operation sets a start
@@ -83,6 +89,9 @@ class SmtpClient
     void setOptions(const SmtpClientOptions& options) { m_options = options; }
     // Runs now and then while the client waits on the network (see WaitForSocket), and after
     // every chunk of the message text; returning false stops the exchange at once (Cancelled).
+    // Once the final "." has gone the message is the server's to deliver: the callback still
+    // runs, but the client waits for the server's reply whatever it returns, so that the
+    // outcome is known.
     void setIdleCallback(NetIdleCallback idle);
 
     // TCP connection, the TLS handshake for TlsAtConnect, the greeting, EHLO or else HELO.
@@ -144,6 +153,7 @@ class SmtpClient
     SmtpReply exchange(const QByteArray& command);
     void expect(const SmtpReply& reply, int code, const QString& command) const;
     void dropConnection() noexcept;
+    void reportProgress(bool always = false);
 
     SmtpClientOptions m_options;
     NetConnection m_connection;
@@ -159,6 +169,9 @@ class SmtpClient
     bool m_bearerToken = false;
     const SmtpMessage* m_message = nullptr;
     SmtpProgress m_progress;
+    qint64 m_dataWritten = 0; // bytes of the text given to the connection
+    qint64 m_dataTotal = 0;
+    qint64 m_dataReported = 0; // the last progress reported
     NetIdleCallback m_idle;
 };
 

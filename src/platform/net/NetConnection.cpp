@@ -3,12 +3,15 @@
 #include "platform/net/ResolveHost.h"
 #include "platform/net/TlsSession.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cmath>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -135,8 +138,11 @@ void NetConnection::writeAll(const char* data, qint64 size, int timeoutMs)
         qint64 written = 0;
         if (m_tls) {
             size_t done = 0;
+            if (m_plainWritten == 0)
+                m_encryptedBefore = m_tls->bytesToSocket(); // the handshake is no payload
             const TlsSession::Io io = m_tls->write(data, size_t(size), done);
             written = qint64(done);
+            m_plainWritten += done;
             waitEvents = io == TlsSession::Io::Done ? 0 : pollEvents(io);
         } else {
             const ssize_t sent = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
@@ -154,11 +160,30 @@ void NetConnection::writeAll(const char* data, qint64 size, int timeoutMs)
         waitFor(pollEvents(io), deadlineIn(timeoutMs), "write");
 }
 
+qint64 NetConnection::unacknowledgedBytes() const
+{
+    if (m_fd < 0)
+        return 0;
+    // Linux: written and not yet acknowledged by the peer (sent or not).
+    int queued = 0;
+    if (ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+        return 0;
+    if (!m_tls)
+        return queued;
+    const quint64 encrypted = m_tls->bytesToSocket() - m_encryptedBefore;
+    if (encrypted == 0 || m_plainWritten == 0)
+        return 0;
+    const double share = std::min(1.0, double(m_plainWritten) / double(encrypted));
+    return std::min<qint64>(qint64(m_plainWritten), qint64(std::ceil(queued * share)));
+}
+
 void NetConnection::close(bool polite) noexcept
 {
     if (m_tls && polite)
         m_tls->shutdown();
     m_tls.reset();
+    m_plainWritten = 0;
+    m_encryptedBefore = 0;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;

@@ -45,6 +45,11 @@ class NetConnection
     // Writes everything; the time limit applies to each wait for the peer to accept more.
     void writeAll(const char* data, qint64 size, int timeoutMs);
 
+    // Bytes given to writeAll() that the peer has not acknowledged yet: what still waits in this
+    // end's queues or travels the line. Over TLS, the encrypted bytes waiting are counted as the
+    // share of plain text they carry. 0 when the system cannot tell.
+    qint64 unacknowledgedBytes() const;
+
     // Ends the connection: close_notify when encrypted and `polite`, then the socket is closed.
     void close(bool polite = true) noexcept;
 
@@ -65,6 +70,8 @@ class NetConnection
 
     int m_fd = -1;
     std::unique_ptr<TlsSession> m_tls;
+    quint64 m_plainWritten = 0;    // given to TLS since it started
+    quint64 m_encryptedBefore = 0; // what TLS had sent when the counting started
     NetIdleCallback m_idle;
 };
 

@@ -314,4 +314,11 @@ QString TlsSession::protocolVersion() const
     return QString::fromLatin1(SSL_get_version(d->ssl));
 }
 
+quint64 TlsSession::bytesToSocket() const
+{
+    // The write chain is the buffer over the socket BIO; the socket BIO counts what it sent.
+    BIO* socket = BIO_next(SSL_get_wbio(d->ssl));
+    return socket ? quint64(BIO_number_written(socket)) : 0;
+}
+
 } // namespace mv

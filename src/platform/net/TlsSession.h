@@ -41,6 +41,8 @@ class TlsSession
     void shutdown() noexcept;
 
     QString protocolVersion() const; // "TLSv1.3", for logs and tests
+    // Bytes handed to the socket so far: the records with their headers and the handshake.
+    quint64 bytesToSocket() const;
 
   private:
     struct Private;

@@ -29,6 +29,7 @@ class Watcher : public QObject
     qint64 longestPauseMs = 0;
     int barMaximum = -1;
     int barValue = -1;
+    QStringList timesLeft; // each text LTimeLeft shows, empty ones included
     std::function<void(SendProgressDialog*)> act;
 
     Watcher()
@@ -53,6 +54,9 @@ class Watcher : public QObject
         auto* bar = window->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
         barMaximum = bar->maximum();
         barValue = bar->value();
+        const QString left = window->findChild<QLabel*>(QStringLiteral("LTimeLeft"))->text();
+        if (timesLeft.isEmpty() || timesLeft.last() != left)
+            timesLeft.append(left);
         if (act)
             act(window);
     }
@@ -160,6 +164,39 @@ class TestSendProgressDialog : public QObject
         QCOMPARE(watcher.barMaximum, 2048);
         QCOMPARE(watcher.barValue, 2048);
         QVERIFY2(watcher.longestPauseMs < 100, qPrintable(QString::number(watcher.longestPauseMs)));
+    }
+
+    // An upload that takes more than a few seconds says how long it still needs, from the rate so
+    // far; a short one says nothing, and the forecast goes once all has gone.
+    void timeLeftOnLongUploads()
+    {
+        Watcher watcher;
+        SendProgressDialog window;
+        QElapsedTimer clock;
+        window.run([&](DeliveryObserver& observer) {
+            clock.start();
+            observer.workBegin(1000);
+            QThread::msleep(60);
+            observer.work(100);
+            QThread::msleep(500);
+            observer.work(200);
+            QThread::msleep(100);
+            QThread::msleep(3000 - clock.elapsed() + 200);
+            observer.work(500); // half in about 3.2 s
+            QThread::msleep(200);
+            observer.work(1000);
+            QThread::msleep(100);
+            return DeliveryResult{};
+        });
+        QCOMPARE(watcher.timesLeft.value(0), QString());
+        // None in the first three seconds, one after.
+        const QStringList forecasts = watcher.timesLeft.filter(QStringLiteral("left"));
+        QCOMPARE(forecasts.size(), 1);
+        QVERIFY2(forecasts[0] == u"About 4 s left" || forecasts[0] == u"About 5 s left",
+                 qPrintable(forecasts[0]));
+        QCOMPARE(watcher.timesLeft.last(), QString());
+        auto* label = window.findChild<QLabel*>(QStringLiteral("LTimeLeft"));
+        QVERIFY(label && label->isVisibleTo(&window));
     }
 
     // A message of more than 2 GB still moves the bar (which counts in int).

@@ -6,11 +6,12 @@
 
 // Notes what delivery tells its observer, and sets the cancel flag when a given progress text
 // is shown (as a user clicking Cancel while that text is on screen), or, with DuringUpload, once
-// the first part of the message has gone.
+// the first part of the message has gone, or, with AfterUpload, once all of it has.
 class RecordingObserver : public mv::DeliveryObserver
 {
   public:
     static inline const QString DuringUpload = QStringLiteral("(during the upload)");
+    static inline const QString AfterUpload = QStringLiteral("(after the upload)");
     QString cancelAtText;
     QStringList events; // "text: ..." and "error: ..." in order
     qint64 workTotal = -1;
@@ -30,7 +31,7 @@ class RecordingObserver : public mv::DeliveryObserver
     {
         lastWork = sent;
         ++workCalls;
-        if (cancelAtText == DuringUpload)
+        if (cancelAtText == DuringUpload || (cancelAtText == AfterUpload && sent >= workTotal))
             m_cancel = true;
     }
     bool cancelRequested() override { return m_cancel; }

@@ -1,19 +1,24 @@
 """An SMTP peer that plays one scripted conversation on the loopback interface and logs it.
 
 Usage: scripted_smtp_server.py --script FILE --log FILE [--cert PEM --key PEM]
+                               [--receive-buffer BYTES] [--count FILE]
 
 Prints "PORT <n>", accepts one connection and works through the script, one entry a line:
   S: text     sends the text and CR LF
   DRIP: text  sends the text and CR LF one byte every 100 ms, and stops when the client has gone
   C: text     reads one line from the client (the text is what the test expects)
   TEXT        reads the message text up to its closing "." line, whatever its length
+  SLOWTEXT    the same at a crawl: 4 KB at a time with a pause between reads, writing the count
+              of text bytes taken from the socket so far to the --count file after each read
+              (with a small --receive-buffer the client's kernel cannot send far ahead)
+  SLEEP: s    waits s seconds before going on (a server slow to answer)
   TLS         makes the TLS handshake as the server ("TLS failed" names the expected failure)
   CLOSE       closes the connection at once
   HANG        sends nothing more and waits until the client goes
 When the script is done, every further line is answered with "500 unexpected" until the client
 closes. The log gets one entry per event in the script's own form: "S: ..." for what was sent,
 "C: ..." for every line read (with " [no CRLF]" when it did not end in CR LF), "TLS" or
-"TLS failed", "DRIP: ...", "TEXT <n> lines", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a
+"TLS failed", "DRIP: ...", "TEXT <n> lines" (also for SLOWTEXT), "SLEEP: s", "CLOSE", "HANG", and "EOF" or "TIMEOUT" when a
 line was expected but none came. A test compares the log with the script to check the whole conversation.
 """
 import argparse
@@ -74,10 +79,21 @@ class Peer:
         self.note("C: " + line)
         return True
 
-    def read_text(self):
+    def read_text(self, slow=None):
         count = 0
+        received = len(self.buffer)
         try:
             while True:
+                while slow is not None and b"\n" not in self.buffer:
+                    data = self.socket.recv(4096)
+                    if not data:
+                        break
+                    self.buffer += data
+                    received += len(data)
+                    slow.seek(0)
+                    slow.write(b"%020d" % received)
+                    slow.flush()
+                    time.sleep(0.01)
                 line = self.read_line()
                 if line is None:
                     self.note("EOF")
@@ -119,7 +135,7 @@ class Peer:
             return
 
 
-def play(peer, script, context):
+def play(peer, script, context, count_file):
     for entry in script:
         if entry.startswith("S: "):
             peer.send(entry[3:])
@@ -132,6 +148,13 @@ def play(peer, script, context):
         elif entry == "TEXT":
             if not peer.read_text():
                 return
+        elif entry == "SLOWTEXT":
+            with open(count_file, "wb") as slow:
+                if not peer.read_text(slow):
+                    return
+        elif entry.startswith("SLEEP: "):
+            peer.note(entry)
+            time.sleep(float(entry[7:]))
         elif entry in ("TLS", "TLS failed"):
             if not peer.start_tls(context):
                 return
@@ -153,6 +176,8 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--receive-buffer", type=int)
+    parser.add_argument("--count")
     args = parser.parse_args()
 
     with open(args.script, encoding="utf-8") as file:
@@ -163,6 +188,9 @@ def main():
         context.load_cert_chain(args.cert, args.key)
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    if args.receive_buffer:
+        # Set before listening, so that the window offered in the handshake is small too.
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, args.receive_buffer)
     listener.bind(("127.0.0.1", 0))
     listener.listen(1)
     listener.settimeout(TIMEOUT_SECONDS)
@@ -170,7 +198,7 @@ def main():
     connection, _ = listener.accept()
     connection.settimeout(TIMEOUT_SECONDS)
     with open(args.log, "w", encoding="utf-8") as log:
-        play(Peer(connection, log), script, context)
+        play(Peer(connection, log), script, context, args.count)
 
 
 if __name__ == "__main__":

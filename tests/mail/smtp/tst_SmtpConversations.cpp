@@ -355,6 +355,19 @@ class TestSmtpConversations : public QObject
             << 0 << QString() << ann << false << QString() << "small" << 600
             << QStringList{"DRIP: 220 server.test ESMTP at a crawl, one byte at a time"}
             << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false << QString();
+        // The server has the whole message and is slow to say so: Cancel waits for its answer,
+        // and the message it accepted is reported as sent.
+        QTest::newRow("cancel after the final dot: the late reply decides")
+            << 0 << QString() << ann << false << RecordingObserver::AfterUpload << "small" << 5000
+            << Greeting() + Ehlo({}) + Envelope() + Content().mid(0, 5) +
+                   QStringList{"SLEEP: 1.5", "S: 250 2.0.0 Ok: queued"} + quit()
+            << QStringList{Connecting, Authenticating, Sending} << true << QString();
+        // RFC 5321 4.5.3.2.6: the reply to the final "." gets 10 minutes, not the reply limit.
+        QTest::newRow("the final dot's reply may take longer than the reply limit")
+            << 0 << QString() << ann << false << QString() << "small" << 600
+            << Greeting() + Ehlo({}) + Envelope() + Content().mid(0, 5) +
+                   QStringList{"SLEEP: 1.5", "S: 250 2.0.0 Ok: queued"} + quit()
+            << allTexts << true << QString();
         QTest::newRow("cancel while waiting for the greeting stops at once")
             << 0 << QString() << ann << false << Connecting.mid(6) << "small" << 10000
             << QStringList{"HANG"} << QStringList{Connecting} << false << QString();
@@ -416,7 +429,8 @@ class TestSmtpConversations : public QObject
         timer.start();
         const DeliveryResult result = mv::deliverMessage(transport, message, observer);
         // Neither a slow reply nor Cancel may keep the caller waiting for long.
-        QVERIFY2(timer.elapsed() < (replyLimitMs < 1000 || !cancelAt.isEmpty() ? 3000 : 15000),
+        QVERIFY2(timer.elapsed() <
+                     ((replyLimitMs < 1000 || !cancelAt.isEmpty()) && !sent ? 3000 : 15000),
                  qPrintable(QString::number(timer.elapsed())));
         // While waiting on the network the caller's events keep being processed.
         if (replyLimitMs < 1000)
@@ -427,7 +441,7 @@ class TestSmtpConversations : public QObject
         QCOMPARE(readLines(logFile), script);
         QCOMPARE(observer.events, events);
         QCOMPARE(result.sent, sent);
-        QCOMPARE(result.cancelled, !cancelAt.isEmpty());
+        QCOMPARE(result.cancelled, !cancelAt.isEmpty() && !sent);
         QCOMPARE(result.errors.size(), events.filter(QStringLiteral("error: ")).size());
         QVERIFY(!transport.client.isConnected());
         const QString details = result.details.join(u'\n');
@@ -467,7 +481,108 @@ class TestSmtpConversations : public QObject
         QVERIFY(!result.sent);
     }
 
+    // Progress counts what the server has taken, not what this machine's buffers hold: against a
+    // server that reads slowly through a small window it never runs ahead of the server's own
+    // count by more than the little the server's kernel holds for it, and it moves in many steps.
+    void progressFollowsASlowServer_data()
+    {
+        QTest::addColumn<int>("secureType");
+        QTest::newRow("plain") << 0;
+        QTest::newRow("TLS at connect") << 1;
+    }
+    void progressFollowsASlowServer()
+    {
+        QFETCH(int, secureType);
+        constexpr int Lines = 768; // 768 KB, about two seconds at the server's pace
+        static const QByteArray line = QByteArray(998, 'y') + "\r\n";
+        mv::SmtpMessage message = smallMessage();
+        message.size = message.wireSize = WireText.size() + qint64(Lines) * line.size();
+        message.write = [](const mv::SmtpChunkSink& sink, QString*) {
+            if (!sink(WireText.constData(), WireText.size()))
+                return false;
+            const QByteArray block = line.repeated(16);
+            for (int i = 0; i < Lines / 16; ++i) {
+                if (!sink(block.constData(), block.size()))
+                    return false;
+            }
+            return true;
+        };
+        const QStringList script = (secureType == 1 ? QStringList{"TLS"} : QStringList()) +
+                                   Greeting() + Ehlo({}) + Envelope() +
+                                   QStringList{"SLOWTEXT", "S: 250 2.0.0 Ok: queued"} + quit();
+        const QString scriptFile = m_folder.filePath(QStringLiteral("script.txt"));
+        const QString logFile = m_folder.filePath(QStringLiteral("log.txt"));
+        const QString countFile = m_folder.filePath(QStringLiteral("count.txt"));
+        QVERIFY(writeLines(scriptFile, script));
+        QFile::remove(logFile);
+        QFile::remove(countFile);
+        QStringList arguments{"--script",         scriptFile, "--log",   logFile,
+                              "--receive-buffer", "4096",     "--count", countFile};
+        if (secureType == 1)
+            arguments << "--cert" << m_certificates.serverCert << "--key"
+                      << m_certificates.serverKey;
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(ScriptedServer, arguments, &error), qPrintable(error));
+
+        mv::SmtpClientOptions options;
+        options.tls.extraCaFile = m_certificates.caFile;
+        options.ehloDomain = QStringLiteral("client.test");
+        mv::SmtpClient client(options);
+        QList<qint64> reported;
+        qint64 worstLead = 0;
+        qint64 worstAt = 0;
+        bool wrongTotal = false;
+        const qint64 total = message.wireSize + 3;
+        try {
+            client.connectToServer(QStringLiteral("localhost"), server.port(),
+                                   secureType == 1 ? mv::SmtpSecurity::TlsAtConnect
+                                                   : mv::SmtpSecurity::None);
+            client.sendMail(message, [&](qint64 sent, qint64 all) {
+                wrongTotal = wrongTotal || all != total;
+                // Read after the progress was worked out: the server's count can only be higher.
+                const qint64 atServer = serverCount(countFile);
+                if (sent - atServer > worstLead) {
+                    worstLead = sent - atServer;
+                    worstAt = sent;
+                }
+                reported.append(sent);
+            });
+            client.quit();
+        } catch (const mv::SmtpError& failure) {
+            QFAIL(qPrintable(failure.detail()));
+        }
+        QCOMPARE(server.finish(), 0);
+        QStringList expected = script;
+        expected.replaceInStrings(QStringLiteral("SLOWTEXT"),
+                                  QStringLiteral("TEXT %1 lines").arg(Lines + 4));
+        QCOMPARE(readLines(logFile), expected);
+
+        qInfo("%lld progress reports; the furthest ahead of the server: %lld bytes at %lld",
+              qint64(reported.size()), worstLead, worstAt);
+        QVERIFY(!wrongTotal);
+        QVERIFY(!reported.isEmpty());
+        QCOMPARE(reported.last(), total);
+        qsizetype steps = 1;
+        for (qsizetype i = 1; i < reported.size(); ++i) {
+            QVERIFY(reported[i] >= reported[i - 1]);
+            steps += reported[i] > reported[i - 1] ? 1 : 0;
+        }
+        // The server's kernel acknowledges what it holds for the server before the server reads
+        // it: a small window's worth, plus a TLS record the server's library has taken whole.
+        QVERIFY2(worstLead <= 64 * 1024, qPrintable(QString::number(worstLead)));
+        QVERIFY2(steps >= 20, qPrintable(QString::number(steps)));
+    }
+
   private:
+    static qint64 serverCount(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return file.readAll().trimmed().toLongLong();
+    }
+
     static bool writeLines(const QString& path, const QStringList& lines)
     {
         QFile file(path);

@@ -318,6 +318,10 @@ class TestMailvaneSend : public QObject
         server.stop();
         QCOMPARE(result.err, QByteArray()); // no terminal: no progress either
         QCOMPARE(result.exitCode, 0);
+        // The send says what it did, on standard output.
+        static const QRegularExpression sentLine(QStringLiteral(
+            "^Sent to bob@example.net, carol@example.com at \\d{1,2}:\\d\\d( [AP]M)?\\n$"));
+        QVERIFY2(sentLine.match(QString::fromUtf8(result.out)).hasMatch(), result.out.constData());
 
         const QJsonObject facts =
             readJson(readFile(QDir(inbox).filePath(QStringLiteral("message-1.json"))));
