@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 // File names are text from outside: the host shows them as the characters they are, wherever a
 // name looks like markup, and never reads a file such a name would point at.
@@ -75,6 +76,8 @@ class TestUntrustedNames : public QObject
         m_watch.reset();
     }
 
+    void init() { m_watch->opened(); }
+
     // The gallery's tooltip gives a photo's path as it is.
     void galleryToolTipIsText()
     {
@@ -98,6 +101,32 @@ class TestUntrustedNames : public QObject
         QTRY_VERIFY((tip = visibleToolTip()));
         tip->grab();
         QCOMPARE(shownText(tip->text()), QDir::toNativeSeparators(photo));
+        QCOMPARE(m_watch->opened(), QStringList());
+    }
+
+    // The host's error box quotes a path as it is.
+    void hostErrorBoxIsText()
+    {
+        const QString summary = QStringLiteral("Cannot load /plug-ins/") + MarkupName;
+        QString text;
+        QString shown;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            reader.stop();
+            box->grab();
+            text = box->text();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                shown = shownText(label->text(), label->textFormat());
+            box->accept();
+        });
+        reader.start(10);
+        m_watch->opened();
+        mv::showHostErrorBox(summary, QStringLiteral("details"));
+        QCOMPARE(text, summary);
+        QCOMPARE(shown, summary);
         QCOMPARE(m_watch->opened(), QStringList());
     }
 
