@@ -14,6 +14,12 @@ QString OAuth2Text::signInAgain(const QString& provider)
         .arg(provider);
 }
 
+QString OAuth2Text::notSignedIn(const QString& provider)
+{
+    return tr("Mailvane is not signed in with %1. Sign in with %1 in the mail settings.")
+        .arg(provider);
+}
+
 QString OAuth2Text::refused(const QString& provider, const QString& error,
                             const QString& description)
 {

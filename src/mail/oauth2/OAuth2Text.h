@@ -15,6 +15,8 @@ class OAuth2Text
     static QString signInWith(const QString& provider);
     // The refresh token was revoked, has expired or is missing: only a new sign-in helps.
     static QString signInAgain(const QString& provider);
+    // The server takes no password and no sign-in is stored.
+    static QString notSignedIn(const QString& provider);
     // The provider refused; error is its code ("invalid_client"), description its own words.
     static QString refused(const QString& provider, const QString& error,
                            const QString& description);

@@ -8,6 +8,7 @@
 #include "mailsettings/dialog/ConnectionTestDialog.h"
 #include "mailsettings/dialog/MailSettingsDialog.h"
 #include "mailsettings/dialog/SignInWaitDialog.h"
+#include "mailsettings/profiles/ServerSignIn.h"
 #include "plugin/hostlink/ModalLoop.h"
 #include "settings/SecretStore.h"
 
@@ -47,14 +48,7 @@ void MailSettingsDialog::setupSignIn()
 
 std::optional<OAuth2Provider> MailSettingsDialog::signInOfServer(const QString& host) const
 {
-    const QString server = host.trimmed();
-    if (server.isEmpty())
-        return std::nullopt;
-    for (const MailServerItem& profile : m_servers) {
-        if (profile.oauth2 && profile.smtpServer.compare(server, Qt::CaseInsensitive) == 0)
-            return profile.oauth2;
-    }
-    return std::nullopt;
+    return mv::signInOfServer(m_servers, host);
 }
 
 // The server takes no password, or the user has signed in where a password would also do.

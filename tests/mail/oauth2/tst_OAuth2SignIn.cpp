@@ -1,11 +1,17 @@
+#include "mail/oauth2/AccountSignIn.h"
+#include "mail/oauth2/OAuth2ClientId.h"
 #include "mail/oauth2/OAuth2Session.h"
 #include "mail/oauth2/OAuth2SignIn.h"
 #include "mail/oauth2/OAuth2Text.h"
 #include "mail/oauth2/TokenEndpoint.h"
 #include "mail/smtp/ConnectionTest.h"
 #include "mail/smtp/DeliverMessage.h"
+#include "settings/PluginSettings.h"
+#include "settings/SecretStore.h"
+#include "settings/SettingsManager.h"
 #include "tests/mail/smtp/RecordingObserver.h"
 #include "tests/platform/net/PythonPeer.h"
+#include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +73,8 @@ class TestOAuth2SignIn : public QObject
     void providerErrorTextShownClean();
     void answerWithAnotherStateIsRefused();
     void cancelEndsTheWait();
+    void accountTokensFromTheStoredSignIn_data();
+    void accountTokensFromTheStoredSignIn();
     void refusedTokenAnswersTheErrorChallenge_data();
     void refusedTokenAnswersTheErrorChallenge();
 
@@ -372,6 +380,66 @@ void TestOAuth2SignIn::refusedTokenAnswersTheErrorChallenge()
     QVERIFY(!result.sent);
     // 535 after the answer to the challenge; a wrong answer would get 501, none a time-out.
     QCOMPARE(result.errors, QStringList{QStringLiteral("Invalid username or password.")});
+}
+
+// What a send of the composer logs on with: the stored sign-in of the profile's provider, with the
+// client id of the setting when the profile has none.
+void TestOAuth2SignIn::accountTokensFromTheStoredSignIn_data()
+{
+    QTest::addColumn<bool>("passwordsAccepted");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("outcome"); // "password", "sent" or the text shown
+    QTest::newRow("server takes passwords, nobody signed in") << true << false << "password";
+    QTest::newRow("server takes passwords, signed in") << true << true << "sent";
+    QTest::newRow("no password taken, signed in") << false << true << "sent";
+    QTest::newRow("no password taken, nobody signed in")
+        << false << false
+        << "Mailvane is not signed in with Test Mail. Sign in with Test Mail in the mail settings.";
+}
+
+void TestOAuth2SignIn::accountTokensFromTheStoredSignIn()
+{
+    QFETCH(bool, passwordsAccepted);
+    QFETCH(bool, signedIn);
+    QFETCH(QString, outcome);
+    TempXdgHome home;
+    const std::unique_ptr<mv::SettingsManager> store = mv::createPluginSettingsManager();
+    mv::openPluginStore(*store);
+    // The publisher's client id comes from the setting; the profile has none.
+    mv::storeOAuth2ClientId(*store, QStringLiteral("Test"), QStringLiteral("mailvane-test"));
+    mv::OAuth2Provider profile = provider(QString());
+    profile.passwordsAccepted = passwordsAccepted;
+    if (signedIn) {
+        const mv::Result<mv::OAuth2Tokens> tokens = signIn(provider());
+        QVERIFY2(tokens.ok(), qPrintable(tokens.error()));
+        QVERIFY(
+            mv::openSecretStore(*store)->write(profile.refreshTokenName(), tokens->refreshToken));
+    }
+    QVERIFY(!mv::accountAccessTokens(*store, std::nullopt));
+    const mv::AccessTokenSource source = mv::accountAccessTokens(*store, profile);
+    if (outcome == QLatin1String("password")) {
+        QVERIFY(!source);
+        return;
+    }
+    QVERIFY(source);
+    const QString folder = m_folder.filePath(
+        QStringLiteral("account-%1-%2").arg(int(passwordsAccepted)).arg(int(signedIn)));
+    PythonPeer smtp;
+    QVERIFY(startSmtp(smtp, folder));
+    mv::SmtpTransport transport;
+    transport.host = QStringLiteral("127.0.0.1");
+    transport.port = smtp.port();
+    transport.userName = User;
+    transport.security = mv::SmtpSecurity::None;
+    transport.accessToken = source;
+    RecordingObserver observer;
+    const mv::DeliveryResult result = mv::deliverMessage(transport, smallMessage(), observer);
+    if (outcome == QLatin1String("sent")) {
+        QVERIFY2(result.sent, qPrintable(result.errors.join(u'\n')));
+    } else {
+        QVERIFY(!result.sent);
+        QCOMPARE(result.errors, QStringList{outcome});
+    }
 }
 
 QTEST_MAIN(TestOAuth2SignIn)
