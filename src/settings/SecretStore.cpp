@@ -10,10 +10,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace mv {
@@ -25,6 +27,8 @@ namespace {
 std::atomic<bool> g_keyringSilent{false};
 
 int g_answerTimeoutMs = kDefaultKeyringAnswerMs;
+// What a job handed to the application's thread may take beyond its own limit to come back.
+constexpr int kHandoverMarginMs = 1000;
 
 const char kKeyringSilent[] = "The desktop's keyring did not answer.";
 
@@ -83,6 +87,37 @@ std::optional<JobOutcome> runJob(QKeychain::Job* job)
     }
     job->deleteLater();
     return outcome;
+}
+
+// Runs the job that makeJob creates on the application's thread, where QtKeychain's jobs and the
+// desktop's answers are handled, and waits for its outcome. Called on another thread (a delivery
+// renewing its sign-in), it hands the job over and waits no longer than the job itself may: a
+// main thread that is busy counts as a keyring that does not answer, never as a reason to hang.
+std::optional<JobOutcome> runOnApplicationThread(std::function<QKeychain::Job*()> makeJob)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return std::nullopt;
+    if (QThread::currentThread() == application->thread())
+        return runJob(makeJob());
+    struct Handover
+    {
+        QSemaphore done;
+        std::optional<JobOutcome> outcome;
+    };
+    auto handover = std::make_shared<Handover>();
+    QMetaObject::invokeMethod(
+        application,
+        [handover, makeJob = std::move(makeJob)] {
+            handover->outcome = runJob(makeJob());
+            handover->done.release();
+        },
+        Qt::QueuedConnection);
+    if (!handover->done.tryAcquire(1, g_answerTimeoutMs + kHandoverMarginMs)) {
+        g_keyringSilent = true;
+        return std::nullopt;
+    }
+    return std::move(handover->outcome);
 }
 
 Failure keyringFailure(const JobOutcome& outcome)
@@ -220,10 +255,13 @@ class KeyringSecretStore final : public SecretStore
             return remove(name);
         if (g_keyringSilent)
             return silentFailure();
-        auto* job = new QKeychain::WritePasswordJob(m_service);
-        job->setKey(normalizedName(name));
-        job->setTextData(secret);
-        const std::optional<JobOutcome> outcome = runJob(job);
+        const std::optional<JobOutcome> outcome =
+            runOnApplicationThread([service = m_service, key = normalizedName(name), secret] {
+                auto* job = new QKeychain::WritePasswordJob(service);
+                job->setKey(key);
+                job->setTextData(secret);
+                return job;
+            });
         if (!outcome)
             return silentFailure();
         if (outcome->error != QKeychain::NoError)
@@ -235,9 +273,12 @@ class KeyringSecretStore final : public SecretStore
     {
         if (g_keyringSilent)
             return silentFailure();
-        auto* job = new QKeychain::DeletePasswordJob(m_service);
-        job->setKey(normalizedName(name));
-        const std::optional<JobOutcome> outcome = runJob(job);
+        const std::optional<JobOutcome> outcome =
+            runOnApplicationThread([service = m_service, key = normalizedName(name)] {
+                auto* job = new QKeychain::DeletePasswordJob(service);
+                job->setKey(key);
+                return job;
+            });
         if (!outcome)
             return silentFailure();
         if (outcome->error != QKeychain::NoError && outcome->error != QKeychain::EntryNotFound)
@@ -251,9 +292,11 @@ class KeyringSecretStore final : public SecretStore
     {
         if (g_keyringSilent)
             return silentFailure();
-        auto* job = new QKeychain::ReadPasswordJob(service);
-        job->setKey(key);
-        std::optional<JobOutcome> outcome = runJob(job);
+        std::optional<JobOutcome> outcome = runOnApplicationThread([service, key] {
+            auto* job = new QKeychain::ReadPasswordJob(service);
+            job->setKey(key);
+            return job;
+        });
         if (!outcome)
             return silentFailure();
         if (outcome->error == QKeychain::EntryNotFound)
@@ -274,13 +317,11 @@ bool keyringAnswers(const QString& service)
 {
     if (g_keyringSilent)
         return false;
-    // The jobs need the application's event loop, on its own thread.
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
-        return false;
-    auto* job = new QKeychain::ReadPasswordJob(service);
-    job->setKey(QStringLiteral("Mailvane.KeyringProbe"));
-    const std::optional<JobOutcome> outcome = runJob(job);
+    const std::optional<JobOutcome> outcome = runOnApplicationThread([service] {
+        auto* job = new QKeychain::ReadPasswordJob(service);
+        job->setKey(QStringLiteral("Mailvane.KeyringProbe"));
+        return job;
+    });
     return outcome &&
            (outcome->error == QKeychain::EntryNotFound || outcome->error == QKeychain::NoError);
 }

@@ -17,6 +17,11 @@ class SettingsManager;
 // settings store; without one (a server, a container) they are kept in the store's cipher-text
 // form, which is also what older versions wrote.
 //
+// Threads: any thread may use it. The keyring's requests run on the application's thread, which
+// must be in an event loop (a modal window's, say) while another thread waits for them; a request
+// that gets no answer within the time limit counts as no keyring. Without a QCoreApplication
+// there is no keyring.
+//
 // Errors: every call returns its failure with the message the user is shown; none throws.
 class SecretStore
 {

@@ -7,9 +7,11 @@
 #include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace mv;
 
@@ -196,6 +198,33 @@ class TestSecretStore : public QObject
         QCOMPARE(account.SMTPPassword, QString());
         writePassword(*store, QLatin1String(param::Password), QString());
         QCOMPARE(keyringEntry(QLatin1String(param::Password)), QString());
+    }
+
+    // A delivery renewing its sign-in keeps the new refresh token from its own thread, while
+    // the window's event loop runs.
+    void keyringFromAnotherThread()
+    {
+        const auto store = openedStore();
+        const QString name = QStringLiteral("OAuth2.Outlook.RefreshToken");
+        bool usedKeyring = false;
+        Status written;
+        QString read;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            const std::unique_ptr<SecretStore> secrets = openSecretStore(*store);
+            usedKeyring = secrets->usesKeyring();
+            written = secrets->write(name, QStringLiteral("renewed-on-a-thread"));
+            read = secrets->read(name).value();
+        }));
+        QEventLoop loop;
+        connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        thread->start();
+        loop.exec();
+        QVERIFY(usedKeyring);
+        QVERIFY2(written.ok(), qPrintable(written.error()));
+        QCOMPARE(read, QStringLiteral("renewed-on-a-thread"));
+        QCOMPARE(keyringEntry(name), QStringLiteral("renewed-on-a-thread"));
+        QVERIFY(!storeHasTraceOf(QStringLiteral("renewed-on-a-thread")));
+        QVERIFY(openSecretStore(*store)->remove(name).ok());
     }
 
     void keyringUsedByMailvaneConfig()
