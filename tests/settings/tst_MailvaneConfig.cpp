@@ -1,6 +1,8 @@
+#include "mail/oauth2/OAuth2ClientId.h"
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 #include "settings/PluginSettings.h"
+#include "settings/SettingsManager.h"
 #include "tests/platform/registry/TempXdgHome.h"
 
 #include <QDir>
@@ -172,6 +174,21 @@ class TestMailvaneConfig : public QObject
                                              "not a number of seconds above 0\n"));
         QCOMPARE(runTool({"set", "Delivery.ExtraCAFile", ""}).exitCode, 0);
         QCOMPARE(runTool({"get", "Delivery.ExtraCAFile"}).out, QStringLiteral("\n"));
+    }
+
+    // The client id of a sign-in, kept beside the parameter tree where the sign-in reads it.
+    void oauth2ClientId()
+    {
+        QCOMPARE(runTool({"get", "OAuth2.Outlook.ClientId"}).out, QStringLiteral("\n"));
+        const ToolRun set = runTool({"set", "OAuth2.Outlook.ClientId", "1b2c-34d5"});
+        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(set.err, QString());
+        QCOMPARE(runTool({"get", "OAuth2.Outlook.ClientId"}).out, QStringLiteral("1b2c-34d5\n"));
+        QCOMPARE(runTool({"get", "OAuth2.Gmail.ClientId"}).out, QStringLiteral("\n"));
+        const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
+        openPluginStore(*store);
+        QCOMPARE(storedOAuth2ClientId(*store, QStringLiteral("Outlook")),
+                 QStringLiteral("1b2c-34d5"));
     }
 
     void firstRunShowsDefaults()

@@ -1,5 +1,6 @@
 #include "tools/mailvane-config/ConfigTool.h"
 
+#include "mail/oauth2/OAuth2ClientId.h"
 #include "platform/WipeSecret.h"
 #include "platform/registry/Registry.h"
 #include "settings/PluginSettings.h"
@@ -23,6 +24,8 @@ const char kUsage[] =
     "\n"
     "Settings are General.NAME (the account and the photo size) and Delivery.NAME (the\n"
     "connection: ConnectTimeout and ReplyTimeout in seconds, ExtraCAFile for a private CA).\n"
+    "OAuth2.PROVIDER.ClientId (get and set; PROVIDER as the server profile names it: Outlook,\n"
+    "Microsoft365, Gmail) is the client id registered for signing in with OAuth2.\n"
     "list shows every setting (\"(not set)\" where nothing is stored); get prints one value\n"
     "(an empty line where nothing is stored). set converts VALUE to the setting's type:\n"
     "whole numbers, true/false/1/0 for yes-no settings, text as given; numbers that the\n"
@@ -168,6 +171,16 @@ int ConfigTool::run(const QStringList& arguments)
         openPluginStore(*store);
         if (command == QLatin1String("list"))
             return list(*store);
+        // The client id of an OAuth2 sign-in lives beside the parameter tree.
+        if (QString provider;
+            isOAuth2ClientIdPath(path, &provider) &&
+            (command == QLatin1String("get") || command == QLatin1String("set"))) {
+            if (command == QLatin1String("set"))
+                storeOAuth2ClientId(*store, provider, arguments[2]);
+            else
+                m_out << storedOAuth2ClientId(*store, provider) << '\n';
+            return 0;
+        }
         if (!store->hasParameter(path))
             return fail(QStringLiteral("unknown setting '%1' (mailvane-config list shows them all)")
                             .arg(path));
