@@ -122,7 +122,8 @@ QString rewriteTag(const QString& html, qsizetype start, const StartTag& tag,
     QString out;
     qsizetype copied = start;
     *removeTag = false;
-    for (const Attribute& attribute : tag.attributes) {
+    for (qsizetype i = 0; i < tag.attributes.size(); ++i) {
+        const Attribute& attribute = tag.attributes[i];
         if (attribute.name == u"style" && attribute.valueStart != attribute.valueEnd) {
             bool changed = false;
             const QString style = rewriteStyle(unescapeHtml(attribute.value), decide, &changed);
@@ -149,7 +150,15 @@ QString rewriteTag(const QString& html, qsizetype start, const StartTag& tag,
             while (from > copied && isBlank(html[from - 1]))
                 --from;
             out += html.mid(copied, from - copied);
-            copied = attribute.end;
+            // The stray characters after it ("=", quotes) go too, up to the next attribute or
+            // the end of the tag: left behind, a lone "=" would give the attribute before a
+            // value, and a quote could move the end of the tag.
+            if (i + 1 < tag.attributes.size()) {
+                out += u' ';
+                copied = tag.attributes[i + 1].start;
+            } else {
+                copied = html[tag.end - 1] == u'>' ? tag.end - 1 : tag.end;
+            }
             continue;
         }
         out += html.mid(copied, attribute.valueStart - copied);
@@ -574,8 +583,14 @@ QString rewritePictureReferences(const QString& html, const ReferenceDecision& d
         bool removeTag = false;
         const QString rewritten = rewriteTag(html, at, tag, decide, &removeTag);
         out += html.mid(copied, at - copied);
-        if (!removeTag)
+        if (!removeTag) {
             out += rewritten;
+        } else if (out.endsWith(u'<')) {
+            // "<<img src=a>img src=b>" must not become a picture of b: the lone "<" before
+            // the element taken out is written as the text it was.
+            out.chop(1);
+            out += QStringLiteral("&lt;");
+        }
         copied = at = tag.end;
         if (tag.name == u"script" || tag.name == u"style")
             at = endOfRawText(html, at, tag.name);

@@ -35,7 +35,9 @@ using ReferenceDecision = std::function<ReferenceAction(const QString& value, bo
 // Attribute values in double, single or no quotes are understood, attribute names in any letter
 // case; comments, the contents of script elements and CSS comments are left alone, and
 // everything that is not rewritten stays byte for byte (a rewritten attribute is written in
-// double quotes).
+// double quotes). What is taken out never changes how the rest reads: an attribute goes with
+// the stray characters after it, and a lone "<" just before an element taken out is written
+// "&lt;", so that no new element or reference can form.
 QString rewritePictureReferences(const QString& html, const ReferenceDecision& decide);
 
 // An attribute value with HTML character references undone as a browser undoes them: every

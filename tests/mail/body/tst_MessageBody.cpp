@@ -148,6 +148,10 @@ class TestMessageBody : public QObject
             << "<img src=\"https://x.org/a.jpg\"><img src=\"data:image/png;base64,AA\">"
                "<img src=\"cid:y\"><img src=\"cid:a.jpg\">"
             << QStringList{"a.jpg <a.jpg>"} << QList<qsizetype>() << QStringList();
+        QTest::newRow("a picture taken out does not join the text around it into another")
+            << "<p><<img src=\"a.jpg\">img src=\"b.jpg\"></p>" << QStringList() << true
+            << "<p>&lt;img src=\"b.jpg\"></p>" << QStringList() << QList<qsizetype>()
+            << QStringList{"a.jpg"};
         QTest::newRow("a file URL to a picture that is not placed is taken out")
             << "<p>a<img src=\"file://{P}/x.jpg\">b</p>" << QStringList{"{P}/a.jpg"} << true
             << "<p>ab</p>" << QStringList() << QList<qsizetype>{0}
@@ -299,6 +303,32 @@ class TestMessageBody : public QObject
         const mv::Result<mv::MessageBody> body = mv::writeMessageBody(input);
         QVERIFY(!body.ok());
         QCOMPARE(body.error(), file + error);
+    }
+
+    // Inputs the fuzzer found: whatever the HTML, no local reference is left in the body.
+    void fuzzFindingsLeaveNoLocalReference_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir findings(QStringLiteral(TEST_DATA_DIR "/fuzz/picture_references"));
+        for (const QString& name : findings.entryList(QDir::Files))
+            QTest::newRow(qPrintable(name)) << findings.filePath(name);
+    }
+    void fuzzFindingsLeaveNoLocalReference()
+    {
+        QFETCH(QString, path);
+        mv::MessageBodyInput input;
+        input.html = QString::fromUtf8(readAll(path));
+        input.workingFolder = work();
+        const mv::Result<mv::MessageBody> body = mv::writeMessageBody(input);
+        QVERIFY2(body.ok(), qPrintable(body.error()));
+        QVERIFY(!body->removed.isEmpty());
+        QStringList left;
+        mv::rewritePictureReferences(QString::fromUtf8(readAll(body->file)),
+                                     [&](const QString& value, bool) {
+                                         left << value;
+                                         return mv::ReferenceAction{};
+                                     });
+        QCOMPARE(left, QStringList());
     }
 
     // Attribute values are read as a browser reads them.
