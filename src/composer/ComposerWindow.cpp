@@ -55,12 +55,30 @@ void ComposerWindow::runCreationSteps()
     buildFolderPaths(*m_settingsStore, m_folders);
     loadHistory();
     createSettingsFolder(*m_settingsStore, m_folders);
-    // A working folder that is not private to the user is never used, not even cleared: the
-    // user's photos and message must not land where others can read them or plant links.
-    if (const Status made = createWorkingFolder(m_folders); made) {
-        clearWorkingFolder(m_folders);
-    } else {
-        m_unusableReason = made.error();
+    // A working folder that is not private to the user is never used: the user's photos and
+    // message must not land where others can read them or plant links. Inside it the composer
+    // works in a folder of its own, locked while it lives, so that other composers (of this
+    // process or another) and what crashed composers left behind stay untouched.
+    // Another composer ending just then may remove the empty working folder under this one's
+    // hands: it is opened (made) again.
+    Failure refusal;
+    for (int attempt = 0; attempt < 3 && !m_ownFolder; ++attempt) {
+        Result<PrivateFolder> base = openWorkingFolder(m_folders, true);
+        if (!base) {
+            refusal = base.failure();
+            break;
+        }
+        Result<ComposerFolder> own = ComposerFolder::create(*base);
+        if (!own) {
+            refusal = own.failure();
+            continue;
+        }
+        m_workingFolderBase = m_folders.WorkingFolder;
+        m_folders.WorkingFolder = own->path();
+        m_ownFolder.emplace(std::move(own.value()));
+    }
+    if (!m_ownFolder) {
+        m_unusableReason = refusal.message;
         m_folders.WorkingFolder.clear();
     }
     setModuleFolder(m_folders, reinterpret_cast<const void*>(&moduleAnchor));
@@ -86,10 +104,16 @@ void ComposerWindow::runDestructionSteps()
     releaseEditorActions();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
-    if (!m_folders.WorkingFolder.isEmpty()) {
+    if (!m_folders.WorkingFolder.isEmpty() && m_ownFolder) {
         removeTemplateFiles();
-        removeWorkingFolder(m_folders);
+        m_ownFolder->remove();
+        // The working folder itself goes when no other composer (nor one left behind) is in it.
+        PluginFolders shared = m_folders;
+        shared.WorkingFolder = m_workingFolderBase;
+        if (const Result<PrivateFolder> base = openWorkingFolder(shared))
+            base->removeIfEmpty();
     }
+    m_ownFolder.reset();
     releaseTemplateItems();
     clearRunLists();
 }

@@ -8,6 +8,7 @@
 #include "platform/Result.h"
 #include "plugin/hostlink/GuardedEvents.h"
 #include "plugin/hostlink/HostItemList.h"
+#include "settings/ComposerFolder.h"
 #include "settings/MailSettings.h"
 #include "settings/PluginSettings.h"
 #include "templates/TemplateItem.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -127,7 +129,9 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void clearRunLists();
 
     std::unique_ptr<SettingsManager> m_settingsStore;
-    PluginFolders m_folders;
+    PluginFolders m_folders; // WorkingFolder: this composer's own folder inside the working folder
+    std::optional<ComposerFolder> m_ownFolder; // locked while the composer lives
+    QString m_workingFolderBase;               // the working folder that holds m_ownFolder
     QString m_unusableReason;
     bool m_firstActivationPending = true;
 

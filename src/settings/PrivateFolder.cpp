@@ -177,6 +177,46 @@ Result<PrivateFolder> PrivateFolder::open(const QString& base, const QString& re
     return Failure{}; // not reached: the last component returns above
 }
 
+Result<PrivateFolder> PrivateFolder::subfolder(const QString& name, bool create,
+                                               bool exclusive) const
+{
+    const QString folder = joined(m_path, name);
+    if (m_folder < 0 || name.isEmpty() || name.contains(QLatin1Char('/')) ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
+        return Failure{
+            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(EINVAL)),
+            name};
+    const QByteArray bytes = QFile::encodeName(name);
+    bool made = false;
+    if (create) {
+        if (::mkdirat(m_folder, bytes.constData(), kPrivateMode) == 0)
+            made = true;
+        else if (const int error = errno; error != EEXIST || exclusive)
+            return creationFailure(folder, folder, error);
+    }
+    Descriptor opened(::openat(m_folder, bytes.constData(), kOpenFolder | O_NOFOLLOW));
+    if (opened.get() < 0) {
+        const int error = errno;
+        return openFailure(folder, m_folder, bytes, folder, error);
+    }
+    // The process's umask may have taken bits away from a folder made here.
+    if (made)
+        ::fchmod(opened.get(), kPrivateMode);
+    struct stat status = {};
+    if (::fstat(opened.get(), &status) != 0)
+        return Failure{
+            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(errno)),
+            folder};
+    if (const std::optional<QString> problem = folderProblem(status, folder))
+        return refusal(folder, *problem);
+    Descriptor parent(::fcntl(m_folder, F_DUPFD_CLOEXEC, 0));
+    if (parent.get() < 0)
+        return Failure{
+            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(errno)),
+            folder};
+    return PrivateFolder(parent.release(), opened.release(), bytes, folder);
+}
+
 PrivateFolder::PrivateFolder(int parent, int folder, QByteArray name, QString path)
     : m_parent(parent), m_folder(folder), m_name(std::move(name)), m_path(std::move(path))
 {

@@ -34,6 +34,11 @@ class PrivateFolder
     QString path() const { return m_path; }
     int descriptor() const { return m_folder; }
 
+    // The folder `name` directly inside this one, opened through this folder's descriptor and
+    // checked as the last folder of open() is (not a link, the user's own, mode 0700); with
+    // create and exclusive, it must not exist yet and is made with mode 0700.
+    Result<PrivateFolder> subfolder(const QString& name, bool create, bool exclusive = false) const;
+
     // Deletes every entry directly inside the folder that is not a folder (read-only and hidden
     // files too, symbolic links as links), relative to the open folder. Subfolders stay.
     void removeFiles() const;

@@ -123,6 +123,8 @@ QStringList filesBelow(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(QDir(folder).relativeFilePath(it.next()));
+    // The composer's lock on its folder is no file of the message.
+    files.removeAll(QStringLiteral(".lock"));
     files.sort();
     return files;
 }

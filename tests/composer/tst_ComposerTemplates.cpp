@@ -152,6 +152,8 @@ QStringList filesIn(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(QDir(folder).relativeFilePath(it.next()));
+    // The composer's lock on its folder is no file of the message.
+    files.removeAll(QStringLiteral(".lock"));
     files.sort();
     return files;
 }
