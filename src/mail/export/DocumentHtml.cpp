@@ -1,5 +1,7 @@
 #include "mail/export/DocumentHtml.h"
 
+#include "mail/export/PageBackground.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -12,6 +14,9 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+
 // Mail clients show HTML 4 with inline styles: no style sheets, no classes, no Qt-only
 // properties. Every element carries what it needs itself, and the browser defaults that Qt does
 // not share (paragraph and list margins, table cell alignment) are overridden where they apply.
@@ -22,6 +27,8 @@ namespace {
 
 // The colour Qt draws a horizontal line in: the light grey of the widget palette's dark role.
 const QColor kRuleColour(0x9f, 0x9f, 0x9f);
+// The colour of text that sets none, as the page element sets it.
+const QColor kTextColour(0, 0, 0);
 
 QString escaped(const QString& text)
 {
@@ -72,29 +79,88 @@ QString fontFamilies(const QStringList& families)
     return quoted.join(QLatin1Char(','));
 }
 
-// The font and colour declarations a character format sets itself.
-void addCharacterStyle(Style& style, const QTextCharFormat& format)
+// The size Qt gives a run of HTML's relative sizes (<h1> to <h3>, <font size>, x-large): the
+// document's default size scaled as QTextFormatPrivate::resolveFont scales it.
+QString adjustedFontSize(int adjustment, const QFont& base)
+{
+    static constexpr qreal kScale[7] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+    const qreal scale = kScale[qBound(0, adjustment + 2, 6)];
+    if (base.pointSize() <= 0)
+        return pixels(qRound(scale * base.pixelSize()));
+    return number(scale * base.pointSizeF()) + QLatin1String("pt");
+}
+
+QString defaultFontSize(const QFont& base)
+{
+    return base.pointSizeF() > 0 ? number(base.pointSizeF()) + QLatin1String("pt")
+                                 : pixels(base.pixelSize());
+}
+
+bool hasFontSize(const QTextCharFormat& format)
+{
+    return format.hasProperty(QTextFormat::FontPointSize) ||
+           format.hasProperty(QTextFormat::FontPixelSize) ||
+           format.hasProperty(QTextFormat::FontSizeAdjustment);
+}
+
+bool hasTextDecoration(const QTextCharFormat& format)
+{
+    return format.hasProperty(QTextFormat::TextUnderlineStyle) ||
+           format.hasProperty(QTextFormat::FontUnderline) ||
+           format.hasProperty(QTextFormat::FontStrikeOut) ||
+           format.hasProperty(QTextFormat::FontOverline);
+}
+
+// A brush that is a colour: a picture or gradient brush carries black, which nobody sees.
+bool isColourBrush(const QBrush& brush)
+{
+    switch (brush.style()) {
+    case Qt::NoBrush:
+    case Qt::TexturePattern:
+    case Qt::LinearGradientPattern:
+    case Qt::RadialGradientPattern:
+    case Qt::ConicalGradientPattern:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The font and colour declarations of a run: what its format sets itself, and, for what it
+// leaves open, the editor's own defaults wherever the element around it (`around`: a list item
+// with its marker's format, a link's browser defaults) would pass on something else. The editor
+// shows a run in its own format over the document's default font, nothing else.
+void addCharacterStyle(Style& style, const QTextCharFormat& format, const QFont& base,
+                       const QTextCharFormat& around = {}, bool link = false)
 {
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty())
         style.add("font-family", fontFamilies(families));
+    else if (!around.fontFamilies().toStringList().isEmpty() && !base.families().isEmpty())
+        style.add("font-family", fontFamilies(base.families()));
     if (format.hasProperty(QTextFormat::FontPointSize))
         style.add("font-size", number(format.fontPointSize()) + QLatin1String("pt"));
     else if (format.hasProperty(QTextFormat::FontPixelSize))
         style.add("font-size", pixels(format.intProperty(QTextFormat::FontPixelSize)));
+    else if (format.hasProperty(QTextFormat::FontSizeAdjustment))
+        style.add("font-size",
+                  adjustedFontSize(format.intProperty(QTextFormat::FontSizeAdjustment), base));
+    else if (hasFontSize(around))
+        style.add("font-size", defaultFontSize(base));
     if (format.hasProperty(QTextFormat::FontWeight)) {
         const int weight = format.fontWeight();
         style.add("font-weight", weight == QFont::Normal ? QStringLiteral("normal")
                                  : weight == QFont::Bold ? QStringLiteral("bold")
                                                          : QString::number(weight));
+    } else if (around.hasProperty(QTextFormat::FontWeight)) {
+        style.add("font-weight", QStringLiteral("normal"));
     }
     if (format.hasProperty(QTextFormat::FontItalic))
         style.add("font-style",
                   format.fontItalic() ? QStringLiteral("italic") : QStringLiteral("normal"));
-    const bool underline = format.hasProperty(QTextFormat::TextUnderlineStyle) ||
-                           format.hasProperty(QTextFormat::FontUnderline);
-    if (underline || format.hasProperty(QTextFormat::FontStrikeOut) ||
-        format.hasProperty(QTextFormat::FontOverline)) {
+    else if (around.hasProperty(QTextFormat::FontItalic))
+        style.add("font-style", QStringLiteral("normal"));
+    if (hasTextDecoration(format)) {
         QStringList lines;
         if (format.fontUnderline())
             lines << QStringLiteral("underline");
@@ -104,13 +170,76 @@ void addCharacterStyle(Style& style, const QTextCharFormat& format)
             lines << QStringLiteral("overline");
         style.add("text-decoration",
                   lines.isEmpty() ? QStringLiteral("none") : lines.join(QLatin1Char(' ')));
+    } else if (hasTextDecoration(around) || link) {
+        style.add("text-decoration", QStringLiteral("none"));
     }
     if (format.hasProperty(QTextFormat::ForegroundBrush) &&
         format.foreground().style() != Qt::NoBrush)
         style.add("color", colourText(format.foreground().color()));
-    if (format.hasProperty(QTextFormat::BackgroundBrush) &&
-        format.background().style() != Qt::NoBrush)
+    else if (around.hasProperty(QTextFormat::ForegroundBrush) || link)
+        style.add("color", colourText(kTextColour));
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && isColourBrush(format.background()))
         style.add("background-color", colourText(format.background().color()));
+    else if (around.hasProperty(QTextFormat::BackgroundBrush))
+        style.add("background-color", QStringLiteral("transparent"));
+}
+
+// The background a cell, table, frame or paragraph paints: a colour, or a picture (the name
+// the format keeps in BackgroundImageUrl) over the colour kept beside it, if any. A picture
+// brush without a name cannot be sent and is left out, and so is its brush's colour, which is
+// black and shown nowhere.
+struct Background
+{
+    QColor colour;
+    QString picture;
+};
+
+Background backgroundOf(const QTextFormat& format)
+{
+    Background background;
+    const QBrush brush = format.background();
+    if (isColourBrush(brush)) {
+        background.colour = brush.color();
+    } else if (brush.style() == Qt::TexturePattern) {
+        background.picture = format.stringProperty(QTextFormat::BackgroundImageUrl);
+        if (!background.picture.isEmpty() && format.hasProperty(kColourUnderPictureProperty))
+            background.colour = format.colorProperty(kColourUnderPictureProperty);
+    }
+    return background;
+}
+
+// A picture's name as a CSS url(), quoted so that nothing in it ends the value.
+QString cssUrl(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""))
+        .remove(QLatin1Char('\n'))
+        .remove(QLatin1Char('\r'));
+    return QLatin1String("url(\"") + quoted + QLatin1String("\")");
+}
+
+// The background of a table or cell, both as HTML 4 attributes (bgcolor, background: what older
+// mail clients read) and in the style.
+void addBoxBackground(QString& attributes, Style& style, const Background& background)
+{
+    if (background.colour.isValid()) {
+        attributes += QLatin1String(" bgcolor=") + colourText(background.colour);
+        style.add("background-color", colourText(background.colour));
+    }
+    if (!background.picture.isEmpty()) {
+        attributes +=
+            QLatin1String(" background=\"") + escaped(background.picture) + QLatin1Char('"');
+        style.add("background-image", cssUrl(background.picture));
+    }
+}
+
+void addBackgroundStyle(Style& style, const Background& background)
+{
+    if (background.colour.isValid())
+        style.add("background-color", colourText(background.colour));
+    if (!background.picture.isEmpty())
+        style.add("background-image", cssUrl(background.picture));
 }
 
 // Spaces as the editor shows them: a run of blanks, and blanks at a paragraph's ends, do not
@@ -185,6 +314,31 @@ const char* textAlignment(Qt::Alignment alignment)
     return "left";
 }
 
+// The font family and size of a format: all that counts of an empty paragraph's format.
+QTextCharFormat fontOnly(const QTextCharFormat& format)
+{
+    QTextCharFormat font;
+    for (const int property :
+         {int(QTextFormat::FontFamilies), int(QTextFormat::FontPointSize),
+          int(QTextFormat::FontPixelSize), int(QTextFormat::FontSizeAdjustment)}) {
+        if (format.hasProperty(property))
+            font.setProperty(property, format.property(property));
+    }
+    return font;
+}
+
+// What of a paragraph's format the editor draws its list marker in: the font, not the colour
+// (the marker takes the text colour of the palette).
+QTextCharFormat markerFont(const QTextCharFormat& format)
+{
+    QTextCharFormat font = fontOnly(format);
+    for (const int property : {int(QTextFormat::FontWeight), int(QTextFormat::FontItalic)}) {
+        if (format.hasProperty(property))
+            font.setProperty(property, format.property(property));
+    }
+    return font;
+}
+
 struct ListTag
 {
     const char* element;
@@ -213,6 +367,37 @@ ListTag listTag(QTextListFormat::Style style)
     }
 }
 
+// The colours of a table's lines, top, right, bottom and left, for the table and for each cell.
+// Qt draws an outset table with its top and left lines lighter and its cells sunk in, with
+// their bottom and right lines lighter (qDrawEdge), where browsers darken the other sides
+// instead: so every side's colour is written out, as solid lines. A collapsed grid has one
+// colour all round.
+struct BorderLines
+{
+    QString table;
+    QString cell;
+};
+
+BorderLines borderLines(const QTextTableFormat& format)
+{
+    const QColor colour = format.borderBrush().style() != Qt::NoBrush ? format.borderBrush().color()
+                                                                      : QColor(0x80, 0x80, 0x80);
+    const QString plain = colourText(colour);
+    const QString light = colourText(colour.lighter());
+    const QString raised = QStringList{light, plain, plain, light}.join(QLatin1Char(' '));
+    const QString sunken = QStringList{plain, light, light, plain}.join(QLatin1Char(' '));
+    if (format.borderCollapse())
+        return {plain, plain};
+    switch (format.borderStyle()) {
+    case QTextFrameFormat::BorderStyle_Outset:
+        return {raised, sunken};
+    case QTextFrameFormat::BorderStyle_Inset:
+        return {sunken, raised};
+    default:
+        return {plain, plain};
+    }
+}
+
 class HtmlWriter
 {
   public:
@@ -238,14 +423,21 @@ class HtmlWriter
             style.add("font-size", number(font.pointSizeF()) + QLatin1String("pt"));
         else if (font.pixelSize() > 0)
             style.add("font-size", pixels(font.pixelSize()));
-        style.add("color", QStringLiteral("#000000"));
+        style.add("color", colourText(kTextColour));
     }
 
     void writeFrameContents(QTextFrame* frame) { writeItems(frame->begin()); }
 
     // Paragraphs and the tables and frames among them.
+    // The editor puts space between two paragraphs only: the larger of the upper one's bottom
+    // margin and the lower one's top margin. The first paragraph of a frame or cell and one right
+    // after a table get none, and the last one's bottom margin is never used. Each paragraph is
+    // written with that space as its top margin and none below, so that a browser's collapsing
+    // of margins (through the page's and a cell's edges too) changes nothing.
     void writeItems(QTextFrame::iterator it)
     {
+        std::optional<QTextBlockFormat> previous; // the item before was this paragraph
+        QTextFrame* previousFrame = nullptr;
         for (; !it.atEnd(); ++it) {
             if (QTextFrame* child = it.currentFrame()) {
                 closeLists();
@@ -253,17 +445,29 @@ class HtmlWriter
                     writeTable(table);
                 else
                     writeFrame(child);
+                previous.reset();
+                previousFrame = child;
                 continue;
             }
+            const QTextBlock block = it.currentBlock();
+            const QTextBlockFormat format = block.blockFormat();
+            const qreal space =
+                previous ? std::max(format.topMargin(), previous->bottomMargin()) : 0.0;
+            QTextFrame* const frameBefore = previousFrame;
+            previous = format;
+            previousFrame = nullptr;
             // The mark where a table or frame begins comes as an empty paragraph just before
             // it, which the editor does not show. Text typed there is shown, and kept.
             QTextFrame::iterator next = it;
             ++next;
-            const QTextBlock block = it.currentBlock();
             if (!next.atEnd() && next.currentFrame() && block.length() == 1 &&
                 block.position() + block.length() == next.currentFrame()->firstPosition())
                 continue;
-            writeBlock(block);
+            // An empty paragraph right after a table is drawn beside the table's bottom line,
+            // taking no room.
+            if (block.length() == 1 && qobject_cast<QTextTable*>(frameBefore))
+                continue;
+            writeBlock(block, space);
         }
         closeLists();
     }
@@ -279,8 +483,7 @@ class HtmlWriter
                                     colourText(format.borderBrush().color()));
         if (format.padding() > 0)
             style.add("padding", pixels(format.padding()));
-        if (format.background().style() != Qt::NoBrush)
-            style.add("background-color", colourText(format.background().color()));
+        addBackgroundStyle(style, backgroundOf(format));
         m_html += QLatin1String("<div") + style.attribute() + QLatin1String(">\n");
         writeFrameContents(frame);
         m_html += QLatin1String("</div>\n");
@@ -297,11 +500,7 @@ class HtmlWriter
         const QTextTableFormat format = table->format();
         const bool collapsed = format.borderCollapse();
         const qreal border = format.border();
-        const QString borderColour = format.borderBrush().style() != Qt::NoBrush
-                                         ? colourText(format.borderBrush().color())
-                                         : QStringLiteral("#808080");
-        const QString line =
-            pixels(border) + QLatin1String(collapsed ? " solid " : " outset ") + borderColour;
+        const BorderLines lines = borderLines(format);
         QString attributes = QStringLiteral(" border=%1 cellspacing=%2 cellpadding=%3")
                                  .arg(qRound(border))
                                  .arg(qRound(collapsed ? 0 : format.cellSpacing()))
@@ -321,14 +520,13 @@ class HtmlWriter
         addPageFont(style);
         if (collapsed)
             style.add("border-collapse", QStringLiteral("collapse"));
-        if (border > 0)
-            style.add("border", line);
+        if (border > 0) {
+            style.add("border", pixels(border) + QLatin1String(" solid"));
+            style.add("border-color", lines.table);
+        }
         style.add("margin", boxText(format.topMargin(), format.rightMargin(), format.bottomMargin(),
                                     format.leftMargin()));
-        if (format.background().style() != Qt::NoBrush) {
-            attributes += QLatin1String(" bgcolor=") + colourText(format.background().color());
-            style.add("background-color", colourText(format.background().color()));
-        }
+        addBoxBackground(attributes, style, backgroundOf(format));
         m_html += QLatin1String("<table") + attributes + style.attribute() + QLatin1String(">\n");
         for (int row = 0; row < table->rows(); ++row) {
             m_html += QLatin1String("<tr>");
@@ -336,7 +534,7 @@ class HtmlWriter
                 const QTextTableCell cell = table->cellAt(row, column);
                 if (cell.row() != row || cell.column() != column)
                     continue;
-                writeCell(cell, format, collapsed && border > 0 ? line : QString(),
+                writeCell(cell, format, border > 0 ? lines.cell : QString(),
                           cellWidth(format, column, cell.columnSpan()));
             }
             m_html += QLatin1String("</tr>\n");
@@ -363,7 +561,7 @@ class HtmlWriter
     }
 
     void writeCell(const QTextTableCell& cell, const QTextTableFormat& table,
-                   const QString& collapsedLine, const QString& width)
+                   const QString& lineColours, const QString& width)
     {
         const QTextTableCellFormat format = cell.format().toTableCellFormat();
         QString attributes;
@@ -376,8 +574,10 @@ class HtmlWriter
         const char* valign = verticalAlignment(format.verticalAlignment());
         attributes += QLatin1String(" valign=") + QLatin1String(valign ? valign : "top");
         Style style;
-        if (!collapsedLine.isEmpty())
-            style.add("border", collapsedLine);
+        if (!lineColours.isEmpty()) {
+            style.add("border", pixels(table.border()) + QLatin1String(" solid"));
+            style.add("border-color", lineColours);
+        }
         const qreal padding = table.cellPadding();
         style.add(
             "padding",
@@ -389,10 +589,7 @@ class HtmlWriter
                                                                             : padding,
                     format.hasProperty(QTextFormat::TableCellLeftPadding) ? format.leftPadding()
                                                                           : padding));
-        if (format.background().style() != Qt::NoBrush) {
-            attributes += QLatin1String(" bgcolor=") + colourText(format.background().color());
-            style.add("background-color", colourText(format.background().color()));
-        }
+        addBoxBackground(attributes, style, backgroundOf(format));
         m_html += QLatin1String("<td") + attributes + style.attribute() + QLatin1Char('>');
         writeItems(cell.begin());
         m_html += QLatin1String("</td>");
@@ -425,7 +622,7 @@ class HtmlWriter
         m_openList = nullptr;
     }
 
-    void writeBlock(const QTextBlock& block)
+    void writeBlock(const QTextBlock& block, qreal spaceAbove)
     {
         const QTextBlockFormat format = block.blockFormat();
         QTextList* list = block.textList();
@@ -435,23 +632,30 @@ class HtmlWriter
             openList(list, block);
 
         if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) && !list) {
-            writeRule(block);
+            writeRule(block, spaceAbove);
             return;
         }
         Style style;
         style.add("margin",
-                  boxText(format.topMargin(), format.rightMargin(), format.bottomMargin(),
+                  boxText(spaceAbove, format.rightMargin(), 0,
                           format.leftMargin() + format.indent() * m_document.indentWidth()));
         if (format.hasProperty(QTextFormat::BlockAlignment))
             style.add("text-align", QLatin1String(textAlignment(format.alignment())));
         if (format.textIndent() != 0)
             style.add("text-indent", pixels(format.textIndent()));
-        if (format.background().style() != Qt::NoBrush)
-            style.add("background-color", colourText(format.background().color()));
+        addBackgroundStyle(style, backgroundOf(format));
         if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
             style.add("line-height", number(format.lineHeight()) + QLatin1Char('%'));
-        // The paragraph's own font sets the height of its lines, as in the editor.
-        addCharacterStyle(style, block.charFormat());
+        // The paragraph's own character format is not what its text shows (each run shows its
+        // own), but the editor draws a list item's marker in it, and an empty paragraph's line
+        // is as high as its font.
+        QTextCharFormat paragraphFont;
+        if (list)
+            paragraphFont = markerFont(block.charFormat());
+        else if (block.length() <= 1)
+            paragraphFont = fontOnly(block.charFormat());
+        addCharacterStyle(style, paragraphFont, m_document.defaultFont());
+        m_around = paragraphFont;
 
         const char* element = list ? "li" : "div";
         m_html += QLatin1Char('<') + QLatin1String(element) + style.attribute() + QLatin1Char('>');
@@ -463,7 +667,7 @@ class HtmlWriter
     }
 
     // The editor draws a line across the middle of an empty paragraph.
-    void writeRule(const QTextBlock& block)
+    void writeRule(const QTextBlock& block, qreal spaceAbove)
     {
         const QTextBlockFormat format = block.blockFormat();
         const QFont font = block.charFormat().font().resolve(m_document.defaultFont());
@@ -475,8 +679,7 @@ class HtmlWriter
         style.add("border", QStringLiteral("none"));
         style.add("border-top", QLatin1String("1px solid ") + colourText(kRuleColour));
         style.add("height", QStringLiteral("0px"));
-        style.add("margin", boxText(format.topMargin() + above, 0,
-                                    format.bottomMargin() + height - above - 1, 0));
+        style.add("margin", boxText(spaceAbove + above, 0, height - above - 1, 0));
         style.add("padding", QStringLiteral("0px"));
         QString attributes;
         if (width.type() == QTextLength::PercentageLength)
@@ -509,9 +712,10 @@ class HtmlWriter
     // One run of text or pictures in its format, inside its link.
     void writeRun(const QTextCharFormat& format, QString content)
     {
+        const QString href = format.isAnchor() ? format.anchorHref() : QString();
         Style style;
         if (!format.isImageFormat())
-            addCharacterStyle(style, format);
+            addCharacterStyle(style, format, m_document.defaultFont(), m_around, !href.isEmpty());
         const char* vertical = verticalAlignment(format.verticalAlignment());
         if (!format.isImageFormat()) {
             if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
@@ -521,7 +725,6 @@ class HtmlWriter
             else if (vertical)
                 style.add("vertical-align", QLatin1String(vertical));
         }
-        const QString href = format.isAnchor() ? format.anchorHref() : QString();
         if (!href.isEmpty()) {
             m_html += QLatin1String("<a href=\"") + escaped(href) + QLatin1Char('"') +
                       style.attribute() + QLatin1Char('>') + content + QLatin1String("</a>");
@@ -583,6 +786,7 @@ class HtmlWriter
     QString m_html;
     QTextList* m_openList = nullptr;
     QString m_openListElement;
+    QTextCharFormat m_around; // what the paragraph being written sets on its element
 };
 
 } // namespace

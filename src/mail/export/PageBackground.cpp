@@ -6,13 +6,6 @@
 
 namespace mv {
 
-namespace {
-
-// The colour under a picture, which the painted brush does not keep.
-constexpr int kColourUnderPicture = QTextFormat::UserProperty + 0x4d56;
-
-} // namespace
-
 PageBackground documentPageBackground(const QTextDocument& document)
 {
     const QTextFrameFormat page = document.rootFrame()->frameFormat();
@@ -23,8 +16,8 @@ PageBackground documentPageBackground(const QTextDocument& document)
         break;
     case Qt::TexturePattern:
         background.picture = page.stringProperty(QTextFormat::BackgroundImageUrl);
-        if (page.hasProperty(kColourUnderPicture))
-            background.colour = page.colorProperty(kColourUnderPicture);
+        if (page.hasProperty(kColourUnderPictureProperty))
+            background.colour = page.colorProperty(kColourUnderPictureProperty);
         break;
     default:
         background.colour = brush.color();
@@ -39,7 +32,7 @@ void setDocumentPageBackground(QTextDocument& document, const PageBackground& ba
     QTextFrameFormat page = document.rootFrame()->frameFormat();
     page.clearBackground();
     page.clearProperty(QTextFormat::BackgroundImageUrl);
-    page.clearProperty(kColourUnderPicture);
+    page.clearProperty(kColourUnderPictureProperty);
     if (!background.picture.isEmpty() && !image.isNull()) {
         // A transparent picture shows the colour through, as in a browser.
         QImage tile(image.size(), QImage::Format_ARGB32_Premultiplied);
@@ -50,7 +43,7 @@ void setDocumentPageBackground(QTextDocument& document, const PageBackground& ba
         page.setBackground(QBrush(tile));
         page.setProperty(QTextFormat::BackgroundImageUrl, background.picture);
         if (background.colour.isValid())
-            page.setProperty(kColourUnderPicture, background.colour);
+            page.setProperty(kColourUnderPictureProperty, background.colour);
     } else if (background.colour.isValid()) {
         page.setBackground(background.colour);
     }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QTextFormat>
 
 class QTextDocument;
 
@@ -19,6 +20,11 @@ struct PageBackground
 
     bool operator==(const PageBackground&) const = default;
 };
+
+// The format property that keeps the colour under a background picture (a QColor), which the
+// painted brush does not keep: on the page's frame, and on a cell, table or paragraph whose
+// picture lies over a colour.
+constexpr int kColourUnderPictureProperty = QTextFormat::UserProperty + 0x4d56;
 
 PageBackground documentPageBackground(const QTextDocument& document);
 

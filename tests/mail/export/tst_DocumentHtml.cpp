@@ -1,6 +1,9 @@
+#include "mail/body/MessageBody.h"
 #include "mail/export/DocumentHtml.h"
 #include "mail/export/PageBackground.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -356,12 +359,13 @@ class TestDocumentHtml : public QObject
         cellFormat.setBackground(QColor(0x99, 0xcc, 0xff));
         coloured.setFormat(cellFormat);
         const QString html = exported(*document);
-        QVERIFY2(html.contains(
-                     QLatin1String("<table border=1 cellspacing=0 cellpadding=3 width=\"100%\" "
-                                   "style=\"font-family:'Arial';font-size:10pt;color:#000000;"
-                                   "border-collapse:collapse;border:1px solid #000000;")),
+        QVERIFY2(html.contains(QLatin1String(
+                     "<table border=1 cellspacing=0 cellpadding=3 width=\"100%\" "
+                     "style=\"font-family:'Arial';font-size:10pt;color:#000000;"
+                     "border-collapse:collapse;border:1px solid;border-color:#000000;")),
                  qPrintable(html));
-        const QString line = QStringLiteral("border:1px solid #000000;padding:3px 3px 3px 3px;");
+        const QString line =
+            QStringLiteral("border:1px solid;border-color:#000000;padding:3px 3px 3px 3px;");
         QCOMPARE(html.count(QLatin1String("<tr>")), 3);
         QCOMPARE(html.count(QLatin1String("<td")), 7);
         QVERIFY(html.contains(QStringLiteral("<td colspan=2 valign=top style=\"%1\">").arg(line)));
@@ -369,6 +373,173 @@ class TestDocumentHtml : public QObject
         QVERIFY(html.contains(QStringLiteral("<td valign=top bgcolor=#99ccff style=\"%1"
                                              "background-color:#99ccff;\">")
                                   .arg(line)));
+    }
+
+    // A paragraph's character format is what Qt gives text typed into it later, not what its
+    // text shows: a run shows its own format only.
+    void runsShowOnlyTheirOwnFormat()
+    {
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        QTextCharFormat boldRed;
+        boldRed.setFontWeight(QFont::Bold);
+        boldRed.setForeground(QColor(255, 0, 0));
+        cursor.insertText(QStringLiteral("Plan:"), boldRed);
+        cursor.insertBlock(QTextBlockFormat(), boldRed);
+        cursor.insertText(QStringLiteral("Plain text"), QTextCharFormat());
+        QCOMPARE(document->lastBlock().charFormat().fontWeight(), int(QFont::Bold));
+        const QString html = exported(*document);
+        QVERIFY2(html.contains(QLatin1String("<div style=\"margin:0px 0px 0px 0px;\">Plain "
+                                             "text</div>")),
+                 qPrintable(html));
+    }
+
+    // Background pictures of cells, tables and paragraphs are named where mail clients look for
+    // them (the message pipeline turns the names into cid: parts), over their colour when one is
+    // kept; the black of a picture brush is never sent, nor a picture without a name.
+    void backgroundPictures_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QColor>("under");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cell") << "cell" << true << QColor()
+                              << "<td valign=top background=\"%1\" style=\"padding:0px 0px 0px "
+                                 "0px;background-image:url(&quot;%1&quot;);\">";
+        QTest::newRow("cell over a colour")
+            << "cell" << true << QColor(0x12, 0x34, 0x56)
+            << "<td valign=top bgcolor=#123456 background=\"%1\" style=\"padding:0px 0px 0px "
+               "0px;background-color:#123456;background-image:url(&quot;%1&quot;);\">";
+        QTest::newRow("cell picture without a name") << "cell" << false << QColor()
+                                                     << "<td valign=top style=\"padding:0px 0px "
+                                                        "0px 0px;\">";
+        QTest::newRow("table") << "table" << true << QColor() << " background=\"%1\" style=";
+        QTest::newRow("paragraph")
+            << "paragraph" << true << QColor()
+            << "<div style=\"margin:0px 0px 0px 0px;background-image:url(&quot;%1&quot;);\">";
+    }
+    void backgroundPictures()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, named);
+        QFETCH(QColor, under);
+        QFETCH(QString, expected);
+        const QString path = picture(QStringLiteral("tile \"1\".png"), QSize(8, 8));
+        auto withPicture = [&](QTextFormat& format) {
+            format.setBackground(QBrush(QImage(path)));
+            if (named)
+                format.setProperty(QTextFormat::BackgroundImageUrl, path);
+            if (under.isValid())
+                format.setProperty(mv::kColourUnderPictureProperty, under);
+        };
+        QTextDocument* document = newDocument(this);
+        QTextCursor cursor(document);
+        if (where == u"paragraph") {
+            QTextBlockFormat paragraph;
+            withPicture(paragraph);
+            cursor.setBlockFormat(paragraph);
+            cursor.insertText(QStringLiteral("words"));
+        } else {
+            QTextTableFormat tableFormat;
+            tableFormat.setBorder(0);
+            tableFormat.setCellPadding(0);
+            if (where == u"table")
+                withPicture(tableFormat);
+            QTextTable* table = cursor.insertTable(1, 1, tableFormat);
+            if (where == u"cell") {
+                QTextTableCell cell = table->cellAt(0, 0);
+                QTextCharFormat cellFormat = cell.format();
+                withPicture(cellFormat);
+                cell.setFormat(cellFormat);
+            }
+        }
+        const QString html = exported(*document);
+        QString name = path;
+        name.replace(u'"', QLatin1String("\\\""));
+        QVERIFY2(html.contains(expected.arg(path.toHtmlEscaped(), name.toHtmlEscaped())
+                                   .replace(QLatin1String("url(&quot;") + path.toHtmlEscaped(),
+                                            QLatin1String("url(&quot;") + name.toHtmlEscaped())),
+                 qPrintable(html));
+        QVERIFY2(!html.contains(QLatin1String("#000000;background")) &&
+                     !html.contains(QLatin1String("bgcolor=#000000")),
+                 qPrintable(html));
+    }
+
+    // Through the message pipeline: a cell's picture of the design becomes a part that the
+    // cell names by cid: in both its forms; a picture that is not sent leaves no background at
+    // all (no black, no broken reference).
+    void cellPictureTravels_data()
+    {
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("the design's picture") << true;
+        QTest::newRow("a picture that is not sent") << false;
+    }
+    void cellPictureTravels()
+    {
+        QFETCH(bool, placed);
+        QTemporaryDir working;
+        QVERIFY(QDir(working.path()).mkpath(QStringLiteral("images")));
+        QImage tile(8, 8, QImage::Format_RGB32);
+        tile.fill(Qt::green);
+        QVERIFY(tile.save(working.filePath(QStringLiteral("images/cell.png"))));
+        QTextDocument* document = newDocument(this);
+        document->setBaseUrl(QUrl::fromLocalFile(working.path() + u'/'));
+        document->setHtml(
+            QStringLiteral("<table><tr><td background=\"images/cell.png\">on the picture</td>"
+                           "</tr></table>"));
+        mv::MessageBodyInput input;
+        input.html =
+            QStringLiteral("<html><body>") + exported(*document) + QStringLiteral("</body></html>");
+        input.workingFolder = working.path();
+        if (placed)
+            input.pictures.append({QStringLiteral("images/cell.png"), {}, {}});
+        const mv::Result<mv::MessageBody> body = mv::writeMessageBody(input);
+        QVERIFY2(body, qPrintable(body ? QString() : body.error()));
+        QFile file(body->file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString sent = QString::fromUtf8(file.readAll());
+        const QString cell = sent.mid(sent.indexOf(QLatin1String("<td")));
+        QVERIFY2(!cell.contains(QLatin1String("bgcolor")) &&
+                     !cell.contains(QLatin1String("#000000")) &&
+                     !cell.contains(QLatin1String("\"images/")) &&
+                     !cell.contains(QLatin1String(";images/")),
+                 qPrintable(cell));
+        if (placed) {
+            QCOMPARE(body->pictures.size(), 1);
+            QVERIFY2(cell.contains(QLatin1String("background=\"cid:")), qPrintable(cell));
+            QVERIFY2(cell.contains(QLatin1String("background-image:url(&quot;cid:")),
+                     qPrintable(cell));
+        } else {
+            QCOMPARE(body->pictures.size(), 0);
+            QVERIFY2(!cell.contains(QLatin1String("background=")) &&
+                         !cell.contains(QLatin1String("url(")),
+                     qPrintable(cell));
+        }
+    }
+
+    // Headings of a design's HTML keep the sizes the editor gives them.
+    void headingSizes_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("h1") << "<h1>Title</h1>"
+                            << "font-size:20pt;font-weight:bold;";
+        QTest::newRow("h2") << "<h2>Title</h2>"
+                            << "font-size:15pt;font-weight:bold;";
+        QTest::newRow("h3") << "<h3>Title</h3>"
+                            << "font-size:12pt;font-weight:bold;";
+        QTest::newRow("font size=1") << "<p><font size=1>Title</font></p>"
+                                     << "font-size:7pt;";
+    }
+    void headingSizes()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, size);
+        QTextDocument* document = newDocument(this);
+        document->setHtml(html);
+        QVERIFY2(exported(*document).contains(
+                     QStringLiteral("<span style=\"%1\">Title</span>").arg(size)),
+                 qPrintable(exported(*document)));
     }
 
     // The page background is kept on the document for the frame of the message.
