@@ -19,7 +19,8 @@ namespace mv {
 //
 // The delivery gets an observer whose cancelRequested() reads the flag cancel() sets; the
 // network layer asks it about every 50 ms while it waits and after every chunk of the message, so
-// a cancelled exchange stops at once (a half-sent message is dropped without its final "."). The
+// a cancelled exchange stops at once (a half-sent message is dropped without its final "."), but
+// once the final "." has gone the server's answer is awaited and decides the result. The
 // upload's progress is reported at most about 25 times a second, and always at its end, so that
 // a fast connection does not flood the window with updates. Errors are not relayed: they are in
 // the result, to be shown once the delivery is over.

@@ -22,8 +22,9 @@ namespace mv {
 // run() shows it modally; its showing starts the delivery on a thread of its own
 // (BackgroundDelivery), once per showing, and the window closes itself as soon as the delivery has
 // returned. Meanwhile the window stays responsive: the network never runs on its thread. Cancel,
-// Escape and the close box all ask the delivery to stop, which it does at once; the window still
-// closes only once the delivery has returned, so that nothing of it outlives the window.
+// Escape and the close box all ask the delivery to stop, which it does at once (after the final
+// "." it waits for the server's answer instead); the window still closes only once the delivery
+// has returned, so that nothing of it outlives the window.
 class SendProgressDialog : public GuardedEvents<QDialog>
 {
     Q_OBJECT
