@@ -75,6 +75,7 @@ class TestOAuth2SignIn : public QObject
     void cancelEndsTheWait();
     void accountTokensFromTheStoredSignIn_data();
     void accountTokensFromTheStoredSignIn();
+    void serverWithoutTokenLogonIsNotLoggedOnTo();
     void refusedTokenAnswersTheErrorChallenge_data();
     void refusedTokenAnswersTheErrorChallenge();
 
@@ -357,6 +358,26 @@ void TestOAuth2SignIn::cancelEndsTheWait()
     QTcpSocket probe;
     probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(redirect.port()));
     QVERIFY(!probe.waitForConnected(3000));
+}
+
+// A server that offers neither mechanism gets no logon at all (nor the token as a password).
+void TestOAuth2SignIn::serverWithoutTokenLogonIsNotLoggedOnTo()
+{
+    const QString folder = m_folder.filePath(QStringLiteral("no-token-logon"));
+    QDir().mkpath(folder);
+    PythonPeer smtp;
+    QString error;
+    QVERIFY2(smtp.start(SmtpServer, {"--mode", "plain", "--folder", folder}, &error),
+             qPrintable(error));
+    mv::OAuth2Session session(provider(), QStringLiteral("unused"));
+    session.setTokens(
+        {QStringLiteral("some-token"), QString(), QDateTime::currentDateTimeUtc().addSecs(3600)});
+    const mv::DeliveryResult result = send(smtp.port(), session);
+    QVERIFY(!result.sent);
+    QCOMPARE(result.errors, QStringList{QStringLiteral("127.0.0.1 takes no OAuth2 sign-in (XOAUTH2 "
+                                                       "or OAUTHBEARER), so the logon was not "
+                                                       "attempted.")});
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/message-1.eml")));
 }
 
 void TestOAuth2SignIn::refusedTokenAnswersTheErrorChallenge_data()
