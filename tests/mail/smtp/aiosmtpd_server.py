@@ -3,11 +3,13 @@
 Usage: aiosmtpd_server.py --mode plain|starttls|tls --folder DIR [--cert PEM --key PEM]
                           [--user NAME --password WORD [--mechanism LOGIN|PLAIN]]
                           [--oauth INTROSPECT-URL [--mechanism XOAUTH2|OAUTHBEARER]]
+                          [--answer-delay SECONDS]
 
 Prints "PORT <n>" and serves until terminated. Every message accepted is written to DIR as
 message-<n>.eml (the text as received after DATA, dot-stuffing undone by the server) and
 message-<n>.json (envelope sender and recipients, the logon, whether the connection was
-encrypted and with which protocol).
+encrypted and with which protocol). With --answer-delay the message is kept at once and the 250
+after the final "." comes that many seconds later (a server that checks a message slowly).
   plain     no encryption, no logon offered
   starttls  STARTTLS offered and required before AUTH and MAIL; logon required
   tls       TLS from the first byte (implicit TLS); logon required
@@ -29,6 +31,8 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Recorder:
+    answer_delay = 0.0
+
     def __init__(self, folder):
         self.folder = folder
         self.count = 0
@@ -60,6 +64,8 @@ class Recorder:
         }
         with open(base + ".json", "w", encoding="utf-8") as file:
             json.dump(facts, file)
+        if self.answer_delay:
+            await asyncio.sleep(self.answer_delay)
         return "250 2.0.0 Message accepted"
 
 
@@ -121,9 +127,11 @@ def main():
     parser.add_argument("--password")
     parser.add_argument("--mechanism", choices=["LOGIN", "PLAIN", "XOAUTH2", "OAUTHBEARER"])
     parser.add_argument("--oauth")
+    parser.add_argument("--answer-delay", type=float, default=0.0)
     args = parser.parse_args()
 
     recorder = OAuthRecorder(args.folder, args.oauth) if args.oauth else Recorder(args.folder)
+    recorder.answer_delay = args.answer_delay
     context = None
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -246,6 +246,47 @@ class TestDeliverToAiosmtpd : public QObject
         }
     }
 
+    // Cancel once the whole message has gone, while a real server takes its time over the
+    // answer: the client waits for it, and the message the server delivered is reported sent,
+    // so that nobody sends it again.
+    void cancelAfterTheFinalDot()
+    {
+        const QString inbox = m_folder.filePath(QStringLiteral("inbox-late-answer"));
+        QVERIFY(QDir().mkpath(inbox));
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(Server, {"--mode", "plain", "--folder", inbox, "--answer-delay", "2"},
+                              &error),
+                 qPrintable(error));
+        mv::MailSettings settings;
+        settings.UserName = QStringLiteral("ann@example.org");
+        settings.SMTPServer = QStringLiteral("localhost");
+        settings.SMTPPort = server.port();
+        mv::SmtpTransport transport;
+        // The reply limit is shorter than the server's pause: the answer to the final "." has
+        // a limit of its own.
+        transport.options.replyTimeoutMs = 1000;
+        QVERIFY(mv::configureTransport(transport, settings));
+        mv::MailMessageInput input;
+        input.fromAddress = settings.UserName;
+        input.to = QStringLiteral("bob@example.net");
+        input.subject = QStringLiteral("late answer");
+        input.bodyFile = m_body;
+        input.pictures = {part(m_smallPhoto)};
+        mv::MailBuildResult built = mv::buildMailMessage(input);
+        QVERIFY2(built.ok(), qPrintable(built.errorText));
+        RecordingObserver observer;
+        observer.cancelAtText = RecordingObserver::AfterUpload;
+        const mv::DeliveryResult result = mv::deliverMessage(transport, built.message, observer);
+        server.stop();
+        QVERIFY(observer.cancelRequested());
+        QVERIFY(QFile::exists(QDir(inbox).filePath(QStringLiteral("message-1.eml"))));
+        QVERIFY2(result.sent, qPrintable(result.details.join(u'|')));
+        QVERIFY(!result.cancelled);
+        QCOMPARE(result.errors, QStringList());
+        QVERIFY(!transport.client.isConnected());
+    }
+
   private:
     // An independent MIME parser reads the message back into its parts.
     void checkParsed(const QString& eml, const QString& subject)
