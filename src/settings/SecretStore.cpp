@@ -27,6 +27,9 @@ namespace {
 std::atomic<bool> g_keyringSilent{false};
 
 int g_answerTimeoutMs = kDefaultKeyringAnswerMs;
+// A keyring that answered may still ask the user first (to unlock it, to allow the program), so
+// a request after that answer may take as long as someone needs to type a password.
+constexpr int kRequestTimeoutMs = 60000;
 // What a job handed to the application's thread may take beyond its own limit to come back.
 constexpr int kHandoverMarginMs = 1000;
 
@@ -55,7 +58,7 @@ struct JobOutcome
 
 // Runs one keyring job to its end in a local event loop. Nothing when the keyring did not answer
 // in time; the job is then left to delete itself, should an answer still come.
-std::optional<JobOutcome> runJob(QKeychain::Job* job)
+std::optional<JobOutcome> runJob(QKeychain::Job* job, int limitMs)
 {
     job->setAutoDelete(false);
     std::optional<JobOutcome> outcome;
@@ -75,7 +78,7 @@ std::optional<JobOutcome> runJob(QKeychain::Job* job)
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(g_answerTimeoutMs);
+    limit.start(limitMs);
     job->start();
     if (!outcome)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -93,13 +96,14 @@ std::optional<JobOutcome> runJob(QKeychain::Job* job)
 // desktop's answers are handled, and waits for its outcome. Called on another thread (a delivery
 // renewing its sign-in), it hands the job over and waits no longer than the job itself may: a
 // main thread that is busy counts as a keyring that does not answer, never as a reason to hang.
-std::optional<JobOutcome> runOnApplicationThread(std::function<QKeychain::Job*()> makeJob)
+std::optional<JobOutcome> runOnApplicationThread(std::function<QKeychain::Job*()> makeJob,
+                                                 int limitMs = kRequestTimeoutMs)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return std::nullopt;
     if (QThread::currentThread() == application->thread())
-        return runJob(makeJob());
+        return runJob(makeJob(), limitMs);
     struct Handover
     {
         QSemaphore done;
@@ -108,12 +112,12 @@ std::optional<JobOutcome> runOnApplicationThread(std::function<QKeychain::Job*()
     auto handover = std::make_shared<Handover>();
     QMetaObject::invokeMethod(
         application,
-        [handover, makeJob = std::move(makeJob)] {
-            handover->outcome = runJob(makeJob());
+        [handover, makeJob = std::move(makeJob), limitMs] {
+            handover->outcome = runJob(makeJob(), limitMs);
             handover->done.release();
         },
         Qt::QueuedConnection);
-    if (!handover->done.tryAcquire(1, g_answerTimeoutMs + kHandoverMarginMs)) {
+    if (!handover->done.tryAcquire(1, limitMs + kHandoverMarginMs)) {
         g_keyringSilent = true;
         return std::nullopt;
     }
@@ -128,8 +132,7 @@ Failure keyringFailure(const JobOutcome& outcome)
 
 Failure silentFailure()
 {
-    return {QLatin1String(kKeyringSilent),
-            QStringLiteral("no answer within %1 ms").arg(g_answerTimeoutMs)};
+    return {QLatin1String(kKeyringSilent), QStringLiteral("no answer in time")};
 }
 
 // The store's cipher-text form. Names the parameter tree knows ("General.Password") are its
@@ -317,11 +320,13 @@ bool keyringAnswers(const QString& service)
 {
     if (g_keyringSilent)
         return false;
-    const std::optional<JobOutcome> outcome = runOnApplicationThread([service] {
-        auto* job = new QKeychain::ReadPasswordJob(service);
-        job->setKey(QStringLiteral("Mailvane.KeyringProbe"));
-        return job;
-    });
+    const std::optional<JobOutcome> outcome = runOnApplicationThread(
+        [service] {
+            auto* job = new QKeychain::ReadPasswordJob(service);
+            job->setKey(QStringLiteral("Mailvane.KeyringProbe"));
+            return job;
+        },
+        g_answerTimeoutMs);
     return outcome &&
            (outcome->error == QKeychain::EntryNotFound || outcome->error == QKeychain::NoError);
 }

@@ -63,8 +63,9 @@ Status moveStoredSecretToKeyring(SettingsManager& store, const QString& name,
 // PlugIn"); each entry's key is the secret's name.
 QString keyringServiceName(const SettingsManager& store);
 
-// How long a keyring may take to answer one request before it counts as none; for the rest of
-// the process it then counts as none.
+// How long a keyring may take to answer whether it is there before it counts as none (later
+// requests, which may wait for the user to unlock it, may take a minute); once a keyring did not
+// answer, it counts as none for the rest of the process.
 inline constexpr int kDefaultKeyringAnswerMs = 5000;
 void setKeyringAnswerTimeout(int milliseconds);
 
