@@ -21,6 +21,25 @@ QByteArray escapedHtml(const QString& text)
 
 } // namespace
 
+std::optional<QUrlQuery> redirectAnswerOf(const QByteArray& request)
+{
+    // "GET /?code=...&state=... HTTP/1.1": only the target counts.
+    const qsizetype end = request.indexOf("\r\n");
+    if (end < 0)
+        return std::nullopt;
+    const QList<QByteArray> requestLine = request.left(end).split(' ');
+    if (requestLine.size() != 3 || requestLine[0] != "GET")
+        return std::nullopt;
+    const QUrl target(QString::fromLatin1(requestLine[1]), QUrl::StrictMode);
+    if (!target.isValid() || target.path() != QLatin1String("/"))
+        return std::nullopt;
+    // The provider writes the query as a form: "+" stands for a blank (HTML's urlencoded form).
+    QUrlQuery query(target.query(QUrl::FullyEncoded).replace(u'+', QStringLiteral("%20")));
+    if (!query.hasQueryItem(QStringLiteral("code")) && !query.hasQueryItem(QStringLiteral("error")))
+        return std::nullopt;
+    return query;
+}
+
 LoopbackRedirect::LoopbackRedirect(QObject* parent) : QObject(parent) {}
 
 LoopbackRedirect::~LoopbackRedirect() = default;
@@ -75,17 +94,8 @@ void LoopbackRedirect::readRequest(QTcpSocket* socket)
         socket->setProperty("request", request);
         return;
     }
-    // "GET /?code=...&state=... HTTP/1.1": only the target counts.
-    const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
-    const QUrl target = requestLine.size() == 3
-                            ? QUrl(QString::fromLatin1(requestLine[1]), QUrl::StrictMode)
-                            : QUrl();
-    // The provider writes the query as a form: "+" stands for a blank (HTML's urlencoded form).
-    const QUrlQuery query(target.query(QUrl::FullyEncoded).replace(u'+', QStringLiteral("%20")));
-    const bool isAnswer =
-        requestLine.value(0) == "GET" && target.path() == QLatin1String("/") &&
-        (query.hasQueryItem(QStringLiteral("code")) || query.hasQueryItem(QStringLiteral("error")));
-    if (!isAnswer || m_answered) {
+    const std::optional<QUrlQuery> query = redirectAnswerOf(request);
+    if (!query || m_answered) {
         respond(socket, 404, "Not Found", QByteArray());
         return;
     }
@@ -95,7 +105,7 @@ void LoopbackRedirect::readRequest(QTcpSocket* socket)
                             "</title></head><body><p>" +
                             escapedHtml(OAuth2Text::browserPageText()) + "</p></body></html>";
     respond(socket, 200, "OK", page);
-    emit answered(query);
+    emit answered(*query);
 }
 
 void LoopbackRedirect::respond(QTcpSocket* socket, int status, const QByteArray& reason,

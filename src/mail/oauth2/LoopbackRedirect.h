@@ -6,10 +6,17 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <optional>
+
 class QTcpServer;
 class QTcpSocket;
 
 namespace mv {
+
+// What a request the browser sent to the loopback listener carries: the query of a GET of "/"
+// that holds "code" or "error" (a "+" in it is a blank, as in a form); none for any other
+// request (a favicon, a request cut short, something else entirely).
+std::optional<QUrlQuery> redirectAnswerOf(const QByteArray& request);
 
 // The redirect target of a sign-in in the system browser (RFC 8252 7.3): an HTTP listener on
 // 127.0.0.1 at a port the system picks. The first request whose query carries "code" or "error"

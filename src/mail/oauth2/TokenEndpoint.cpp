@@ -73,14 +73,24 @@ QNetworkReply* postTokenForm(QNetworkAccessManager& manager, const OAuth2Provide
 Result<OAuth2Tokens> tokensOfReply(const OAuth2Provider& provider, QNetworkReply& reply,
                                    bool refreshing, const QDateTime& requestedAt)
 {
-    const QString& who = provider.signInWith;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return Failure{OAuth2Text::unreachable(who), printableText(reply.errorString())};
-    const QByteArray body = reply.read(LargestAnswer);
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    if (!status.isValid() || status.toInt() <= 0)
+        return Failure{OAuth2Text::unreachable(provider.signInWith),
+                       printableText(reply.errorString())};
+    return tokensOfAnswer(provider, status.toInt(), reply.read(LargestAnswer), refreshing,
+                          requestedAt);
+}
+
+Result<OAuth2Tokens> tokensOfAnswer(const OAuth2Provider& provider, int httpStatus,
+                                    const QByteArray& body, bool refreshing,
+                                    const QDateTime& requestedAt)
+{
+    const QString& who = provider.signInWith;
+    if (httpStatus <= 0)
+        return Failure{OAuth2Text::unreachable(who), QStringLiteral("no answer")};
+    const QJsonObject answer = QJsonDocument::fromJson(body.left(LargestAnswer)).object();
     const QString detail = QStringLiteral("HTTP %1 from %2")
-                               .arg(status.toInt())
+                               .arg(httpStatus)
                                .arg(provider.tokenEndpoint.toDisplayString());
 
     // RFC 6749 5.2: a refusal names its error; its description is the provider's own words.
@@ -97,7 +107,7 @@ Result<OAuth2Tokens> tokensOfReply(const OAuth2Provider& provider, QNetworkReply
     tokens.accessToken = answer.value(QStringLiteral("access_token")).toString();
     tokens.refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
     const QString type = answer.value(QStringLiteral("token_type")).toString();
-    if (status.toInt() != 200 || tokens.accessToken.isEmpty() ||
+    if (httpStatus != 200 || tokens.accessToken.isEmpty() ||
         type.compare(u"bearer", Qt::CaseInsensitive) != 0)
         return Failure{OAuth2Text::unreadableAnswer(who), detail};
     const QJsonValue lifetime = answer.value(QStringLiteral("expires_in"));

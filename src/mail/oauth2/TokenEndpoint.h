@@ -45,6 +45,11 @@ QNetworkReply* postTokenForm(QNetworkAccessManager& manager, const OAuth2Provide
 Result<OAuth2Tokens> tokensOfReply(const OAuth2Provider& provider, QNetworkReply& reply,
                                    bool refreshing, const QDateTime& requestedAt);
 
+// The same for an answer already read: the HTTP status (0: no answer at all) and the body.
+Result<OAuth2Tokens> tokensOfAnswer(const OAuth2Provider& provider, int httpStatus,
+                                    const QByteArray& body, bool refreshing,
+                                    const QDateTime& requestedAt);
+
 // The POST and its answer, waited for in the calling thread (any thread; it runs a local event
 // loop). Gives up after timeoutMs.
 Result<OAuth2Tokens> requestTokens(const OAuth2Provider& provider, const FormFields& fields,
