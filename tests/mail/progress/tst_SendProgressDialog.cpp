@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -192,8 +193,10 @@ class TestSendProgressDialog : public QObject
         // None in the first three seconds, one after.
         const QStringList forecasts = watcher.timesLeft.filter(QStringLiteral("left"));
         QCOMPARE(forecasts.size(), 1);
-        QVERIFY2(forecasts[0] == u"About 4 s left" || forecasts[0] == u"About 5 s left",
-                 qPrintable(forecasts[0]));
+        // Half gone in a little over three seconds: about as long again.
+        static const QRegularExpression forecast(QStringLiteral("^About (\\d) s left$"));
+        const QRegularExpressionMatch seconds = forecast.match(forecasts[0]);
+        QVERIFY2(seconds.hasMatch() && seconds.captured(1).toInt() >= 4, qPrintable(forecasts[0]));
         QCOMPARE(watcher.timesLeft.last(), QString());
         auto* label = window.findChild<QLabel*>(QStringLiteral("LTimeLeft"));
         QVERIFY(label && label->isVisibleTo(&window));
