@@ -194,6 +194,8 @@ class StoredSecretStore final : public SecretStore
     Place placeOf(const QString& name) const
     {
         QStringList elements = SettingsManager::pathElements(name);
+        if (elements.isEmpty()) // the store's own answer to a path that names nothing
+            throw std::runtime_error("List index out of bounds (-1)");
         Place place;
         place.value = elements.takeLast();
         place.key = baseKeyOf(m_store);
