@@ -142,16 +142,20 @@ class TestMailSettingsSignIn : public QObject
     {
         QTest::addColumn<QString>("profileClientId");
         QTest::addColumn<QString>("settingClientId");
+        QTest::addColumn<bool>("passwordsAccepted");
         QTest::addColumn<bool>("canSignIn");
         QTest::addColumn<QString>("state");
         const QString notYet = QStringLiteral("Not signed in with Test Mail yet.");
         QTest::newRow("client id in the profile") << "mailvane-test"
-                                                  << "" << true << notYet;
+                                                  << "" << false << true << notYet;
         QTest::newRow("client id from the setting") << ""
-                                                    << "mailvane-test" << true << notYet;
+                                                    << "mailvane-test" << false << true << notYet;
+        // The server still takes passwords: the field stays beside the sign-in.
+        QTest::newRow("passwords still taken") << "mailvane-test"
+                                               << "" << true << true << notYet;
         QTest::newRow("no client id")
             << ""
-            << "" << false
+            << "" << false << false
             << "No client id for Test Mail is set, so Mailvane cannot sign in there. The user "
                "guide says how to register one (\"Signing in with OAuth2\").";
     }
@@ -160,7 +164,9 @@ class TestMailSettingsSignIn : public QObject
     {
         QFETCH(QString, profileClientId);
         QFETCH(QString, settingClientId);
+        QFETCH(bool, passwordsAccepted);
         m_servers[1] = testProfile(profileClientId);
+        m_servers[1].oauth2->passwordsAccepted = passwordsAccepted;
         if (!settingClientId.isEmpty())
             storeOAuth2ClientId(*m_store, QStringLiteral("Test"), settingClientId);
         openDialog();
@@ -168,8 +174,8 @@ class TestMailSettingsSignIn : public QObject
         QVERIFY(!button("bSignIn")->isVisible());
 
         clickTile(1);
-        QVERIFY(!edit("ePassword")->isVisible());
-        QVERIFY(!child<QLabel>(m_dialog.get(), "lPassword")->isVisible());
+        QCOMPARE(edit("ePassword")->isVisible(), passwordsAccepted);
+        QCOMPARE(child<QLabel>(m_dialog.get(), "lPassword")->isVisible(), passwordsAccepted);
         QVERIFY(button("bSignIn")->isVisible());
         QCOMPARE(button("bSignIn")->text(), QStringLiteral("Sign in with Test Mail"));
         QTEST(button("bSignIn")->isEnabled(), "canSignIn");
