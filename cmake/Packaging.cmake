@@ -85,7 +85,9 @@ and the command-line tools mailvane-send and mailvane-config.")
 # Libraries are found by dpkg-shlibdeps; what is loaded by name at run time is not: Qt's image
 # format plug-ins (TIFF and WebP photos) and the icon theme of the tool buttons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, adwaita-icon-theme")
+# QtKeychain loads libsecret only at run time, so the automatic dependencies cannot see it; without
+# it passwords and sign-ins stay in the settings store's cipher-text form.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, adwaita-icon-theme, libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # No shlibs file either: no other package links against the plug-in.
