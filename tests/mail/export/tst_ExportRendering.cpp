@@ -2,10 +2,9 @@
 #include "mail/export/DocumentHtml.h"
 #include "mail/export/PageBackground.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/ChromiumScreenshot.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -160,28 +159,8 @@ class TestExportRendering : public QObject
 
     QImage chromiumScreenshot(const QString& page, int height)
     {
-        QTemporaryDir profile;
-        const QString shot = m_folder.filePath(QStringLiteral("browser.png"));
-        QFile::remove(shot);
-        QProcess chromium;
-        chromium.setProcessChannelMode(QProcess::MergedChannels);
-        chromium.start(m_chromium,
-                       {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                        QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
-                        QStringLiteral("--no-first-run"), QStringLiteral("--disable-extensions"),
-                        QStringLiteral("--disable-background-networking"),
-                        QStringLiteral("--force-device-scale-factor=1"),
-                        QStringLiteral("--user-data-dir=") + profile.path(),
-                        // Taller than the page: the window's own parts take some of it.
-                        QStringLiteral("--window-size=%1,%2").arg(kPageWidth).arg(height + 300),
-                        QStringLiteral("--screenshot=") + shot,
-                        QUrl::fromLocalFile(page).toString()});
-        if (!chromium.waitForFinished(120000)) {
-            chromium.kill();
-            chromium.waitForFinished();
-        }
-        const QImage image = QImage(shot).convertToFormat(QImage::Format_RGB32);
-        return image.isNull() ? image : image.copy(0, 0, kPageWidth, height);
+        return testsupport::chromiumScreenshot(m_chromium, page, kPageWidth, height,
+                                               m_folder.filePath(QStringLiteral("browser.png")));
     }
 
     // The message of each case, made as a user makes it in the composer where a user can, and
@@ -300,7 +279,7 @@ class TestExportRendering : public QObject
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        m_chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        m_chromium = testsupport::chromiumProgram();
         if (m_chromium.isEmpty())
             QSKIP("chromium is not installed (scripts/deps installs it): the exported HTML "
                   "cannot be compared with the editor");
