@@ -17,8 +17,11 @@ OAuth2SignIn::OAuth2SignIn(OAuth2Provider provider, QObject* parent)
 
 OAuth2SignIn::~OAuth2SignIn()
 {
-    if (m_reply)
+    // Aborting finishes the reply at once; nothing may reach a sign-in that is going away.
+    if (m_reply) {
+        m_reply->disconnect(this);
         m_reply->abort();
+    }
 }
 
 Result<QUrl> OAuth2SignIn::start(const QString& loginHint)
