@@ -4,6 +4,7 @@
 #include "tests/platform/net/TestCertificates.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -232,6 +233,42 @@ class TestNetConnection : public QObject
         const NetErrorKind kind =
             kindOf([&] { connection.writeAll(data.constData(), data.size(), 5000); });
         QVERIFY(kind == NetErrorKind::Closed || kind == NetErrorKind::Io);
+    }
+
+    // What the peer has not acknowledged yet: written bytes its kernel has no room for, until
+    // it reads them.
+    void unacknowledgedBytesFollowThePeer()
+    {
+        // A small window from the handshake on: the receive buffer is set before listening.
+        const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto closeListening = qScopeGuard([&] { ::close(listening); });
+        const int small = 2048;
+        QCOMPARE(setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+        sockaddr_storage at = Listener::loopback(AF_INET, 0);
+        socklen_t length = sizeof(sockaddr_in);
+        QCOMPARE(bind(listening, reinterpret_cast<sockaddr*>(&at), length), 0);
+        QCOMPARE(listen(listening, 1), 0);
+        QCOMPARE(getsockname(listening, reinterpret_cast<sockaddr*>(&at), &length), 0);
+        NetConnection connection;
+        connection.connectTo(QStringLiteral("127.0.0.1"),
+                             ntohs(reinterpret_cast<sockaddr_in*>(&at)->sin_port), 5000);
+        const int peer = ::accept(listening, nullptr, nullptr);
+        QVERIFY(peer >= 0);
+        const auto closePeer = qScopeGuard([&] { ::close(peer); });
+        QCOMPARE(connection.unacknowledgedBytes(), qint64(0));
+        const QByteArray data(12 * 1024, 'x');
+        connection.writeAll(data.constData(), data.size(), 5000);
+        QTest::qWait(100);
+        const qint64 waiting = connection.unacknowledgedBytes();
+        QVERIFY2(waiting > 0 && waiting <= data.size(), qPrintable(QString::number(waiting)));
+        qint64 read = 0;
+        char buffer[4096];
+        while (read < data.size()) {
+            const ssize_t got = ::recv(peer, buffer, sizeof buffer, 0);
+            QVERIFY(got > 0);
+            read += got;
+        }
+        QTRY_COMPARE(connection.unacknowledgedBytes(), qint64(0));
     }
 
     void peerClosedIsEndOfData()
