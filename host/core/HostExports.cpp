@@ -24,6 +24,7 @@ static_assert(std::is_same_v<decltype(&_GetSelItemsList), MvGetSelItemsListFn>);
 static_assert(std::is_same_v<decltype(&_GetThumbnailByID), MvGetThumbnailByIDFn>);
 static_assert(std::is_same_v<decltype(&_GetImagePathByID), MvGetImagePathByIDFn>);
 static_assert(std::is_same_v<decltype(&_CopyListToTemp), MvCopyListToTempFn>);
+static_assert(std::is_same_v<decltype(&_CopyListToTemp2), MvCopyListToTemp2Fn>);
 static_assert(std::is_same_v<decltype(&_ApplyQuickFilter), MvApplyQuickFilterFn>);
 static_assert(std::is_same_v<decltype(&_ResizeCompressBitmap), MvResizeCompressBitmapFn>);
 static_assert(std::is_same_v<decltype(&_SetThumbnailReadyHandler), MvSetThumbnailReadyHandlerFn>);
@@ -198,7 +199,15 @@ uint8_t _CopyListToTemp(const MvItemList* items, const char* folder, int32_t wid
                         int32_t qualityTimes10, CopyProgressHandler progress, void* progressContext,
                         MvStringList* outPaths)
 {
-    return guarded("_CopyListToTemp", uint8_t(0), [&]() -> uint8_t {
+    return _CopyListToTemp2(items, folder, width, height, qualityTimes10, progress, progressContext,
+                            outPaths, 0);
+}
+
+uint8_t _CopyListToTemp2(const MvItemList* items, const char* folder, int32_t width, int32_t height,
+                         int32_t qualityTimes10, CopyProgressHandler progress,
+                         void* progressContext, MvStringList* outPaths, uint32_t flags)
+{
+    return guarded("_CopyListToTemp2", uint8_t(0), [&]() -> uint8_t {
         HostSession* session = HostSession::current();
         if (!session || !usable(items) || !folder || !usable(outPaths) || !outPaths->add)
             return 0;
@@ -213,9 +222,9 @@ uint8_t _CopyListToTemp(const MvItemList* items, const char* folder, int32_t wid
                 progress(progressContext, position, nullptr, &cancel);
             return cancel == 0;
         };
-        const mv::TempCopyResult result =
-            mv::copyPhotosToFolder(session->catalog(), itemIds(items), QFile::decodeName(folder),
-                                   QSize(width, height), quality, reportProgress);
+        const mv::TempCopyResult result = mv::copyPhotosToFolder(
+            session->catalog(), itemIds(items), QFile::decodeName(folder), QSize(width, height),
+            quality, reportProgress, (flags & MV_COPY_KEEP_LOCATION) != 0);
         for (const QString& path : result.paths)
             outPaths->add(outPaths, QFile::encodeName(path).constData());
         for (const QString& error : result.errors)
@@ -244,8 +253,9 @@ void _ApplyQuickFilter(int32_t id, const uint8_t* blockA, const uint8_t* blockB,
                          filter.filter, save.format);
             return 0;
         }
+        // A photo converted for sending as is keeps everything, its position too.
         const QString error = mv::writeJpegCopy(item->path, QFile::decodeName(destination), {},
-                                                std::clamp(int(save.quality), 0, 100));
+                                                std::clamp(int(save.quality), 0, 100), {}, true);
         if (!error.isEmpty())
             std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
         return 0;

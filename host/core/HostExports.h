@@ -19,6 +19,10 @@ MV_HOST_EXPORT uint8_t _CopyListToTemp(const MvItemList* items, const char* fold
                                        int32_t height, int32_t qualityTimes10,
                                        CopyProgressHandler progress, void* progressContext,
                                        MvStringList* outPaths);
+MV_HOST_EXPORT uint8_t _CopyListToTemp2(const MvItemList* items, const char* folder, int32_t width,
+                                        int32_t height, int32_t qualityTimes10,
+                                        CopyProgressHandler progress, void* progressContext,
+                                        MvStringList* outPaths, uint32_t flags);
 MV_HOST_EXPORT void _ApplyQuickFilter(int32_t id, const uint8_t* blockA, const uint8_t* blockB,
                                       const char* destination);
 MV_HOST_EXPORT void _ResizeCompressBitmap(const MvBitmap* bitmap, int32_t width, int32_t height,

@@ -22,7 +22,8 @@ QString unusedName(const QDir& folder, const QString& source, const QStringList&
 
 TempCopyResult copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32_t>& itemIds,
                                   const QString& folder, QSize box, int quality,
-                                  const std::function<bool(int position)>& progress)
+                                  const std::function<bool(int position)>& progress,
+                                  bool keepLocation)
 {
     const QDir dir(folder);
     QStringList destinations;
@@ -40,7 +41,7 @@ TempCopyResult copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32
         jobs.append({item->path, destinations.last()});
     }
 
-    const JpegCopyOutcome outcome = writeJpegCopies(jobs, box, quality, progress);
+    const JpegCopyOutcome outcome = writeJpegCopies(jobs, box, quality, progress, 0, keepLocation);
 
     TempCopyResult result;
     result.cancelled = outcome.cancelled;

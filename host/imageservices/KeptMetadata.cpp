@@ -76,6 +76,18 @@ bool isMakerNoteGroup(const Exiv2::Exifdatum& datum)
            datum.key() == "Exif.Photo.MakerNote" || datum.groupName() == "MakerNote";
 }
 
+// The photo's position: the EXIF GPS directory and the tag that points to it.
+bool isGpsDatum(const Exiv2::Exifdatum& datum)
+{
+    return datum.groupName() == "GPSInfo" || datum.key() == "Exif.Image.GPSTag";
+}
+
+// XMP's copy of the position (exif:GPSLatitude, exif:GPSLongitude, exif:GPSAltitude, ...).
+bool isGpsDatum(const Exiv2::Xmpdatum& datum)
+{
+    return datum.key().rfind("Xmp.exif.GPS", 0) == 0;
+}
+
 template <typename Container, typename Predicate> void eraseIf(Container& data, Predicate predicate)
 {
     for (auto it = data.begin(); it != data.end();) {
@@ -259,7 +271,7 @@ int KeptMetadata::orientation() const
     return m_data ? m_data->orientation : 1;
 }
 
-JpegMetadata KeptMetadata::forCopy(QSize size) const
+JpegMetadata KeptMetadata::forCopy(QSize size, bool keepLocation) const
 {
     JpegMetadata result;
     if (!m_data)
@@ -269,8 +281,10 @@ JpegMetadata KeptMetadata::forCopy(QSize size) const
         if (!m_data->exif.empty()) {
             Exiv2::ExifData exif = m_data->exif;
             Exiv2::ExifThumb(exif).erase();
-            eraseIf(exif, [](const Exiv2::Exifdatum& datum) {
+            eraseIf(exif, [keepLocation](const Exiv2::Exifdatum& datum) {
                 if (isOtherImageGroup(datum.groupName()))
+                    return true;
+                if (!keepLocation && isGpsDatum(datum))
                     return true;
                 const std::string key = datum.key();
                 for (const char* tag : StorageTags) {
@@ -296,10 +310,11 @@ JpegMetadata KeptMetadata::forCopy(QSize size) const
     try {
         if (!m_data->xmp.empty()) {
             Exiv2::XmpData xmp = m_data->xmp;
-            eraseIf(xmp, [](const Exiv2::Xmpdatum& datum) {
+            eraseIf(xmp, [keepLocation](const Exiv2::Xmpdatum& datum) {
                 const std::string key = datum.key();
                 return key == "Xmp.tiff.ImageWidth" || key == "Xmp.tiff.ImageLength" ||
-                       key.rfind("Xmp.xmp.Thumbnails", 0) == 0;
+                       key.rfind("Xmp.xmp.Thumbnails", 0) == 0 ||
+                       (!keepLocation && isGpsDatum(datum));
             });
             if (xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation")) != xmp.end())
                 xmp["Xmp.tiff.Orientation"] = "1";

@@ -15,7 +15,10 @@ namespace mv {
 // dimensions, and it has no embedded thumbnail (which would show the old picture, and is dead
 // weight in a message); XMP is corrected the same way. Tags that describe how the original file
 // stored its pixels (a TIFF's strips, bits per sample, sub-images) are left out, and so is a
-// colour profile for other than RGB pixels (the copy's pixels are RGB).
+// colour profile for other than RGB pixels (the copy's pixels are RGB). Where the photo was taken
+// (the EXIF GPS directory and XMP's exif:GPS properties) goes only into a copy that is asked to
+// keep it: a photo sent to strangers would otherwise tell them where the sender lives. The
+// place's name (IPTC city, country) is the user's own caption and stays.
 class KeptMetadata
 {
   public:
@@ -33,8 +36,9 @@ class KeptMetadata
     int orientation() const;
 
     // The segments for a JPEG copy whose upright pixels are size. A block too large for a JPEG
-    // segment is left out (EXIF first tries without the maker's private notes).
-    JpegMetadata forCopy(QSize size) const;
+    // segment is left out (EXIF first tries without the maker's private notes). The GPS
+    // position is left out unless keepLocation.
+    JpegMetadata forCopy(QSize size, bool keepLocation = false) const;
 
     struct Data;
 

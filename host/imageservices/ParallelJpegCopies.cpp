@@ -21,6 +21,7 @@ struct Shared
     const QList<JpegCopyJob>* jobs = nullptr;
     QSize box;
     int quality = 0;
+    bool keepLocation = false;
     std::atomic<int> next{0};
     std::atomic<bool> cancel{false};
     std::unique_ptr<std::atomic<int>[]> percents;
@@ -41,8 +42,8 @@ void work(Shared& shared)
         LoadOptions options;
         options.cancel = &shared.cancel;
         options.percent = &shared.percents[size_t(index)];
-        QString error =
-            writeJpegCopy(job.source, job.destination, shared.box, shared.quality, options);
+        QString error = writeJpegCopy(job.source, job.destination, shared.box, shared.quality,
+                                      options, shared.keepLocation);
         std::lock_guard lock(shared.mutex);
         if (shared.cancel.load() && error == QLatin1String("Cancelled")) {
             shared.percents[size_t(index)].store(0);
@@ -62,12 +63,14 @@ void work(Shared& shared)
 } // namespace
 
 JpegCopyOutcome writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int quality,
-                                const std::function<bool(int position)>& progress, int threads)
+                                const std::function<bool(int position)>& progress, int threads,
+                                bool keepLocation)
 {
     Shared shared;
     shared.jobs = &jobs;
     shared.box = box;
     shared.quality = quality;
+    shared.keepLocation = keepLocation;
     const size_t count = size_t(jobs.size());
     shared.percents = std::make_unique<std::atomic<int>[]>(count);
     shared.states.assign(count, JpegCopyState::NotDone);

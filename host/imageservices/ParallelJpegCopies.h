@@ -37,7 +37,9 @@ inline constexpr int CopyProgressIntervalMs = 50;
 // that never goes down (each job counts 0 to 100 as it advances), and once at the end with the
 // final position. When it returns false, no further job starts, running ones stop as soon as
 // they can, and the call returns once every worker has stopped. Destinations must differ.
+// keepLocation: as writeJpegCopy().
 JpegCopyOutcome writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int quality,
-                                const std::function<bool(int position)>& progress, int threads = 0);
+                                const std::function<bool(int position)>& progress, int threads = 0,
+                                bool keepLocation = false);
 
 } // namespace mv

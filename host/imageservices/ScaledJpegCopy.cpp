@@ -7,15 +7,15 @@
 namespace mv {
 
 QString writeJpegCopy(const QString& source, const QString& destination, QSize box, int quality,
-                      LoadOptions options)
+                      LoadOptions options, bool keepLocation)
 {
     options.box = box;
     options.keepMetadata = true;
     const LoadedPhoto loaded = loadPhoto(source, options);
     if (!loaded.ok())
         return loaded.error;
-    const JpegEncoding jpeg =
-        encodeJpeg(loaded.image, quality, loaded.metadata.forCopy(loaded.image.size()));
+    const JpegEncoding jpeg = encodeJpeg(
+        loaded.image, quality, loaded.metadata.forCopy(loaded.image.size(), keepLocation));
     if (!jpeg.error.isEmpty())
         return QStringLiteral("Cannot compress %1: %2").arg(source, jpeg.error);
     QSaveFile file(destination);
@@ -26,11 +26,12 @@ QString writeJpegCopy(const QString& source, const QString& destination, QSize b
     return {};
 }
 
-QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality)
+QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality,
+                        bool keepLocation)
 {
     if (box.width() <= 0 || box.height() <= 0)
         return QStringLiteral("Invalid size %1 x %2").arg(box.width()).arg(box.height());
-    return writeJpegCopy(source, destination, box, quality);
+    return writeJpegCopy(source, destination, box, quality, {}, keepLocation);
 }
 
 } // namespace mv

@@ -9,14 +9,16 @@ namespace mv {
 
 // Writes the photo at source as a JPEG file at destination: upright, scaled down to fit box
 // (never up) with a Lanczos filter and compressed at quality 0 to 100, keeping its EXIF (with
-// orientation 1, the new pixel size and no embedded thumbnail), IPTC, XMP and colour profile.
+// orientation 1, the new pixel size and no embedded thumbnail), IPTC, XMP and colour profile;
+// where the photo was taken (GPS) is kept only with keepLocation.
 // The destination is replaced atomically and is left untouched on failure. Returns an empty
 // text on success, else what went wrong.
-QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality);
+QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality,
+                        bool keepLocation = false);
 
 // The same at the photo's own size when box is not valid, with the cancel flag and progress of
 // options (whose box and keepMetadata are replaced by box and true).
 QString writeJpegCopy(const QString& source, const QString& destination, QSize box, int quality,
-                      LoadOptions options = {});
+                      LoadOptions options = {}, bool keepLocation = false);
 
 } // namespace mv

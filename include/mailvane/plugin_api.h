@@ -8,10 +8,10 @@
  * Two directions:
  *   1. The plug-in exports three functions (section "Plug-in exports"). The host loads the
  *      plug-in with dlopen() and looks them up with dlsym(). All three are REQUIRED.
- *   2. The host exports up to twelve functions (section "Host functions") with C linkage,
+ *   2. The host exports up to thirteen functions (section "Host functions") with C linkage,
  *      from the module whose handle it passes to execute_plugin2(). The plug-in looks them up
  *      with dlsym() on that handle; a name that is not found is treated as missing.
- *      Six are REQUIRED for a run; six are OPTIONAL, and the plug-in checks each OPTIONAL
+ *      Six are REQUIRED for a run; seven are OPTIONAL, and the plug-in checks each OPTIONAL
  *      function for NULL before every use (never calling a missing one).
  *
  * Threads: every call is made on the host's user-interface thread.
@@ -198,17 +198,28 @@ typedef void (*MvGetThumbnailByIDFn)(int32_t id, int32_t cellSize, MvBitmap* bit
 typedef void (*MvGetImagePathByIDFn)(int32_t id, char* buffer, int32_t bufferSize);
 /* REQUIRED. Writes one file per item of items into folder, upright, scaled to fit width x
  * height (never enlarged) and recompressed as JPEG at quality qualityTimes10 (0 to 100: the
- * resize dialog's quality level 0 to 10, times 10), keeping the photo's EXIF, IPTC and XMP data,
- * and adds each full path to outPaths in item order; a file already in the folder is never
- * overwritten. Several items are processed at once; progress (with progressContext) is called
- * as described at CopyProgressHandler, and when the cancel flag comes back as 1 the host stops
- * as soon as it can: outPaths then holds the paths of the leading items that were handled. A
- * failed item keeps its place in outPaths (with the path of a file that does not exist).
- * Returns 0 when any item failed or the copy was cancelled. */
+ * resize dialog's quality level 0 to 10, times 10), keeping the photo's EXIF, IPTC and XMP data
+ * except where it was taken (the EXIF GPS directory, XMP's exif:GPS properties; a host that
+ * predates _CopyListToTemp2 may keep them), and adds each full path to outPaths in item order; a
+ * file already in the folder is never overwritten. Several items are processed at once; progress
+ * (with progressContext) is called as described at CopyProgressHandler, and when the cancel flag
+ * comes back as 1 the host stops as soon as it can: outPaths then holds the paths of the leading
+ * items that were handled. A failed item keeps its place in outPaths (with the path of a file that
+ * does not exist). Returns 0 when any item failed or the copy was cancelled. */
 typedef uint8_t (*MvCopyListToTempFn)(const MvItemList* items, const char* folder, int32_t width,
                                       int32_t height, int32_t qualityTimes10,
                                       CopyProgressHandler progress, void* progressContext,
                                       MvStringList* outPaths);
+/* Flags of _CopyListToTemp2. */
+#define MV_COPY_KEEP_LOCATION 1 /* keep the GPS position in the copies */
+/* OPTIONAL: check for NULL; when it is missing the plug-in calls _CopyListToTemp (whose copies
+ * from an older host keep everything, the position too).
+ * _CopyListToTemp with flags: MV_COPY_KEEP_LOCATION keeps where each photo was taken; other bits
+ * are zero and ignored. _CopyListToTemp is this with flags 0. */
+typedef uint8_t (*MvCopyListToTemp2Fn)(const MvItemList* items, const char* folder, int32_t width,
+                                       int32_t height, int32_t qualityTimes10,
+                                       CopyProgressHandler progress, void* progressContext,
+                                       MvStringList* outPaths, uint32_t flags);
 /* OPTIONAL, never called: kept for the complete table. */
 typedef uint8_t (*MvGetImageInfoByIDFn)(int32_t id, void* info);
 /* OPTIONAL: check for NULL; when it is missing the plug-in tells the user "This host cannot
@@ -216,7 +227,8 @@ typedef uint8_t (*MvGetImageInfoByIDFn)(int32_t id, void* info);
  * Writes the item's photo (JPEG, PNG, TIFF, BMP, WebP or GIF: the first frame) as a JPEG file
  * at destination, after the filter of the two 16-byte blocks (MvQuickFilterBlock and
  * MvQuickSaveBlock, above). The pixels are turned upright by the photo's EXIF orientation;
- * EXIF (orientation 1), IPTC, XMP and the colour profile are kept. Quality: block B's quality,
+ * EXIF (orientation 1, the GPS position too: this converts a photo sent as is), IPTC, XMP and
+ * the colour profile are kept. Quality: block B's quality,
  * 0 to 100 like _CopyListToTemp. Returns when the file is written (about a second for a large
  * photo). The file appears complete or not at all: on failure (an unreadable photo, an unknown
  * filter or format, NULL blocks) nothing is written and an earlier file at destination stays as

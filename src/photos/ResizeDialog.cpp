@@ -1,6 +1,7 @@
 #include "photos/ResizeDialog.h"
 
 #include "photos/core/PhotoCopyNames.h"
+#include "photos/core/PhotoLocation.h"
 #include "photos/core/ResizeChoices.h"
 #include "plugin/hostlink/HostApi.h"
 #include "plugin/hostlink/HostCallLock.h"
@@ -8,6 +9,7 @@
 #include "settings/PluginSettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -120,6 +122,10 @@ void ResizeDialog::buildControls()
     m_asIs->setChecked(true);
     m_optimize = new QRadioButton(QStringLiteral("Optimize"), this);
     m_optimize->setObjectName(QStringLiteral("rbOptimize"));
+    m_locationNote = new QLabel(this);
+    m_locationNote->setObjectName(QStringLiteral("LLocationNote"));
+    m_locationNote->setWordWrap(true);
+    m_locationNote->hide();
 
     m_optimizeBox = new QGroupBox(this);
     m_optimizeBox->setObjectName(QStringLiteral("gbOptimize"));
@@ -141,6 +147,8 @@ void ResizeDialog::buildControls()
     m_qualityBar->setTickPosition(QSlider::TicksBelow);
     m_qualityBar->setPageStep(1);
     m_qualityBar->setValue(8);
+    m_keepLocation = new QCheckBox(tr("Keep location"), m_optimizeBox);
+    m_keepLocation->setObjectName(QStringLiteral("cbKeepLocation"));
 
     auto* grid = new QGridLayout(m_optimizeBox);
     grid->addWidget(m_sizeLabel, 0, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -149,6 +157,7 @@ void ResizeDialog::buildControls()
     grid->addWidget(m_qualityField, 1, 1);
     grid->addWidget(m_qualityList, 1, 2);
     grid->addWidget(m_qualityBar, 2, 0, 1, 3);
+    grid->addWidget(m_keepLocation, 3, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     // The size label sits level with the fields, not with their captions below them.
     m_sizeLabel->setFixedHeight(m_sizeList->sizeHint().height());
@@ -179,6 +188,7 @@ void ResizeDialog::buildControls()
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(m_asIs);
+    column->addWidget(m_locationNote);
     column->addWidget(m_optimize);
     column->addWidget(m_optimizeBox);
     column->addLayout(buttons);
@@ -188,6 +198,7 @@ void ResizeDialog::buildControls()
     m_progressArea->setMinimumHeight(kProgressClientHeight - margins.top() - margins.bottom());
 
     connect(m_optimize, &QRadioButton::toggled, this, &ResizeDialog::optimizeToggled);
+    connect(m_asIs, &QRadioButton::toggled, this, &ResizeDialog::updateLocationNote);
     connect(m_sizeList, &QComboBox::activated, this, &ResizeDialog::sizeChosen);
     connect(m_qualityList, &QComboBox::currentIndexChanged, this, &ResizeDialog::qualityNameChosen);
     connect(m_qualityField, &QLineEdit::textChanged, this, &ResizeDialog::qualityTextChanged);
@@ -249,6 +260,7 @@ void ResizeDialog::prepare(SettingsManager& store)
     m_widthField->setText(QString::number(readNumber(store, param::ResizeWidth, kDefaultWidth)));
     m_heightField->setText(QString::number(readNumber(store, param::ResizeHeight, kDefaultHeight)));
     m_qualityBar->setValue(readNumber(store, param::ResizeQuality, kDefaultQuality));
+    m_keepLocation->setChecked(readFlag(store, param::KeepLocation, false));
     if (readFlag(store, param::Asis, true))
         m_asIs->setChecked(true);
     else
@@ -259,6 +271,10 @@ void ResizeDialog::setSelectedPhotos(const HostItemList& items)
 {
     m_mode = Mode::SelectedPhotos;
     m_selectedPhotos = &items;
+    m_photosShowLocation = false;
+    for (int i = 0; i < items.count() && !m_photosShowLocation; ++i)
+        m_photosShowLocation = photoShowsLocation(hostPath(items.at(i)->id));
+    updateLocationNote();
 }
 
 void ResizeDialog::setDraggedPhoto(const HostItemRecord& record)
@@ -267,6 +283,8 @@ void ResizeDialog::setDraggedPhoto(const HostItemRecord& record)
     m_draggedRecord = record;
     m_draggedPhoto.clear();
     m_draggedPhoto.add(&m_draggedRecord);
+    m_photosShowLocation = photoShowsLocation(hostPath(record.id));
+    updateLocationNote();
 }
 
 bool ResizeDialog::asIs() const
@@ -279,12 +297,29 @@ int ResizeDialog::qualityLevel() const
     return m_qualityBar->value();
 }
 
+bool ResizeDialog::keepLocation() const
+{
+    return m_keepLocation->isChecked();
+}
+
+void ResizeDialog::updateLocationNote()
+{
+    const int count =
+        m_mode == Mode::SelectedPhotos && m_selectedPhotos ? m_selectedPhotos->count() : 1;
+    m_locationNote->setText(
+        count == 1
+            ? tr("This photo shows where it was taken; sent as is, the location goes with it.")
+            : tr("These photos show where they were taken; sent as is, the location goes with "
+                 "them."));
+    m_locationNote->setVisible(m_photosShowLocation && m_asIs->isChecked() && !m_inProgressLayout);
+}
+
 void ResizeDialog::optimizeToggled()
 {
     const bool enabled = m_optimize->isChecked();
     QWidget* const controls[] = {m_optimizeBox,  m_sizeLabel,   m_widthLabel,  m_heightLabel,
                                  m_qualityLabel, m_widthField,  m_heightField, m_sizeList,
-                                 m_qualityField, m_qualityList, m_qualityBar};
+                                 m_qualityField, m_qualityList, m_qualityBar,  m_keepLocation};
     for (QWidget* control : controls)
         control->setEnabled(enabled);
 }
@@ -407,6 +442,7 @@ void ResizeDialog::showProgressLayout()
     m_asIs->hide();
     m_optimize->hide();
     m_optimizeBox->hide();
+    m_locationNote->hide();
     m_okButton->hide();
     m_cancelButton->hide();
     m_cancelRequested = false;
@@ -428,6 +464,7 @@ void ResizeDialog::writeSettings(bool sizeValid)
         m_store->writeParameter(QLatin1String(param::ResizeQuality),
                                 Variant(qint32(qualityLevel())));
         m_store->writeParameter(QLatin1String(param::Asis), Variant(asIs()));
+        m_store->writeParameter(QLatin1String(param::KeepLocation), Variant(keepLocation()));
     } catch (...) {
         reportException(this, std::current_exception());
     }
@@ -508,13 +545,21 @@ void ResizeDialog::scaleAndRecompress()
     // Draws the progress layout before the host takes over.
     QApplication::processEvents();
     const MvCopyListToTempFn copyList = hostApi().CopyListToTemp;
-    if (!copyList || items.count() == 0)
+    // Only a host with the flags can be told to keep the location; an older one keeps it anyway.
+    const MvCopyListToTemp2Fn copyListWithFlags = hostApi().CopyListToTemp2;
+    if ((!copyList && !copyListWithFlags) || items.count() == 0)
         return;
     HostStringList outputs;
     {
         std::lock_guard lock(HostCallLock);
-        copyList(items.c(), QFile::encodeName(m_workingFolder).constData(), m_width, m_height,
-                 qualityLevel() * 10, &ResizeDialog::copyProgress, this, outputs.c());
+        const QByteArray folder = QFile::encodeName(m_workingFolder);
+        if (copyListWithFlags)
+            copyListWithFlags(items.c(), folder.constData(), m_width, m_height, qualityLevel() * 10,
+                              &ResizeDialog::copyProgress, this, outputs.c(),
+                              keepLocation() ? MV_COPY_KEEP_LOCATION : 0);
+        else
+            copyList(items.c(), folder.constData(), m_width, m_height, qualityLevel() * 10,
+                     &ResizeDialog::copyProgress, this, outputs.c());
     }
     for (int i = 0; i < outputs.count(); ++i) {
         const int32_t id = i < items.count() ? items.at(i)->id : -1;

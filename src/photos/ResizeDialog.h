@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -32,7 +33,10 @@ class SettingsManager;
 //
 // After OK (outside paste mode) the dialog switches to its progress layout, with a Cancel button
 // that stops both the copying and the host's scaling; Escape does the same there, and closes
-// the dialog with Cancel in the options layout. The four settings are written on OK.
+// the dialog with Cancel in the options layout. The five settings are written on OK.
+//
+// Scaled copies leave out where the photos were taken unless "Keep location" is ticked; photos
+// sent as they are keep it, and the dialog says so under "As is" when one of them shows it.
 class ResizeDialog : public GuardedEvents<QDialog>
 {
     Q_OBJECT
@@ -51,7 +55,8 @@ class ResizeDialog : public GuardedEvents<QDialog>
     ~ResizeDialog() override;
 
     // Fills the controls from the settings "General.ResizeWidth", "General.ResizeHeight",
-    // "General.ResizeQuality" and "General.Asis"; OK writes them back to the same store.
+    // "General.ResizeQuality", "General.Asis" and "General.KeepLocation"; OK writes them back to
+    // the same store.
     void prepare(SettingsManager& store);
 
     void setSelectedPhotos(const HostItemList& items);
@@ -67,6 +72,7 @@ class ResizeDialog : public GuardedEvents<QDialog>
     int photoWidth() const { return m_width; }
     int photoHeight() const { return m_height; }
     int qualityLevel() const; // 0 to 10
+    bool keepLocation() const;
     // The user asked to stop a running job.
     bool cancelRequested() const { return m_cancelRequested; }
     bool inProgressLayout() const { return m_inProgressLayout; }
@@ -83,6 +89,7 @@ class ResizeDialog : public GuardedEvents<QDialog>
     void buildControls();
     QWidget* buildSizeCell();
     void optimizeToggled();
+    void updateLocationNote();
     void sizeChosen(int index);
     void qualityNameChosen(int index);
     void qualityTextChanged(const QString& text);
@@ -99,6 +106,7 @@ class ResizeDialog : public GuardedEvents<QDialog>
 
     QRadioButton* m_asIs = nullptr;        // "rbAsis"
     QRadioButton* m_optimize = nullptr;    // "rbOptimize"
+    QLabel* m_locationNote = nullptr;      // "LLocationNote", under "As is"
     QGroupBox* m_optimizeBox = nullptr;    // "gbOptimize"
     QLabel* m_sizeLabel = nullptr;         // "LSize"
     QLabel* m_widthLabel = nullptr;        // "LWidth"
@@ -110,6 +118,7 @@ class ResizeDialog : public GuardedEvents<QDialog>
     QLineEdit* m_qualityField = nullptr;   // "eQuality"
     QComboBox* m_qualityList = nullptr;    // "cbQuality"
     QSlider* m_qualityBar = nullptr;       // "tbQuality"
+    QCheckBox* m_keepLocation = nullptr;   // "cbKeepLocation"
     QPushButton* m_okButton = nullptr;     // "bOK"
     QPushButton* m_cancelButton = nullptr; // "bCancel"
     QWidget* m_progressArea = nullptr;     // holds the two below
@@ -123,6 +132,7 @@ class ResizeDialog : public GuardedEvents<QDialog>
     bool m_cancelRequested = false;
     bool m_inProgressLayout = false;
     bool m_toldCannotConvert = false;
+    bool m_photosShowLocation = false; // one of the photos says where it was taken
 
     Mode m_mode = Mode::Drag;
     const HostItemList* m_selectedPhotos = nullptr;

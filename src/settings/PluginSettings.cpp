@@ -37,6 +37,7 @@ const std::vector<ParameterDefinition>& generalParameters()
         {"UseSpecSMTP", rtBoolean, false},
         {"FromName", rtString, {}},
         {"UseUsernameWithoutServer", rtBoolean, false},
+        {"KeepLocation", rtBoolean, {}},
     };
     return parameters;
 }

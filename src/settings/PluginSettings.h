@@ -14,7 +14,7 @@ namespace mv {
 // The plug-in's settings store (its folders are in PluginFolders.h).
 //
 // The store lives under "\Software\mailvane.org\Mailvane PlugIn\1.0" of the user's hive; its
-// branch "General" holds the fourteen parameters below, addressed as "General.<name>".
+// branch "General" holds the fifteen parameters below, addressed as "General.<name>".
 // Opening it on a first run writes only the four defaults (Asis = 1, SecureConnectionType = 0,
 // UseSpecSMTP = 0, UseUsernameWithoutServer = 0). The branch "Delivery" holds the settings of
 // the connection to the server that are not part of the account (time limits, a private CA);
@@ -45,6 +45,8 @@ inline constexpr char SMTPPassword[] = "General.SMTPPassword"; // cipher text
 inline constexpr char UseSpecSMTP[] = "General.UseSpecSMTP";   // boolean, default false
 inline constexpr char FromName[] = "General.FromName";
 inline constexpr char UseUsernameWithoutServer[] = "General.UseUsernameWithoutServer";
+// boolean, fallback false: scaled copies keep where the photos were taken
+inline constexpr char KeepLocation[] = "General.KeepLocation";
 inline constexpr char ConnectTimeout[] = "Delivery.ConnectTimeout"; // integer seconds
 inline constexpr char ReplyTimeout[] = "Delivery.ReplyTimeout";     // integer seconds
 inline constexpr char ExtraCAFile[] = "Delivery.ExtraCAFile"; // PEM file of further trusted CAs
@@ -73,7 +75,7 @@ bool isPasswordParameter(const QString& path);
 
 // A SettingsManager set up as the composer's AMSettingsManager (object name
 // "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
-// "General" branch with its fourteen children and the "Delivery" branch with its four. The
+// "General" branch with its fifteen children and the "Delivery" branch with its four. The
 // store is not opened yet (openPluginStore).
 std::unique_ptr<SettingsManager> createPluginSettingsManager();
 

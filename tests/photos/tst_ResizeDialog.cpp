@@ -1,15 +1,20 @@
 #include "tests/photos/PhotoTestHost.h"
 
+#include "tests/host/imageservices/PositionTags.h"
+
 #include "photos/ResizeDialog.h"
 #include "plugin/hostlink/HostItemList.h"
 #include "plugin/hostlink/ModalLoop.h"
 #include "settings/PluginSettings.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -144,6 +149,103 @@ class TestResizeDialog : public QObject
         QCOMPARE(f.find<QComboBox>("cbSize")->currentText(), QStringLiteral("As is"));
         QVERIFY(!f.find<QProgressBar>("pbProgress")->isVisibleTo(&f.dialog));
         QVERIFY(!f.find<QPushButton>("bCancelResize")->isVisibleTo(&f.dialog));
+        // Scaled copies keep no position unless asked; a first run stores no choice for it.
+        QVERIFY(!f.find<QCheckBox>("cbKeepLocation")->isChecked());
+        QCOMPARE(f.find<QCheckBox>("cbKeepLocation")->text(), QStringLiteral("Keep location"));
+        QCOMPARE(f.find<QCheckBox>("cbKeepLocation")->isEnabled(), !f.dialog.asIs());
+        if (!stored)
+            QCOMPARE(f.store->readParameter(mv::param::KeepLocation), mv::Variant::null());
+    }
+
+    // Photos sent as they are keep where they were taken: under "As is" the dialog says so for
+    // photos that show it (in EXIF or XMP), and only then.
+    void locationNoteUnderAsIs_data()
+    {
+        QTest::addColumn<QStringList>("photos");
+        QTest::addColumn<bool>("optimize");
+        QTest::addColumn<QString>("note"); // empty: none shown
+        const QString withPosition = positiontest::kPhotoWithPosition;
+        const QString without = kSamples + "/forest-path.jpg"; // EXIF, IPTC and XMP, no GPS
+        const QString one =
+            "This photo shows where it was taken; sent as is, the location goes with it.";
+        const QString several = "These photos show where they were taken; sent as is, the "
+                                "location goes with them.";
+        QTest::newRow("a photo with a position") << QStringList{withPosition} << false << one;
+        QTest::newRow("a photo without") << QStringList{without} << false << QString();
+        QTest::newRow("one of two with a position")
+            << QStringList{without, withPosition} << false << several;
+        QTest::newRow("two without") << QStringList{without, without} << false << QString();
+        QTest::newRow("a GIF") << QStringList{kSamples + "/balloons.gif"} << false << QString();
+        QTest::newRow("optimized: the copies leave it out")
+            << QStringList{withPosition} << true << QString();
+    }
+    void locationNoteUnderAsIs()
+    {
+        QFETCH(QStringList, photos);
+        QFETCH(bool, optimize);
+        QFETCH(QString, note);
+        DialogFixture f;
+        QStringList paths;
+        QList<qsizetype> all;
+        for (const QString& photo : std::as_const(photos)) {
+            paths.append(f.photo(
+                QStringLiteral("%1-%2").arg(paths.size()).arg(QFileInfo(photo).fileName())));
+            QVERIFY(QFile::copy(photo, paths.last()));
+            all.append(all.size());
+        }
+        PhotoTestHost host(paths, all);
+        Selection selection(host);
+        f.dialog.setSelectedPhotos(selection.items);
+        if (optimize)
+            f.find<QRadioButton>("rbOptimize")->click();
+        f.showDialog();
+        auto* label = f.find<QLabel>("LLocationNote");
+        QCOMPARE(label->isVisible(), !note.isEmpty());
+        if (!note.isEmpty()) {
+            QCOMPARE(label->text(), note);
+            // Choosing "Optimize" takes the note away; back to "As is" brings it back.
+            f.find<QRadioButton>("rbOptimize")->click();
+            QVERIFY(!label->isVisible());
+            f.find<QRadioButton>("rbAsis")->click();
+            QVERIFY(label->isVisible());
+        }
+    }
+
+    // "Optimize" has the host leave out where the photos were taken unless "Keep location" is
+    // ticked; the rest of the metadata stays either way, and the choice is stored.
+    void optimizeLeavesOutThePositionUnlessKept_data()
+    {
+        QTest::addColumn<bool>("keepLocation");
+        QTest::newRow("position left out") << false;
+        QTest::newRow("Keep location ticked") << true;
+    }
+    void optimizeLeavesOutThePositionUnlessKept()
+    {
+        QFETCH(bool, keepLocation);
+        {
+            DialogFixture f;
+            const QString photo = f.photo("harbour.jpg");
+            QVERIFY(QFile::copy(positiontest::kPhotoWithPosition, photo));
+            PhotoTestHost host({photo}, {0});
+            mv::hostApi().CopyListToTemp2 = &_CopyListToTemp2;
+            Selection selection(host);
+            f.dialog.setSelectedPhotos(selection.items);
+            ModalScript script;
+            script.then("fsResize", [keepLocation](QWidget* w) {
+                w->findChild<QRadioButton*>("rbOptimize")->click();
+                w->findChild<QCheckBox*>("cbKeepLocation")->setChecked(keepLocation);
+                clickOk(w);
+            });
+            mv::runModal(&f.dialog);
+            QVERIFY(script.done());
+            QCOMPARE(f.placed.size(), 1);
+            QCOMPARE(pictureSize(f.placed[0].path), QSize(480, 320)); // fits 640 x 480
+            const QString problem = positiontest::checkCopy(f.placed[0].path, keepLocation);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QCOMPARE(f.store->readParameter(mv::param::KeepLocation), mv::Variant(keepLocation));
+        }
+        DialogFixture again(false);
+        QCOMPARE(again.find<QCheckBox>("cbKeepLocation")->isChecked(), keepLocation);
     }
 
     // A preset fills the size; "As is" hides the fields but keeps the numbers, and an "Optimize"

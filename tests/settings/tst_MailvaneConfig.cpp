@@ -146,7 +146,8 @@ class TestMailvaneConfig : public QObject
         QVERIFY(list.out.contains("General.UseSpecSMTP = true\n"));
         QVERIFY(list.out.contains("General.ResizeWidth = (not set)\n"));
         QVERIFY(list.out.contains("Delivery.ConnectTimeout = (not set)\n"));
-        QCOMPARE(list.out.count('\n'), 14 + 4); // General, then Delivery
+        QVERIFY(list.out.contains("General.KeepLocation = (not set)\n"));
+        QCOMPARE(list.out.count('\n'), 15 + 4); // General, then Delivery
         QVERIFY(!list.out.contains("s3cret") && !list.out.contains("logon\n"));
         QCOMPARE(runTool({"get", "General.Password"}).out, QStringLiteral("(set)\n"));
         QCOMPARE(runTool({"get", "General.FromName"}).out, QStringLiteral("Ann Lee\n"));

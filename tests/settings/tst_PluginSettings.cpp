@@ -94,14 +94,15 @@ class TestPluginSettings : public QObject
                                "SMTPPassword",
                                "UseSpecSMTP",
                                "FromName",
-                               "UseUsernameWithoutServer"};
+                               "UseUsernameWithoutServer",
+                               "KeepLocation"};
         const int types[] = {rtInteger, rtInteger, rtInteger, rtBoolean, rtString,
                              rtString,  rtString,  rtInteger, rtInteger, rtString,
-                             rtString,  rtBoolean, rtString,  rtBoolean};
-        const Variant defaults[] = {Variant(), Variant(), Variant(), true, Variant(),
-                                    Variant(), Variant(), Variant(), 0,    Variant(),
-                                    Variant(), false,     Variant(), false};
-        for (int i = 0; i < 14; ++i)
+                             rtString,  rtBoolean, rtString,  rtBoolean, rtBoolean};
+        const Variant defaults[] = {Variant(), Variant(), Variant(), true,  Variant(),
+                                    Variant(), Variant(), Variant(), 0,     Variant(),
+                                    Variant(), false,     Variant(), false, Variant()};
+        for (int i = 0; i < 15; ++i)
             QTest::newRow(names[i])
                 << i << QString::fromLatin1(names[i]) << types[i] << defaults[i];
     }
@@ -115,7 +116,7 @@ class TestPluginSettings : public QObject
         const ParameterItem& general = store->parameters()[0];
         QCOMPARE(general.parameterName(), QStringLiteral("General"));
         QCOMPARE(general.parameterType(), rtBinaryData);
-        QCOMPARE(general.parameters().count(), 14);
+        QCOMPARE(general.parameters().count(), 15);
         QCOMPARE(general.parameters()[index].parameterName(), name); // in this order
         const ParameterItem& item = general.parameters()[index];
         QCOMPARE(int(item.parameterType()), type);

@@ -76,7 +76,8 @@ Result<PlacedPicture> prepare(const QString& photo, int number, const QString& f
     if (mode.asIs) {
         if (const Status written = writeJpeg(photo, copy); !written)
             return written.failure();
-    } else if (const QString error = writeScaledJpeg(photo, copy, mode.box, mode.quality);
+    } else if (const QString error =
+                   writeScaledJpeg(photo, copy, mode.box, mode.quality, mode.keepLocation);
                !error.isEmpty()) {
         return Failure{error, {}};
     }
@@ -95,7 +96,8 @@ Result<QList<PlacedPicture>> scalePhotos(const QStringList& photos, const QStrin
         jobs.append({photos[i], QDir(folder).filePath(QStringLiteral("%1.jpg").arg(i + 1))});
     }
     const JpegCopyOutcome outcome = writeJpegCopies(
-        jobs, mode.box, mode.quality, [&cancelled](int) { return !(cancelled && cancelled()); });
+        jobs, mode.box, mode.quality, [&cancelled](int) { return !(cancelled && cancelled()); }, 0,
+        mode.keepLocation);
     if (outcome.cancelled) {
         for (const JpegCopyJob& job : std::as_const(jobs))
             QFile::remove(job.destination);

@@ -14,9 +14,10 @@ namespace mv {
 // How the photos go into the message.
 struct PhotoMode
 {
-    bool asIs = true; // JPEG and GIF files unchanged; other formats converted to JPEG
-    QSize box;        // without asIs: scaled down to fit (never up) ...
-    int quality = 80; // ... and compressed as JPEG at this quality (0 to 100)
+    bool asIs = true;          // JPEG and GIF files unchanged; other formats converted to JPEG
+    QSize box;                 // without asIs: scaled down to fit (never up) ...
+    int quality = 80;          // ... and compressed as JPEG at this quality (0 to 100)
+    bool keepLocation = false; // scaled copies keep the photos' GPS position
 };
 
 // JPEG quality of the conversion of a photo that is neither JPEG nor GIF in as-is mode.

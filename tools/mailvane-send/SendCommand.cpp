@@ -223,6 +223,7 @@ class SendRun
         mode.asIs = m_options.asIs;
         mode.box = m_options.size;
         mode.quality = m_options.quality;
+        mode.keepLocation = m_options.keepLocation;
         Result<QList<PlacedPicture>> pictures =
             preparePhotos(m_options.photos, m_folder->path(), mode, [this] { return cancelled(); });
         if (!pictures)

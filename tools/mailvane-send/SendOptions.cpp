@@ -10,7 +10,8 @@ namespace {
 const char Usage[] =
     "Usage: mailvane-send --to ADDRESSES [--cc ADDRESSES] --subject TEXT\n"
     "                     [--template NAME | --html FILE]\n"
-    "                     [--as-is | --size WIDTHxHEIGHT [--quality Q]] [--dry-run FILE]\n"
+    "                     [--as-is | --size WIDTHxHEIGHT [--quality Q]] [--keep-location]\n"
+    "                     [--dry-run FILE]\n"
     "                     PHOTO...\n"
     "       mailvane-send --list-templates\n"
     "\n"
@@ -36,6 +37,8 @@ const char Usage[] =
     "                     that claim more than 100 megapixels, are refused.\n"
     "  --size WxH         scale the photos down to fit W x H pixels and send them as JPEG\n"
     "  --quality Q        JPEG quality of the scaled photos, 0 to 100 (default 80)\n"
+    "  --keep-location    scaled photos keep where they were taken (their GPS position),\n"
+    "                     which they otherwise leave out; photos sent as is keep it always\n"
     "  --dry-run FILE     write the message to FILE (\"-\": standard output) as it would be\n"
     "                     sent, and send nothing\n"
     "  -h, --help         show this text\n"
@@ -103,6 +106,7 @@ ParsedSendOptions parseSendOptions(const QStringList& arguments)
         {QStringLiteral("as-is"), {}},
         {QStringLiteral("size"), {}, QStringLiteral("size")},
         {QStringLiteral("quality"), {}, QStringLiteral("quality")},
+        {QStringLiteral("keep-location"), {}},
         {QStringLiteral("dry-run"), {}, QStringLiteral("file")},
         {{QStringLiteral("h"), QStringLiteral("help")}, {}},
     });
@@ -124,6 +128,7 @@ ParsedSendOptions parseSendOptions(const QStringList& arguments)
     options.htmlFile = parser.value(QStringLiteral("html"));
     options.templateName = parser.value(QStringLiteral("template"));
     options.dryRunFile = parser.value(QStringLiteral("dry-run"));
+    options.keepLocation = parser.isSet(QStringLiteral("keep-location"));
     options.photos = parser.positionalArguments();
     if (const QString error = checkCombination(parser, options); !error.isEmpty())
         return fail(error);

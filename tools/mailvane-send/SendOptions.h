@@ -12,12 +12,13 @@ struct SendOptions
     QString to; // as typed; several --to options are joined with ", "
     QString cc;
     QString subject;
-    QString htmlFile;     // empty: a design with the photos
-    QString templateName; // the design, by its name in the template list; empty: "Blank"
-    bool asIs = true;     // false with --size
-    QSize size;           // --size WIDTHxHEIGHT
-    int quality = 80;     // --quality, 0 to 100
-    QString dryRunFile;   // empty: send; "-" writes to standard output
+    QString htmlFile;          // empty: a design with the photos
+    QString templateName;      // the design, by its name in the template list; empty: "Blank"
+    bool asIs = true;          // false with --size
+    QSize size;                // --size WIDTHxHEIGHT
+    int quality = 80;          // --quality, 0 to 100
+    bool keepLocation = false; // --keep-location: scaled photos keep their GPS position
+    QString dryRunFile;        // empty: send; "-" writes to standard output
     QStringList photos;
 };
 

@@ -35,6 +35,7 @@ void resolveHostEntryPoints(void* hostModule)
     lookUp(hostModule, "_GetThumbnailByID", h.GetThumbnailByID);
     lookUp(hostModule, "_GetImagePathByID", h.GetImagePathByID);
     lookUp(hostModule, "_CopyListToTemp", h.CopyListToTemp);
+    lookUp(hostModule, "_CopyListToTemp2", h.CopyListToTemp2);
     lookUp(hostModule, "_GetImageInfoByID", h.GetImageInfoByID);
     lookUp(hostModule, "_ApplyQuickFilter", h.ApplyQuickFilter);
     lookUp(hostModule, "_HookException", h.HookException);

@@ -13,6 +13,7 @@ struct HostApi
     MvGetThumbnailByIDFn GetThumbnailByID = nullptr;
     MvGetImagePathByIDFn GetImagePathByID = nullptr;
     MvCopyListToTempFn CopyListToTemp = nullptr;
+    MvCopyListToTemp2Fn CopyListToTemp2 = nullptr;   // optional: CopyListToTemp with flags
     MvGetImageInfoByIDFn GetImageInfoByID = nullptr; // never called
     MvApplyQuickFilterFn ApplyQuickFilter = nullptr;
     MvHookExceptionFn HookException = nullptr;
@@ -27,7 +28,7 @@ struct HostApi
 // The module-wide table, filled by ResolveHostEntryPoints for the current run.
 HostApi& hostApi();
 
-// Looks the twelve names up in hostModule (a dlopen handle) and stores them in hostApi().
+// Looks the thirteen names up in hostModule (a dlopen handle) and stores them in hostApi().
 // A null module clears the table.
 void resolveHostEntryPoints(void* hostModule);
 

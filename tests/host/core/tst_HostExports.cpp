@@ -2,6 +2,7 @@
 #include "host/core/HostSession.h"
 #include "host/imageservices/ImageFormat.h"
 #include "host/imageservices/ImageLoader.h"
+#include "tests/host/imageservices/PositionTags.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
@@ -534,6 +535,52 @@ class TestHostExports : public QObject
         QCOMPARE(result[0], '\0');
         QCOMPARE(QDir(photos.outFolder()).entryList(QDir::Files).size(), 0);
         QVERIFY(!QFileInfo::exists(photos.outFolder() + "/../Clipboard.jpg"));
+    }
+
+    // The scaling service leaves out where a photo was taken unless the plug-in asks to keep
+    // it (an older plug-in calls _CopyListToTemp: no flags); a photo converted to be sent as it
+    // is keeps everything.
+    void copiesLeaveOutThePositionUnlessKept_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("keepLocation");
+        QTest::newRow("_CopyListToTemp") << "copy" << false;
+        QTest::newRow("_CopyListToTemp2 without flags") << "copy2" << false;
+        QTest::newRow("_CopyListToTemp2 keeping the location") << "copy2 keep" << true;
+        QTest::newRow("_ApplyQuickFilter, as is") << "quick filter" << true;
+    }
+    void copiesLeaveOutThePositionUnlessKept()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, keepLocation);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath("harbour.jpg");
+        QVERIFY(QFile::copy(positiontest::kPhotoWithPosition, photo));
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        mv::HostSession session{mv::PhotoCatalog({photo})};
+        ItemList items;
+        items.items.push_back(&session.catalog().item(0).record);
+        Progress progress;
+        StringList out;
+        const QByteArray folder = QFile::encodeName(dir.filePath("out"));
+        if (call == "copy") {
+            QCOMPARE(_CopyListToTemp(&items.c, folder, 240, 240, 80, &Progress::handler, &progress,
+                                     &out.c),
+                     uint8_t(1));
+        } else if (call.startsWith("copy2")) {
+            const uint32_t flags = call.endsWith("keep") ? MV_COPY_KEEP_LOCATION : 0;
+            QCOMPARE(_CopyListToTemp2(&items.c, folder, 240, 240, 80, &Progress::handler, &progress,
+                                      &out.c, flags),
+                     uint8_t(1));
+        } else {
+            out.texts.push_back((folder + "/harbour-as-is.jpg").toStdString());
+            QuickFilterBlocks blocks;
+            _ApplyQuickFilter(items.items[0]->id, blocks.a, blocks.b, out.texts[0].c_str());
+        }
+        QCOMPARE(out.texts.size(), size_t(1));
+        const QString problem =
+            positiontest::checkCopy(QFile::decodeName(out.texts[0].c_str()), keepLocation);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void copyScalesEachItemInOrder()

@@ -1,6 +1,8 @@
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/JpegEncoder.h"
+#include "host/imageservices/ParallelJpegCopies.h"
 #include "host/imageservices/ScaledJpegCopy.h"
+#include "tests/host/imageservices/PositionTags.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -163,6 +165,47 @@ class TestKeptMetadata : public QObject
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(mv::loadImage(copy).image.size(), QSize(320, 213));
         QCOMPARE(exiftool(copy)["IPTC:City"].toString(), QString("Sils im Engadin"));
+    }
+
+    // Where the photo was taken (EXIF GPS directory, XMP exif:GPS...) goes only into a copy asked
+    // to keep it, whether one copy is made or several at once; the date, the camera, the IPTC
+    // place name and the XMP title stay in every copy.
+    void positionLeftOutUnlessKept_data()
+    {
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<bool>("keepLocation");
+        QTest::newRow("one copy") << false << false;
+        QTest::newRow("one copy, position kept") << false << true;
+        QTest::newRow("copies at once") << true << false;
+        QTest::newRow("copies at once, position kept") << true << true;
+    }
+    void positionLeftOutUnlessKept()
+    {
+        QFETCH(bool, parallel);
+        QFETCH(bool, keepLocation);
+        using namespace positiontest;
+        QVERIFY(positionTags(exiftoolTags(kPhotoWithPosition)).size() >= kPositionTags.size());
+        QTemporaryDir dir;
+        QStringList copies;
+        if (parallel) {
+            const QList<mv::JpegCopyJob> jobs = {{kPhotoWithPosition, dir.filePath("1.jpg")},
+                                                 {kPhotoWithPosition, dir.filePath("2.jpg")}};
+            const mv::JpegCopyOutcome outcome = mv::writeJpegCopies(
+                jobs, {240, 240}, 80, [](int) { return true; }, 2, keepLocation);
+            QCOMPARE(outcome.states, (QList<mv::JpegCopyState>{mv::JpegCopyState::Written,
+                                                               mv::JpegCopyState::Written}));
+            copies = QStringList{jobs[0].destination, jobs[1].destination};
+        } else {
+            copies.append(dir.filePath("copy.jpg"));
+            const QString error =
+                mv::writeScaledJpeg(kPhotoWithPosition, copies[0], {240, 240}, 80, keepLocation);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        for (const QString& copy : std::as_const(copies)) {
+            QCOMPARE(mv::loadImage(copy).image.size(), QSize(240, 160));
+            const QString problem = checkCopy(copy, keepLocation);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
     }
 };
 

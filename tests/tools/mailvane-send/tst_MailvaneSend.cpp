@@ -1,3 +1,4 @@
+#include "tests/host/imageservices/PositionTags.h"
 #include "tests/platform/net/LoopbackPort.h"
 #include "tests/platform/net/PythonPeer.h"
 #include "tests/platform/net/TestCertificates.h"
@@ -233,6 +234,54 @@ class TestMailvaneSend : public QObject
         const QStringList html = parsed["html"].toString().split(QRegularExpression("\r?\n"));
         QVERIFY2(html.contains(htmlLine), qPrintable(html.join(u'|')));
         checkPictures(eml, partNames, box);
+    }
+
+    // Scaled photos leave out where they were taken unless --keep-location; one photo and
+    // several (made at once) alike, the rest of their metadata kept. Photos sent as they are
+    // keep it.
+    void scaledPhotosLeaveOutThePosition_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("photoCount");
+        QTest::addColumn<bool>("keepLocation");
+        QTest::newRow("one scaled") << QStringList{"--size", "320x240"} << 1 << false;
+        QTest::newRow("two scaled") << QStringList{"--size", "320x240"} << 2 << false;
+        QTest::newRow("one scaled, --keep-location")
+            << QStringList{"--size", "320x240", "--keep-location"} << 1 << true;
+        QTest::newRow("two scaled, --keep-location")
+            << QStringList{"--keep-location", "--size", "320x240"} << 2 << true;
+        QTest::newRow("as is") << QStringList{} << 1 << true;
+    }
+    void scaledPhotosLeaveOutThePosition()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, photoCount);
+        QFETCH(bool, keepLocation);
+        setUpAccount({});
+        const QString photos = m_folder.filePath(
+            QStringLiteral("positions-%1")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
+        QVERIFY(QDir().mkpath(photos));
+        QStringList names;
+        for (int i = 1; i <= photoCount; ++i) {
+            names.append(QStringLiteral("harbour-%1.jpg").arg(i));
+            QVERIFY(QFile::copy(positiontest::kPhotoWithPosition, photos + u'/' + names.last()));
+        }
+        QStringList arguments{"--to",    "bob@example.net", "--subject",
+                              "Harbour", "--dry-run",       photos + "/message.eml"};
+        for (const QString& name : std::as_const(names))
+            arguments.append(photos + u'/' + name);
+        const Result result = runSend(arguments + options);
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        const QString parts = photos + "/parts";
+        QVERIFY(QDir().mkpath(parts));
+        const Result saved =
+            Run(QStringLiteral("/usr/bin/python3"), {PartSaver, photos + "/message.eml", parts});
+        QCOMPARE(QString::fromUtf8(saved.out).split(u'\n', Qt::SkipEmptyParts), names);
+        for (const QString& name : std::as_const(names)) {
+            const QString problem = positiontest::checkCopy(parts + u'/' + name, keepLocation);
+            QVERIFY2(problem.isEmpty(), qPrintable(name + ": " + problem));
+        }
     }
 
     void dryRunToStandardOutput()

@@ -114,6 +114,19 @@ class TestSendOptions : public QObject
         QVERIFY(mv::parseSendOptions({"--list-templates", "--size", "big"}).listTemplates);
     }
 
+    // Scaled photos leave out their position unless asked; --help says how to keep it.
+    void keepLocation()
+    {
+        const QStringList base{"--to", "a@x", "--subject", "s", "--size", "800x600", "a.jpg"};
+        QVERIFY(!mv::parseSendOptions(base).options.keepLocation);
+        const mv::ParsedSendOptions kept =
+            mv::parseSendOptions(base + QStringList{"--keep-location"});
+        QCOMPARE(kept.error, QString());
+        QVERIFY(kept.options.keepLocation);
+        QVERIFY(mv::sendUsage().contains("  --keep-location    scaled photos keep where they were "
+                                         "taken (their GPS position),\n"));
+    }
+
     void help()
     {
         QVERIFY(mv::parseSendOptions({"--help"}).help);
