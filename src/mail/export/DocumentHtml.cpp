@@ -428,12 +428,12 @@ class HtmlWriter
 
     void writeFrameContents(QTextFrame* frame) { writeItems(frame->begin()); }
 
-    // Paragraphs and the tables and frames among them.
-    // The editor puts space between two paragraphs only: the larger of the upper one's bottom
-    // margin and the lower one's top margin. The first paragraph of a frame or cell and one right
-    // after a table get none, and the last one's bottom margin is never used. Each paragraph is
-    // written with that space as its top margin and none below, so that a browser's collapsing
-    // of margins (through the page's and a cell's edges too) changes nothing.
+    // Paragraphs and the tables and frames among them. The editor puts space between two paragraphs
+    // only: the larger of the upper one's bottom margin and the lower one's top margin. The first
+    // paragraph of a frame or cell and one right after a table get none, and the last one's bottom
+    // margin is never used. Each paragraph is written with that space as its top margin and none
+    // below, so that a browser's collapsing of margins (through the page's and a cell's edges too)
+    // changes nothing.
     void writeItems(QTextFrame::iterator it)
     {
         std::optional<QTextBlockFormat> previous; // the item before was this paragraph
