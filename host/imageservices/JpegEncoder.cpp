@@ -11,6 +11,12 @@
 namespace mv {
 namespace {
 
+// Measured on our sample photos scaled to fit boxes from 32 to 1024 pixels at quality 80, both
+// with optimized Huffman tables: progressive scans cost 24 % more at 64 pixels, 0.9 % more at
+// 256 x 171, save 0.2 % at 320 x 213 and 2 to 3 % from 800 pixels on (a scaled 24-megapixel
+// photo of 1024 x 683: 3 %). Below JpegProgressiveFromPixels (about 10 KB of data) the extra scan
+// headers and tables outweigh what the scans save.
+
 struct Encoder
 {
     jpeg_compress_struct info{};
@@ -61,6 +67,8 @@ bool encodeInto(Encoder* e, const QImage* rgbx, int quality, const JpegMetadata*
     jpeg_set_defaults(&e->info);
     jpeg_set_quality(&e->info, quality, TRUE);
     e->info.optimize_coding = TRUE;
+    if (qint64(rgbx->width()) * rgbx->height() >= JpegProgressiveFromPixels)
+        jpeg_simple_progression(&e->info);
     jpeg_start_compress(&e->info, TRUE);
     for (const JpegSegment& segment : metadata->segments) {
         if (segment.marker < 0xE1 || segment.marker > 0xEF || segment.payload.size() > 65533)

@@ -30,8 +30,13 @@ struct JpegMetadata
     bool isEmpty() const { return segments.isEmpty() && iccProfile.isEmpty(); }
 };
 
-// Compresses a picture as a baseline JFIF file at quality 0 to 100 (clamped). Transparent parts
-// are put on white, since JPEG has no transparency and mail readers show it on white.
+// The fewest pixels written with progressive scans; smaller pictures are baseline.
+inline constexpr qint64 JpegProgressiveFromPixels = 256 * 256;
+
+// Compresses a picture as a JFIF file at quality 0 to 100 (clamped), with optimized Huffman
+// tables and 4:2:0 chroma: progressive from JpegProgressiveFromPixels pixels on, where its scans
+// make the file smaller, baseline below. Transparent parts are put on white, since JPEG has no
+// transparency and mail readers show it on white.
 JpegEncoding encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata = {});
 
 } // namespace mv
