@@ -90,6 +90,7 @@ void ComposerWindow::runCreationSteps()
     forgetPasswords(m_mailSettings);
     buildTemplateCatalogue();
     layOutAddressFields();
+    setupDrafts();
 }
 
 // The history is saved first, and a failure to save it is shown without stopping the clean-up,
@@ -104,6 +105,7 @@ void ComposerWindow::runDestructionSteps()
     releaseEditorActions();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
+    removeDraft();
     if (!m_folders.WorkingFolder.isEmpty() && m_ownFolder) {
         removeTemplateFiles();
         m_ownFolder->remove();
@@ -131,8 +133,9 @@ void ComposerWindow::runFirstActivation()
     if (!m_firstActivationPending)
         return;
     m_firstActivationPending = false;
-    prepareResizeForSelectedPhotos();
     destroySplashWindow();
+    offerDrafts();
+    prepareResizeForSelectedPhotos();
     runResizeDialog();
     updateMessageSize();
     releaseResizeDialog();

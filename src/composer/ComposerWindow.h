@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/FormatBar.h"
+#include "composer/core/DraftStore.h"
 #include "editor/EditorActions.h"
 #include "editor/spelling/SpellChecker.h"
 #include "mail/smtp/SmtpTransport.h"
@@ -37,6 +38,7 @@ class QKeyEvent;
 class QMenu;
 class QTextCursor;
 class QTextEdit;
+class QTimer;
 
 namespace mv {
 
@@ -353,6 +355,18 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     // Places pictures and changes the account directly, as the photo strip and the settings
     // dialog do.
     friend class TestComposerSend;
+
+    // --- Drafts (ComposerWindowDrafts.cpp) -------------------------------------------------
+    void setupDrafts();
+    void scheduleDraft();
+    void saveDraft();
+    void removeDraft();
+    void offerDrafts();
+    void restoreDraft(const Draft& draft, std::optional<ComposerFolder> folder);
+
+    std::optional<DraftStore> m_drafts; // none: the drafts folder was refused, no drafts
+    QTimer* m_draftTimer = nullptr;     // a save a few seconds after the last change
+    bool m_restoringDraft = false;
 
     // --- The mail settings (ComposerWindowMail.cpp) ---------------------------------------
     void editMailSettings();

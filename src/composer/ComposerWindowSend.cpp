@@ -188,6 +188,8 @@ void ComposerWindow::sendMail()
         showSendError(error);
     if (result.sent) {
         m_sentDocument = m_editor->document()->toHtml();
+        // The message is out: its draft goes.
+        saveDraft();
         keepLogonPasswordInKeyring(*m_settingsStore, m_mailSettings, logonPassword);
         sendResultPanel(m_statusBar)->setText(SentText::text(to, cc, QTime::currentTime()));
     }

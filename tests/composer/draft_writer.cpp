@@ -1,0 +1,76 @@
+#include "composer/ComposerWindow.h"
+#include "composer/MessageEditor.h"
+#include "composer/core/DraftStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextImageFormat>
+
+#include <cstdio>
+
+// A composer at work in a process of its own, for the tests of what is left when such a process
+// is killed: it places a copy of the photo given, types a greeting, fills To and Subject, waits
+// until its draft is on the disk, prints its working folder and goes on running.
+
+namespace mv {
+
+// This program's own view of the composer's lists, as the window tests have theirs.
+struct ComposerWindowTestAccess
+{
+    QStringList& placedFiles() { return window.m_placedFiles; }
+    QList<int>& placedItemIds() { return window.m_placedItemIds; }
+    MessageEditor* editor() const { return window.m_editor; }
+
+    ComposerWindow& window;
+};
+
+} // namespace mv
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    mv::ComposerWindow window;
+    mv::ComposerWindowTestAccess access{window};
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        return 3;
+
+    const QString copy = window.workingFolder() + QStringLiteral("/lake.jpg");
+    if (!QFile::copy(QFile::decodeName(argv[1]), copy))
+        return 4;
+    access.placedFiles().append(copy);
+    access.placedItemIds().append(11);
+    QTextCursor cursor(access.editor()->document());
+    QTextImageFormat picture;
+    picture.setName(copy);
+    cursor.insertImage(picture);
+    access.editor()->setFocus();
+    access.editor()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(access.editor(), QStringLiteral("Dear Grandma, the lake was frozen. "));
+    window.findChild<QComboBox*>(QStringLiteral("cbTo"))
+        ->setCurrentText(QStringLiteral("grandma@example.org"));
+    window.findChild<QComboBox*>(QStringLiteral("cbSubject"))
+        ->setCurrentText(QStringLiteral("Winter"));
+
+    const QString name = window.workingFolder().section(u'/', -1);
+    for (int i = 0; i < 300; ++i) {
+        QTest::qWait(100);
+        const mv::Result<mv::DraftStore> store =
+            mv::DraftStore::open(window.userDataFolder(), false);
+        if (!store)
+            continue;
+        const std::optional<mv::Draft> draft = store->load(name);
+        if (draft && draft->subject == QStringLiteral("Winter") &&
+            draft->html.contains(QStringLiteral("frozen"))) {
+            std::printf("%s\n", QFile::encodeName(window.workingFolder()).constData());
+            std::fflush(stdout);
+            return app.exec();
+        }
+    }
+    return 5;
+}

@@ -1,0 +1,147 @@
+#include "composer/core/DraftStore.h"
+#include "tests/composer/ComposerWindowTestAccess.h"
+#include "tests/support/DocumentPictures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// A composer killed with SIGKILL in the middle of a message (a real process, draft_writer): the
+// next composer offers the message back; taken back, it comes with its photo, addresses and
+// subject, in the killed composer's own folder; let go, the draft and the folder go.
+
+using mv::ComposerWindow;
+using mv::ComposerWindowTestAccess;
+
+namespace {
+
+const QString kWriter = QStringLiteral(DRAFT_WRITER);
+const QString kPhoto = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg");
+
+// Answers each message box with `answer` and keeps its text.
+class BoxAnswers : public QObject
+{
+  public:
+    explicit BoxAnswers(QMessageBox::StandardButton answer) : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts.append(box->text());
+            QAbstractButton* button = box->button(m_answer);
+            (button ? button : box->buttons().constFirst())->click();
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+  private:
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+QString dataFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Vistrel/Mailvane");
+}
+
+} // namespace
+
+class TestComposerDrafts : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    // Nothing left by an earlier run of this test in its own folders.
+    void init()
+    {
+        QDir(dataFolder() + "/Drafts").removeRecursively();
+        QDir(qEnvironmentVariable("XDG_CACHE_HOME") + "/Temp/Vistrel/Mailvane").removeRecursively();
+    }
+
+    void killedComposerComesBack_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("taken back") << true;
+        QTest::newRow("let go") << false;
+    }
+    void killedComposerComesBack()
+    {
+        QFETCH(bool, restore);
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer.start(kWriter, {kPhoto});
+        QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+        QVERIFY(writer.waitForReadyRead(60000));
+        const QString folder = QString::fromLocal8Bit(writer.readLine()).trimmed();
+        const QString name = QFileInfo(folder).fileName();
+        QVERIFY2(QFileInfo::exists(folder + "/lake.jpg"), qPrintable(folder));
+        writer.kill(); // SIGKILL: no clean-up of any kind
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo::exists(folder + "/lake.jpg"));
+
+        mv::Result<mv::DraftStore> store = mv::DraftStore::open(dataFolder(), false);
+        QVERIFY2(store, qPrintable(store.error()));
+        const std::optional<mv::Draft> draft = store->load(name);
+        QVERIFY(draft);
+
+        BoxAnswers answers(restore ? QMessageBox::Yes : QMessageBox::No);
+        auto composer = std::make_unique<ComposerWindow>();
+        ComposerWindowTestAccess access(*composer);
+        // The question comes when the composer is first activated.
+        composer->show();
+        composer->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), 1, 10000);
+        QCOMPARE(answers.texts.first(),
+                 QStringLiteral("Restore the message you were writing on %1?")
+                     .arg(QLocale().toString(draft->saved.toLocalTime(), QLocale::ShortFormat)));
+        QTextDocument& document = *access.editor()->document();
+        if (!restore) {
+            QVERIFY(document.toPlainText().isEmpty());
+            QVERIFY(!QFileInfo::exists(folder));
+            QVERIFY(!store->load(name));
+            QVERIFY(composer->workingFolder() != folder);
+            return;
+        }
+        QVERIFY2(document.toPlainText().startsWith(u"Dear Grandma, the lake was frozen."),
+                 qPrintable(document.toPlainText()));
+        QCOMPARE(composer->workingFolder(), folder);
+        QCOMPARE(composer->placedFiles(), QStringList{folder + "/lake.jpg"});
+        QCOMPARE(composer->placedItemIds(), QList<int>{11});
+        QCOMPARE(testsupport::documentPictures(document), QStringList{folder + "/lake.jpg"});
+        const QImage shown = qvariant_cast<QImage>(
+            document.resource(QTextDocument::ImageResource, QUrl(folder + "/lake.jpg")));
+        // The photo itself (maybe decoded smaller), not the frame of a missing picture: no
+        // transparency in its middle, and the photo's proportions.
+        const QImage photo(kPhoto);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 255);
+        QVERIFY(qAbs(shown.width() * photo.height() - shown.height() * photo.width()) <=
+                photo.width());
+        QCOMPARE(composer->findChild<QComboBox*>("cbTo")->currentText(),
+                 QStringLiteral("grandma@example.org"));
+        QCOMPARE(composer->findChild<QComboBox*>("cbSubject")->currentText(),
+                 QStringLiteral("Winter"));
+        // No other composer takes it now; the draft is this composer's.
+        QVERIFY(store->load(name));
+
+        // Ending with the message discarded: the draft and the folder go.
+        composer.reset();
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(!store->load(name));
+    }
+};
+
+QTEST_MAIN(TestComposerDrafts)
+#include "tst_ComposerDrafts.moc"

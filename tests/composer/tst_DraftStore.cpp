@@ -1,0 +1,181 @@
+#include "composer/core/DraftStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The drafts folder: drafts read back as written, written whole or not at all (a writer killed
+// with SIGKILL at any moment leaves a draft that reads), private to the user, and what is not a
+// draft of ours is never read as one.
+
+using namespace mv;
+
+namespace {
+
+Draft sampleDraft(const QString& folder, int size)
+{
+    Draft draft;
+    draft.folderName = folder;
+    draft.saved = QDateTime(QDate(2026, 12, 13), QTime(9, 41, 7, 250), Qt::UTC);
+    draft.html = QStringLiteral("<p>Dear Grandma, \u00e9t\u00e9 &amp; <b>\"sun\"</b></p>") +
+                 QString(size, u'x');
+    draft.to = QStringLiteral("Grandma <grandma@example.org>");
+    draft.cc = QString();
+    draft.subject = QStringLiteral("Holiday \u2014 day 1");
+    draft.templateEntry = 5;
+    draft.templateName = QStringLiteral("Holiday Journal");
+    draft.templateFiles = {"main.xml", "message.htm", "images\\pin.gif"};
+    draft.placedFiles = {"/home/ann/.cache/Temp/Vistrel/Mailvane/" + folder + "/lake.jpg"};
+    draft.placedItemIds = {11};
+    return draft;
+}
+
+QFile::Permissions permissions(const QString& path)
+{
+    return QFileInfo(path).permissions() & QFile::Permissions(0x7777);
+}
+
+} // namespace
+
+class TestDraftStore : public QObject
+{
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_data;
+
+  private slots:
+    void init() { QDir(m_data.filePath("Vistrel")).removeRecursively(); }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<Draft>("draft");
+        QTest::newRow("a message around a design") << sampleDraft("composer-abc", 10);
+        Draft plain;
+        plain.folderName = QStringLiteral("composer-plain");
+        plain.saved = QDateTime::currentDateTimeUtc();
+        plain.html = QStringLiteral("<p>Hi</p>");
+        QTest::newRow("text only, no template") << plain;
+        QTest::newRow("a large message") << sampleDraft("composer-large", 3 * 1024 * 1024);
+    }
+    void roundTrip()
+    {
+        QFETCH(Draft, draft);
+        const QString data = m_data.filePath("Vistrel/Mailvane");
+        Result<DraftStore> store = DraftStore::open(data, true);
+        QVERIFY2(store, qPrintable(store.error()));
+        QCOMPARE(permissions(store->path()), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadUser |
+                                                 QFile::WriteUser | QFile::ExeUser);
+        QVERIFY(store->save(draft));
+        QCOMPARE(store->folderNames(), QStringList{draft.folderName});
+        const std::optional<Draft> read = store->load(draft.folderName);
+        QVERIFY(read);
+        QCOMPARE(read->saved, draft.saved);
+        QVERIFY(*read == draft);
+        // Only the draft is left in the folder: no temporary file.
+        QCOMPARE(QDir(store->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{draft.folderName + ".draft"});
+        store->remove(draft.folderName);
+        QVERIFY(!store->load(draft.folderName));
+        QVERIFY(store->folderNames().isEmpty());
+    }
+
+    // A writer killed at a random moment while it saves, over and over: the draft that is left
+    // reads, and is one of those it wrote whole.
+    void killedWhileSaving_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        for (const int delay : {5, 20, 60, 150})
+            QTest::addRow("killed after %d ms", delay) << delay;
+    }
+    void killedWhileSaving()
+    {
+        QFETCH(int, delayMs);
+        const QString data = m_data.filePath("Vistrel/Mailvane");
+        Result<DraftStore> store = DraftStore::open(data, true);
+        QVERIFY(store);
+        QVERIFY(store->save(sampleDraft("composer-killed", 1)));
+        const pid_t writer = ::fork();
+        QVERIFY(writer >= 0);
+        if (writer == 0) {
+            for (int round = 2;; ++round)
+                (void)store->save(sampleDraft("composer-killed", round * 4096));
+        }
+        QTest::qWait(delayMs);
+        QCOMPARE(::kill(writer, SIGKILL), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFSIGNALED(status));
+
+        const std::optional<Draft> left = store->load("composer-killed");
+        QVERIFY(left);
+        const int round = int((left->html.size() - sampleDraft("x", 0).html.size()));
+        QVERIFY(round == 1 || round % 4096 == 0);
+        QVERIFY(*left == sampleDraft("composer-killed", round));
+        // A temporary file of the killed writer is never taken for a draft.
+        QCOMPARE(store->folderNames(), QStringList{"composer-killed"});
+    }
+
+    // Files in the drafts folder that are not drafts of ours read as nothing.
+    void foreignFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray whole = DraftStore::encode(sampleDraft("composer-foreign", 1));
+        QTest::newRow("torn in the middle") << whole.left(whole.size() / 2);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("another version")
+            << QByteArray(whole).replace("\"version\":1", "\"version\":9");
+        QTest::newRow("a folder name with a slash")
+            << QByteArray(whole).replace("composer-foreign", "../composer-foreign");
+        QTest::newRow("not JSON") << QByteArray("Dear Grandma");
+    }
+    void foreignFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString data = m_data.filePath("Vistrel/Mailvane");
+        Result<DraftStore> store = DraftStore::open(data, true);
+        QVERIFY(store);
+        QFile file(store->path() + "/composer-foreign.draft");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QVERIFY(!store->load("composer-foreign"));
+    }
+
+    // A drafts folder that is a link or open to others is refused; nothing is written there.
+    void foreignFolderIsRefused_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link") << true;
+        QTest::newRow("open to others") << false;
+    }
+    void foreignFolderIsRefused()
+    {
+        QFETCH(bool, link);
+        const QString data = m_data.filePath("Vistrel/Mailvane");
+        QVERIFY(QDir().mkpath(data));
+        QTemporaryDir elsewhere;
+        if (link) {
+            QVERIFY(QFile::link(elsewhere.path(), data + "/Drafts"));
+        } else {
+            QVERIFY(QDir().mkpath(data + "/Drafts"));
+            QVERIFY(QFile::setPermissions(data + "/Drafts", QFile::ReadOwner | QFile::WriteOwner |
+                                                                QFile::ExeOwner | QFile::ReadOther |
+                                                                QFile::ExeOther));
+        }
+        const Result<DraftStore> store = DraftStore::open(data, true);
+        QVERIFY(!store);
+        QVERIFY2(store.error().contains(data + "/Drafts"), qPrintable(store.error()));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDraftStore)
+#include "tst_DraftStore.moc"
