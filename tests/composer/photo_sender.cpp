@@ -1,0 +1,72 @@
+#include "composer/ComposerWindow.h"
+#include "composer/MessageEditor.h"
+#include "tests/support/BoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextImageFormat>
+
+#include <cstdio>
+
+// A composer in a process of its own that sends one photo: it places a copy of the photo given
+// under the name "photo.jpg" in its working folder (as the photo strip names a copy after its
+// file), writes to <name>@example.net with the subject <name>, says "ready", and sends once the
+// file `go` exists. Exit 0 when the send reported no error.
+
+namespace mv {
+
+// This program's own view of the composer's lists, as the window tests have theirs.
+struct ComposerWindowTestAccess
+{
+    QStringList& placedFiles() { return window.m_placedFiles; }
+    QList<int>& placedItemIds() { return window.m_placedItemIds; }
+    MessageEditor* editor() const { return window.m_editor; }
+
+    ComposerWindow& window;
+};
+
+} // namespace mv
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    const QString photo = QFile::decodeName(argv[1]);
+    const QString name = QString::fromUtf8(argv[2]);
+    const QString go = QFile::decodeName(argv[3]);
+    mv::ComposerWindow window;
+    mv::ComposerWindowTestAccess access{window};
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        return 3;
+
+    const QString copy = window.workingFolder() + QStringLiteral("/photo.jpg");
+    QFile::remove(copy);
+    if (!QFile::copy(photo, copy))
+        return 4;
+    access.placedFiles().append(copy);
+    access.placedItemIds().append(-1);
+    QTextCursor cursor(access.editor()->document());
+    cursor.insertText(QStringLiteral("A photo for %1: ").arg(name));
+    QTextImageFormat picture;
+    picture.setName(copy);
+    cursor.insertImage(picture);
+    window.findChild<QComboBox*>(QStringLiteral("cbTo"))
+        ->setCurrentText(name + QStringLiteral("@example.net"));
+    window.findChild<QComboBox*>(QStringLiteral("cbSubject"))->setCurrentText(name);
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    for (int i = 0; i < 600 && !QFile::exists(go); ++i)
+        QTest::qWait(50);
+    testsupport::BoxAnswerer boxes;
+    window.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
+    for (const QString& text : std::as_const(boxes.texts))
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    return boxes.texts.isEmpty() ? 0 : 1;
+}
