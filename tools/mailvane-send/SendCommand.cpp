@@ -2,15 +2,20 @@
 
 #include "mail/body/MessageBody.h"
 #include "mail/mime/BuildMailMessage.h"
+#include "mail/oauth2/AccountSignIn.h"
+#include "mail/oauth2/OAuth2Text.h"
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "mail/smtp/DeliveryErrorMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
 #include "mail/smtp/PrintableText.h"
 #include "mail/smtp/SentText.h"
+#include "mailsettings/profiles/ServerCatalogue.h"
+#include "mailsettings/profiles/ServerSignIn.h"
 #include "platform/WipeSecret.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
+#include "settings/SecretStore.h"
 #include "templates/TemplateCatalogue.h"
 #include "tools/mailvane-send/MessageHtml.h"
 #include "tools/mailvane-send/PhotoPreparation.h"
@@ -350,9 +355,35 @@ class SendRun
         return false;
     }
 
+    // A server whose profile signs in with OAuth2 takes the access tokens of the sign-in stored
+    // for it, renewed as they run out. No browser can be opened here: without a stored sign-in
+    // (where the server takes no password) the user is sent to the mail settings.
+    bool useStoredSignIn(SettingsManager& store)
+    {
+        QList<LeftOutPackage> leftOut; // a package left out offers no sign-in; nothing to say
+        const std::optional<OAuth2Provider> provider =
+            signInOfServer(buildServerCatalogue(m_env.pluginFolder, m_folder->path(), &leftOut),
+                           m_settings.SMTPServer);
+        if (provider && !provider->passwordsAccepted) {
+            const Result<QString> stored =
+                openSecretStore(store)->read(provider->refreshTokenName());
+            if (!stored)
+                return failed(stored.failure());
+            if (stored.value().isEmpty())
+                return failed(Failure{OAuth2Text::notSignedIn(provider->signInWith), {}});
+        }
+        m_transport.accessToken = accountAccessTokens(store, provider);
+        return true;
+    }
+
     int send()
     {
         configureTransport(m_transport, m_settings);
+        // Kept through the delivery: a renewed refresh token is written into it.
+        const std::unique_ptr<SettingsManager> signInStore = createPluginSettingsManager();
+        openPluginStore(*signInStore);
+        if (!useStoredSignIn(*signInStore))
+            return 1;
         // Kept until the logon worked, to move a password still in the store into the keyring.
         const QString& used =
             m_settings.UseSpecSMTP ? m_settings.SMTPPassword : m_settings.Password;

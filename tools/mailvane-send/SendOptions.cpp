@@ -43,6 +43,10 @@ const char Usage[] =
     "                     sent, and send nothing\n"
     "  -h, --help         show this text\n"
     "\n"
+    "A server whose profile signs in with OAuth2 (Gmail, Outlook, ...) is logged on to with the\n"
+    "sign-in stored by the mail settings, renewed as needed. mailvane-send cannot open a browser\n"
+    "to sign in: without a stored sign-in, sign in once in the composer's mail settings.\n"
+    "\n"
     "Progress is shown on a terminal; Ctrl-C stops at once. The exit status is 0 when the\n"
     "message was sent (or written), 1 when anything failed or Ctrl-C stopped it, 2 for a wrong\n"
     "command line (or a template name that is not in the list).\n";

@@ -95,12 +95,21 @@ Failure wrongOAuth2Value(const char* element, const QString& expected, const QSt
     return wrongValue(QStringLiteral("oauth2/") + QLatin1String(element), expected, text);
 }
 
-// An endpoint must be https: the code and the tokens travel through it.
+// An endpoint must be https: the code and the tokens travel through it. Plain http is taken
+// only for a loopback address, where nothing leaves the computer (a provider run locally).
+bool secureEndpoint(const QUrl& url)
+{
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == QLatin1String("http") &&
+           (url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("::1"));
+}
+
 Result<QUrl> endpointValue(const XmlDocument& document, const char* element)
 {
     const QString text = oauth2Text(document, element).value_or(QString());
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    if (!url.isValid() || !secureEndpoint(url) || url.host().isEmpty())
         return wrongOAuth2Value(element, QStringLiteral("an https URL"), text);
     return url;
 }

@@ -26,8 +26,9 @@ namespace mv {
 //   "name"                   letters and digits: the settings and secrets of the sign-in are
 //                            OAuth2.<name>.ClientId and OAuth2.<name>.RefreshToken (required)
 //   "signinwith"             the provider as the user knows it ("Microsoft"; the name if missing)
-//   "authorizationendpoint"  https URL of the sign-in page (required)
-//   "tokenendpoint"          https URL of the token endpoint (required)
+//   "authorizationendpoint"  https URL of the sign-in page (required; http only on a loopback
+//                            address, 127.0.0.1 or [::1])
+//   "tokenendpoint"          https URL of the token endpoint (required; the same)
 //   "scopes"                 scopes, separated by blanks
 //   "clientid"               the client id registered for Mailvane (empty if missing)
 //   "clientsecret"           for providers that give installed programs one (empty if missing)

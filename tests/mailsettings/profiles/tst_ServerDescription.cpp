@@ -230,6 +230,12 @@ class TestServerDescription : public QObject
                        "</authorizationendpoint><tokenendpoint>https://a.example/token"
                        "</tokenendpoint></oauth2>")
             << https.arg(QStringLiteral("authorizationendpoint"));
+        // Plain http only where nothing leaves the computer.
+        QTest::newRow("an http endpoint on a name that starts like a loopback address")
+            << profile("<oauth2><name>A</name><authorizationendpoint>https://a.example/auth"
+                       "</authorizationendpoint><tokenendpoint>http://127.0.0.1.example/token"
+                       "</tokenendpoint></oauth2>")
+            << https.arg(QStringLiteral("tokenendpoint"));
         QTest::newRow("a word as passwordsaccepted")
             << profile("<oauth2><name>A</name>" + endpoints +
                        "<passwordsaccepted>never</passwordsaccepted></oauth2>")
