@@ -72,6 +72,7 @@ DeliveryResult SendProgressDialog::run(BackgroundDelivery::Delivery delivery)
     connect(m_delivery.get(), &BackgroundDelivery::finished, this,
             &SendProgressDialog::deliveryFinished);
     m_busy = true;
+    m_uploadComplete = false;
     m_cancelButton->setEnabled(true);
     exec();
     // The window closes itself once the delivery has returned; should anything else have closed
@@ -92,6 +93,18 @@ void SendProgressDialog::cancel()
         return;
     m_delivery->cancel();
     m_cancelButton->setEnabled(false);
+    if (m_uploadComplete)
+        showAwaitingAnswer();
+}
+
+// Once the final "." has gone, a cancelled delivery waits for the server's answer (up to 10
+// minutes): the server may already hold the message, and only its answer tells. Cancel stays
+// off, as a second one could not undo it either.
+void SendProgressDialog::showAwaitingAnswer()
+{
+    m_cancelButton->setEnabled(false);
+    m_timeLeft->clear();
+    showText(tr("Waiting for the server to confirm the message..."));
 }
 
 void SendProgressDialog::showEvent(QShowEvent* event)
@@ -143,6 +156,7 @@ void SendProgressDialog::beginWork(qint64 total)
     m_barShift = 0;
     while ((total >> m_barShift) > INT_MAX)
         ++m_barShift;
+    m_uploadComplete = false;
     m_progressBar->setRange(0, barValue(total));
     m_progressBar->setValue(0);
     m_timeLeft->clear();
@@ -151,6 +165,12 @@ void SendProgressDialog::beginWork(qint64 total)
 
 void SendProgressDialog::showWork(qint64 sent, qint64 total)
 {
+    m_uploadComplete = sent >= total;
+    if (m_uploadComplete && cancelRequested()) {
+        m_progressBar->setValue(barValue(sent));
+        showAwaitingAnswer();
+        return;
+    }
     showText(QStringLiteral("Sending message (%1 of %2)")
                  .arg(formatByteSize(sent), formatByteSize(total)));
     m_progressBar->setValue(barValue(sent));

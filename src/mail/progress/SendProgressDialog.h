@@ -23,8 +23,8 @@ namespace mv {
 // (BackgroundDelivery), once per showing, and the window closes itself as soon as the delivery has
 // returned. Meanwhile the window stays responsive: the network never runs on its thread. Cancel,
 // Escape and the close box all ask the delivery to stop, which it does at once (after the final
-// "." it waits for the server's answer instead); the window still closes only once the delivery
-// has returned, so that nothing of it outlives the window.
+// "." it waits for the server's answer instead, and LInfo says so); the window still closes only
+// once the delivery has returned, so that nothing of it outlives the window.
 class SendProgressDialog : public GuardedEvents<QDialog>
 {
     Q_OBJECT
@@ -55,6 +55,7 @@ class SendProgressDialog : public GuardedEvents<QDialog>
     void showText(const QString& text);
     void beginWork(qint64 total);
     void showWork(qint64 sent, qint64 total);
+    void showAwaitingAnswer();
     void deliveryFinished();
     int barValue(qint64 bytes) const;
 
@@ -66,6 +67,7 @@ class SendProgressDialog : public GuardedEvents<QDialog>
     std::unique_ptr<BackgroundDelivery> m_delivery;
     bool m_busy = false;
     bool m_startedThisShowing = false;
+    bool m_uploadComplete = false; // the final "." has gone: the server's answer is awaited
     int m_barShift = 0; // a progress bar counts in int: large byte counts are scaled down
 };
 

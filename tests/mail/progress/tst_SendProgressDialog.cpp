@@ -1,12 +1,19 @@
 #include "mail/progress/SendProgressDialog.h"
+#include "mail/smtp/ConfigureTransport.h"
+#include "mail/smtp/DeliverMessage.h"
 #include "photos/core/FormatByteSize.h"
+#include "settings/MailSettings.h"
+#include "tests/platform/net/PythonPeer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -265,6 +272,66 @@ class TestSendProgressDialog : public QObject
         QVERIFY(visibleWhileWindingUp);
         QVERIFY(!window.isVisible());
         QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("bCancel"))->isEnabled());
+    }
+
+    // Cancel once the whole message has gone, while a real server (aiosmtpd) takes two seconds
+    // over its answer: the window says what it waits for, Cancel stays off meanwhile, and the
+    // message the server took is reported sent.
+    void cancelAfterTheFinalDotWaitsForTheAnswer()
+    {
+        QTemporaryDir inbox;
+        QVERIFY(inbox.isValid());
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py"),
+                              {"--mode", "plain", "--folder", inbox.path(), "--answer-delay", "2"},
+                              &error),
+                 qPrintable(error));
+        mv::MailSettings settings;
+        settings.UserName = QStringLiteral("ann@example.org");
+        settings.SMTPServer = QStringLiteral("127.0.0.1");
+        settings.SMTPPort = server.port();
+        mv::SmtpTransport transport;
+        QVERIFY(mv::configureTransport(transport, settings));
+        QByteArray text = "Subject: late answer\r\n\r\n";
+        for (int line = 0; line < 60; ++line)
+            text += QByteArray(70, 'x') + "\r\n";
+        mv::SmtpMessage message;
+        message.sender = settings.UserName;
+        message.recipients = QStringList{QStringLiteral("bob@example.net")};
+        message.size = message.wireSize = text.size();
+        message.write = [&text](const mv::SmtpChunkSink& sink, QString*) {
+            return sink(text.constData(), text.size());
+        };
+
+        const QString waiting = QStringLiteral("Waiting for the server to confirm the message...");
+        Watcher watcher;
+        bool clicked = false;
+        bool enabledWhileWaiting = false;
+        bool waitingSeen = false;
+        watcher.act = [&](SendProgressDialog* shown) {
+            auto* cancel = shown->findChild<QPushButton*>(QStringLiteral("bCancel"));
+            if (watcher.texts.last() == waiting) {
+                waitingSeen = true;
+                enabledWhileWaiting = enabledWhileWaiting || cancel->isEnabled();
+                QTest::mouseClick(cancel, Qt::LeftButton); // a second Cancel does nothing
+            }
+            if (clicked || watcher.barMaximum <= 0 || watcher.barValue < watcher.barMaximum)
+                return;
+            clicked = true;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        };
+        SendProgressDialog window;
+        const DeliveryResult result = window.run([&](DeliveryObserver& observer) {
+            return mv::deliverMessage(transport, message, observer);
+        });
+        server.stop();
+        QVERIFY2(clicked, qPrintable(result.details.join(u'|')));
+        QVERIFY2(waitingSeen, qPrintable(watcher.texts.join(u'|')));
+        QVERIFY(!enabledWhileWaiting);
+        QVERIFY2(result.sent, qPrintable(result.details.join(u'|')));
+        QVERIFY(!result.cancelled);
+        QVERIFY(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("message-1.eml"))));
     }
 };
 
