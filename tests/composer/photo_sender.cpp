@@ -1,5 +1,6 @@
 #include "composer/ComposerWindow.h"
 #include "composer/MessageEditor.h"
+#include "composer/core/DraftStore.h"
 #include "tests/support/BoxAnswerer.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,7 @@
 // A composer in a process of its own that sends one photo: it places a copy of the photo given
 // under the name "photo.jpg" in its working folder (as the photo strip names a copy after its
 // file), writes to <name>@example.net with the subject <name>, says "ready", and sends once the
-// file `go` exists. Exit 0 when the send reported no error.
+// file `go` exists. Exit 0 when the send reported no error and took the message's draft with it.
 
 namespace mv {
 
@@ -59,6 +60,17 @@ int main(int argc, char** argv)
     window.findChild<QComboBox*>(QStringLiteral("cbTo"))
         ->setCurrentText(name + QStringLiteral("@example.net"));
     window.findChild<QComboBox*>(QStringLiteral("cbSubject"))->setCurrentText(name);
+    // The message is on the disk as a draft before it goes.
+    const QString folder = window.workingFolder().section(u'/', -1);
+    const auto draftThere = [&] {
+        const mv::Result<mv::DraftStore> store =
+            mv::DraftStore::open(window.userDataFolder(), false);
+        return store && store->load(folder).has_value();
+    };
+    for (int i = 0; i < 300 && !draftThere(); ++i)
+        QTest::qWait(50);
+    if (!draftThere())
+        return 5;
     std::printf("ready\n");
     std::fflush(stdout);
 
@@ -68,5 +80,8 @@ int main(int argc, char** argv)
     window.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
     for (const QString& text : std::as_const(boxes.texts))
         std::fprintf(stderr, "%s\n", qPrintable(text));
-    return boxes.texts.isEmpty() ? 0 : 1;
+    if (!boxes.texts.isEmpty())
+        return 1;
+    // Sent: the draft is gone at once, while the composer is still open.
+    return draftThere() ? 6 : 0;
 }

@@ -49,9 +49,13 @@ class TestComposerProcesses : public QObject
     Q_OBJECT
 
   private slots:
+    // Nothing left by an earlier run of this test in its own folders (a sender killed when a
+    // run failed leaves a draft that the next composers would offer back).
     void init()
     {
         QDir(qEnvironmentVariable("XDG_CACHE_HOME") + "/Temp/Vistrel/Mailvane").removeRecursively();
+        QDir(qEnvironmentVariable("XDG_DATA_HOME") + "/Vistrel/Mailvane/Drafts")
+            .removeRecursively();
     }
 
     void twoProcessesSendTheirOwnPhotos()
