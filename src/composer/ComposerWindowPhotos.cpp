@@ -49,10 +49,12 @@ const char* const kImageLoadError = "Error loading image file.\n"
                                     "- the file is opened and locked by another application.";
 const char* const kCannotConvert = "This host cannot convert pictures.";
 const char* const kPastedPictureName = "Clipboard";
+// Pictures are held at most as wide as the page, whatever their height.
+constexpr int kTallestPicture = 1 << 20;
 
-// A picture from a file whose name says it is a format we read, upright; null when the file
-// cannot be read as one.
-QImage loadPicture(const QString& path)
+// A picture from a file whose name says it is a format we read, upright, decoded to fit the box
+// when it is larger; null when the file cannot be read as one.
+QImage loadPicture(const QString& path, QSize box)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
@@ -61,7 +63,7 @@ QImage loadPicture(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // By its content, and refused before decoding when its header claims absurd dimensions.
-    return decodeCheckedPicture(file.readAll(), {}, {}, true);
+    return decodeCheckedPicture(file.readAll(), {}, box, true);
 }
 
 // The bitmap as 24-bit pixels, transparent parts on white (what a mail shows behind them).
@@ -304,7 +306,10 @@ void ComposerWindow::placeDraggedPhoto(const HostItemRecord& record)
 // job, and nothing is recorded.
 bool ComposerWindow::insertPhotoFile(const QString& path, int hostItemId)
 {
-    const QImage picture = path.isEmpty() ? QImage() : loadPicture(path);
+    // Decoded at most as wide as the editor shows it; the file itself goes into the message.
+    const QImage picture =
+        path.isEmpty() ? QImage()
+                       : loadPicture(path, QSize(m_editor->pagePixelWidth(), kTallestPicture));
     if (picture.isNull()) {
         if (!(m_resizeDialog && m_resizeDialog->cancelRequested())) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
@@ -315,7 +320,7 @@ bool ComposerWindow::insertPhotoFile(const QString& path, int hostItemId)
         return false;
     }
     // The document keeps the picture under its name, so that it is not read from the disk again.
-    m_editor->document()->addResource(QTextDocument::ImageResource, QUrl(path), picture);
+    m_editor->addPicture(path, picture);
     QTextImageFormat format;
     format.setName(path);
     format.setVerticalAlignment(QTextCharFormat::AlignBaseline);

@@ -449,6 +449,8 @@ QImage ComposerWindow::designPicture(const QString& name)
 {
     const DocumentPicture wanted = findDocumentPicture(*m_editor->document(), name);
     const qreal ratio = m_editor->devicePixelRatioF();
+    // Decoded at most as wide as the editor holds it (1 << 20: whatever the height).
+    const QSize box(m_editor->pagePixelWidth(), 1 << 20);
     const QString folder = workingFolder();
     if (folder.isEmpty())
         return MessageEditor::missingPicture(wanted.size, ratio);
@@ -467,13 +469,13 @@ QImage ComposerWindow::designPicture(const QString& name)
             const bool designs = m_loadingTemplate ? !m_placedFiles.contains(path)
                                                    : m_designPictureNames.contains(wanted.name);
             if (!designs && m_placedFiles.contains(path)) {
-                if (std::optional<QImage> picture = loadPlacedPicture(path))
+                if (std::optional<QImage> picture = loadPlacedPicture(path, box))
                     return *picture;
             }
             return MessageEditor::missingPicture(wanted.size, ratio);
         }
     }
-    if (std::optional<QImage> picture = loadDesignPicture(folder, relative))
+    if (std::optional<QImage> picture = loadDesignPicture(folder, relative, box))
         return *picture;
     return MessageEditor::missingPicture(wanted.size, ratio);
 }

@@ -14,6 +14,10 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace mv {
 
 namespace {
@@ -161,6 +165,93 @@ void MessageEditor::setPictureSource(PictureSource source)
 void MessageEditor::forgetCachedPictures()
 {
     m_pictureCache.clear();
+    m_pageWidePictures.clear();
+    m_fittedPictures.clear();
+}
+
+int MessageEditor::pagePixelWidth() const
+{
+    // Before it is shown the editor has no width of its own yet: pictures are held whole, and
+    // fitted once it is shown (resizeEvent).
+    if (!isVisible())
+        return std::numeric_limits<int>::max() / 4;
+    const qreal page = viewport()->width() - 2 * document()->documentMargin();
+    return std::max(1, int(std::ceil(page * devicePixelRatioF())));
+}
+
+QImage MessageEditor::fitToPage(QImage picture) const
+{
+    if (picture.isNull())
+        return picture;
+    const int limit = pagePixelWidth();
+    if (picture.width() > limit) {
+        picture = picture.scaledToWidth(limit, Qt::SmoothTransformation);
+    }
+    // Shown at its own size, or as wide as the page when it is wider.
+    const qreal page = limit / devicePixelRatioF();
+    picture.setDevicePixelRatio(picture.width() > page ? picture.width() / page : 1.0);
+    return picture;
+}
+
+void MessageEditor::addPicture(const QString& name, const QImage& picture)
+{
+    const int limit = pagePixelWidth();
+    const QImage held = fitToPage(picture);
+    m_fittedWidth = limit;
+    if (picture.width() >= limit)
+        m_pageWidePictures.insert(name, limit);
+    else
+        m_pageWidePictures.remove(name);
+    m_fittedPictures.insert(name);
+    m_pictureCache.insert(name, held);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), held);
+}
+
+void MessageEditor::resizeEvent(QResizeEvent* event)
+{
+    // Before the document is laid out for the new width, so that it is laid out once.
+    if (m_fittedWidth > 0 && pagePixelWidth() != m_fittedWidth)
+        refitPictures();
+    QTextEdit::resizeEvent(event);
+}
+
+// A picture held narrower than it is and now narrower than the page is asked for again (decoded
+// once at the new width); the others keep their pixels and are shown at the new page width.
+void MessageEditor::refitPictures()
+{
+    const int limit = pagePixelWidth();
+    m_fittedWidth = limit;
+    QSet<QString> shown;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                shown.insert(format.toImageFormat().name());
+        }
+    }
+    bool changed = false;
+    for (auto it = m_pictureCache.begin(); it != m_pictureCache.end(); ++it) {
+        if (!m_fittedPictures.contains(it.key()))
+            continue;
+        QImage picture = it.value();
+        const auto wide = m_pageWidePictures.constFind(it.key());
+        if (wide != m_pageWidePictures.constEnd() && *wide < limit && m_pictureSource &&
+            shown.contains(it.key())) {
+            const QImage again = m_pictureSource(it.key());
+            if (!again.isNull()) {
+                picture = again;
+                if (again.width() < limit)
+                    m_pageWidePictures.remove(it.key());
+                else
+                    m_pageWidePictures[it.key()] = limit;
+            }
+        }
+        it.value() = fitToPage(picture);
+        document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+        changed = true;
+    }
+    if (changed)
+        document()->markContentsDirty(0, document()->characterCount());
 }
 
 // The one door of every resource the document reads, whatever named it (an img, a background
@@ -176,8 +267,16 @@ QVariant MessageEditor::loadResource(int type, const QUrl& name)
     auto cached = m_pictureCache.constFind(key);
     if (cached == m_pictureCache.constEnd()) {
         QImage picture = m_pictureSource ? m_pictureSource(key) : QImage();
-        if (picture.isNull())
+        if (picture.isNull()) {
             picture = missingPicture(QSize(), devicePixelRatioF());
+        } else {
+            const int limit = pagePixelWidth();
+            m_fittedWidth = limit;
+            if (picture.width() >= limit)
+                m_pageWidePictures.insert(key, limit);
+            m_fittedPictures.insert(key);
+            picture = fitToPage(picture);
+        }
         cached = m_pictureCache.insert(key, picture);
     }
     return *cached;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QTextEdit>
 
 #include <functional>
@@ -45,6 +47,18 @@ class MessageEditor : public QTextEdit
 
     void setPictureSource(PictureSource source);
     void forgetCachedPictures();
+
+    // The widest a picture is held, in device pixels: the page's width (the viewport less the
+    // document's margins) at the screen's density; no limit while the editor is not shown.
+    // Picture sources decode larger pictures straight to this width (JPEG by DCT scaling).
+    int pagePixelWidth() const;
+    // The picture as the editor holds it: scaled once to pagePixelWidth() when it is wider, and
+    // shown at its own size or the page's width, whichever is less (the document's img gets no
+    // size of its own for it).
+    QImage fitToPage(QImage picture) const;
+    // Puts a picture into the document under `name`, held as fitToPage() makes it; when the page
+    // grows, it is asked of the picture source again at the larger size.
+    void addPicture(const QString& name, const QImage& picture);
     void setFileDropHandler(FileDropHandler handler) { m_fileDropHandler = std::move(handler); }
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
     void setContextMenuFactory(ContextMenuFactory factory) { m_menuFactory = std::move(factory); }
@@ -73,6 +87,7 @@ class MessageEditor : public QTextEdit
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool insertRichText(const QMimeData* source);
@@ -82,9 +97,16 @@ class MessageEditor : public QTextEdit
     // empty rectangle when there is no picture.
     QRectF pictureArea(int position) const;
     void showLinkPointer(const QPoint& position, Qt::KeyboardModifiers modifiers);
+    // Holds the document's pictures at the page's width again after it changed.
+    void refitPictures();
 
     PictureSource m_pictureSource;
     QHash<QString, QImage> m_pictureCache;
+    // Pictures held narrower than they are, at the page width they were fitted to, by name.
+    QHash<QString, int> m_pageWidePictures;
+    // Pictures held as fitToPage() makes them (not the missing-picture frames), by name.
+    QSet<QString> m_fittedPictures;
+    int m_fittedWidth = 0; // pagePixelWidth() when the pictures were last fitted
     FileDropHandler m_fileDropHandler;
     KeyHandler m_keyHandler;
     ContextMenuFactory m_menuFactory;

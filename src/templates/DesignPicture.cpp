@@ -33,7 +33,8 @@ const char* formatFor(const QString& relativePath)
 
 } // namespace
 
-std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QString& source)
+std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QString& source,
+                                        QSize box)
 {
     const Result<QString> relativePath = cabinetEntryPath(source);
     if (!relativePath)
@@ -47,13 +48,13 @@ std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QStr
     const Result<QByteArray> data = folder->readFile(*relativePath, MaxPictureSize, true);
     if (!data)
         return std::nullopt;
-    QImage image = decodeCheckedPicture(*data, format);
+    QImage image = decodeCheckedPicture(*data, format, box);
     if (image.isNull())
         return std::nullopt;
     return image;
 }
 
-std::optional<QImage> loadPlacedPicture(const QString& path)
+std::optional<QImage> loadPlacedPicture(const QString& path, QSize box)
 {
     // The user chose the file, maybe through a link: where it leads is read, through the
     // folder that holds it, as a regular file.
@@ -66,7 +67,7 @@ std::optional<QImage> loadPlacedPicture(const QString& path)
     const Result<QByteArray> data = folder->readFile(file.fileName(), MaxPlacedPictureSize);
     if (!data)
         return std::nullopt;
-    QImage image = decodeCheckedPicture(*data, {});
+    QImage image = decodeCheckedPicture(*data, {}, box);
     if (image.isNull())
         return std::nullopt;
     return image;

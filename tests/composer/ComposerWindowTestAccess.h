@@ -2,6 +2,7 @@
 
 #include "composer/ComposerWindow.h"
 #include "composer/MessageEditor.h"
+#include "mail/body/MessageBody.h"
 
 #include <QListWidget>
 
@@ -22,6 +23,8 @@ struct ComposerWindowTestAccess
     MailSettings& mailSettings() { return window.m_mailSettings; }
     MessageEditor* editor() const { return window.m_editor; }
     QListWidget* templateList() const { return window.m_templateList; }
+    bool insertPhotoFile(const QString& path) { return window.insertPhotoFile(path, -1); }
+    Result<MessageBody> exportMessageBody() { return window.exportMessageBody(); }
 
     ComposerWindow& window;
 };

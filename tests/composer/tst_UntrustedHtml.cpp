@@ -257,7 +257,10 @@ class UntrustedHtmlTest : public QObject
         layOutAndPaint(composer.editor());
         const QImage shown = qvariant_cast<QImage>(
             composer.editor()->document()->resource(QTextDocument::ImageResource, QUrl(path)));
-        QCOMPARE(shown.size(), QImage(path).size());
+        // Shown, held at the page's width (the photo is wider than the page).
+        const QSize whole = QImage(path).size();
+        QCOMPARE(shown.width(), composer.editor()->pagePixelWidth());
+        QVERIFY(qAbs(shown.height() - whole.height() * shown.width() / whole.width()) <= 1);
     }
 
     // A placed file is read only when it is a regular file: a pipe or a device placed under a
