@@ -121,7 +121,8 @@ class PlacedPictureSizeTest : public QObject
         const QString path = writePhoto(dir, QStringLiteral("sideways.jpg"), QSize(3000, 2000));
         QVERIFY(!path.isEmpty());
         // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation (0x0112) = 6.
-        const QByteArray exif = QByteArray("\xFF\xE1\x00\x22" "Exif\0\0II*\0\x08\0\0\0\x01\0"
+        const QByteArray exif = QByteArray("\xFF\xE1\x00\x22"
+                                           "Exif\0\0II*\0\x08\0\0\0\x01\0"
                                            "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0",
                                            36);
         QByteArray data = readAll(path);
