@@ -16,7 +16,7 @@ QString dateTaken(const PhotoMetadata& metadata)
         return {};
     // IPTC time carries its zone ("07:42:10+00:00"): the clock time is what the photo shows.
     const QString time = metadata.value(QStringLiteral("Iptc.Application2.TimeCreated")).left(8);
-    return time.isEmpty() ? date : date + QLatin1Char(' ') + time;
+    return readableDateTime(time.isEmpty() ? date : date + QLatin1Char(' ') + time);
 }
 
 QString catalogueFact(quint16 code, const PhotoMetadata& metadata)

@@ -24,7 +24,28 @@ QString iso(const PhotoMetadata& metadata)
     return iso.isEmpty() ? QString() : QStringLiteral("ISO ") + iso;
 }
 
+QStringList knownParts(const QStringList& parts)
+{
+    QStringList known;
+    for (const QString& part : parts) {
+        if (!part.trimmed().isEmpty())
+            known.append(part.trimmed());
+    }
+    return known;
+}
+
 } // namespace
+
+QString locationFact(const PhotoMetadata& metadata)
+{
+    return knownParts(
+               {
+                   metadata.firstValue({"Iptc.Application2.City", "Xmp.photoshop.City"}),
+                   metadata.firstValue({"Iptc.Application2.ProvinceState", "Xmp.photoshop.State"}),
+                   metadata.firstValue({"Iptc.Application2.CountryName", "Xmp.photoshop.Country"}),
+               })
+        .join(QStringLiteral(", "));
+}
 
 QString complexBasicFact(const QFileInfo& file, const PhotoMetadata& metadata)
 {
@@ -37,12 +58,7 @@ QString complexBasicFact(const QFileInfo& file, const PhotoMetadata& metadata)
         iso(metadata),
         metadata.value(QStringLiteral("Exif.Photo.FocalLength")),
     };
-    QStringList known;
-    for (const QString& part : parts) {
-        if (!part.isEmpty())
-            known.append(part);
-    }
-    return known.join(QStringLiteral(", "));
+    return knownParts(parts).join(QStringLiteral(", "));
 }
 
 } // namespace mv

@@ -29,6 +29,7 @@ inline constexpr quint16 FileDPI = 2008;
 inline constexpr quint16 FileLast = 2008;
 
 inline constexpr quint16 ComplexBasic = 5001;
+inline constexpr quint16 Location = 5002; // city, region, country: those that are known
 } // namespace factcode
 
 } // namespace mv

@@ -4,6 +4,7 @@
 #include "host/photofacts/CombinedFact.h"
 #include "host/photofacts/FileFacts.h"
 #include "host/photofacts/MetadataKeys.h"
+#include "host/photofacts/MetadataText.h"
 #include "host/photofacts/PhotoFactCodes.h"
 #include "host/photofacts/PhotoMetadata.h"
 
@@ -21,8 +22,16 @@ QString fact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata)
         return fileFact(code, file, metadata);
     if (code == factcode::ComplexBasic)
         return complexBasicFact(file, metadata);
+    if (code == factcode::Location)
+        return locationFact(metadata);
     const QString key = metadataKeyOfCode(code);
-    return key.isEmpty() ? QString() : metadata.value(key);
+    if (key.isEmpty())
+        return {};
+    // Dates read as a person writes them, never in the EXIF form "2024:07:14 11:21:00".
+    if (key.contains(QLatin1String("DateTime")) ||
+        (key.startsWith(QLatin1String("Iptc.")) && key.contains(QLatin1String("Date"))))
+        return readableDateTime(metadata.value(key));
+    return metadata.value(key);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageEditor.h"
+#include "composer/SenderFacts.h"
 #include "mailsettings/dialog/MailSettingsDialog.h"
 #include "plugin/hostlink/ModalLoop.h"
 
@@ -24,6 +26,11 @@ void ComposerWindow::editMailSettings()
         runModal(&dialog);
     }
     m_mailSettings = edited;
+    m_messageSizeLimit = -1; // another server, perhaps
+    updateMessageSize();
+    // An applied design shows the account as it is now, before anything is sent.
+    if (SenderFacts* senderFacts = SenderFacts::of(m_editor->document()))
+        senderFacts->update(m_mailSettings.FromName, m_mailSettings.UserName);
     // The record's copies go first: a buffer still shared with the other copy is only let go.
     forgetPasswords(m_mailSettings);
     forgetPasswords(edited);

@@ -1,6 +1,7 @@
 #include "composer/ComposerWindow.h"
 
 #include "composer/MessageEditor.h"
+#include "composer/SenderFacts.h"
 #include "composer/TemplateListDelegate.h"
 #include "mail/body/ExpandTemplateHtml.h"
 #include "mail/body/PictureReferences.h"
@@ -383,8 +384,12 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, 
     TemplateExpansionInput input;
     input.placedFiles = placeholders;
     input.placedItemIds = m_placedItemIds;
-    input.fromName = m_mailSettings.FromName;
-    input.fromAddress = m_mailSettings.UserName;
+    // The sender's tags get marks of their own, which are then replaced by the account's name
+    // and address, so that a later change of the account can find where they went.
+    const QString nameMark = QStringLiteral("mailvane-sender-name-%1").arg(run);
+    const QString addressMark = QStringLiteral("mailvane-sender-address-%1").arg(run);
+    input.fromName = nameMark;
+    input.fromAddress = addressMark;
     // A host that cannot tell a photo's facts knows none: its photos' tags are left empty
     // rather than showing their markup.
     if (hostHasTagValues())
@@ -393,7 +398,9 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, 
         input.tagValues = [](qint32, const QList<quint16>& codes) {
             return QStringList(codes.size(), QString());
         };
-    const QString html = expandTemplateHtml(designPath, imageBlockMode, input, &m_templateSource);
+    const QString html = SenderFacts::fillMarksInTags(
+        expandTemplateHtml(designPath, imageBlockMode, input, &m_templateSource), nameMark,
+        m_mailSettings.FromName, addressMark, m_mailSettings.UserName);
 
     // The design is read into a document of its own and copied into the message, which keeps
     // the change on the message's undo stack (setHtml would empty it). A child of the editor, so
@@ -403,6 +410,10 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, 
     design.setDefaultFont(m_editor->document()->defaultFont());
     design.setHtml(namePlacedPictures(html, placeholders));
     cursor.insertFragment(QTextDocumentFragment(&design));
+    SenderFacts* senderFacts = SenderFacts::of(m_editor->document());
+    if (!senderFacts)
+        senderFacts = new SenderFacts(m_editor->document());
+    senderFacts->place(nameMark, m_mailSettings.FromName, addressMark, m_mailSettings.UserName);
     rememberDesignPictures();
     // The page's margins and picture are the editor's, its colour is the design's.
     const QBrush designColour = design.rootFrame()->frameFormat().background();

@@ -99,6 +99,7 @@ const std::array<MessageTag, MessageTagCount> MessageTagTable = {{
     {4032, "< %IPTCImageType% >"},
     // Combined
     {5001, "< %ComplexBasic% >"},
+    {5002, "< %Location% >"},
 }};
 
 } // namespace mv

@@ -14,7 +14,7 @@ struct MessageTag
     const char* tag;
 };
 
-inline constexpr int MessageTagCount = 91;
+inline constexpr int MessageTagCount = 92;
 
 // Every photo-information tag, in ascending code order, which is also the order in which the
 // host is asked for values and in which they are filled in. Codes are a group base (1000

@@ -15,8 +15,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidgetItem>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
@@ -52,19 +55,22 @@ const QHash<int, QHash<int, QString>> HostFacts = {
       {3011, "2023:07:14 07:42:10"},
       {4013, "Sils im Engadin"},
       {4015, "Graub\u00fcnden"},
-      {4017, "Switzerland"}}},
+      {4017, "Switzerland"},
+      {5002, "Sils im Engadin, Graub\u00fcnden, Switzerland"}}},
     {12,
      {{1001, "The sun goes down behind the headland."},
       {3011, "2023:09:02 20:11:45"},
       {4013, "Sagres"},
       {4015, "Faro"},
-      {4017, "Portugal"}}},
+      {4017, "Portugal"},
+      {5002, "Sagres, Faro, Portugal"}}},
     {13,
      {{1001, "Morning light falls through the leaves."},
       {3011, "2023:05:21 10:30:02"},
       {4013, "Bad M\u00fcnstereifel"},
       {4015, "Nordrhein-Westfalen"},
-      {4017, "Germany"}}},
+      {4017, "Germany"},
+      {5002, "Bad M\u00fcnstereifel, Nordrhein-Westfalen, Germany"}}},
 };
 
 struct HostCall
@@ -458,7 +464,7 @@ class TestComposerTemplates : public QObject
         QCOMPARE(documentPictures(composer.document()),
                  (QStringList{"journal-header.jpg", "journal-pin.jpg", lake, "journal-pin.jpg",
                               coast, "journal-pin.jpg", forest}));
-        const QList<quint16> codes{1001, 3011, 4013, 4015, 4017};
+        const QList<quint16> codes{1001, 3011, 5002};
         QCOMPARE(hostCalls.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(hostCalls[i].id, 11 + i);
@@ -469,8 +475,7 @@ class TestComposerTemplates : public QObject
         qsizetype at = 0;
         for (const int id : {11, 12, 13}) {
             const auto& facts = HostFacts[id];
-            for (const QString& fact : {facts[4013] + ", " + facts[4015] + ", " + facts[4017],
-                                        "Taken " + facts[3011], facts[1001]}) {
+            for (const QString& fact : {facts[5002], "Taken " + facts[3011], facts[1001]}) {
                 const qsizetype found = text.indexOf(fact, at);
                 QVERIFY2(found >= 0, qPrintable(fact + " in " + text));
                 at = found + fact.size();
@@ -495,6 +500,50 @@ class TestComposerTemplates : public QObject
         QCOMPARE(composer.document().rootFrame()->frameFormat().margin(), 5.0);
         QVERIFY(!composer.access.loadingTemplate() && !composer.access.clearingMessage());
         QVERIFY(composer.access.templateSource().contains(u"< %BeginImageContent% >"));
+    }
+
+    // The sender follows the account: set or changed in the mail settings after the design was
+    // applied, the name and address show in the message before it is sent.
+    void senderFollowsTheAccount()
+    {
+        Composer composer;
+        composer.access.mailSettings().FromName.clear();
+        composer.access.mailSettings().UserName.clear();
+        composer.placePhoto("alpine-lake.jpg", 11);
+        composer.choose("Holiday Journal");
+        static const QRegularExpression noName(QStringLiteral("road, by\\s*$"),
+                                               QRegularExpression::MultilineOption);
+        QVERIFY(composer.document().toPlainText().contains(noName));
+
+        const auto editSettings = [&](const QString& address, const QString& name) {
+            QTimer answer;
+            answer.setInterval(20);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal->objectName() != u"fsSMTP")
+                    return;
+                answer.stop();
+                modal->findChild<QLineEdit*>("eUserName")->setText(address);
+                modal->findChild<QLineEdit*>("eFromName")->setText(name);
+                modal->findChild<QLineEdit*>("eSMTPServer")->setText("127.0.0.1");
+                modal->findChild<QPushButton*>("bOK")->click();
+                if (modal->isVisible())
+                    modal->close();
+            });
+            answer.start();
+            composer.button("bSettings")->click();
+        };
+        editSettings("ana@example.org", "Ana Lima");
+        QCOMPARE(composer.access.mailSettings().FromName, QStringLiteral("Ana Lima"));
+        QString text = composer.document().toPlainText();
+        QVERIFY2(text.contains(u"road, by Ana Lima"), qPrintable(text));
+        QVERIFY2(text.contains(u"Ana Lima \u00b7 ana@example.org"), qPrintable(text));
+
+        editSettings("ana.lima@example.org", "Ana L. Lima");
+        text = composer.document().toPlainText();
+        QVERIFY2(text.contains(u"road, by Ana L. Lima"), qPrintable(text));
+        QVERIFY2(text.contains(u"Ana L. Lima \u00b7 ana.lima@example.org"), qPrintable(text));
+        QVERIFY(!text.contains(u"mailvane-sender"));
     }
 
     void switchingPackagesRemovesOnlyTheFirstPackagesFiles()
@@ -661,7 +710,8 @@ class TestComposerTemplates : public QObject
         composer.choose("Holiday Journal");
         const QString text = composer.document().toPlainText();
         QVERIFY2(!text.contains(u"< %"), qPrintable(text));
-        QVERIFY(text.contains(u", , "));
+        // Lines of facts that are not known are left out, not shown as their bare labels.
+        QVERIFY2(!text.contains(u", ,") && !text.contains(u"Taken"), qPrintable(text));
     }
 
     // A letter takes the photos in place of its first empty DIV; its own picture stays.

@@ -12,7 +12,7 @@ class TestMessageTagTable : public QObject
   private slots:
     void codesAreUniqueNonZeroAndAscending()
     {
-        QCOMPARE(MessageTagTable.size(), std::size_t(91));
+        QCOMPARE(MessageTagTable.size(), std::size_t(92));
         QSet<quint16> seen;
         quint16 previous = 0;
         for (const auto& item : MessageTagTable) {
@@ -33,7 +33,7 @@ class TestMessageTagTable : public QObject
         QTest::newRow("file") << 2000 << 8;
         QTest::newRow("EXIF") << 3000 << 44;
         QTest::newRow("IPTC") << 4000 << 32;
-        QTest::newRow("combined") << 5000 << 1;
+        QTest::newRow("combined") << 5000 << 2;
     }
     void groups()
     {
@@ -88,6 +88,7 @@ class TestMessageTagTable : public QObject
         QTest::newRow("IPTC city") << 4013 << "< %IPTCCity% >";
         QTest::newRow("IPTC last") << 4032 << "< %IPTCImageType% >";
         QTest::newRow("combined") << 5001 << "< %ComplexBasic% >";
+        QTest::newRow("location") << 5002 << "< %Location% >";
     }
     void knownEntries()
     {

@@ -103,12 +103,104 @@ class TestOurDesigns : public QObject
         QTest::newRow("Birthday Card")
             << "Birthday Card" << QStringList{"< %DatabaseDescription% >"};
         QTest::newRow("Holiday Journal")
-            << "Holiday Journal"
-            << QStringList{"< %EXIFDateTimeOriginal% >", "< %IPTCCity% >",
-                           "< %IPTCProvinceState% >", "< %IPTCCountry% >"};
+            << "Holiday Journal" << QStringList{"< %EXIFDateTimeOriginal% >", "< %Location% >"};
         QTest::newRow("Dark Gallery")
             << "Dark Gallery"
             << QStringList{"< %IPTCDocumentTitle% >", "< %EXIFModel% >", "< %EXIFFnumber% >"};
+    }
+
+    // Each design around photos with every fact, without a location, without a date and with
+    // nothing known (the host gives an empty value for a fact it does not know): no line is left
+    // with only its label or separators ("Taken", ", ,", a lone "·"), and what is known shows.
+    void factsReadWell_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("photo");
+        const QStringList designs{"Clean Column",  "Photo Grid",      "Postcard",
+                                  "Birthday Card", "Holiday Journal", "Dark Gallery"};
+        for (const QString& design : designs) {
+            for (const char* photo : {"all facts", "no location", "no date", "nothing"})
+                QTest::addRow("%s, %s", qPrintable(design), photo) << design << photo;
+        }
+    }
+    void factsReadWell()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, photo);
+        const TemplateItem* item = find(name);
+        QVERIFY(item);
+        QTemporaryDir working;
+        const QString file = working.filePath(QStringLiteral("photo.jpg"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(testsupport::jpegBytes(200, 150, Qt::darkCyan));
+        }
+        const ExtractedTemplate extracted = extractTemplate(*item, working.path(), {file});
+        // What a host gives for a photo taken in Sils on 14 July 2023 with a camera.
+        const QHash<QString, QString> known = {
+            {"< %Location% >", "Sils im Engadin, Graub\u00fcnden, Switzerland"},
+            {"< %IPTCCity% >", "Sils im Engadin"},
+            {"< %IPTCProvinceState% >", "Graub\u00fcnden"},
+            {"< %IPTCCountry% >", "Switzerland"},
+            {"< %EXIFDateTimeOriginal% >", "14 July 2023, 07:42"},
+            {"< %DatabaseDate% >", "14 July 2023, 07:42"},
+            {"< %FileName% >", "photo.jpg"},
+            {"< %DatabaseDescription% >", "Morning at the lake"},
+            {"< %IPTCDocumentTitle% >", "Morning at the lake"},
+            {"< %EXIFModel% >", "NL-24 Mark II"},
+            {"< %EXIFExposuretime% >", "1/250 s"},
+            {"< %EXIFFnumber% >", "F8"},
+            {"< %EXIFISOspeedratings% >", "100"}};
+        const QSet<QString> place{"< %Location% >", "< %IPTCCity% >", "< %IPTCProvinceState% >",
+                                  "< %IPTCCountry% >"};
+        const QSet<QString> date{"< %EXIFDateTimeOriginal% >", "< %DatabaseDate% >"};
+        const auto given = [&](const QString& tag) {
+            if (photo == "nothing" || (photo == "no location" && place.contains(tag)) ||
+                (photo == "no date" && date.contains(tag)))
+                return QString();
+            // The file name is always known.
+            return tag == "< %FileName% >" || photo != "nothing" ? known.value(tag) : QString();
+        };
+        TemplateExpansionInput input;
+        input.placedFiles = {file};
+        input.placedItemIds = {7};
+        input.fromName = QStringLiteral("Ana Lima");
+        input.fromAddress = QStringLiteral("ana@example.org");
+        input.tagValues = [&](qint32, const QList<quint16>& codes) {
+            QStringList values;
+            for (const quint16 code : codes) {
+                for (const MessageTag& tag : MessageTagTable) {
+                    if (tag.code == code)
+                        values << given(QLatin1String(tag.tag));
+                }
+            }
+            return values;
+        };
+        const QString html = expandTemplateHtml(extracted.designPath, true, input);
+        QVERIFY2(!html.contains(u"< %"), "every tag is filled in");
+        QTextDocument document;
+        document.setHtml(html);
+        const QStringList lines =
+            document.toPlainText().split(QRegularExpression("[\\n\\x{2029}\\x{2028}]"));
+        static const QRegularExpression brokenLine(
+            QStringLiteral("(,\\s*,|^\\s*[,\\x{b7}]|[,\\x{b7}]\\s*$|\\x{b7}\\s*\\x{b7}|"
+                           "\\b(Taken|ISO|from|by)\\s*$)"));
+        for (const QString& line : lines)
+            QVERIFY2(!brokenLine.match(line).hasMatch(), qPrintable(line));
+        // Every fact the design names that is known shows.
+        const QString text = document.toPlainText();
+        const QString design = QString::fromUtf8(testsupport::readFile(extracted.designPath));
+        for (auto it = known.begin(); it != known.end(); ++it) {
+            if (design.contains(it.key()) && !given(it.key()).isEmpty())
+                QVERIFY2(text.contains(given(it.key())), qPrintable(it.key()));
+        }
+        if (name == "Holiday Journal") {
+            QCOMPARE(text.contains("Taken 14 July 2023, 07:42"),
+                     photo == "all facts" || photo == "no location");
+            QCOMPARE(text.contains("Sils im Engadin, Graub\u00fcnden, Switzerland"),
+                     photo == "all facts" || photo == "no date");
+        }
     }
 
     // Each design, applied around three placed photos, is mail-client HTML whose pictures are

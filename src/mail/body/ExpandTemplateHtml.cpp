@@ -5,6 +5,7 @@
 #include "templates/MessageTagTable.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace mv {
 
@@ -16,6 +17,21 @@ const QString ImageSource = QStringLiteral("< %ImageSource% >");
 const QString FromNameTag = QStringLiteral("< %FromName% >");
 const QString FromEmailAddressTag = QStringLiteral("< %FromEmailAddress% >");
 const QString FlavourAnchor = QStringLiteral("<DIV>&nbsp;</DIV>");
+const QString OmitEmptyAttribute = QStringLiteral("data-mailvane-omit-empty");
+
+// Every filled-in value is held between these while the elements marked to be left out when
+// empty are looked at; a left-out element leaves EmptyLeftOut, which counts as an empty value
+// for the element around it. None of them can come from a file or a host value (they are
+// control characters that HTML does not allow in text).
+constexpr QChar ValueStart(0x0001);
+constexpr QChar ValueEnd(0x0002);
+constexpr QChar EmptyLeftOut(0x0003);
+
+QString markedValue(QString value)
+{
+    value.remove(ValueStart).remove(ValueEnd).remove(EmptyLeftOut);
+    return ValueStart + value + ValueEnd;
+}
 
 void replaceFirst(QString& text, const QString& what, const QString& with)
 {
@@ -60,7 +76,7 @@ QString blockCopy(QString copy, qsizetype index, const BlockTags& tags,
     if (id == NoHostItem)
         return copy;
     for (qsizetype j = 0; j < tags.tags.size() && j < values.size(); ++j)
-        replaceFirst(copy, tags.tags[j], values[j].toHtmlEscaped());
+        replaceFirst(copy, tags.tags[j], markedValue(values[j].toHtmlEscaped()));
     return copy;
 }
 
@@ -80,8 +96,74 @@ void expandImageBlock(QString& text, const TemplateExpansionInput& input)
 
 void fillSender(QString& text, const TemplateExpansionInput& input)
 {
-    text.replace(FromNameTag, input.fromName.toHtmlEscaped(), Qt::CaseInsensitive);
-    text.replace(FromEmailAddressTag, input.fromAddress.toHtmlEscaped(), Qt::CaseInsensitive);
+    text.replace(FromNameTag, markedValue(input.fromName.toHtmlEscaped()), Qt::CaseInsensitive);
+    text.replace(FromEmailAddressTag, markedValue(input.fromAddress.toHtmlEscaped()),
+                 Qt::CaseInsensitive);
+}
+
+// Where the element that starts at `start` (its "<") ends, after its end tag, counting elements
+// of the same name inside it; -1 when it has no end tag.
+qsizetype elementEnd(const QString& text, qsizetype start, const QString& name)
+{
+    const QRegularExpression sameName(
+        QStringLiteral("<(/?)%1(?=[\\s/>])[^>]*>").arg(QRegularExpression::escape(name)),
+        QRegularExpression::CaseInsensitiveOption);
+    int depth = 0;
+    QRegularExpressionMatchIterator it = sameName.globalMatch(text, start);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1).isEmpty()) {
+            if (!match.captured(0).endsWith(QLatin1String("/>")))
+                ++depth;
+        } else if (--depth == 0) {
+            return match.capturedEnd(0);
+        }
+    }
+    return -1;
+}
+
+// True when content holds at least one filled-in value and every one of them is empty.
+bool onlyEmptyValues(QStringView content)
+{
+    bool anyValue = false;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (content[i] == EmptyLeftOut) {
+            anyValue = true;
+        } else if (content[i] == ValueStart) {
+            if (i + 1 >= content.size() || content[i + 1] != ValueEnd)
+                return false;
+            anyValue = true;
+            ++i;
+        }
+    }
+    return anyValue;
+}
+
+// Leaves out every element marked with data-mailvane-omit-empty whose filled-in values all came
+// out empty, inner ones first, then takes the value marks away.
+void omitEmptyElements(QString& text)
+{
+    static const QRegularExpression marked(
+        QStringLiteral("<([A-Za-z][A-Za-z0-9]*)(?=[\\s/>])[^>]*\\s%1(?=[\\s=/>])[^>]*>")
+            .arg(OmitEmptyAttribute),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<QRegularExpressionMatch> starts;
+    QRegularExpressionMatchIterator it = marked.globalMatch(text);
+    while (it.hasNext())
+        starts.append(it.next());
+    // From the last: an inner element starts after the one around it, and what is left out
+    // before an element does not move it.
+    for (qsizetype i = starts.size() - 1; i >= 0; --i) {
+        const qsizetype start = starts[i].capturedStart(0);
+        const qsizetype end = elementEnd(text, start, starts[i].captured(1));
+        if (end < 0)
+            continue;
+        if (onlyEmptyValues(QStringView(text).sliced(start, end - start)))
+            text.replace(start, end - start, EmptyLeftOut);
+    }
+    text.remove(ValueStart);
+    text.remove(ValueEnd);
+    text.remove(EmptyLeftOut);
 }
 
 QString pictureColumn(const QStringList& files)
@@ -115,6 +197,7 @@ QString expandTemplateHtml(const QString& templatePath, bool imageBlockMode,
     }
     expandImageBlock(text, input);
     fillSender(text, input);
+    omitEmptyElements(text);
     return text;
 }
 

@@ -44,6 +44,12 @@ class TemplateReadError : public std::runtime_error
 // occurrence of every message tag found in the block gets the host's value (the host is asked
 // once per such photo, even when the block holds no tag). "< %FromName% >" and
 // "< %FromEmailAddress% >" are replaced everywhere, in any letter case.
+// An element whose start tag has the attribute data-mailvane-omit-empty (any element; other
+// readers ignore the attribute) is left out, end tag and all, when it holds at least one filled
+// tag (a message tag or a sender tag) and every filled tag in it came out empty; an element so
+// left out counts as an empty tag for the element around it. Text of the design's own in the
+// element does not keep it, so "Taken < %EXIFDateTimeOriginal% >" goes as a whole. A tag left
+// as it is (a photo not from the host) keeps its element.
 // Flavour mode: the first "<DIV>&nbsp;</DIV>" becomes a DIV of the pictures, each followed by
 // " <BR>"; no tag is filled.
 //

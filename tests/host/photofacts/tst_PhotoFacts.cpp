@@ -52,7 +52,7 @@ class TestPhotoFacts : public QObject
         const QString caption = QStringLiteral(
             "Snow-capped peaks mirrored in a still mountain lake, pines along the shore.");
         QTest::newRow("catalogue description from the caption") << lake << 1001 << caption;
-        QTest::newRow("catalogue date is the date taken") << lake << 1002 << "2023-07-14 07:42:10";
+        QTest::newRow("catalogue date is the date taken") << lake << 1002 << "14 July 2023, 07:42";
         QTest::newRow("no rating") << lake << 1003 << "";
         QTest::newRow("categories are the keywords")
             << lake << 1005 << "lake, mountains, snow, reflection, morning";
@@ -67,7 +67,8 @@ class TestPhotoFacts : public QObject
         QTest::newRow("make") << lake << 3002 << "Northlight Optics";
         QTest::newRow("no orientation") << lake << 3004 << "";
         QTest::newRow("EXIF version") << lake << 3010 << "2.32";
-        QTest::newRow("EXIF date taken") << lake << 3011 << "2023:07:14 07:42:10";
+        QTest::newRow("EXIF date taken, as a person writes it")
+            << lake << 3011 << "14 July 2023, 07:42";
         QTest::newRow("exposure time") << lake << 3015 << "1/250 s";
         QTest::newRow("f-number") << lake << 3016 << "F8";
         QTest::newRow("exposure program") << lake << 3017 << "Aperture priority";
@@ -78,12 +79,14 @@ class TestPhotoFacts : public QObject
         QTest::newRow("IPTC title") << lake << 4001 << "Morning at the alpine lake";
         QTest::newRow("IPTC keywords, repeated field")
             << lake << 4005 << "lake, mountains, snow, reflection, morning";
-        QTest::newRow("IPTC date") << lake << 4010 << "2023-07-14";
+        QTest::newRow("IPTC date") << lake << 4010 << "14 July 2023";
+        QTest::newRow("location") << lake << 5002
+                                  << "Sils im Engadin, Graub\u00fcnden, Switzerland";
         QTest::newRow("IPTC UTF-8 text") << lake << 4015 << "Graub\u00fcnden";
         QTest::newRow("IPTC country code") << lake << 4016 << "CHE";
         QTest::newRow("combined line")
             << lake << 5001
-            << "alpine-lake.jpg, 2023-07-14 07:42:10, Northlight Optics NL-24 Mark II, "
+            << "alpine-lake.jpg, 14 July 2023, 07:42, Northlight Optics NL-24 Mark II, "
                "1/250 s, F8, ISO 100, 24.0 mm";
         QTest::newRow("PNG type") << png << 2005 << "PNG";
         QTest::newRow("PNG width") << png << 2006 << "1200";
@@ -95,6 +98,31 @@ class TestPhotoFacts : public QObject
         QTest::newRow("GIF height") << gif << 2007 << "600";
         QTest::newRow("GIF combined line is its name") << gif << 5001 << gif;
     }
+    // Dates are written in the user's language, as a person would: the long date without the
+    // weekday, then hours and minutes.
+    void datesInTheUsersLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en_US, EXIF") << "en_US" << 3011 << "July 14, 2023, 7:42 AM";
+        QTest::newRow("de_DE, EXIF") << "de_DE" << 3011 << "14. Juli 2023, 07:42";
+        QTest::newRow("en_US, date taken") << "en_US" << 1002 << "July 14, 2023, 7:42 AM";
+        QTest::newRow("de_DE, date taken") << "de_DE" << 1002 << "14. Juli 2023, 07:42";
+        QTest::newRow("de_DE, IPTC date alone") << "de_DE" << 4010 << "14. Juli 2023";
+    }
+    void datesInTheUsersLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QString text = fact(Samples + "/alpine-lake.jpg", quint16(code));
+        QLocale::setDefault(before);
+        QCOMPARE(text, expected);
+    }
+
     void samples()
     {
         QFETCH(QString, file);
@@ -144,10 +172,23 @@ class TestPhotoFacts : public QObject
             << QStringList{"-EXIF:Orientation#=6"} << 3004 << "right, top";
         QTest::newRow("make repeated in the model is said once")
             << QStringList{"-EXIF:Make=Canon", "-EXIF:Model=Canon EOS 5D"} << 5001
-            << "photo.jpg, 2023-07-14 07:42:10, Canon EOS 5D, 1/250 s, F8, ISO 100, 24.0 mm";
+            << "photo.jpg, 14 July 2023, 07:42, Canon EOS 5D, 1/250 s, F8, ISO 100, 24.0 mm";
         QTest::newRow("date taken from IPTC without EXIF dates")
             << QStringList{"-EXIF:DateTimeOriginal=", "-EXIF:CreateDate="} << 1002
-            << "2023-07-14 07:42:10";
+            << "14 July 2023, 07:42";
+        QTest::newRow("a camera's blank date is no date")
+            << QStringList{"-EXIF:DateTimeOriginal#=0000:00:00 00:00:00"} << 3011 << "";
+        QTest::newRow("location without a region")
+            << QStringList{"-IPTC:Province-State="} << 5002 << "Sils im Engadin, Switzerland";
+        QTest::newRow("location with the country only")
+            << QStringList{"-IPTC:City=", "-IPTC:Province-State="} << 5002 << "Switzerland";
+        QTest::newRow("location from XMP")
+            << QStringList{"-IPTC:all=", "-XMP-photoshop:City=Lisboa",
+                           "-XMP-photoshop:Country=Portugal"}
+            << 5002 << "Lisboa, Portugal";
+        QTest::newRow("no location") << QStringList{"-IPTC:City=", "-IPTC:Province-State=",
+                                                    "-IPTC:Country-PrimaryLocationName="}
+                                     << 5002 << "";
         QTest::newRow("combined line without camera facts")
             << QStringList{"-EXIF:all=", "-IPTC:all="} << 5001 << "photo.jpg";
     }

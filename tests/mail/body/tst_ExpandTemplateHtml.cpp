@@ -119,6 +119,52 @@ class TestExpandTemplateHtml : public QObject
                     "&lt;y&gt;.jpg\">&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;q&quot; "
                     "&lt; %FromName% &gt;\n")
             << QStringList{"6:4003"};
+        // Elements marked data-mailvane-omit-empty go when every tag in them came out empty.
+        const QString omit = "<tr data-mailvane-omit-empty><td>Taken < %EXIFDateTimeOriginal% >"
+                             "</td></tr>";
+        const QString dateBlock = "<table>< %BeginImageContent% >" + omit +
+                                  "< %ImageSource% >< %EndImageContent% ></table>\n";
+        QTest::newRow("omit-empty: empty fact, its text goes with it")
+            << dateBlock << true << QStringList{"a.jpg"} << QList<qint32>{1}
+            << HostValues{{1, {""}}} << "" << crlf("<table> <img src=\"a.jpg\"></table>\n")
+            << QStringList{"1:3011"};
+        QTest::newRow("omit-empty: a known fact keeps the element")
+            << dateBlock << true << QStringList{"a.jpg"} << QList<qint32>{1}
+            << HostValues{{1, {"14 July 2024, 11:21"}}} << ""
+            << crlf("<table> <tr data-mailvane-omit-empty><td>Taken 14 July 2024, 11:21</td></tr>"
+                    "<img src=\"a.jpg\"></table>\n")
+            << QStringList{"1:3011"};
+        QTest::newRow("omit-empty: a photo not from the host keeps its tags and the element")
+            << dateBlock << true << QStringList{"a.jpg"} << QList<qint32>{-1} << HostValues() << ""
+            << crlf("<table> " + omit + "<img src=\"a.jpg\"></table>\n") << QStringList();
+        QTest::newRow("omit-empty: one of two facts known keeps the element")
+            << "< %BeginImageContent% ><P data-mailvane-omit-empty=\"\">< %FileName% >, "
+               "< %IPTCCity% ></P>< %EndImageContent% >\n"
+            << true << QStringList{"a.jpg"} << QList<qint32>{2} << HostValues{{2, {"", "Oslo"}}}
+            << "" << crlf(" <P data-mailvane-omit-empty=\"\">, Oslo</P>\n")
+            << QStringList{"2:2001,4013"};
+        QTest::newRow("omit-empty: inner elements first; all gone takes the outer one")
+            << "< %BeginImageContent% ><div data-mailvane-omit-empty><div>x</div>"
+               "<span data-mailvane-omit-empty>< %FileName% >, </span>"
+               "<span data-mailvane-omit-empty>< %IPTCCity% ></span></div>|"
+               "<div data-mailvane-omit-empty><span data-mailvane-omit-empty>< %FileSize% >, "
+               "</span><span data-mailvane-omit-empty>< %EXIFMake% ></span></div>"
+               "< %EndImageContent% >\n"
+            << true << QStringList{"a.jpg"} << QList<qint32>{3} << HostValues{{3, {"", "", "", ""}}}
+            << "" << crlf(" |\n") << QStringList{"3:2001,2002,3002,4013"};
+        QTest::newRow("omit-empty: an element without tags stays")
+            << "<p data-mailvane-omit-empty>Hello</p><br data-mailvane-omit-empty>\n"
+            << true << QStringList() << QList<qint32>() << HostValues() << ""
+            << crlf("<p data-mailvane-omit-empty>Hello</p><br data-mailvane-omit-empty>\n")
+            << QStringList();
+        QTest::newRow("omit-empty: an empty sender name takes its element")
+            << "<p data-mailvane-omit-empty>Photos by < %FromName% ></p><p>by < %FromName% ></p>\n"
+            << true << QStringList() << QList<qint32>() << HostValues() << ""
+            << crlf("<p>by </p>\n") << QStringList();
+        QTest::newRow("omit-empty: a named sender keeps it")
+            << "<p data-mailvane-omit-empty>Photos by < %FromName% ></p>\n"
+            << true << QStringList() << QList<qint32>() << HostValues() << "Ann"
+            << crlf("<p data-mailvane-omit-empty>Photos by Ann</p>\n") << QStringList();
         QTest::newRow("flavour: first anchor replaced, sender not filled")
             << "<DIV>&nbsp;</DIV><DIV>&nbsp;</DIV>< %FromName% >\n"
             << false << ab << local << HostValues() << "Ann"

@@ -664,9 +664,9 @@ class TestMailvaneSend : public QObject
             << QStringList{"journal-header.jpg", "journal-pin.jpg", "alpine-lake.jpg",
                            "tulip-fields.jpg"}
             << 5
-            << QStringList{"<b>Lisse</b>, Zuid-Holland, Netherlands",
-                           "Notes and pictures from the road, by Ann Lee",
-                           "Ann Lee &middot; ann@example.org"};
+            << QStringList{"<b>Lisse, Zuid-Holland, Netherlands</b>",
+                           "Notes and pictures from the road, by Ann Lee", "Ann Lee &middot; ",
+                           "ann@example.org</td>"};
         QTest::newRow("scaled photos into a design, its name in other letter case")
             << QStringList{"--template", "clean column", "--size", "320x240"}
             << QStringList{Lake, Harbour}
