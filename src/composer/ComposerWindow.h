@@ -238,6 +238,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void releaseResizeDialog();
     void pasteBitmap(const QImage& bitmap);
     void updateMessageSize();
+    qint64 messageSizeLimit();
 
     struct CachedThumbnail
     {
@@ -345,6 +346,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     QString messageHtml() const;
     Result<MessageBody> exportMessageBody();
     DeliveryResult deliverWithProgress(MailMessage& message);
+    void rememberSizeLimit(const DeliveryResult& result);
     void showSendError(const QString& text);
     bool holdsUnsentMessage() const;
     bool confirmDiscard();
@@ -373,6 +375,10 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void releaseServerList();
 
     MailSettings m_mailSettings;
+    // The server's limit of a message as sent (MessageSizeLimit.h) and the "host:port" it was
+    // looked up for; -1 until looked up again.
+    qint64 m_messageSizeLimit = -1;
+    QString m_messageSizeLimitServer;
     ServerCatalogue m_serverCatalogue; // ServerList: built when the settings are first opened
 };
 

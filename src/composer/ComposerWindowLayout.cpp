@@ -234,7 +234,8 @@ void ComposerWindow::setupStatusBar()
     m_messageSizeLabel->setObjectName(QStringLiteral("sbInfoPanel0"));
     // The panel's designed width, or more where the desktop's font is wider than the one it
     // was designed for: the size is never cut off.
-    const QString widest = messageSizeText(1024 * 1024 * 1024 - 1);
+    // Beside a limit of a gibibyte, as wide as it gets.
+    const QString widest = messageSizeText(qint64(730) * 1024 * 1024, 1024 * 1024 * 1024 - 1);
     const int textWidth = m_messageSizeLabel->fontMetrics().horizontalAdvance(widest) +
                           2 * m_messageSizeLabel->margin() + 4;
     m_messageSizeLabel->setFixedWidth(std::max(kStatusPanelWidth, textWidth));

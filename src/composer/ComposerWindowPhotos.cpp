@@ -440,8 +440,8 @@ void ComposerWindow::updateMessageSize()
             placed.append(path);
         }
     }
-    m_messageSizeLabel->setText(
-        messageSizeText(estimateMessageSize(placed, m_templateFiles, m_folders.WorkingFolder)));
+    m_messageSizeLabel->setText(messageSizeText(
+        estimateMessageSize(placed, m_templateFiles, m_folders.WorkingFolder), messageSizeLimit()));
 }
 
 } // namespace mv

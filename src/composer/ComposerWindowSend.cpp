@@ -11,10 +11,12 @@
 #include "mail/smtp/DeliverMessage.h"
 #include "mail/smtp/MailSettingsComplete.h"
 #include "mail/smtp/SentText.h"
+#include "mailsettings/profiles/MessageSizeLimit.h"
 #include "mailsettings/profiles/ServerSignIn.h"
 #include "platform/WipeSecret.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
+#include "settings/ServerSizeLimit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -184,6 +186,7 @@ void ComposerWindow::sendMail()
         return;
     }
     const DeliveryResult result = deliverWithProgress(built.message);
+    rememberSizeLimit(result);
     for (const QString& error : result.errors)
         showSendError(error);
     if (result.sent) {
@@ -193,6 +196,39 @@ void ComposerWindow::sendMail()
         keepLogonPasswordInKeyring(*m_settingsStore, m_mailSettings, logonPassword);
         sendResultPanel(m_statusBar)->setText(SentText::text(to, cc, QTime::currentTime()));
     }
+}
+
+// The SIZE limit the server announced is kept for the status bar and the next send.
+void ComposerWindow::rememberSizeLimit(const DeliveryResult& result)
+{
+    if (result.serverSizeLimit < 0 || !m_settingsStore)
+        return;
+    try {
+        storeServerSizeLimit(*m_settingsStore, m_transport.host, m_transport.port,
+                             result.serverSizeLimit);
+    } catch (const std::exception& error) {
+        qWarning("The server's size limit is not kept: %s", error.what());
+    }
+    m_messageSizeLimit = -1;
+    updateMessageSize();
+}
+
+// The limit the status bar shows the message size against.
+qint64 ComposerWindow::messageSizeLimit()
+{
+    const QString server =
+        QStringLiteral("%1:%2").arg(m_mailSettings.SMTPServer).arg(m_mailSettings.SMTPPort);
+    if (m_messageSizeLimit < 0 || server != m_messageSizeLimitServer) {
+        m_messageSizeLimitServer = server;
+        m_messageSizeLimit =
+            m_settingsStore
+                ? mv::messageSizeLimit(
+                      *m_settingsStore,
+                      m_serverCatalogue.build(m_folders.ModuleFolder, m_folders.WorkingFolder),
+                      m_mailSettings.SMTPServer, m_mailSettings.SMTPPort)
+                : 0;
+    }
+    return m_messageSizeLimit;
 }
 
 DeliveryResult ComposerWindow::deliverWithProgress(MailMessage& message)

@@ -4,6 +4,8 @@
 #include "mail/export/PageBackground.h"
 #include "mail/mime/ContentId.h"
 #include "mail/smtp/DeliveryErrorMessage.h"
+#include "photos/core/FitPlan.h"
+#include "photos/core/FormatByteSize.h"
 #include "plugin/hostlink/ModalLoop.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
@@ -619,6 +621,52 @@ class TestComposerSend : public QObject
     }
 
     // --- delivery -----------------------------------------------------------------------------
+
+    // The limit the server announces at EHLO is learned at the send and kept per server: the
+    // status bar shows it beside the message size (as sent) once the message comes within 80 %
+    // of it, in this composer and in the next.
+    void statusBarShowsTheServerLimit_data()
+    {
+        QTest::addColumn<double>("share"); // of the limit the message takes as sent
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("within 80 %") << 0.9 << true;
+        QTest::newRow("below 80 %") << 0.5 << false;
+    }
+    void statusBarShowsTheServerLimit()
+    {
+        QFETCH(double, share);
+        QFETCH(bool, shown);
+        // A photo large enough that the text and the header lines hardly count.
+        const QString photo = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg");
+        const qint64 photoBytes = QFileInfo(photo).size();
+        const qint64 limit = qint64(mv::wireBytes(photoBytes) / share);
+        const QString inbox = newInbox(QStringLiteral("limit"));
+        const auto server = startServer(serverArguments(QStringLiteral("plain"), inbox)
+                                        << "--size-limit" << QString::number(limit));
+        QVERIFY(server);
+        const QString plain = QStringLiteral("Message size: ") + mv::formatByteSize(photoBytes);
+        const QString beside =
+            QStringLiteral("Message size: %1 of %2 allowed")
+                .arg(mv::formatByteSize(mv::wireBytes(photoBytes)), mv::formatByteSize(limit));
+        {
+            const auto composer = openComposer();
+            useAccount(*composer, accountFor(server->port(), 0, QString()));
+            setField(*composer, "cbTo", kTo);
+            setField(*composer, "cbSubject", kSubject);
+            placePhoto(*composer, photo);
+            addText(*composer, QStringLiteral(" "));
+            auto* panel = composer->findChild<QLabel*>("sbInfoPanel0");
+            QCOMPARE(panel->text(), plain); // nothing known of the server yet
+            DialogWatcher watcher;
+            clickSend(*composer);
+            QVERIFY2(watcher.boxes.isEmpty(), qPrintable(watcher.boxes.join(u'|')));
+            QCOMPARE(panel->text(), shown ? beside : plain);
+        }
+        const auto next = openComposer(); // the account as stored
+        placePhoto(*next, photo);
+        addText(*next, QStringLiteral(" "));
+        QCOMPARE(next->findChild<QLabel*>("sbInfoPanel0")->text(), shown ? beside : plain);
+    }
 
     void deliver_data()
     {

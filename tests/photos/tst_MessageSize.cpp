@@ -48,6 +48,28 @@ class TestMessageSize : public QObject
         QTEST(formatByteSize(bytes), "text");
     }
 
+    // The limit is shown once the message as sent (base64) comes within 80 % of it.
+    void besideTheLimit_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("text");
+        const qint64 limit = 25 * 1024 * 1024;
+        QTest::newRow("no limit") << qint64(30000000) << qint64(0) << "Message size: 28.61 MBytes";
+        // 15,200,000 bytes are 20,800,002 as sent (79.3 % of the limit); 15,400,000 are 80.4 %.
+        QTest::newRow("below 80 %") << qint64(15200000) << limit << "Message size: 14.50 MBytes";
+        QTest::newRow("at 80 %") << qint64(15400000) << limit
+                                 << "Message size: 20.10 MBytes of 25.00 MBytes allowed";
+        QTest::newRow("over the limit")
+            << qint64(20000000) << limit << "Message size: 26.10 MBytes of 25.00 MBytes allowed";
+    }
+    void besideTheLimit()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, limit);
+        QTEST(messageSizeText(bytes, limit), "text");
+    }
+
     // The decimal separator is the locale's (the user's, unless the program sets another); digits
     // are never grouped, so "1.024,00" cannot be read as a little over one.
     void separatorsOfTheLocale_data()

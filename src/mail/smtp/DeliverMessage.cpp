@@ -122,6 +122,8 @@ class Delivery
     {
         if (cancelled() || !m_client.isConnected())
             return;
+        if (m_client.extensions().size)
+            m_result.serverSizeLimit = m_client.extensions().sizeLimit;
         m_observer.showProgressText(QStringLiteral("Start sending..."));
         m_observer.workBegin(m_message.wireSize + 3);
         m_result.sent = attempt(DeliveryStage::Send, [this] {

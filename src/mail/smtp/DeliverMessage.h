@@ -14,6 +14,10 @@ struct DeliveryResult
     bool cancelled = false; // the cancel flag stopped the delivery (never when sent)
     QStringList errors;     // the texts shown to the user, in order
     QStringList details;    // what lay behind them, for logs; never a password
+    // The SIZE limit (RFC 1870) of the server's last EHLO before the message: the limit in
+    // bytes, 0 when it announced SIZE without one, -1 when it announced no SIZE (or was not
+    // reached). Learned at every send, so that the composer can show it and fit to it.
+    qint64 serverSizeLimit = -1;
 };
 
 // Delivers a message with a configured transport (ConfigureTransport), in these steps:

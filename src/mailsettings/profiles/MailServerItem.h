@@ -37,6 +37,9 @@ struct MailServerItem
     // How to sign in with OAuth2, when the profile's "oauth2" element says; the client id is the
     // profile's (the setting OAuth2.<name>.ClientId may give one instead).
     std::optional<OAuth2Provider> oauth2;
+    // The largest message the provider says it takes, in bytes as sent (after base64), from the
+    // profile's "maxmessagesize"; 0 when the profile does not say.
+    qint64 maxMessageSize = 0;
     // The package the profile came from; empty for the custom server.
     QString packagePath;
 

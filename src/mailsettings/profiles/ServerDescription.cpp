@@ -59,6 +59,18 @@ Status readValue(const XmlDocument& document, const char* element, const QString
     return {};
 }
 
+std::optional<qint64> byteCountValue(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool isMessageSize(qint64 value)
+{
+    return value >= 1;
+}
+
 bool isPort(int value)
 {
     return value >= 1 && value <= 65535;
@@ -175,6 +187,9 @@ Result<MailServerItem> readServerDescription(const QByteArray& xml)
                        item.secureConnection, isConnectionType),
              readValue(*document, "usernamewithoutservername", boolean, booleanValue,
                        item.usernameWithoutServerName),
+             readValue(*document, "maxmessagesize",
+                       QStringLiteral("a message size in bytes (1 or more)"), byteCountValue,
+                       item.maxMessageSize, isMessageSize),
          }) {
         if (!read)
             return read.failure();

@@ -20,6 +20,9 @@ namespace mv {
 //   "domains"                    mail domains, separated by        domains
 //                                blanks or commas
 //   "oauth2"                     how to sign in with OAuth2        oauth2 (none if missing)
+//   "maxmessagesize"             the provider's published limit    maxMessageSize (0 if missing)
+//                                of a message, bytes as sent, 1 or
+//                                more
 //
 // "oauth2" holds these children (names compared exactly, other elements ignored):
 //

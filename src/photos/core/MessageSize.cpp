@@ -1,9 +1,11 @@
 #include "photos/core/MessageSize.h"
 
+#include "photos/core/FitPlan.h"
 #include "photos/core/FormatByteSize.h"
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace mv {
@@ -37,6 +39,15 @@ qint64 estimateMessageSize(const QStringList& placedFiles, const QStringList& te
 QString messageSizeText(qint64 bytes)
 {
     return QStringLiteral("Message size: ") + formatByteSize(bytes);
+}
+
+QString messageSizeText(qint64 bytes, qint64 limitBytes)
+{
+    const qint64 sent = wireBytes(bytes);
+    if (limitBytes <= 0 || sent * 5 < limitBytes * 4)
+        return messageSizeText(bytes);
+    return QCoreApplication::translate("MessageSize", "Message size: %1 of %2 allowed")
+        .arg(formatByteSize(sent), formatByteSize(limitBytes));
 }
 
 } // namespace mv

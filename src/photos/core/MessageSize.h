@@ -14,4 +14,9 @@ qint64 estimateMessageSize(const QStringList& placedFiles, const QStringList& te
 // "Message size: " and the estimate as formatByteSize writes it.
 QString messageSizeText(qint64 bytes);
 
+// The same beside the server's limit (the whole message as sent, 0 for none): once the estimate
+// as sent (the files in base64) comes within 80 % of the limit, "Message size: <as sent> of
+// <limit> allowed"; below that, or without a limit, as above.
+QString messageSizeText(qint64 bytes, qint64 limitBytes);
+
 } // namespace mv

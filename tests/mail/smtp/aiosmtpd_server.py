@@ -3,13 +3,15 @@
 Usage: aiosmtpd_server.py --mode plain|starttls|tls --folder DIR [--cert PEM --key PEM]
                           [--user NAME --password WORD [--mechanism LOGIN|PLAIN]]
                           [--oauth INTROSPECT-URL [--mechanism XOAUTH2|OAUTHBEARER]]
-                          [--answer-delay SECONDS]
+                          [--answer-delay SECONDS] [--size-limit BYTES]
 
 Prints "PORT <n>" and serves until terminated. Every message accepted is written to DIR as
 message-<n>.eml (the text as received after DATA, dot-stuffing undone by the server) and
 message-<n>.json (envelope sender and recipients, the logon, whether the connection was
 encrypted and with which protocol). With --answer-delay the message is kept at once and the 250
 after the final "." comes that many seconds later (a server that checks a message slowly).
+With --size-limit the EHLO reply announces "SIZE BYTES" (RFC 1870) and larger messages are
+refused; without it aiosmtpd's own limit of 33554432 applies.
   plain     no encryption, no logon offered
   starttls  STARTTLS offered and required before AUTH and MAIL; logon required
   tls       TLS from the first byte (implicit TLS); logon required
@@ -128,6 +130,7 @@ def main():
     parser.add_argument("--mechanism", choices=["LOGIN", "PLAIN", "XOAUTH2", "OAUTHBEARER"])
     parser.add_argument("--oauth")
     parser.add_argument("--answer-delay", type=float, default=0.0)
+    parser.add_argument("--size-limit", type=int)
     args = parser.parse_args()
 
     recorder = OAuthRecorder(args.folder, args.oauth) if args.oauth else Recorder(args.folder)
@@ -138,6 +141,8 @@ def main():
         context.load_cert_chain(args.cert, args.key)
 
     options = {"hostname": "server.test", "enable_SMTPUTF8": True}
+    if args.size_limit:
+        options["data_size_limit"] = args.size_limit
     if args.user:
         options["authenticator"] = recorder.authenticator(args.user, args.password)
         options["auth_required"] = True

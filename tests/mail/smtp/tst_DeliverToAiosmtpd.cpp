@@ -287,6 +287,57 @@ class TestDeliverToAiosmtpd : public QObject
         QVERIFY(!transport.client.isConnected());
     }
 
+    // The limit the server announces at EHLO comes back with the result, whether the message
+    // fitted or was refused before its upload.
+    void serverSizeLimitIsLearned_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("within the limit") << 5000000 << true;
+        QTest::newRow("over the limit") << 300000 << false;
+    }
+    void serverSizeLimitIsLearned()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, sent);
+        const QString inbox =
+            m_folder.filePath(QStringLiteral("inbox-size-") + QString::number(limit));
+        QVERIFY(QDir().mkpath(inbox));
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(
+                     Server,
+                     {"--mode", "plain", "--folder", inbox, "--size-limit", QString::number(limit)},
+                     &error),
+                 qPrintable(error));
+        mv::MailSettings settings;
+        settings.UserName = QStringLiteral("ann@example.org");
+        settings.SMTPServer = QStringLiteral("127.0.0.1");
+        settings.SMTPPort = server.port();
+        mv::SmtpTransport transport;
+        QVERIFY(mv::configureTransport(transport, settings));
+        mv::MailMessageInput input;
+        input.fromAddress = settings.UserName;
+        input.to = QStringLiteral("bob@example.net");
+        input.subject = QStringLiteral("size");
+        input.bodyFile = m_body;
+        input.pictures = {part(m_bigPhoto), part(m_smallPhoto)};
+        mv::MailBuildResult built = mv::buildMailMessage(input);
+        QVERIFY2(built.ok(), qPrintable(built.errorText));
+        RecordingObserver observer;
+        const mv::DeliveryResult result = mv::deliverMessage(transport, built.message, observer);
+        server.stop();
+        QCOMPARE(result.serverSizeLimit, qint64(limit));
+        QCOMPARE(result.sent, sent);
+        if (!sent)
+            QCOMPARE(result.errors,
+                     QStringList{QStringLiteral("The message is too large for the SMTP server: "
+                                                "it has %1 bytes, the server accepts at most %2 "
+                                                "bytes.")
+                                     .arg(built.message.size())
+                                     .arg(limit)});
+    }
+
   private:
     // An independent MIME parser reads the message back into its parts.
     void checkParsed(const QString& eml, const QString& subject)

@@ -182,6 +182,27 @@ class TestOurServerProfiles : public QObject
         QVERIFY(item->oauth2->clientId.isEmpty());
     }
 
+    // The providers' published limits, in bytes as sent; the profiles whose figure could not be
+    // pinned down say nothing.
+    void publishedMessageLimits_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("Gmail") << "Gmail.TPK" << qint64(35882577);
+        QTest::newRow("iCloud") << "iCloud.TPK" << qint64(20000000);
+        QTest::newRow("Fastmail") << "Fastmail.TPK" << qint64(70000000);
+        QTest::newRow("Yahoo") << "Yahoo.TPK" << qint64(0);
+        QTest::newRow("GMX") << "GMX.TPK" << qint64(0);
+        QTest::newRow("Outlook") << "Outlook.TPK" << qint64(0);
+    }
+    void publishedMessageLimits()
+    {
+        QFETCH(QString, package);
+        const MailServerItem* item = find(package);
+        QVERIFY(item);
+        QTEST(item->maxMessageSize, "limit");
+    }
+
     void noProfileForAnotherDomain()
     {
         QCOMPARE(suggestedServer(m_servers, QStringLiteral("ann@example.com")), -1);

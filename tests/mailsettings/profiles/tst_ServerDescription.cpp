@@ -146,6 +146,12 @@ class TestServerDescription : public QObject
         QTest::newRow("not a finite number as Boolean")
             << profile("<usernamewithoutservername>nan</usernamewithoutservername>")
             << boolean.arg(QStringLiteral("usernamewithoutservername")) << "\"nan\"";
+        const QString size = QStringLiteral("The server profile's \"maxmessagesize\" is not a "
+                                            "message size in bytes (1 or more).");
+        QTest::newRow("a size in megabytes")
+            << profile("<maxmessagesize>25 MB</maxmessagesize>") << size << "\"25 MB\"";
+        QTest::newRow("a size of nothing")
+            << profile("<maxmessagesize>0</maxmessagesize>") << size << "\"0\"";
         QTest::newRow("another root")
             << QByteArray("<templateinfo><type>htmlmail</type></templateinfo>")
             << "The document is not a server profile."
@@ -162,6 +168,18 @@ class TestServerDescription : public QObject
         QVERIFY(!item.ok());
         QTEST(item.error(), "message");
         QTEST(item.failure().detail, "detail");
+    }
+
+    // The provider's published limit, in bytes as sent; none when the profile does not say.
+    void maxMessageSizeIsRead()
+    {
+        const Result<MailServerItem> with =
+            readServerDescription(profile("<maxmessagesize>\n  35882577\n</maxmessagesize>"));
+        QVERIFY2(with.ok(), qPrintable(with.error()));
+        QCOMPARE(with->maxMessageSize, qint64(35882577));
+        const Result<MailServerItem> without = readServerDescription(profile(""));
+        QVERIFY(without.ok());
+        QCOMPARE(without->maxMessageSize, qint64(0));
     }
 
     void oauth2IsRead()
