@@ -89,9 +89,12 @@ class TestPluginRun : public QObject
 
         const QStringList fetched{"_RegisterPlugIn+lock", "_GetIDList+lock",
                                   "_GetSelItemsList+lock"};
-        // The strip then asks for the thumbnail of each of its three rows once, under the lock.
+        // The resize dialog for the host's two selected photos asks for their paths (to tell
+        // whether they show where they were taken); the strip then asks for the thumbnail of each
+        // of its three rows once, under the lock.
         const QStringList shown =
-            fetched + QStringList{"_GetThumbnailByID+lock", "_GetThumbnailByID+lock",
+            fetched + QStringList{"_GetImagePathByID+lock", "_GetImagePathByID+lock",
+                                  "_GetThumbnailByID+lock", "_GetThumbnailByID+lock",
                                   "_GetThumbnailByID+lock"};
         const QStringList noConnection{"Unable to connect to Vistrel"};
         QTest::newRow("complete host")
