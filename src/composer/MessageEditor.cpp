@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -209,15 +210,25 @@ void MessageEditor::addPicture(const QString& name, const QImage& picture)
 
 void MessageEditor::resizeEvent(QResizeEvent* event)
 {
-    // Before the document is laid out for the new width, so that it is laid out once.
-    if (m_fittedWidth > 0 && pagePixelWidth() != m_fittedWidth)
-        refitPictures();
+    // Before the document is laid out for the new width, so that it is laid out once. Pictures
+    // are decoded again only once the size has stayed a moment, not at every step of a drag.
+    if (m_fittedWidth > 0 && pagePixelWidth() != m_fittedWidth) {
+        refitPictures(false);
+        if (!m_refitTimer) {
+            m_refitTimer = new QTimer(this);
+            m_refitTimer->setSingleShot(true);
+            m_refitTimer->setInterval(250);
+            connect(m_refitTimer, &QTimer::timeout, this, [this] { refitPictures(true); });
+        }
+        m_refitTimer->start();
+    }
     QTextEdit::resizeEvent(event);
 }
 
-// A picture held narrower than it is and now narrower than the page is asked for again (decoded
-// once at the new width); the others keep their pixels and are shown at the new page width.
-void MessageEditor::refitPictures()
+// With `reload`, a picture held narrower than it is and now narrower than the page is asked for
+// again (decoded once at the new width); the others keep their pixels (fewer when the page is
+// narrower) and are shown at the new page width.
+void MessageEditor::refitPictures(bool reload)
 {
     const int limit = pagePixelWidth();
     m_fittedWidth = limit;
@@ -235,7 +246,7 @@ void MessageEditor::refitPictures()
             continue;
         QImage picture = it.value();
         const auto wide = m_pageWidePictures.constFind(it.key());
-        if (wide != m_pageWidePictures.constEnd() && *wide < limit && m_pictureSource &&
+        if (reload && wide != m_pageWidePictures.constEnd() && *wide < limit && m_pictureSource &&
             shown.contains(it.key())) {
             const QImage again = m_pictureSource(it.key());
             if (!again.isNull()) {
@@ -246,6 +257,8 @@ void MessageEditor::refitPictures()
                     m_pageWidePictures[it.key()] = limit;
             }
         }
+        if (picture.width() > limit)
+            m_pageWidePictures[it.key()] = limit;
         it.value() = fitToPage(picture);
         document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
         changed = true;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QMenu;
+class QTimer;
 
 namespace mv {
 
@@ -98,7 +99,7 @@ class MessageEditor : public QTextEdit
     QRectF pictureArea(int position) const;
     void showLinkPointer(const QPoint& position, Qt::KeyboardModifiers modifiers);
     // Holds the document's pictures at the page's width again after it changed.
-    void refitPictures();
+    void refitPictures(bool reload);
 
     PictureSource m_pictureSource;
     QHash<QString, QImage> m_pictureCache;
@@ -107,6 +108,7 @@ class MessageEditor : public QTextEdit
     // Pictures held as fitToPage() makes them (not the missing-picture frames), by name.
     QSet<QString> m_fittedPictures;
     int m_fittedWidth = 0; // pagePixelWidth() when the pictures were last fitted
+    QTimer* m_refitTimer = nullptr;
     FileDropHandler m_fileDropHandler;
     KeyHandler m_keyHandler;
     ContextMenuFactory m_menuFactory;

@@ -145,8 +145,8 @@ class PlacedPictureSizeTest : public QObject
                  qPrintable(QString::number(held.height())));
     }
 
-    // When the page grows, a picture held at the old page width is decoded again at the new one;
-    // shown smaller than the page, it is still held at its own size.
+    // When the page grows, a picture held at the old page width is decoded again at the new one
+    // and shown at the new page width.
     void pageGrowsPictureFollows()
     {
         QTemporaryDir dir;
@@ -159,11 +159,12 @@ class PlacedPictureSizeTest : public QObject
         composer.window.resize(1200, 600);
         QApplication::processEvents();
         layOutAndPaint(composer.editor());
-        const int after = composer.editor()->pagePixelWidth();
-        QVERIFY(after > before);
-        QCOMPARE(composer.held(path).width(), after);
+        // Decoded again once the size has stayed a moment, at the page's width then (a scroll
+        // bar may have come or gone meanwhile).
+        QTRY_VERIFY(composer.held(path).width() == composer.editor()->pagePixelWidth());
+        QVERIFY(composer.held(path).width() > before);
         QCOMPARE(composer.held(path).deviceIndependentSize().width(),
-                 after / composer.editor()->devicePixelRatioF());
+                 composer.editor()->pagePixelWidth() / composer.editor()->devicePixelRatioF());
     }
 };
 
