@@ -10,12 +10,15 @@
 #include "mail/smtp/MailSettingsComplete.h"
 #include "mail/smtp/PrintableText.h"
 #include "mail/smtp/SentText.h"
+#include "mailsettings/profiles/MessageSizeLimit.h"
 #include "mailsettings/profiles/ServerCatalogue.h"
 #include "mailsettings/profiles/ServerSignIn.h"
+#include "photos/core/FitPlan.h"
 #include "platform/WipeSecret.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
 #include "settings/SecretStore.h"
+#include "settings/ServerSizeLimit.h"
 #include "templates/TemplateCatalogue.h"
 #include "tools/mailvane-send/MessageHtml.h"
 #include "tools/mailvane-send/PhotoPreparation.h"
@@ -23,6 +26,8 @@
 #include "tools/mailvane-send/TerminalProgress.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -233,11 +238,69 @@ class SendRun
             preparePhotos(m_options.photos, m_folder->path(), mode, [this] { return cancelled(); });
         if (!pictures)
             return failed(pictures.failure());
-        const Result<MessageBody> body = writeBody(pictures.value());
+        m_pictures = pictures.value();
+        const Result<MessageBody> body = writeBody(m_pictures);
         if (!body)
             return failed(body.failure());
-        warnAbout(*body, pictures.value());
+        warnAbout(*body, m_pictures);
         return build(*body);
+    }
+
+    // --fit: the photos again, smaller, as planned for the limit (FitPlan.h), until the message
+    // as built keeps it; a plan is an estimate, so one that came out too large is made again for
+    // a limit smaller by as much. Photos the plan leaves alone stay as they were prepared.
+    bool fitTo(qint64 limit)
+    {
+        QList<FitPhoto> photos;
+        qint64 photoWireBytes = 0;
+        for (qsizetype i = 0; i < m_options.photos.size() && i < m_pictures.size(); ++i) {
+            const QString& photo = m_options.photos[i];
+            photos.append({photo, QImageReader(photo).size(), QFileInfo(photo).size()});
+            photoWireBytes += wireBytes(QFileInfo(pictureFile(m_pictures[i])).size());
+        }
+        const qint64 other = std::max<qint64>(0, m_built.message.size() - photoWireBytes);
+        qint64 target = limit;
+        for (int round = 0; round < 4 && m_built.message.size() > limit; ++round) {
+            const FitPlan plan = planToFit(photos, other, target);
+            for (const FitStep& step : plan.steps) {
+                for (qsizetype i = 0; i < photos.size(); ++i)
+                    if (photos[i].file == step.file && !rescale(i, step))
+                        return false;
+            }
+            const Result<MessageBody> body = writeBody(m_pictures);
+            if (!body)
+                return failed(body.failure());
+            if (!build(*body))
+                return false;
+            if (!plan.fits)
+                break;
+            target = target * limit / std::max<qint64>(1, m_built.message.size()) - 1;
+        }
+        return true;
+    }
+
+    QString pictureFile(const PlacedPicture& picture) const
+    {
+        return QDir::isAbsolutePath(picture.file) ? picture.file : m_folder->filePath(picture.file);
+    }
+
+    bool rescale(qsizetype index, const FitStep& step)
+    {
+        const QString folder = m_folder->filePath(QStringLiteral("fit-%1").arg(++m_fitCopies));
+        if (!QDir().mkpath(folder))
+            return failed(
+                Failure{QStringLiteral("Cannot create a working folder: %1").arg(folder), {}});
+        PhotoMode mode;
+        mode.asIs = false;
+        mode.box = QSize(step.longEdge, step.longEdge);
+        mode.quality = step.quality;
+        mode.keepLocation = m_options.keepLocation;
+        Result<QList<PlacedPicture>> scaled =
+            preparePhotos({m_options.photos[index]}, folder, mode, [this] { return cancelled(); });
+        if (!scaled)
+            return failed(scaled.failure());
+        m_pictures[index] = scaled.value().value(0);
+        return true;
     }
 
     bool failed(const Failure& failure)
@@ -361,9 +424,9 @@ class SendRun
     bool useStoredSignIn(SettingsManager& store)
     {
         QList<LeftOutPackage> leftOut; // a package left out offers no sign-in; nothing to say
+        m_servers = buildServerCatalogue(m_env.pluginFolder, m_folder->path(), &leftOut);
         const std::optional<OAuth2Provider> provider =
-            signInOfServer(buildServerCatalogue(m_env.pluginFolder, m_folder->path(), &leftOut),
-                           m_settings.SMTPServer);
+            signInOfServer(m_servers, m_settings.SMTPServer);
         if (provider && !provider->passwordsAccepted) {
             const Result<QString> stored =
                 openSecretStore(store)->read(provider->refreshTokenName());
@@ -374,6 +437,18 @@ class SendRun
         }
         m_transport.accessToken = accountAccessTokens(store, provider);
         return true;
+    }
+
+    // The SIZE the server announced is kept for the composer and the next run.
+    void rememberSizeLimit(SettingsManager& store, const DeliveryResult& result)
+    {
+        if (result.serverSizeLimit < 0)
+            return;
+        try {
+            storeServerSizeLimit(store, m_transport.host, m_transport.port, result.serverSizeLimit);
+        } catch (const std::exception&) {
+            // Not kept; the next send learns it again.
+        }
     }
 
     int send()
@@ -392,8 +467,23 @@ class SendRun
         // The transport holds its own copy until the logon; ours is not needed any more.
         wipeSecret(m_settings.Password);
         wipeSecret(m_settings.SMTPPassword);
+        // The limit known before connecting (remembered from the server's last EHLO, or its
+        // profile's); a server that announces another one refuses before the upload.
+        if (m_options.fit) {
+            const qint64 limit =
+                messageSizeLimit(*signInStore, m_servers, m_transport.host, m_transport.port);
+            if (limit > 0 && m_built.message.size() > limit && !fitTo(limit))
+                return 1;
+        }
         TerminalProgress progress(m_env.err, m_env.progressOnTerminal, m_env.cancelled);
-        const DeliveryResult result = deliverMessage(m_transport, m_built.message, progress);
+        DeliveryResult result = deliverMessage(m_transport, m_built.message, progress);
+        rememberSizeLimit(*signInStore, result);
+        if (m_options.fit && !result.sent && !result.cancelled && result.serverSizeLimit > 0 &&
+            m_built.message.size() > result.serverSizeLimit) {
+            if (!fitTo(result.serverSizeLimit))
+                return 1;
+            result = deliverMessage(m_transport, m_built.message, progress);
+        }
         if (result.sent) {
             const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
             openPluginStore(*store);
@@ -425,6 +515,9 @@ class SendRun
     MailSettings m_settings;
     SmtpTransport m_transport;
     std::unique_ptr<QTemporaryDir> m_folder;
+    QList<PlacedPicture> m_pictures; // the photos as they go into the message
+    QList<MailServerItem> m_servers; // the server profiles beside the plug-in
+    int m_fitCopies = 0;
     MailBuildResult m_built;
 };
 

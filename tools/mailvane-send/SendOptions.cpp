@@ -11,6 +11,7 @@ const char Usage[] =
     "Usage: mailvane-send --to ADDRESSES [--cc ADDRESSES] --subject TEXT\n"
     "                     [--template NAME | --html FILE]\n"
     "                     [--as-is | --size WIDTHxHEIGHT [--quality Q]] [--keep-location]\n"
+    "                     [--fit]\n"
     "                     [--dry-run FILE]\n"
     "                     PHOTO...\n"
     "       mailvane-send --list-templates\n"
@@ -39,6 +40,9 @@ const char Usage[] =
     "  --quality Q        JPEG quality of the scaled photos, 0 to 100 (default 80)\n"
     "  --keep-location    scaled photos keep where they were taken (their GPS position),\n"
     "                     which they otherwise leave out; photos sent as is keep it always\n"
+    "  --fit              when the message is larger than the server takes (its SIZE, or the\n"
+    "                     limit its profile publishes), send the photos smaller until it fits:\n"
+    "                     the largest first, then at a lower JPEG quality\n"
     "  --dry-run FILE     write the message to FILE (\"-\": standard output) as it would be\n"
     "                     sent, and send nothing\n"
     "  -h, --help         show this text\n"
@@ -111,6 +115,7 @@ ParsedSendOptions parseSendOptions(const QStringList& arguments)
         {QStringLiteral("size"), {}, QStringLiteral("size")},
         {QStringLiteral("quality"), {}, QStringLiteral("quality")},
         {QStringLiteral("keep-location"), {}},
+        {QStringLiteral("fit"), {}},
         {QStringLiteral("dry-run"), {}, QStringLiteral("file")},
         {{QStringLiteral("h"), QStringLiteral("help")}, {}},
     });
@@ -133,6 +138,7 @@ ParsedSendOptions parseSendOptions(const QStringList& arguments)
     options.templateName = parser.value(QStringLiteral("template"));
     options.dryRunFile = parser.value(QStringLiteral("dry-run"));
     options.keepLocation = parser.isSet(QStringLiteral("keep-location"));
+    options.fit = parser.isSet(QStringLiteral("fit"));
     options.photos = parser.positionalArguments();
     if (const QString error = checkCombination(parser, options); !error.isEmpty())
         return fail(error);

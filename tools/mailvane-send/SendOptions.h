@@ -18,6 +18,7 @@ struct SendOptions
     QSize size;                // --size WIDTHxHEIGHT
     int quality = 80;          // --quality, 0 to 100
     bool keepLocation = false; // --keep-location: scaled photos keep their GPS position
+    bool fit = false;          // --fit: photos made smaller until the server's limit is kept
     QString dryRunFile;        // empty: send; "-" writes to standard output
     QStringList photos;
 };

@@ -388,6 +388,58 @@ class TestMailvaneSend : public QObject
         QCOMPARE(parsed["defects"].toArray(), QJsonArray());
     }
 
+    // A server that takes at most 300000 bytes, photos that make a message of about 1.3 MB:
+    // --fit sends them smaller until the message fits; without it the server's limit refuses the
+    // message before its upload, with both sizes. The limit is remembered either way.
+    void fitsTheServerLimit_data()
+    {
+        QTest::addColumn<bool>("fit");
+        QTest::newRow("--fit") << true;
+        QTest::newRow("without --fit") << false;
+    }
+    void fitsTheServerLimit()
+    {
+        QFETCH(bool, fit);
+        const QString inbox = m_folder.filePath(QStringLiteral("inbox-fit-%1").arg(fit));
+        QDir().mkpath(inbox);
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(Server,
+                              {"--mode", "plain", "--folder", inbox, "--size-limit", "300000"},
+                              &error),
+                 qPrintable(error));
+        Account account;
+        account.port = server.port();
+        setUpAccount(account);
+        const QString forest = Samples + QStringLiteral("/forest-path.jpg");
+        QStringList arguments{"--to", "bob@example.net", "--subject", "Trip", Lake, forest};
+        if (fit)
+            arguments.prepend(QStringLiteral("--fit"));
+        const Result result = runSend(arguments);
+        server.stop();
+        const QString eml = QDir(inbox).filePath(QStringLiteral("message-1.eml"));
+        if (!fit) {
+            QCOMPARE(result.exitCode, 1);
+            static const QRegularExpression refused(QStringLiteral(
+                "^mailvane-send: The message is too large for the SMTP server: it has "
+                "(\\d+) bytes, the server accepts at most 300000 bytes\\."));
+            const QRegularExpressionMatch match = refused.match(QString::fromUtf8(result.err));
+            QVERIFY2(match.hasMatch(), result.err.constData());
+            QVERIFY(match.captured(1).toLongLong() > 1000000);
+            QVERIFY(!QFile::exists(eml));
+            return;
+        }
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        QVERIFY(QFileInfo(eml).size() > 0);
+        QVERIFY2(QFileInfo(eml).size() <= 300000,
+                 qPrintable(QString::number(QFileInfo(eml).size())));
+        // Both photos went, as readable JPEGs, smaller than they are.
+        checkPictures(eml, {"alpine-lake.jpg", "forest-path.jpg"}, QSize());
+        const QJsonObject parsed = parse(eml);
+        QCOMPARE(parsed["images"].toArray().size(), 2);
+        QCOMPARE(parsed["unresolved"].toArray(), QJsonArray());
+    }
+
     // Without the private CA the server's certificate is not trusted, and nothing is sent.
     void startTlsWithoutTheCaIsRefused()
     {
