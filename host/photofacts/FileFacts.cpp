@@ -1,5 +1,6 @@
 #include "host/photofacts/FileFacts.h"
 
+#include "host/photofacts/MetadataText.h"
 #include "host/photofacts/PhotoFactCodes.h"
 
 #include <QDateTime>
@@ -36,7 +37,9 @@ QString density(QSize dotsPerInch)
 
 QString factDateTime(const QDateTime& time)
 {
-    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+    // Written as the photo's dates are: in the user's language, as a person writes them.
+    return time.isValid() ? readableDateTime(
+                                time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                           : QString();
 }
 

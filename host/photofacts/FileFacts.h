@@ -13,7 +13,7 @@ namespace mv {
 // "300 x 150" when the two directions differ). Empty for another code or an unknown fact.
 QString fileFact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata);
 
-// The date and time form of the facts: "yyyy-MM-dd HH:mm:ss", local time; empty when invalid.
+// A file time as the facts give dates (readableDateTime), local time; empty when invalid.
 QString factDateTime(const QDateTime& time);
 
 } // namespace mv

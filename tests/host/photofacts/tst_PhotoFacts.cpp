@@ -270,12 +270,12 @@ class TestPhotoFacts : public QObject
         const QDateTime modified(QDate(2021, 3, 4), QTime(5, 6, 7));
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
         file.close();
-        QCOMPARE(fact(photo, 2004), QStringLiteral("2021-03-04 05:06:07"));
+        QCOMPARE(fact(photo, 2004), QStringLiteral("4 March 2021, 05:06"));
         // Creation is recorded by most file systems, not all.
         const QString created = fact(photo, 2003);
         QVERIFY2(
             created.isEmpty() ||
-                QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                QRegularExpression(QStringLiteral("^\\d{1,2} [A-Z][a-z]+ \\d{4}, \\d\\d:\\d\\d$"))
                     .match(created)
                     .hasMatch(),
             qPrintable(created));
