@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -125,6 +126,14 @@ QString caretFamily(const QTextEdit& editor)
 {
     const QFont font = caretFont(editor);
     return font.families().isEmpty() ? font.family() : font.families().first();
+}
+
+// The desktop's languages in order, as the locale gives them ("C" when it names none).
+QStringList desktopLanguages()
+{
+    QStringList languages = QLocale::system().uiLanguages();
+    languages.append(QLocale::system().name());
+    return languages;
 }
 
 } // namespace
@@ -470,8 +479,10 @@ bool ComposerWindow::acceptPastedPicture(const QString& name) const
 QMenu* ComposerWindow::createEditorMenu(const QTextCursor& at)
 {
     QMenu* menu = m_editorActions->createContextMenu(m_editor);
-    if (!m_spellChecker)
+    if (!m_spellChecker) {
+        addNoDictionaryItem(menu, SpellChecker::wantedLanguage(desktopLanguages()));
         return menu;
+    }
     const QTextBlock block = at.block();
     const QString text = block.text();
     const int position = at.positionInBlock();
@@ -503,8 +514,7 @@ QMenu* ComposerWindow::createEditorMenu(const QTextCursor& at)
 // when no dictionary of it is installed.
 void ComposerWindow::setupSpellChecking()
 {
-    QStringList languages = QLocale::system().uiLanguages();
-    languages.append(QLocale::system().name());
+    const QStringList languages = desktopLanguages();
     const QString personal =
         userDataFolder().isEmpty()
             ? QString()

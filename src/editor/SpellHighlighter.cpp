@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -135,6 +136,17 @@ void addSpellingItems(QMenu* menu, SpellChecker* checker, const QString& word,
     });
     items << add << ignore;
     menu->insertActions(first, items);
+    menu->insertSeparator(first);
+}
+
+void addNoDictionaryItem(QMenu* menu, const QString& language)
+{
+    QAction* first = menu->actions().value(0);
+    const QString name = QLocale::languageToString(QLocale(language).language());
+    auto* none = new QAction(SpellHighlighter::tr("No spelling dictionary for %1").arg(name), menu);
+    none->setObjectName(QStringLiteral("NoSpellingDictionary"));
+    none->setEnabled(false);
+    menu->insertAction(first, none);
     menu->insertSeparator(first);
 }
 

@@ -58,4 +58,8 @@ void addSpellingItems(QMenu* menu, SpellChecker* checker, const QString& word,
                       const std::function<void(const QString&)>& replace,
                       const std::function<void()>& wordsChanged);
 
+// Puts a disabled item at the top of `menu` that says no dictionary of `language` ("de_DE") is
+// installed, so that spelling is not off without a word.
+void addNoDictionaryItem(QMenu* menu, const QString& language);
+
 } // namespace mv

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -164,6 +166,37 @@ class TestComposerSpelling : public QObject
             QTest::keyClick(subject, Qt::Key_Backspace);
         QTRY_COMPARE(redPixels(subject), 0);
         QCOMPARE(subject->text(), QString("Holiday pictures"));
+    }
+
+    // Without a dictionary of the desktop's language the context menu says so, instead of
+    // spelling being off without a word.
+    void noDictionary()
+    {
+        QTemporaryDir empty;
+        qputenv("DICPATH", QFile::encodeName(empty.path()));
+        const auto restore = qScopeGuard([] { qunsetenv("DICPATH"); });
+        mv::ComposerWindow form;
+        form.show();
+        auto* editor = form.findChild<QTextEdit*>(QStringLiteral("WYSIWYGEditor"));
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("This is wrnog"));
+        QString said;
+        bool enabled = true;
+        int suggestions = -1;
+        useContextMenu(editor, editor->cursorRect().center() - QPoint(8, 0),
+                       [&said, &enabled, &suggestions](QMenu* menu) {
+                           if (QAction* none = itemNamed(menu, "NoSpellingDictionary")) {
+                               said = none->text();
+                               enabled = none->isEnabled();
+                           }
+                           suggestions = 0;
+                           for (QAction* item : menu->actions())
+                               suggestions += item->objectName() == "SpellingSuggestion" ? 1 : 0;
+                       });
+        QCOMPARE(said, QString("No spelling dictionary for English"));
+        QVERIFY(!enabled);
+        QCOMPARE(suggestions, 0);
+        QVERIFY(!underlinedAt(*editor, QStringLiteral("wrnog")));
     }
 };
 

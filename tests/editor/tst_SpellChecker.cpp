@@ -38,7 +38,7 @@ class TestSpellChecker : public QObject
         QTest::newRow("bare language") << QStringList{"en"} << "en_US";
         QTest::newRow("another country") << QStringList{"en_GB"} << "en_US";
         QTest::newRow("first missing") << QStringList{"xx_YY", "en_US"} << "en_US";
-        QTest::newRow("C locale") << QStringList{"C"} << "";
+        QTest::newRow("C locale") << QStringList{"C"} << "en_US";
         QTest::newRow("none installed") << QStringList{"xx_YY"} << "";
         QTest::newRow("nothing") << QStringList{} << "";
     }
@@ -49,6 +49,60 @@ class TestSpellChecker : public QObject
         const auto checker = SpellChecker::open(languages, SpellChecker::systemDictionaryFolder(),
                                                 m_folder.filePath("words.txt"));
         QCOMPARE(checker ? checker->language() : QString(), chosen);
+    }
+
+    // The locale's name as the desktop gives it, against a private folder with or without an
+    // English dictionary (and always a German one): a locale without a language means English.
+    void dictionaryOfTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("englishInstalled");
+        QTest::addColumn<QString>("chosen"); // empty: spelling off
+        QTest::addColumn<QString>("wanted");
+        const struct
+        {
+            const char* locale;
+            const char* withEnglish;
+            const char* withoutEnglish;
+            const char* wanted;
+        } rows[] = {
+            {"C", "en_US", "", "en_US"},
+            {"POSIX", "en_US", "", "en_US"},
+            {"C.UTF-8", "en_US", "", "en_US"},
+            {"en_US.UTF-8", "en_US", "", "en_US"},
+            {"de_DE.UTF-8", "de_DE", "de_DE", "de_DE"},
+        };
+        for (const auto& row : rows) {
+            QTest::addRow("%s, English installed", row.locale)
+                << row.locale << true << row.withEnglish << row.wanted;
+            QTest::addRow("%s, English missing", row.locale)
+                << row.locale << false << row.withoutEnglish << row.wanted;
+        }
+    }
+    void dictionaryOfTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, englishInstalled);
+        QFETCH(QString, chosen);
+        QFETCH(QString, wanted);
+        QTemporaryDir folder;
+        // Small dictionaries of one word each: the choice goes by the files present alone.
+        const auto write = [&folder](const QString& name, const QByteArray& text) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write("de_DE.aff", "SET UTF-8\n");
+        write("de_DE.dic", "1\nHaus\n");
+        if (englishInstalled) {
+            write("en_US.aff", "SET UTF-8\n");
+            write("en_US.dic", "1\nhouse\n");
+        }
+        const auto checker = SpellChecker::open({locale}, folder.path(), QString());
+        QCOMPARE(checker ? checker->language() : QString(), chosen);
+        if (checker)
+            QVERIFY(checker->isCorrect(chosen == "en_US" ? "house" : "Haus"));
+        QCOMPARE(SpellChecker::wantedLanguage({locale}), wanted);
     }
 
     void noDictionaryFolder()

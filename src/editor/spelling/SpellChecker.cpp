@@ -17,13 +17,16 @@ bool hasDictionary(const QDir& folder, const QString& name)
            folder.exists(name + QLatin1String(".dic"));
 }
 
-// "en-GB", "en_GB.UTF-8", "en_GB@euro" become "en_GB"; "C" and "POSIX" name no language.
+// A desktop whose locale names no language ("C", "POSIX", "C.UTF-8") still shows English.
+constexpr char kLanguageOfTheCLocale[] = "en_US";
+
+// "en-GB", "en_GB.UTF-8", "en_GB@euro" become "en_GB"; "C" and "POSIX" become English.
 QString dictionaryName(QString language)
 {
     language = language.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
     language.replace(QLatin1Char('-'), QLatin1Char('_'));
     if (language == QLatin1String("C") || language == QLatin1String("POSIX"))
-        return {};
+        return QLatin1String(kLanguageOfTheCLocale);
     return language;
 }
 
@@ -73,7 +76,18 @@ QString plainApostrophes(QString word)
 
 QString SpellChecker::systemDictionaryFolder()
 {
-    return QStringLiteral("/usr/share/hunspell");
+    // Hunspell's own tools look in DICPATH first.
+    const QString chosen = qEnvironmentVariable("DICPATH").section(QLatin1Char(':'), 0, 0);
+    return chosen.isEmpty() ? QStringLiteral("/usr/share/hunspell") : chosen;
+}
+
+QString SpellChecker::wantedLanguage(const QStringList& languages)
+{
+    for (const QString& language : languages) {
+        if (const QString name = dictionaryName(language); !name.isEmpty())
+            return name;
+    }
+    return QLatin1String(kLanguageOfTheCLocale);
 }
 
 std::unique_ptr<SpellChecker> SpellChecker::open(const QStringList& languages,

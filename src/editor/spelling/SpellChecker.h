@@ -19,12 +19,17 @@ namespace mv {
 class SpellChecker
 {
   public:
-    // Where Debian installs Hunspell's dictionaries.
+    // Where Debian installs Hunspell's dictionaries, or the first folder of DICPATH when set.
     static QString systemDictionaryFolder();
+
+    // The language whose dictionary is wanted first for the desktop's `languages`, as
+    // <language>_<COUNTRY>: "de_DE" for "de-DE"; "en_US" for "C" and "POSIX", which name none.
+    static QString wantedLanguage(const QStringList& languages);
 
     // The dictionary of the first of `languages` (such as "en_US", "en-GB" or "de", the desktop's
     // languages in order) that `folder` holds as <language>.aff and .dic; a bare language takes
-    // any dictionary of that language. Null when none is installed: spelling is then off.
+    // any dictionary of that language; "C" and "POSIX" (no language) take English, en_US. Null
+    // when none is installed: spelling is then off.
     // `personalFile` is read now and written when a word is added.
     static std::unique_ptr<SpellChecker> open(const QStringList& languages, const QString& folder,
                                               const QString& personalFile);
