@@ -52,6 +52,8 @@ class PictureButton;
 class ResizeDialog;
 class SendProgressDialog;
 struct DeliveryResult;
+struct MailBuildResult;
+struct MailMessageInput;
 struct MessageBody;
 class TemplateListDelegate;
 
@@ -347,6 +349,14 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     Result<MessageBody> exportMessageBody();
     DeliveryResult deliverWithProgress(MailMessage& message);
     void rememberSizeLimit(const DeliveryResult& result);
+    enum class FitAnswer
+    {
+        Declined, // not asked (nothing to make smaller) or No: the message goes as it is
+        Fitted,   // built again with smaller photos
+        Failed,   // a failure was shown; nothing is sent
+    };
+    FitAnswer fitPhotosToLimit(qint64 limit, MailMessageInput& input, MailBuildResult& built);
+    bool scalePlacedPhoto(qsizetype index, int longEdge, int quality);
     void showSendError(const QString& text);
     bool holdsUnsentMessage() const;
     bool confirmDiscard();

@@ -157,7 +157,8 @@ void ComposerWindow::sendMail()
     // the keyring once a logon with it worked.
     QString logonPassword;
     const ScopedWipe wipeLogonPassword(logonPassword);
-    {
+    // Again before a second delivery (after the photos were made to fit).
+    const auto prepareLogon = [&] {
         // Decrypted just before the logon; the transport wipes its copy after the delivery.
         MailSettings account = m_mailSettings;
         readStoredPasswords(*m_settingsStore, account);
@@ -170,7 +171,8 @@ void ComposerWindow::sendMail()
         const QString& used = account.UseSpecSMTP ? account.SMTPPassword : account.Password;
         logonPassword = QString(used.constData(), used.size()); // its own buffer
         forgetPasswords(account);
-    }
+    };
+    prepareLogon();
 
     MailMessageInput input;
     input.fromName = m_mailSettings.FromName;
@@ -185,8 +187,28 @@ void ComposerWindow::sendMail()
         showSendError(built.errorText);
         return;
     }
-    const DeliveryResult result = deliverWithProgress(built.message);
+    // Over the limit known before connecting: the user may have the photos made smaller.
+    if (const qint64 limit = messageSizeLimit(); limit > 0 && built.message.size() > limit) {
+        if (fitPhotosToLimit(limit, input, built) == FitAnswer::Failed)
+            return;
+    }
+    DeliveryResult result = deliverWithProgress(built.message);
     rememberSizeLimit(result);
+    // A server that announced a smaller limit refused the message before its upload.
+    if (!result.sent && !result.cancelled && result.serverSizeLimit > 0 &&
+        built.message.size() > result.serverSizeLimit) {
+        switch (fitPhotosToLimit(result.serverSizeLimit, input, built)) {
+        case FitAnswer::Failed:
+            return;
+        case FitAnswer::Fitted:
+            prepareLogon();
+            result = deliverWithProgress(built.message);
+            rememberSizeLimit(result);
+            break;
+        case FitAnswer::Declined:
+            break;
+        }
+    }
     for (const QString& error : result.errors)
         showSendError(error);
     if (result.sent) {
