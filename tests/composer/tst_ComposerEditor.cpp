@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -563,15 +564,18 @@ class ComposerEditorTest : public QObject
         QVERIFY(!caller->isCheckable());
     }
 
-    // The tests run in the C locale, which names no language: spelling is off.
-    void spellingOffWithoutLanguage()
+    // The tests run in the C locale, which names no language: English is checked.
+    void spellingInEnglishWithoutLanguage()
     {
+        if (!QFile::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
+            QSKIP("hunspell-en-us is not installed (scripts/deps installs it)");
         Form form;
-        QVERIFY(!form.window.m_spellChecker);
-        QVERIFY(!form.editor()->document()->findChild<QSyntaxHighlighter*>());
+        QVERIFY(form.window.m_spellChecker);
+        QCOMPARE(form.window.m_spellChecker->language(), QStringLiteral("en_US"));
+        QVERIFY(form.editor()->document()->findChild<QSyntaxHighlighter*>());
         form.type(QStringLiteral("wrnog"));
         std::unique_ptr<QMenu> menu(form.window.createEditorMenu(form.editor()->textCursor()));
-        QVERIFY(!menu->findChild<QAction*>(QStringLiteral("AddToDictionary")));
+        QVERIFY(menu->findChild<QAction*>(QStringLiteral("AddToDictionary")));
     }
 
     // The context menu is the action module's, led by spelling when a word is misspelt.
