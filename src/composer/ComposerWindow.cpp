@@ -37,6 +37,16 @@ ComposerWindow::ComposerWindow(std::unique_ptr<EditorActions> editorActions, QWi
 ComposerWindow::~ComposerWindow()
 {
     qApp->removeEventFilter(this);
+    // The next composer opens as this one was (placeOnScreen); a store that cannot be written
+    // costs only that.
+    if (m_settingsStore && m_placed) {
+        try {
+            m_settingsStore->writeParameter(QLatin1String(param::WindowGeometry),
+                                            QString::fromLatin1(saveGeometry().toBase64()));
+        } catch (const std::exception& error) {
+            qWarning("The composer's geometry was not saved: %s", error.what());
+        }
+    }
     try {
         runDestructionSteps();
     } catch (...) {

@@ -53,6 +53,14 @@ const std::vector<ParameterDefinition>& deliveryParameters()
     return parameters;
 }
 
+const std::vector<ParameterDefinition>& windowParameters()
+{
+    static const std::vector<ParameterDefinition> parameters = {
+        {"Geometry", rtString, {}},
+    };
+    return parameters;
+}
+
 void setUpPersonal(ParameterItem& item, const QString& name, ParameterType type)
 {
     item.setParameterName(name);
@@ -140,6 +148,13 @@ std::unique_ptr<SettingsManager> createPluginSettingsManager()
     setUpPersonal(delivery, QStringLiteral("Delivery"), rtBinaryData);
     delivery.setLoadOnRequest(true);
     addChildren(delivery, deliveryParameters());
+
+    // The composer's last size, place and state, also loaded on request and first written when a
+    // composer closes.
+    ParameterItem& window = store->parameters().add();
+    setUpPersonal(window, QStringLiteral("Window"), rtBinaryData);
+    window.setLoadOnRequest(true);
+    addChildren(window, windowParameters());
     store->setActive(true);
     store->endLoading();
     return store;

@@ -20,7 +20,7 @@ namespace mv {
 // the connection to the server that are not part of the account (time limits, a private CA);
 // none has a default, and opening the store neither reads nor creates its key, so a first run
 // leaves the store exactly as before: its values are read when asked for and its key is made
-// on the first write.
+// on the first write. The branch "Window" holds the composer's last geometry the same way.
 //
 // Errors: the store's errors (std::runtime_error subclasses, see SettingsManager.h) and
 // CryptError (Crypto.h) reach the caller uncaught.
@@ -50,6 +50,8 @@ inline constexpr char KeepLocation[] = "General.KeepLocation";
 inline constexpr char ConnectTimeout[] = "Delivery.ConnectTimeout"; // integer seconds
 inline constexpr char ReplyTimeout[] = "Delivery.ReplyTimeout";     // integer seconds
 inline constexpr char ExtraCAFile[] = "Delivery.ExtraCAFile"; // PEM file of further trusted CAs
+// string: the composer's size, position and maximised state (QWidget::saveGeometry in base64)
+inline constexpr char WindowGeometry[] = "Window.Geometry";
 } // namespace param
 
 // Used when a time limit is not stored, or is not a positive number: no server may keep the
@@ -75,8 +77,8 @@ bool isPasswordParameter(const QString& path);
 
 // A SettingsManager set up as the composer's AMSettingsManager (object name
 // "AMSettingsManager"): company, product, version, ReadOnRequest false, Active recorded, the
-// "General" branch with its fifteen children and the "Delivery" branch with its four. The
-// store is not opened yet (openPluginStore).
+// "General" branch with its fifteen children, the "Delivery" branch with its four and the
+// "Window" branch with its one. The store is not opened yet (openPluginStore).
 std::unique_ptr<SettingsManager> createPluginSettingsManager();
 
 // The pass phrase of the stored passwords. It is the value "PassPhrase" (REG_SZ) of the key

@@ -142,6 +142,10 @@ class TestComposerWindow : public QObject
     {
         QDir(m_userData).removeRecursively();
         QVERIFY(QDir().mkpath(m_userData));
+        // Each composer opens as on a first run, not as the last test left it.
+        auto store = mv::createPluginSettingsManager();
+        mv::openPluginStore(*store);
+        store->writeParameter(mv::param::WindowGeometry, QString());
     }
 
     // --- layout ---------------------------------------------------------------------------
@@ -211,8 +215,8 @@ class TestComposerWindow : public QObject
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), QString("Mailvane"));
-        QCOMPARE(form.width(), 727);
-        QCOMPARE(form.height() - form.menuBar()->height(), 417);
+        // A first run opens at three quarters of the 1280 x 1024 screen.
+        QCOMPARE(form.size(), QSize(960, 768));
         QCOMPARE(form.font().pixelSize(), 11);
         auto* strip = form.find<mv::PhotoGrid>("PhotosList");
         QCOMPARE(strip->colCount(), 1);
@@ -481,6 +485,7 @@ class TestComposerWindow : public QObject
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* row = form.find<mv::OverflowRow>("FormatStrip");
+        form.resize(727, form.height()); // the designed width
         QTRY_VERIFY(!row->overflowWidgets().isEmpty());
         form.resize(kWideWindow, form.height());
         QTRY_VERIFY(row->overflowWidgets().isEmpty());
@@ -605,7 +610,8 @@ class TestComposerWindow : public QObject
     {
         QWidget host;
         host.setObjectName("HostWindow");
-        host.setGeometry(40, 30, 760, 540);
+        // Central enough that the composer, at its share of the screen, fits around it.
+        host.setGeometry(200, 150, 880, 700);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         Composer form;

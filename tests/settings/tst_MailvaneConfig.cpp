@@ -147,7 +147,7 @@ class TestMailvaneConfig : public QObject
         QVERIFY(list.out.contains("General.ResizeWidth = (not set)\n"));
         QVERIFY(list.out.contains("Delivery.ConnectTimeout = (not set)\n"));
         QVERIFY(list.out.contains("General.KeepLocation = (not set)\n"));
-        QCOMPARE(list.out.count('\n'), 15 + 4); // General, then Delivery
+        QCOMPARE(list.out.count('\n'), 15 + 4 + 1); // General, then Delivery and Window
         QVERIFY(!list.out.contains("s3cret") && !list.out.contains("logon\n"));
         QCOMPARE(runTool({"get", "General.Password"}).out, QStringLiteral("(set)\n"));
         QCOMPARE(runTool({"get", "General.FromName"}).out, QStringLiteral("Ann Lee\n"));
@@ -168,7 +168,8 @@ class TestMailvaneConfig : public QObject
         const ToolRun list = runTool({"list"});
         QVERIFY(list.out.endsWith("Delivery.ConnectTimeout = 5\nDelivery.ReplyTimeout = 7\n"
                                   "Delivery.ExtraCAFile = /etc/ssl/private ca.pem\n"
-                                  "Delivery.AllowPlainTextLogon = (not set)\n"));
+                                  "Delivery.AllowPlainTextLogon = (not set)\n"
+                                  "Window.Geometry = (not set)\n"));
         const ToolRun refused = runTool({"set", "Delivery.ReplyTimeout", "soon"});
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.err, QStringLiteral("mailvane-config: Delivery.ReplyTimeout: 'soon' is "

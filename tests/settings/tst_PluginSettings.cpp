@@ -129,7 +129,7 @@ class TestPluginSettings : public QObject
     void deliveryParameters()
     {
         auto store = createPluginSettingsManager();
-        QCOMPARE(store->parameters().count(), 2);
+        QCOMPARE(store->parameters().count(), 3);
         const ParameterItem& delivery = store->parameters()[1];
         QCOMPARE(delivery.parameterName(), QStringLiteral("Delivery"));
         QCOMPARE(delivery.parameterType(), rtBinaryData);
@@ -145,6 +145,34 @@ class TestPluginSettings : public QObject
             QVERIFY(item.defaultValue().isEmpty());
             QVERIFY(item.personalValue() && !item.commonValue());
         }
+    }
+
+    // The composer's last geometry, in a branch of its own that a first run does not create.
+    void windowParameters()
+    {
+        auto store = createPluginSettingsManager();
+        QCOMPARE(store->parameters().count(), 3);
+        const ParameterItem& window = store->parameters()[2];
+        QCOMPARE(window.parameterName(), QStringLiteral("Window"));
+        QCOMPARE(window.parameterType(), rtBinaryData);
+        QVERIFY(window.loadOnRequest());
+        QCOMPARE(window.parameters().count(), 1);
+        const ParameterItem& item = window.parameters()[0];
+        QCOMPARE(item.parameterName(), QStringLiteral("Geometry"));
+        QCOMPARE(int(item.parameterType()), int(rtString));
+        QVERIFY(item.defaultValue().isEmpty());
+        QVERIFY(item.personalValue() && !item.commonValue());
+
+        TempXdgHome home;
+        auto opened = openedStore();
+        QCOMPARE(opened->readParameter(param::WindowGeometry), Variant::null());
+        opened->writeParameter(param::WindowGeometry, QStringLiteral("AdnQywADAAA="));
+        QCOMPARE(
+            hiveRows(home.userHive(),
+                     "SELECT key, name, type FROM listing WHERE name = 'Geometry'"),
+            QStringList{"Software\\mailvane.org\\Mailvane PlugIn\\1.0\\Window|Geometry|REG_SZ"});
+        QCOMPARE(openedStore()->readParameter(param::WindowGeometry),
+                 Variant(QStringLiteral("AdnQywADAAA=")));
     }
 
     void deliveryValuesGetTheirOwnKey()

@@ -312,8 +312,14 @@ class TestMailvaneHost : public QObject
         if (!QFileInfo::exists(BuildDir + "/" MAILVANE_PLUGIN_SUBDIR "/Mailvane.so"))
             QSKIP("the plug-in is not part of this build");
         QTemporaryDir shots;
+        // A settings store of its own: the composer opens as on a first run, not as the last
+        // run left it.
+        QTemporaryDir config;
+        const QByteArray sharedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         const Run result = run(BuildDir + "/bin/mailvane-host",
                                {"--screenshot", shots.path(), Samples + "/alpine-lake.jpg"});
+        qputenv("XDG_CONFIG_HOME", sharedConfig);
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         // The composer, named fsMainForm, with at least its 727 x 417 client area.
         const QImage composer(shots.filePath("fsMainForm.png"));
