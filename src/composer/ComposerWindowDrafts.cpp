@@ -1,6 +1,9 @@
 #include "composer/ComposerWindow.h"
 
 #include "composer/MessageEditor.h"
+#include "mail/export/PageBackground.h"
+#include "mail/mime/ContentId.h"
+#include "templates/TemplatePackage.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -8,16 +11,21 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTimer>
 
 #include <algorithm>
 
 // Drafts: the message being written is saved a few seconds after each change into the drafts
 // folder of the user's data folder, with the composer's own folder (its photos' copies and the
-// template's files) kept beside it. A composer that ends normally leaves nothing: its message
-// was sent, discarded or empty. After a crash the next composer offers the message back.
+// template's files) kept beside it in the cache, and the files the message shows from that folder
+// kept with the draft, since the cache may be cleaned. A composer that ends normally leaves
+// nothing: its message was sent, discarded or empty. After a crash the next composer offers the
+// message back.
 
 namespace mv {
 
@@ -34,6 +42,37 @@ bool askToRestore(QWidget* parent, const QDateTime& saved)
     box.setObjectName(QStringLiteral("RestoreDraftBox"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+// The files directly inside folder that the message needs: the placed photos' copies, the page
+// picture and every other picture it shows by its path there. The template's files are not
+// among them unless shown so: they can be unpacked again from the template.
+QStringList draftFileNames(const QTextDocument& document, const QString& folder,
+                           const QStringList& placedFiles)
+{
+    QStringList names;
+    const auto take = [&](const QString& path) {
+        const QFileInfo file(path);
+        if (file.isAbsolute() && file.path() == folder && !names.contains(file.fileName()))
+            names.append(file.fileName());
+    };
+    for (const QString& path : placedFiles)
+        take(path);
+    take(documentPageBackground(document).picture);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                take(format.toImageFormat().name());
+        }
+    }
+    return names;
+}
+
+// The draft's paths inside its own folder, moved to the same files in folder `to`.
+QString movedPath(const QString& path, const QString& from, const QString& to)
+{
+    return path.startsWith(from + u'/') ? to + path.mid(from.size()) : path;
 }
 
 } // namespace
@@ -88,7 +127,11 @@ void ComposerWindow::saveDraft()
     draft.templateFiles = m_templateFiles;
     draft.placedFiles = m_placedFiles;
     draft.placedItemIds = m_placedItemIds;
-    // A draft that cannot be written leaves the previous one; the message itself is not hurt.
+    // The files first, so that the draft on the disk never names a file that is not kept. A
+    // draft that cannot be written leaves the previous one; the message itself is not hurt.
+    (void)m_drafts->keepFiles(
+        draft.folderName, m_ownFolder->descriptor(),
+        draftFileNames(*m_editor->document(), m_ownFolder->path(), m_placedFiles));
     (void)m_drafts->save(draft);
 }
 
@@ -156,24 +199,49 @@ void ComposerWindow::offerDrafts()
 void ComposerWindow::restoreDraft(const Draft& draft, std::optional<ComposerFolder> folder)
 {
     m_restoringDraft = true;
+    const QString draftFolder = QFileInfo(m_ownFolder->path()).path() + u'/' + draft.folderName;
     if (folder) {
         m_ownFolder->remove();
         m_ownFolder.emplace(std::move(*folder));
         m_folders.WorkingFolder = m_ownFolder->path();
-    } else {
-        m_drafts->remove(draft.folderName);
     }
-    m_placedFiles = draft.placedFiles;
+    // What the cache lost (the draft's folder, or files of it) comes back from the draft's own
+    // files; without its folder the message moves into this composer's.
+    m_drafts->restoreFiles(draft.folderName, m_ownFolder->descriptor());
+    if (!folder)
+        m_drafts->remove(draft.folderName);
+    const QString ownFolder = m_ownFolder->path();
+    QString html = draft.html;
+    m_placedFiles.clear();
+    for (const QString& file : draft.placedFiles)
+        m_placedFiles.append(movedPath(file, draftFolder, ownFolder));
+    if (draftFolder != ownFolder)
+        html.replace((draftFolder + u'/').toHtmlEscaped(), (ownFolder + u'/').toHtmlEscaped());
     m_placedItemIds = draft.placedItemIds;
     m_templateFiles = draft.templateFiles;
     const bool sameEntry = draft.templateEntry >= 0 &&
                            draft.templateEntry < m_templateList->count() &&
                            m_templateList->item(draft.templateEntry)->text() == draft.templateName;
     m_appliedTemplate = sameEntry ? draft.templateEntry : -1;
+    // The template's files that went with the cache are unpacked again from the same entry.
+    const bool templateFilesGone =
+        std::any_of(m_templateFiles.cbegin(), m_templateFiles.cend(), [&](const QString& entry) {
+            return !QFileInfo::exists(workingFolder() + u'/' + packageEntryPath(entry));
+        });
+    if (sameEntry && templateFilesGone && m_appliedTemplate < m_templateItems.size() &&
+        !m_templateItems.at(m_appliedTemplate).isBlank()) {
+        try {
+            m_templateFiles = extractTemplate(m_templateItems.at(m_appliedTemplate),
+                                              workingFolder(), m_placedFiles)
+                                  .templateFiles;
+        } catch (const std::exception&) {
+            // The template went away or broke: its pictures stay missing, the message is kept.
+        }
+    }
     m_templateSource.clear();
     m_designPictureNames.clear();
     m_editor->forgetCachedPictures();
-    m_editor->setHtml(draft.html);
+    m_editor->setHtml(html);
     rememberDesignPictures();
     // The page's margins are the editor's, its colour the message's.
     const QBrush colour = m_editor->document()->rootFrame()->frameFormat().background();

@@ -34,6 +34,7 @@ class ComposerFolder
 
     QString path() const { return m_folder.path(); }
     QString name() const;
+    int descriptor() const { return m_folder.descriptor(); }
 
     // Deletes everything inside the folder and the folder itself; the lock goes with it.
     void remove();

@@ -16,7 +16,8 @@
 // A composer in a process of its own that sends one photo: it places a copy of the photo given
 // under the name "photo.jpg" in its working folder (as the photo strip names a copy after its
 // file), writes to <name>@example.net with the subject <name>, says "ready", and sends once the
-// file `go` exists. Exit 0 when the send reported no error and took the message's draft with it.
+// file `go` exists. Exit 0 when the send reported no error and took the message's draft (and the
+// photo kept with it) along.
 
 namespace mv {
 
@@ -67,9 +68,14 @@ int main(int argc, char** argv)
             mv::DraftStore::open(window.userDataFolder(), false);
         return store && store->load(folder).has_value();
     };
+    const auto keptFiles = [&] {
+        const mv::Result<mv::DraftStore> store =
+            mv::DraftStore::open(window.userDataFolder(), false);
+        return store ? store->keptFiles(folder) : QStringList();
+    };
     for (int i = 0; i < 300 && !draftThere(); ++i)
         QTest::qWait(50);
-    if (!draftThere())
+    if (!draftThere() || keptFiles() != QStringList{QStringLiteral("photo.jpg")})
         return 5;
     std::printf("ready\n");
     std::fflush(stdout);
@@ -82,6 +88,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(text));
     if (!boxes.texts.isEmpty())
         return 1;
-    // Sent: the draft is gone at once, while the composer is still open.
-    return draftThere() ? 6 : 0;
+    // Sent: the draft and the photo kept with it are gone at once, while the composer is still
+    // open.
+    return draftThere() || !keptFiles().isEmpty() ? 6 : 0;
 }

@@ -17,7 +17,9 @@
 
 // A composer killed with SIGKILL in the middle of a message (a real process, draft_writer): the
 // next composer offers the message back; taken back, it comes with its photo, addresses and
-// subject, in the killed composer's own folder; let go, the draft and the folder go.
+// subject, in the killed composer's own folder; let go, the draft and the folder go. With the
+// cache cleaned after the crash (the killed composer's folder gone), the photo comes back from the
+// draft's own files into the next composer's folder.
 
 using mv::ComposerWindow;
 using mv::ComposerWindowTestAccess;
@@ -72,12 +74,16 @@ class TestComposerDrafts : public QObject
     void killedComposerComesBack_data()
     {
         QTest::addColumn<bool>("restore");
-        QTest::newRow("taken back") << true;
-        QTest::newRow("let go") << false;
+        QTest::addColumn<bool>("cacheCleaned");
+        QTest::newRow("taken back") << true << false;
+        QTest::newRow("let go") << false << false;
+        QTest::newRow("taken back, the cache cleaned") << true << true;
+        QTest::newRow("let go, the cache cleaned") << false << true;
     }
     void killedComposerComesBack()
     {
         QFETCH(bool, restore);
+        QFETCH(bool, cacheCleaned);
         QProcess writer;
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         writer.start(kWriter, {kPhoto});
@@ -95,6 +101,9 @@ class TestComposerDrafts : public QObject
         QVERIFY2(store, qPrintable(store.error()));
         const std::optional<mv::Draft> draft = store->load(name);
         QVERIFY(draft);
+        QCOMPARE(store->keptFiles(name), QStringList{"lake.jpg"});
+        if (cacheCleaned)
+            QVERIFY(QDir(folder).removeRecursively());
 
         BoxAnswers answers(restore ? QMessageBox::Yes : QMessageBox::No);
         auto composer = std::make_unique<ComposerWindow>();
@@ -111,17 +120,26 @@ class TestComposerDrafts : public QObject
             QVERIFY(document.toPlainText().isEmpty());
             QVERIFY(!QFileInfo::exists(folder));
             QVERIFY(!store->load(name));
+            QVERIFY(store->keptFiles(name).isEmpty());
             QVERIFY(composer->workingFolder() != folder);
             return;
         }
         QVERIFY2(document.toPlainText().startsWith(u"Dear Grandma, the lake was frozen."),
                  qPrintable(document.toPlainText()));
-        QCOMPARE(composer->workingFolder(), folder);
-        QCOMPARE(composer->placedFiles(), QStringList{folder + "/lake.jpg"});
+        // Without the killed composer's folder the message goes on in this composer's own.
+        const QString working = composer->workingFolder();
+        QCOMPARE(working == folder, !cacheCleaned);
+        const QString photoCopy = working + "/lake.jpg";
+        QCOMPARE(composer->placedFiles(), QStringList{photoCopy});
         QCOMPARE(composer->placedItemIds(), QList<int>{11});
-        QCOMPARE(testsupport::documentPictures(document), QStringList{folder + "/lake.jpg"});
-        const QImage shown = qvariant_cast<QImage>(
-            document.resource(QTextDocument::ImageResource, QUrl(folder + "/lake.jpg")));
+        QCOMPARE(testsupport::documentPictures(document), QStringList{photoCopy});
+        QFile copy(photoCopy);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QFile original(kPhoto);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(copy.readAll() == original.readAll());
+        const QImage shown =
+            qvariant_cast<QImage>(document.resource(QTextDocument::ImageResource, QUrl(photoCopy)));
         // The photo itself (maybe decoded smaller), not the frame of a missing picture: no
         // transparency in its middle, and the photo's proportions.
         const QImage photo(kPhoto);
@@ -133,13 +151,21 @@ class TestComposerDrafts : public QObject
                  QStringLiteral("grandma@example.org"));
         QCOMPARE(composer->findChild<QComboBox*>("cbSubject")->currentText(),
                  QStringLiteral("Winter"));
-        // No other composer takes it now; the draft is this composer's.
-        QVERIFY(store->load(name));
+        // No other composer takes it now; the draft is this composer's, with its photo kept.
+        const QString ownName = QFileInfo(working).fileName();
+        QVERIFY(store->load(ownName));
+        QCOMPARE(store->keptFiles(ownName), QStringList{"lake.jpg"});
+        if (cacheCleaned) {
+            QVERIFY(!store->load(name));
+            QVERIFY(store->keptFiles(name).isEmpty());
+        }
 
-        // Ending with the message discarded: the draft and the folder go.
+        // Ending with the message discarded: the draft, its files and the folder go.
         composer.reset();
-        QVERIFY(!QFileInfo::exists(folder));
-        QVERIFY(!store->load(name));
+        QVERIFY(!QFileInfo::exists(working));
+        QVERIFY(!store->load(ownName));
+        QVERIFY(store->keptFiles(ownName).isEmpty());
+        QVERIFY(!QFileInfo::exists(store->path() + "/" + ownName + ".files"));
     }
 };
 

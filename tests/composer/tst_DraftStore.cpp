@@ -3,16 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // The drafts folder: drafts read back as written, written whole or not at all (a writer killed
 // with SIGKILL at any moment leaves a draft that reads), private to the user, and what is not a
-// draft of ours is never read as one.
+// draft of ours is never read as one. The files a draft needs from its composer's folder are kept
+// beside it (a link, or a copy on another file system), brought back when they are gone, and go
+// with the draft.
 
 using namespace mv;
 
@@ -34,6 +39,21 @@ Draft sampleDraft(const QString& folder, int size)
     draft.placedFiles = {"/home/ann/.cache/Temp/Vistrel/Mailvane/" + folder + "/lake.jpg"};
     draft.placedItemIds = {11};
     return draft;
+}
+
+const QString kPhoto = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg");
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct stat fileStatus(const QString& path)
+{
+    struct stat status = {};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status;
 }
 
 QFile::Permissions permissions(const QString& path)
@@ -121,6 +141,85 @@ class TestDraftStore : public QObject
         QVERIFY(*left == sampleDraft("composer-killed", round));
         // A temporary file of the killed writer is never taken for a draft.
         QCOMPARE(store->folderNames(), QStringList{"composer-killed"});
+    }
+
+    // The photos' copies of a composer's folder kept with its draft: on the same file system the
+    // same file (a link), on another one (memory, /dev/shm) a copy; private either way. A link in
+    // the folder is never kept, what the message no longer needs goes, and what the folder lost
+    // comes back from the draft's files.
+    void keptFiles_data()
+    {
+        QTest::addColumn<QString>("composerBase");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("same file system") << QString() << true;
+        QTest::newRow("another file system") << QStringLiteral("/dev/shm") << false;
+    }
+    void keptFiles()
+    {
+        QFETCH(QString, composerBase);
+        QFETCH(bool, linked);
+        const QString data = m_data.filePath("Vistrel/Mailvane");
+        Result<DraftStore> store = DraftStore::open(data, true);
+        QVERIFY(store);
+        QTemporaryDir composer(composerBase.isEmpty() ? m_data.filePath("composer-XXXXXX")
+                                                      : composerBase + "/composer-XXXXXX");
+        QVERIFY(composer.isValid());
+        if (linked != (fileStatus(composer.path()).st_dev == fileStatus(store->path()).st_dev))
+            QSKIP("/dev/shm is on the same file system as the test's data folder here");
+        QVERIFY(QFile::copy(kPhoto, composer.filePath("lake.jpg")));
+        QVERIFY(QFile::copy(kPhoto, composer.filePath("pier.jpg")));
+        QVERIFY(QFile::link(composer.filePath("lake.jpg"), composer.filePath("link.jpg")));
+        const int folder = ::open(QFile::encodeName(composer.path()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+        const QString name = QStringLiteral("composer-kept");
+        const QString files = store->path() + "/" + name + ".files";
+
+        QVERIFY(store->keepFiles(name, folder, {"lake.jpg", "pier.jpg"}));
+        QCOMPARE(store->keptFiles(name), (QStringList{"lake.jpg", "pier.jpg"}));
+        QCOMPARE(fileStatus(files).st_mode & 07777, mode_t(0700));
+        QCOMPARE(contents(files + "/lake.jpg"), contents(kPhoto));
+        QCOMPARE(fileStatus(files + "/lake.jpg").st_mode & 07777, mode_t(0600));
+        QCOMPARE(fileStatus(files + "/lake.jpg").st_ino ==
+                     fileStatus(composer.filePath("lake.jpg")).st_ino,
+                 linked);
+
+        // The message lost a photo and names a link: the photo goes, the link is not kept.
+        const Status refused = store->keepFiles(name, folder, {"lake.jpg", "link.jpg"});
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().contains("link.jpg"), qPrintable(refused.error()));
+        QCOMPARE(store->keptFiles(name), QStringList{"lake.jpg"});
+        QVERIFY(!QFileInfo::exists(files + "/link.jpg"));
+
+        // The photo's copy replaced in the folder: the draft keeps the new one.
+        QVERIFY(QFile::remove(composer.filePath("lake.jpg")));
+        QVERIFY(QFile::copy(composer.filePath("pier.jpg"), composer.filePath("lake.jpg")));
+        QFile grown(composer.filePath("lake.jpg"));
+        QVERIFY(grown.open(QIODevice::Append));
+        grown.write("more");
+        grown.close();
+        QVERIFY(store->keepFiles(name, folder, {"lake.jpg"}));
+        QCOMPARE(contents(files + "/lake.jpg"), contents(composer.filePath("lake.jpg")));
+
+        // The folder cleaned away: the kept photo comes back, once.
+        const QByteArray kept = contents(files + "/lake.jpg");
+        QTemporaryDir fresh(m_data.filePath("composer-XXXXXX"));
+        const int target =
+            ::open(QFile::encodeName(fresh.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(target >= 0);
+        const auto closeTarget = qScopeGuard([target] { ::close(target); });
+        QCOMPARE(store->restoreFiles(name, target), QStringList{"lake.jpg"});
+        QCOMPARE(contents(fresh.filePath("lake.jpg")), kept);
+        QCOMPARE(store->restoreFiles(name, target), QStringList());
+
+        // The draft removed (sent or discarded): its files go with it.
+        QVERIFY(store->save(sampleDraft(name, 1)));
+        store->remove(name);
+        QVERIFY(!store->load(name));
+        QVERIFY(!QFileInfo::exists(files));
+        QCOMPARE(store->keptFiles(name), QStringList());
+        QVERIFY(QFileInfo::exists(fresh.filePath("lake.jpg")));
     }
 
     // Files in the drafts folder that are not drafts of ours read as nothing.

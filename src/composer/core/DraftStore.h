@@ -13,8 +13,10 @@
 namespace mv {
 
 // The message being written, as a draft: enough to give it back after a crash. The placed
-// photos' copies and the template's files stay in the composer's own folder (folderName, inside
-// the working folder), which is kept as long as its draft is.
+// photos' copies and the template's files are in the composer's own folder (folderName, inside
+// the working folder, in the cache), which is kept as long as its draft is; the files the
+// message shows from it are kept beside the draft as well (DraftStore::keepFiles), because the
+// cache may be cleaned. The template's files can be unpacked again from the template entry.
 struct Draft
 {
     QString folderName; // the composer's own folder the draft belongs to
@@ -35,7 +37,9 @@ struct Draft
 // The drafts folder ("Drafts" in the user's data folder, mode 0700, checked as a PrivateFolder):
 // one file per composer folder, "<folderName>.draft", written whole or not at all (a temporary
 // file, fsync, rename, fsync of the folder), so that a crash or a power loss at any moment leaves
-// the previous draft or the new one.
+// the previous draft or the new one. The files a draft needs from its composer's folder are kept
+// in "<folderName>.files" beside it (mode 0700; each file a hard link to the composer's, or a
+// copy with mode 0600 where no link can be made), and go with the draft.
 class DraftStore
 {
   public:
@@ -49,7 +53,18 @@ class DraftStore
     Status save(const Draft& draft) const;
     // The draft of a composer folder; nothing when there is none or it cannot be read.
     std::optional<Draft> load(const QString& folderName) const;
+    // Removes the draft and the files kept for it.
     void remove(const QString& folderName) const;
+
+    // Keeps the files `names` (plain names) of the composer folder open as sourceFolder beside
+    // the draft, and lets go of the kept files that are not among them. A file that is missing
+    // or is not a regular file of the user's is not kept; the failure names the first file that
+    // could not be kept, the others are kept all the same.
+    Status keepFiles(const QString& folderName, int sourceFolder, const QStringList& names) const;
+    // The names of the files kept for the draft.
+    QStringList keptFiles(const QString& folderName) const;
+    // Puts the kept files that targetFolder lacks into it; their names.
+    QStringList restoreFiles(const QString& folderName, int targetFolder) const;
     // The composer folders that have a draft.
     QStringList folderNames() const;
 
