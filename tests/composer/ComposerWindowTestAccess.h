@@ -25,6 +25,9 @@ struct ComposerWindowTestAccess
     QListWidget* templateList() const { return window.m_templateList; }
     bool insertPhotoFile(const QString& path) { return window.insertPhotoFile(path, -1); }
     Result<MessageBody> exportMessageBody() { return window.exportMessageBody(); }
+    void saveDraft() { window.saveDraft(); }
+    // Takes the draft back as after a crash whose composer folder is gone.
+    void restoreDraft(const Draft& draft) { window.restoreDraft(draft, std::nullopt); }
 
     ComposerWindow& window;
 };

@@ -1,6 +1,7 @@
 #include "tests/composer/ComposerWindowTestAccess.h"
 
 #include "composer/TemplateListDelegate.h"
+#include "composer/core/DraftStore.h"
 #include "photos/core/MessageSize.h"
 #include "plugin/hostlink/HostApi.h"
 #include "plugin/hostlink/HostCallLock.h"
@@ -685,6 +686,37 @@ class TestComposerTemplates : public QObject
             QCOMPARE(qAlpha(shown.pixel(0, 0)), 255);
             QCOMPARE(qAlpha(shown.pixel(shown.width() - 1, shown.height() / 2)), 255);
         }
+    }
+
+    // A draft taken back after the cache was cleaned: the placed photo comes from the draft's
+    // own files, the design's files are unpacked again from the same entry, and both show.
+    void draftComesBackWithoutTheCache()
+    {
+        Composer writer;
+        writer.placePhoto("alpine-lake.jpg", 11);
+        writer.choose("Framed");
+        writer.access.saveDraft();
+        const mv::Result<mv::DraftStore> store =
+            mv::DraftStore::open(writer.window.userDataFolder(), false);
+        QVERIFY(store);
+        const std::optional<mv::Draft> draft = store->load(QFileInfo(writer.working()).fileName());
+        QVERIFY(draft);
+        QCOMPARE(draft->templateName, QStringLiteral("Framed"));
+        // The cache cleaned: nothing of the writer's folder is left to take.
+        QVERIFY(QFile::remove(writer.working() + "/alpine-lake.jpg"));
+        QVERIFY(QDir(writer.working() + "/images").removeRecursively());
+
+        Composer next;
+        next.access.restoreDraft(*draft);
+        const QString photo = next.working() + "/alpine-lake.jpg";
+        QVERIFY(next.working() != writer.working());
+        QCOMPARE(next.access.placedFiles(), QStringList{photo});
+        QCOMPARE(testsupport::readFile(photo), testsupport::readFile(Samples + "/alpine-lake.jpg"));
+        QTextDocument& document = next.document();
+        QCOMPARE(documentPicture(document, "images/frame.gif").size(),
+                 QImage(Samples + "/balloons.gif").size());
+        QCOMPARE(documentPicture(document, photo).size(), QImage(photo).size());
+        QVERIFY(documentPictures(document).contains(photo));
     }
 
     // A package's folders go with the composer, as its files do.
