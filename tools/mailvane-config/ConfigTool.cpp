@@ -24,6 +24,7 @@ const char kUsage[] =
     "\n"
     "Settings are General.NAME (the account and the photo size) and Delivery.NAME (the\n"
     "connection: ConnectTimeout and ReplyTimeout in seconds, ExtraCAFile for a private CA).\n"
+    "Window.Geometry is the composer's last size and place (set it to \"\" to forget it).\n"
     "OAuth2.PROVIDER.ClientId (get and set; PROVIDER as the server profile names it: Outlook,\n"
     "Microsoft365, Gmail) is the client id registered for signing in with OAuth2.\n"
     "list shows every setting (\"(not set)\" where nothing is stored); get prints one value\n"
