@@ -10,11 +10,11 @@
 // holds pictures at (device pixels).
 
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "host/core/HostExports.h"
 #include "host/core/HostSession.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostStringList.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostStringList.h"
 #include "tests/composer/ComposerWindowTestAccess.h"
 
 #include <QAbstractTextDocumentLayout>

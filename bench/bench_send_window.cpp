@@ -8,9 +8,9 @@
 // Usage: bench_send_window --to ADDRESS --subject TEXT PHOTO...
 // Exit status 0 when the message was sent; the error texts on standard error otherwise.
 
+#include "mail/SendProgressDialog.h"
 #include "mail/body/MessageBody.h"
 #include "mail/mime/BuildMailMessage.h"
-#include "mail/progress/SendProgressDialog.h"
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "settings/DeliverySettings.h"

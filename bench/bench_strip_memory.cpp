@@ -8,7 +8,7 @@
 #include "composer/ComposerWindow.h"
 #include "host/core/HostExports.h"
 #include "host/core/HostSession.h"
-#include "plugin/hostlink/HostApi.h"
+#include "hostlink/HostApi.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QApplication>

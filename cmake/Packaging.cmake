@@ -7,10 +7,10 @@
 # server profiles in lib/mailvane/, the sample photos, the "Open with" entry, the icon, the
 # AppStream metainfo and the manual pages. The build tree mirrors the same layout.
 
-# The icon in the hicolor theme, at every size we draw it (src/plugin/splash/resources).
+# The icon in the hicolor theme, at every size we draw it (src/widgets/resources).
 set(MAILVANE_ICON_NAME mailvane)
 foreach(size IN ITEMS 16 24 32 48 64 128 256)
-    set(picture ${PROJECT_SOURCE_DIR}/src/plugin/splash/resources/mainicon-${size}.png)
+    set(picture ${PROJECT_SOURCE_DIR}/src/widgets/resources/mainicon-${size}.png)
     set(folder share/icons/hicolor/${size}x${size}/apps)
     configure_file(${picture} ${CMAKE_BINARY_DIR}/${folder}/${MAILVANE_ICON_NAME}.png COPYONLY)
     install(FILES ${picture} DESTINATION ${folder} RENAME ${MAILVANE_ICON_NAME}.png)

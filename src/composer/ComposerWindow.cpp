@@ -1,7 +1,7 @@
 #include "composer/ComposerWindow.h"
 
-#include "composer/HostWindowLink.h"
-#include "plugin/splash/SplashWindow.h"
+#include "hostlink/HostWindowLink.h"
+#include "widgets/SplashWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

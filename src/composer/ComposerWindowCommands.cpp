@@ -1,7 +1,7 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
-#include "plugin/splash/SplashWindow.h"
+#include "editor/MessageEditor.h"
 #include "widgets/PictureButton.h"
+#include "widgets/SplashWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "composer/ComposerWindow.h"
 
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "mail/export/PageBackground.h"
 #include "mail/mime/ContentId.h"
 #include "templates/TemplatePackage.h"

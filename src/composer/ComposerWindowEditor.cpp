@@ -1,7 +1,7 @@
 #include "composer/ComposerWindow.h"
 
 #include "composer/ComboEntries.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "editor/SpellHighlighter.h"
 #include "editor/TextEditing.h"
 #include "editor/core/TypedAddress.h"

@@ -1,11 +1,11 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostCallLock.h"
+#include "hostlink/HostStringList.h"
 #include "mail/body/MessageBody.h"
 #include "mail/mime/BuildMailMessage.h"
 #include "photos/core/FitPlan.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostCallLock.h"
-#include "plugin/hostlink/HostStringList.h"
 
 #include <QFile>
 #include <QFileInfo>

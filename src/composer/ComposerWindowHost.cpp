@@ -1,5 +1,5 @@
 #include "composer/ComposerWindow.h"
-#include "composer/HostWindowLink.h"
+#include "hostlink/HostWindowLink.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "composer/ComposerWindow.h"
 #include "composer/DesktopFont.h"
 #include "composer/EdgePanel.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "photos/core/MessageSize.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"

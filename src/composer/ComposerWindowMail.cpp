@@ -1,8 +1,8 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
 #include "composer/SenderFacts.h"
-#include "mailsettings/dialog/MailSettingsDialog.h"
-#include "plugin/hostlink/ModalLoop.h"
+#include "editor/MessageEditor.h"
+#include "hostlink/ModalLoop.h"
+#include "mailsettings/MailSettingsDialog.h"
 
 // Sending the message and the mail settings. These commands are bound to "bSend", "Send Mail"
 // and "bSettings".

@@ -1,12 +1,12 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostBitmap.h"
+#include "hostlink/HostCallLock.h"
+#include "hostlink/ModalLoop.h"
 #include "photos/ResizeDialog.h"
 #include "photos/core/MessageSize.h"
 #include "photos/core/StripDrag.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostBitmap.h"
-#include "plugin/hostlink/HostCallLock.h"
-#include "plugin/hostlink/ModalLoop.h"
 #include "templates/CheckedPicture.h"
 
 #include <QDrag>

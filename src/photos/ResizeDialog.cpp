@@ -1,11 +1,11 @@
 #include "photos/ResizeDialog.h"
 
+#include "hostlink/HostApi.h"
+#include "hostlink/HostCallLock.h"
+#include "hostlink/HostStringList.h"
 #include "photos/core/PhotoCopyNames.h"
 #include "photos/core/PhotoLocation.h"
 #include "photos/core/ResizeChoices.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostCallLock.h"
-#include "plugin/hostlink/HostStringList.h"
 #include "settings/PluginSettings.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plugin/hostlink/GuardedEvents.h"
-#include "plugin/hostlink/HostItemList.h"
+#include "hostlink/GuardedEvents.h"
+#include "hostlink/HostItemList.h"
 
 #include <QDialog>
 

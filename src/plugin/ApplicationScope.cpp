@@ -1,6 +1,6 @@
 #include "plugin/ApplicationScope.h"
 
-#include "plugin/hostlink/ExceptionReport.h"
+#include "hostlink/ExceptionReport.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // The three functions the host looks up in Mailvane.so. Nothing may unwind into the host.
+#include "hostlink/ExceptionReport.h"
 #include "plugin/PluginInfo.h"
 #include "plugin/PluginRun.h"
-#include "plugin/hostlink/ExceptionReport.h"
 
 #include <mailvane/plugin_api.h>
 

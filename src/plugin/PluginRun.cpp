@@ -1,11 +1,11 @@
 #include "plugin/PluginRun.h"
 
 #include "composer/ComposerWindow.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostCallLock.h"
+#include "hostlink/ModalLoop.h"
 #include "plugin/ApplicationScope.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostCallLock.h"
-#include "plugin/hostlink/ModalLoop.h"
-#include "plugin/splash/SplashWindow.h"
+#include "widgets/SplashWindow.h"
 
 #include <QIcon>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "mail/body/MessageBody.h"
 
 #include <QListWidget>

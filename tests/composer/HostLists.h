@@ -1,7 +1,7 @@
 #pragma once
 
 #include "composer/ComposerWindow.h"
-#include "plugin/hostlink/HostApi.h"
+#include "hostlink/HostApi.h"
 
 namespace composertest {
 

@@ -1,6 +1,6 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
 #include "composer/core/DraftStore.h"
+#include "editor/MessageEditor.h"
 #include "tests/support/BoxAnswerer.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "photos/core/MessageSize.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "widgets/PictureButton.h"

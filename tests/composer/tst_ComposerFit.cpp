@@ -1,5 +1,5 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "settings/PluginSettings.h"
 #include "settings/ServerSizeLimit.h"
 #include "settings/SettingsManager.h"

@@ -2,9 +2,9 @@
 
 #include "composer/TemplateListDelegate.h"
 #include "composer/core/DraftStore.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostCallLock.h"
 #include "photos/core/MessageSize.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostCallLock.h"
 #include "tests/platform/cabinet/CabinetMaker.h"
 #include "tests/support/DocumentPictures.h"
 #include "tests/support/TestFiles.h"

@@ -1,11 +1,11 @@
 #include "composer/ComboEntries.h"
 #include "composer/ComposerWindow.h"
 #include "photos/core/MessageSize.h"
-#include "plugin/splash/SplashWindow.h"
 #include "settings/PluginSettings.h"
 #include "widgets/OverflowRow.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
+#include "widgets/SplashWindow.h"
 
 #include <QAction>
 #include <QApplication>

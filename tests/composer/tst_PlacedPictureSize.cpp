@@ -1,5 +1,5 @@
 #include "composer/ComposerWindow.h"
-#include "composer/MessageEditor.h"
+#include "editor/MessageEditor.h"
 #include "tests/composer/ComposerWindowTestAccess.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -6,8 +6,8 @@
 
 #include "host/core/HostExports.h"
 #include "host/core/HostSession.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostCallLock.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostCallLock.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "photos/core/FormatByteSize.h"
 #include "photos/core/MessageSize.h"
+#include "platform/FormatByteSize.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "tests/host/imageservices/PositionTags.h"
 
+#include "hostlink/HostItemList.h"
+#include "hostlink/ModalLoop.h"
 #include "photos/ResizeDialog.h"
-#include "plugin/hostlink/HostItemList.h"
-#include "plugin/hostlink/ModalLoop.h"
 #include "settings/PluginSettings.h"
 #include "tests/support/TestFiles.h"
 

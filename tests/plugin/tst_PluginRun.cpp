@@ -2,13 +2,13 @@
 #include "tests/plugin/WindowDismisser.h"
 
 #include "composer/ComposerWindow.h"
+#include "hostlink/ExceptionReport.h"
+#include "hostlink/GuardedEvents.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostCallLock.h"
+#include "hostlink/ModalLoop.h"
 #include "plugin/PluginRun.h"
-#include "plugin/hostlink/ExceptionReport.h"
-#include "plugin/hostlink/GuardedEvents.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostCallLock.h"
-#include "plugin/hostlink/ModalLoop.h"
-#include "plugin/splash/SplashWindow.h"
+#include "widgets/SplashWindow.h"
 
 #include <QDir>
 #include <QFile>

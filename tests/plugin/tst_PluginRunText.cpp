@@ -1,10 +1,10 @@
 #include "tests/plugin/FakeHostControl.h"
 #include "tests/support/ReadWatch.h"
 
+#include "hostlink/GuardedEvents.h"
+#include "hostlink/HostApi.h"
+#include "hostlink/HostCallLock.h"
 #include "plugin/PluginRun.h"
-#include "plugin/hostlink/GuardedEvents.h"
-#include "plugin/hostlink/HostApi.h"
-#include "plugin/hostlink/HostCallLock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "photos/core/MessageSize.h"
 
 #include "photos/core/FitPlan.h"
-#include "photos/core/FormatByteSize.h"
+#include "platform/FormatByteSize.h"
 
 #include <sys/stat.h>
 

@@ -1,0 +1,211 @@
+#include "mailsettings/ConnectionTestDialog.h"
+#include "mailsettings/MailSettingsDialog.h"
+#include "mailsettings/profiles/ServerCatalogue.h"
+#include "platform/registry/Registry.h"
+#include "settings/Crypto.h"
+#include "settings/PluginSettings.h"
+#include "tests/platform/net/PythonPeer.h"
+#include "tests/platform/net/TestCertificates.h"
+#include "tests/platform/registry/TempXdgHome.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+using namespace mv;
+
+// The settings dialog's passwords with the desktop's keyring (run inside with-gnome-keyring.sh,
+// MAILVANE_SECRET_SERVICE=keyring) and without one (no session bus): where OK stores a password,
+// and whether Test connection moves a password kept in the store into the keyring.
+
+namespace {
+
+const QString kProfileFolder = QStringLiteral(MAILVANE_BUILD_DIR "/lib/mailvane");
+const QString kServer = QStringLiteral(TEST_SOURCE_DIR "/../mail/smtp/aiosmtpd_server.py");
+const QString kService = QStringLiteral("mailvane.org/Mailvane PlugIn");
+
+bool withKeyring()
+{
+    return qEnvironmentVariable("MAILVANE_SECRET_SERVICE") == u"keyring";
+}
+
+// What the keyring holds under the name, asked with GNOME Keyring's own tool.
+QString keyringEntry(const QString& name)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
+                                               kService, QStringLiteral("user"), name});
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The value General.<name> as the database holds it; empty when there is none.
+QString storedGeneral(const char* name)
+{
+    Registry registry;
+    if (!registry.openKey(QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\General"),
+                          false) ||
+        !registry.valueExists(QLatin1String(name)))
+        return QString();
+    return registry.readString(QLatin1String(name));
+}
+
+// Runs answer on each visible top-level window from the event loop, also inside modal loops.
+class WindowWatcher : public QObject
+{
+  public:
+    explicit WindowWatcher(std::function<bool(QWidget*)> answer) : m_answer(std::move(answer))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && m_answer(window))
+                    return;
+            }
+        });
+        m_timer.start(10);
+    }
+
+  private:
+    std::function<bool(QWidget*)> m_answer;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestMailSettingsKeyring : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase()
+    {
+        if (!withKeyring())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // no session bus at all
+        QVERIFY(m_workingFolder.isValid());
+        m_servers = buildServerCatalogue(kProfileFolder, m_workingFolder.path());
+        QVERIFY(!m_servers.isEmpty());
+        QString error;
+        QVERIFY2(m_certificates.create(m_workingFolder.filePath(QStringLiteral("pki")), &error),
+                 qPrintable(error));
+    }
+
+    void init()
+    {
+        m_home.emplace();
+        m_store = createPluginSettingsManager();
+        openPluginStore(*m_store);
+    }
+
+    void cleanup()
+    {
+        if (withKeyring())
+            writePassword(*m_store, QLatin1String(param::Password), QString());
+        m_store.reset();
+        m_home.reset();
+    }
+
+    // OK stores a typed password in the keyring and nothing of it in the store; without a
+    // keyring, as cipher text.
+    void okStoresWhereTheSecretStoreSays()
+    {
+        const QString typed = QStringLiteral("typed at OK");
+        MailSettings settings;
+        MailSettingsDialog dialog(*m_store, settings, m_servers);
+        dialog.show();
+        dialog.findChild<QLineEdit*>(QStringLiteral("eUserName"))
+            ->setText(QStringLiteral("bob@example.net"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("ePassword"))->setText(typed);
+        dialog.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+        QCOMPARE(settings.Password, typed);
+        if (withKeyring()) {
+            QCOMPARE(keyringEntry(QLatin1String(param::Password)), typed);
+            QCOMPARE(storedGeneral("Password"), QString());
+        } else {
+            QCOMPARE(storedGeneral("Password"), encryptString(typed, passPhrase()));
+        }
+        MailSettings reread;
+        readStoredPasswords(*m_store, reread);
+        QCOMPARE(reread.Password, typed);
+    }
+
+    // A password kept in the store (an older version's) moves into the keyring after Test
+    // connection logged on with it; one typed instead, or one the server refuses, leaves it.
+    void connectionTestMovesTheStoredPassword_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed"); // empty: the field keeps the stored one
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("stored password accepted") << "secret"
+                                                  << "" << true;
+        QTest::newRow("typed password accepted") << "old secret"
+                                                 << "secret" << false;
+        QTest::newRow("stored password refused") << "not the secret"
+                                                 << "" << false;
+    }
+    void connectionTestMovesTheStoredPassword()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, moves);
+        QTemporaryDir inbox;
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(kServer,
+                              {"--mode", "starttls", "--folder", inbox.path(), "--cert",
+                               m_certificates.serverCert, "--key", m_certificates.serverKey,
+                               "--user", "bob@example.net", "--password", "secret"},
+                              &error),
+                 qPrintable(error));
+        MailSettings account;
+        account.UserName = QStringLiteral("bob@example.net");
+        account.Password = stored;
+        account.SMTPServer = QStringLiteral("127.0.0.1");
+        account.SMTPPort = server.port();
+        account.SecureConnectionType = 2;
+        writeMailSettings(*m_store, account); // the stored form, as an older version wrote it
+        m_store->writeParameter(QLatin1String(param::ExtraCAFile), m_certificates.caFile);
+
+        // As the composer opens the dialog.
+        MailSettings settings;
+        readMailSettings(*m_store, settings);
+        readStoredPasswords(*m_store, settings);
+        QCOMPARE(settings.Password, stored);
+        MailSettingsDialog dialog(*m_store, settings, m_servers);
+        dialog.show();
+        if (!typed.isEmpty())
+            dialog.findChild<QLineEdit*>(QStringLiteral("ePassword"))->setText(typed);
+        std::optional<bool> succeeded;
+        WindowWatcher watcher([&](QWidget* window) {
+            auto* test = qobject_cast<ConnectionTestDialog*>(window);
+            if (!test || !test->isFinished())
+                return false;
+            succeeded = test->result().succeeded;
+            test->findChild<QPushButton*>(QStringLiteral("bCancel"))->click(); // now "Close"
+            return true;
+        });
+        dialog.findChild<QPushButton*>(QStringLiteral("bTestConnection"))->click();
+        QVERIFY(succeeded.has_value());
+        QCOMPARE(*succeeded, stored == u"secret" || typed == u"secret");
+
+        const bool moved = moves && withKeyring();
+        QCOMPARE(keyringEntry(QLatin1String(param::Password)), moved ? stored : QString());
+        QCOMPARE(storedGeneral("Password"),
+                 moved ? QString() : encryptString(stored, passPhrase()));
+    }
+
+  private:
+    QTemporaryDir m_workingFolder;
+    QList<MailServerItem> m_servers;
+    TestCertificates m_certificates;
+    std::optional<TempXdgHome> m_home;
+    std::unique_ptr<SettingsManager> m_store;
+};
+
+QTEST_MAIN(TestMailSettingsKeyring)
+#include "tst_MailSettingsKeyring.moc"
