@@ -79,12 +79,12 @@ int main(int argc, char* argv[])
 
         mv::configureTransport(transport, account);
         mv::SendProgressDialog progress;
-        const mv::DeliveryResult result = progress.run([&](mv::DeliveryObserver& observer) {
+        const mv::Status result = progress.run([&](mv::DeliveryObserver& observer) {
             return mv::deliverMessage(transport, built.message, observer);
         });
-        for (const QString& error : result.errors)
+        for (const QString& error : result.failure().messages())
             fail(error);
-        return result.sent ? 0 : 1;
+        return result.ok() ? 0 : 1;
     } catch (const std::exception& error) { // the settings store's
         return fail(QString::fromUtf8(error.what()));
     }

@@ -51,7 +51,6 @@ class MessageEditor;
 class PictureButton;
 class ResizeDialog;
 class SendProgressDialog;
-struct DeliveryResult;
 struct MailBuildResult;
 struct MailMessageInput;
 struct MessageBody;
@@ -347,8 +346,8 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void sendMail();
     QString messageHtml() const;
     Result<MessageBody> exportMessageBody();
-    DeliveryResult deliverWithProgress(MailMessage& message);
-    void rememberSizeLimit(const DeliveryResult& result);
+    Status deliverWithProgress(MailMessage& message);
+    void rememberSizeLimit();
     enum class FitAnswer
     {
         Declined, // not asked (nothing to make smaller) or No: the message goes as it is

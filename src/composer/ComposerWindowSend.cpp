@@ -192,26 +192,26 @@ void ComposerWindow::sendMail()
         if (fitPhotosToLimit(limit, input, built) == FitAnswer::Failed)
             return;
     }
-    DeliveryResult result = deliverWithProgress(built.message);
-    rememberSizeLimit(result);
+    Status result = deliverWithProgress(built.message);
+    rememberSizeLimit();
     // A server that announced a smaller limit refused the message before its upload.
-    if (!result.sent && !result.cancelled && result.serverSizeLimit > 0 &&
-        built.message.size() > result.serverSizeLimit) {
-        switch (fitPhotosToLimit(result.serverSizeLimit, input, built)) {
+    if (!result && !result.cancelled() && m_transport.serverSizeLimit > 0 &&
+        built.message.size() > m_transport.serverSizeLimit) {
+        switch (fitPhotosToLimit(m_transport.serverSizeLimit, input, built)) {
         case FitAnswer::Failed:
             return;
         case FitAnswer::Fitted:
             prepareLogon();
             result = deliverWithProgress(built.message);
-            rememberSizeLimit(result);
+            rememberSizeLimit();
             break;
         case FitAnswer::Declined:
             break;
         }
     }
-    for (const QString& error : result.errors)
+    for (const QString& error : result.failure().messages())
         showSendError(error);
-    if (result.sent) {
+    if (result) {
         m_sentDocument = m_editor->document()->toHtml();
         // The message is out: its draft goes.
         saveDraft();
@@ -221,13 +221,13 @@ void ComposerWindow::sendMail()
 }
 
 // The SIZE limit the server announced is kept for the status bar and the next send.
-void ComposerWindow::rememberSizeLimit(const DeliveryResult& result)
+void ComposerWindow::rememberSizeLimit()
 {
-    if (result.serverSizeLimit < 0 || !m_settingsStore)
+    if (m_transport.serverSizeLimit < 0 || !m_settingsStore)
         return;
     try {
         storeServerSizeLimit(*m_settingsStore, m_transport.host, m_transport.port,
-                             result.serverSizeLimit);
+                             m_transport.serverSizeLimit);
     } catch (const std::exception& error) {
         qWarning("The server's size limit is not kept: %s", error.what());
     }
@@ -253,7 +253,7 @@ qint64 ComposerWindow::messageSizeLimit()
     return m_messageSizeLimit;
 }
 
-DeliveryResult ComposerWindow::deliverWithProgress(MailMessage& message)
+Status ComposerWindow::deliverWithProgress(MailMessage& message)
 {
     SendProgressDialog progress(this);
     m_progressWindow = &progress;

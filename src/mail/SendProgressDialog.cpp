@@ -61,7 +61,7 @@ SendProgressDialog::SendProgressDialog(QWidget* parent) : GuardedEvents<QDialog>
 
 SendProgressDialog::~SendProgressDialog() = default;
 
-DeliveryResult SendProgressDialog::run(BackgroundDelivery::Delivery delivery)
+Status SendProgressDialog::run(BackgroundDelivery::Delivery delivery)
 {
     m_delivery = std::make_unique<BackgroundDelivery>(std::move(delivery));
     connect(m_delivery.get(), &BackgroundDelivery::progressText, this,
@@ -81,7 +81,7 @@ DeliveryResult SendProgressDialog::run(BackgroundDelivery::Delivery delivery)
         m_delivery->cancel();
         m_delivery->wait();
     }
-    DeliveryResult result = m_delivery->result();
+    Status result = m_delivery->result();
     m_delivery.reset();
     m_busy = false;
     return result;

@@ -35,7 +35,7 @@ class SendProgressDialog : public GuardedEvents<QDialog>
 
     // Shows the window modally while `delivery` runs and returns what it returned. The delivery
     // must not touch windows (see BackgroundDelivery).
-    DeliveryResult run(BackgroundDelivery::Delivery delivery);
+    Status run(BackgroundDelivery::Delivery delivery);
 
     // True from run() until the delivery has returned.
     bool isBusy() const { return m_busy; }

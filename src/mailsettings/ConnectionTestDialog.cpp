@@ -131,7 +131,7 @@ void ConnectionTestDialog::showProgressText(const QString& text)
 void ConnectionTestDialog::exchangeEnded()
 {
     m_thread->wait(); // the result is complete once the thread has ended
-    if (m_state == State::Cancelling || m_result.cancelled) {
+    if (m_state == State::Cancelling || m_result.cancelled()) {
         m_state = State::Finished;
         QDialog::reject();
         return;
@@ -139,10 +139,10 @@ void ConnectionTestDialog::exchangeEnded()
     m_state = State::Finished;
     m_busy->hide();
     const QStyle::StandardPixmap icon =
-        m_result.succeeded ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxCritical;
+        m_result.ok() ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxCritical;
     m_icon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(m_icon->size()));
     m_icon->show();
-    m_status->setText(m_result.message);
+    m_status->setText(m_result.ok() ? m_result.value() : m_result.error());
     m_button->setText(QStringLiteral("Close"));
     m_button->setEnabled(true);
     m_button->setDefault(true);

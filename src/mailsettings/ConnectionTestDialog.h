@@ -39,7 +39,7 @@ class ConnectionTestDialog : public GuardedEvents<QDialog>
 
     bool isRunning() const { return m_state == State::Running || m_state == State::Cancelling; }
     bool isFinished() const { return m_state == State::Finished; }
-    const ConnectionTestResult& result() const { return m_result; }
+    const Result<QString>& result() const { return m_result; }
     // What the window says now: the step under way, or the result.
     QString statusText() const;
 
@@ -76,7 +76,7 @@ class ConnectionTestDialog : public GuardedEvents<QDialog>
     MailSettings m_settings;
     TransportOptions m_options;
     AccessTokenSource m_accessToken;
-    ConnectionTestResult m_result;
+    Result<QString> m_result = Failure::cancelled(); // until the test has run
 };
 
 } // namespace mv

@@ -730,7 +730,7 @@ void MailSettingsDialog::runConnectionTest()
     }
     runModal(&test);
     // A stored password the server just accepted moves into the keyring.
-    if (test.result().succeeded)
+    if (test.result().ok())
         keepLogonPasswordInKeyring(m_store, edited,
                                    edited.UseSpecSMTP ? edited.SMTPPassword : edited.Password);
     wipeSecret(edited.Password);

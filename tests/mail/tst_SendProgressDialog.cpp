@@ -22,7 +22,8 @@
 #include <functional>
 
 using mv::DeliveryObserver;
-using mv::DeliveryResult;
+using mv::Failure;
+using mv::Status;
 using mv::SendProgressDialog;
 
 namespace {
@@ -74,7 +75,7 @@ class Watcher : public QObject
 };
 
 // A delivery that takes its time over every step, so that the window shows each.
-DeliveryResult slowDelivery(DeliveryObserver& observer)
+Status slowDelivery(DeliveryObserver& observer)
 {
     const auto step = [&](const char* text) {
         observer.showProgressText(QString::fromLatin1(text));
@@ -90,13 +91,11 @@ DeliveryResult slowDelivery(DeliveryObserver& observer)
     observer.work(2048);
     QThread::msleep(120);
     step("Start disconnecting...");
-    DeliveryResult result;
-    result.sent = true;
-    return result;
+    return Status();
 }
 
 // Waits until the cancel flag is set, then takes a while more to wind up.
-DeliveryResult deliveryUntilCancelled(DeliveryObserver& observer, std::atomic<qint64>* seenAtMs,
+Status deliveryUntilCancelled(DeliveryObserver& observer, std::atomic<qint64>* seenAtMs,
                                       const QElapsedTimer* clock)
 {
     observer.showProgressText(QStringLiteral("Start sending..."));
@@ -104,9 +103,7 @@ DeliveryResult deliveryUntilCancelled(DeliveryObserver& observer, std::atomic<qi
         QThread::msleep(5);
     *seenAtMs = clock->elapsed();
     QThread::msleep(200);
-    DeliveryResult result;
-    result.cancelled = true;
-    return result;
+    return Failure::cancelled();
 }
 
 } // namespace
@@ -151,11 +148,11 @@ class TestSendProgressDialog : public QObject
             QEvent activate(QEvent::WindowActivate);
             QApplication::sendEvent(shown, &activate);
         };
-        const DeliveryResult result = window.run([&](DeliveryObserver& observer) {
+        const Status result = window.run([&](DeliveryObserver& observer) {
             ++runs;
             return slowDelivery(observer);
         });
-        QVERIFY(result.sent);
+        QVERIFY(result.ok());
         QCOMPARE(runs, 1);
         QVERIFY(busyWhileShown);
         QVERIFY(!window.isBusy());
@@ -194,7 +191,7 @@ class TestSendProgressDialog : public QObject
             QThread::msleep(200);
             observer.work(1000);
             QThread::msleep(100);
-            return DeliveryResult{};
+            return Status();
         });
         QCOMPARE(watcher.timesLeft.value(0), QString());
         // None in the first three seconds, one after.
@@ -221,7 +218,7 @@ class TestSendProgressDialog : public QObject
             QThread::msleep(100);
             observer.work(total);
             QThread::msleep(100);
-            return DeliveryResult{};
+            return Status();
         });
         QVERIFY(watcher.barMaximum > 0);
         QCOMPARE(watcher.barValue, watcher.barMaximum);
@@ -263,11 +260,11 @@ class TestSendProgressDialog : public QObject
         };
         SendProgressDialog window;
         clock.start();
-        const DeliveryResult result = window.run([&](DeliveryObserver& observer) {
+        const Status result = window.run([&](DeliveryObserver& observer) {
             return deliveryUntilCancelled(observer, &seenAtMs, &clock);
         });
         QVERIFY(pressedAtMs >= 0);
-        QVERIFY(result.cancelled);
+        QVERIFY(result.cancelled());
         QVERIFY2(seenAtMs - pressedAtMs < 100, qPrintable(QString::number(seenAtMs - pressedAtMs)));
         QVERIFY(visibleWhileWindingUp);
         QVERIFY(!window.isVisible());
@@ -322,15 +319,15 @@ class TestSendProgressDialog : public QObject
             QTest::mouseClick(cancel, Qt::LeftButton);
         };
         SendProgressDialog window;
-        const DeliveryResult result = window.run([&](DeliveryObserver& observer) {
+        const Status result = window.run([&](DeliveryObserver& observer) {
             return mv::deliverMessage(transport, message, observer);
         });
         server.stop();
-        QVERIFY2(clicked, qPrintable(result.details.join(u'|')));
+        QVERIFY2(clicked, qPrintable(result.failure().details().join(u'|')));
         QVERIFY2(waitingSeen, qPrintable(watcher.texts.join(u'|')));
         QVERIFY(!enabledWhileWaiting);
-        QVERIFY2(result.sent, qPrintable(result.details.join(u'|')));
-        QVERIFY(!result.cancelled);
+        QVERIFY2(result.ok(), qPrintable(result.failure().details().join(u'|')));
+        QVERIFY(!result.cancelled());
         QVERIFY(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("message-1.eml"))));
     }
 };

@@ -535,7 +535,7 @@ class TestMailSettingsDialog : public QObject
             if (!test || !test->isFinished())
                 return false;
             shown = test->statusText();
-            wasSucceeded = test->result().succeeded;
+            wasSucceeded = test->result().ok();
             windowName = test->objectName();
             child<QPushButton>(test, "bCancel")->click(); // now "Close"
             return true;

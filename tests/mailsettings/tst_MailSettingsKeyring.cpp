@@ -185,7 +185,7 @@ class TestMailSettingsKeyring : public QObject
             auto* test = qobject_cast<ConnectionTestDialog*>(window);
             if (!test || !test->isFinished())
                 return false;
-            succeeded = test->result().succeeded;
+            succeeded = test->result().ok();
             test->findChild<QPushButton*>(QStringLiteral("bCancel"))->click(); // now "Close"
             return true;
         });

@@ -207,9 +207,9 @@ class TestMailSettingsSignIn : public QObject
                  QStringLiteral("Signed in with Test Mail."));
         QVERIFY(!storedRefreshToken().isEmpty());
 
-        const ConnectionTestOutcome outcome = testConnection();
-        QCOMPARE(outcome.message, kLoggedOn);
-        QVERIFY(outcome.succeeded);
+        const Result<QString> outcome = testConnection();
+        QCOMPARE(outcome.ok() ? outcome.value() : outcome.error(), kLoggedOn);
+        QVERIFY(outcome.ok());
         QCOMPARE(m_browser.opened.size(), 1); // no second sign-in
     }
 
@@ -217,10 +217,10 @@ class TestMailSettingsSignIn : public QObject
     {
         openDialog();
         clickTile(1);
-        const ConnectionTestOutcome outcome = testConnection();
+        const Result<QString> outcome = testConnection();
         QCOMPARE(m_browser.opened.size(), 1);
-        QCOMPARE(outcome.message, kLoggedOn);
-        QVERIFY(outcome.succeeded);
+        QCOMPARE(outcome.ok() ? outcome.value() : outcome.error(), kLoggedOn);
+        QVERIFY(outcome.ok());
         QVERIFY(!storedRefreshToken().isEmpty());
     }
 
@@ -265,9 +265,9 @@ class TestMailSettingsSignIn : public QObject
         clickTile(1);
         QCOMPARE(child<QLabel>(m_dialog.get(), "lSignInState")->text(),
                  QStringLiteral("Signed in with Test Mail."));
-        const ConnectionTestOutcome outcome = testConnection();
-        QVERIFY(!outcome.succeeded);
-        QCOMPARE(outcome.message,
+        const Result<QString> outcome = testConnection();
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.error(),
                  QStringLiteral("The sign-in with Test Mail is no longer valid: it was withdrawn "
                                 "or has expired. Sign in with Test Mail again in the mail "
                                 "settings."));
@@ -275,12 +275,6 @@ class TestMailSettingsSignIn : public QObject
     }
 
   private:
-    struct ConnectionTestOutcome
-    {
-        bool succeeded = false;
-        QString message;
-    };
-
     QUrl oauthUrl(const char* path) const
     {
         return QUrl(
@@ -314,15 +308,14 @@ class TestMailSettingsSignIn : public QObject
     }
 
     // Test connection, the browser signing in if asked, until the test's window shows a result.
-    ConnectionTestOutcome testConnection()
+    Result<QString> testConnection()
     {
-        ConnectionTestOutcome outcome;
+        Result<QString> outcome = Failure{QStringLiteral("The test's window showed no result.")};
         WindowWatcher watcher([&](QWidget* window) {
             auto* test = qobject_cast<ConnectionTestDialog*>(window);
             if (!test || !test->isFinished())
                 return false;
-            outcome.succeeded = test->result().succeeded;
-            outcome.message = test->result().message;
+            outcome = test->result();
             child<QPushButton>(test, "bCancel")->click(); // now "Close"
             return true;
         });

@@ -181,7 +181,7 @@ class TestServerText : public QObject
         auto* status = test.findChild<QLabel*>(QStringLiteral("lStatus"));
         QVERIFY(status);
         test.grab();
-        QVERIFY2(test.result().succeeded, qPrintable(status->text()));
+        QVERIFY2(test.result().ok(), qPrintable(status->text()));
         QVERIFY2(status->text().contains(logonName), qPrintable(status->text()));
         const QString shown =
             status->textFormat() == Qt::PlainText ? status->text() : shownText(status->text());

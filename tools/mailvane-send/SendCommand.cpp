@@ -440,12 +440,13 @@ class SendRun
     }
 
     // The SIZE the server announced is kept for the composer and the next run.
-    void rememberSizeLimit(SettingsManager& store, const DeliveryResult& result)
+    void rememberSizeLimit(SettingsManager& store)
     {
-        if (result.serverSizeLimit < 0)
+        if (m_transport.serverSizeLimit < 0)
             return;
         try {
-            storeServerSizeLimit(store, m_transport.host, m_transport.port, result.serverSizeLimit);
+            storeServerSizeLimit(store, m_transport.host, m_transport.port,
+                                 m_transport.serverSizeLimit);
         } catch (const std::exception&) {
             // Not kept; the next send learns it again.
         }
@@ -476,15 +477,15 @@ class SendRun
                 return 1;
         }
         TerminalProgress progress(m_env.err, m_env.progressOnTerminal, m_env.cancelled);
-        DeliveryResult result = deliverMessage(m_transport, m_built.message, progress);
-        rememberSizeLimit(*signInStore, result);
-        if (m_options.fit && !result.sent && !result.cancelled && result.serverSizeLimit > 0 &&
-            m_built.message.size() > result.serverSizeLimit) {
-            if (!fitTo(result.serverSizeLimit))
+        Status result = deliverMessage(m_transport, m_built.message, progress);
+        rememberSizeLimit(*signInStore);
+        if (m_options.fit && !result && !result.cancelled() && m_transport.serverSizeLimit > 0 &&
+            m_built.message.size() > m_transport.serverSizeLimit) {
+            if (!fitTo(m_transport.serverSizeLimit))
                 return 1;
             result = deliverMessage(m_transport, m_built.message, progress);
         }
-        if (result.sent) {
+        if (result) {
             const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
             openPluginStore(*store);
             keepLogonPasswordInKeyring(*store, m_settings, logonPassword);
@@ -497,14 +498,14 @@ class SendRun
             return 0;
         }
         progress.finish();
-        for (qsizetype i = 0; i < result.errors.size(); ++i) {
-            const QString detail = result.details.value(i);
-            print(detail.isEmpty() ? result.errors[i]
-                                   : result.errors[i] + QStringLiteral(" (") + detail + u')');
-            if (result.errors[i] == DeliveryText::PlainTextLogonRefused)
+        for (const Failure* failure : result.failure().shown()) {
+            print(failure->detail.isEmpty()
+                      ? failure->message
+                      : failure->message + QStringLiteral(" (") + failure->detail + u')');
+            if (failure->message == DeliveryText::PlainTextLogonRefused)
                 std::fputs(PlainTextLogonHint, m_env.err);
         }
-        if (result.cancelled)
+        if (result.cancelled())
             print(QStringLiteral("Cancelled"));
         return 1;
     }

@@ -73,8 +73,8 @@ void BackgroundDelivery::start()
         try {
             m_result = m_delivery(observer);
         } catch (const std::exception& error) {
-            m_result.errors = QStringList{QStringLiteral("Could not send message.")};
-            m_result.details = QStringList{QString::fromLocal8Bit(error.what())};
+            m_result = Failure{QStringLiteral("Could not send message."),
+                               QString::fromLocal8Bit(error.what())};
         }
     }));
     m_thread->setObjectName(QStringLiteral("Mailvane delivery"));

@@ -32,7 +32,7 @@ class BackgroundDelivery : public QObject
     Q_OBJECT
 
   public:
-    using Delivery = std::function<DeliveryResult(DeliveryObserver& observer)>;
+    using Delivery = std::function<Status(DeliveryObserver& observer)>;
 
     explicit BackgroundDelivery(Delivery delivery, QObject* parent = nullptr);
     // Cancels a delivery still under way and waits for its thread.
@@ -48,7 +48,7 @@ class BackgroundDelivery : public QObject
     bool isStarted() const { return m_thread != nullptr; }
     bool isFinished() const { return m_finished; }
     // What the delivery returned; complete once finished() has been emitted or wait() returned.
-    const DeliveryResult& result() const { return m_result; }
+    const Status& result() const { return m_result; }
 
   signals:
     void progressText(const QString& text);
@@ -66,7 +66,7 @@ class BackgroundDelivery : public QObject
     Delivery m_delivery;
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_cancel{false};
-    DeliveryResult m_result;
+    Status m_result = Failure{}; // a delivery that never ran sent nothing and shows nothing
     bool m_finished = false;
 };
 

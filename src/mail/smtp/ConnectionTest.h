@@ -8,15 +8,6 @@
 
 namespace mv {
 
-// What a connection test found.
-struct ConnectionTestResult
-{
-    bool succeeded = false;
-    bool cancelled = false; // the cancel flag was seen; message is then empty
-    QString message;        // for the user: what worked, or the failure as delivery words it
-    QString detail;         // what lay behind a failure, for logs; never a password
-};
-
 // The texts of a connection test that delivery does not have. %1 is the server, %2 the logon
 // name, %3 the TLS version.
 namespace ConnectionTestText {
@@ -47,11 +38,14 @@ inline const QString LogonOnlyAfterTls =
 // ("Connecting to SMTP server...", "Authenticate...", "Start disconnecting...") and is asked for
 // pending events and the cancel flag while the network is waited on; all calls come from the
 // thread that runs the test, which may be any thread (nothing here touches a window). Cancel
-// drops the connection at once. Never throws; the password copies made here are wiped.
+// drops the connection at once, and the test fails cancelled. Never throws; the password copies
+// made here are wiped.
+//
+// The value is what the user is told worked ("The connection works: ...").
 //
 // With accessToken (an OAuth2 account) the logon uses the token it gives instead of the
 // password; a token that cannot be had fails the test with its own text ("sign in again").
-ConnectionTestResult testConnection(const MailSettings& settings, const TransportOptions& options,
-                                    DeliveryObserver& observer, AccessTokenSource accessToken = {});
+Result<QString> testConnection(const MailSettings& settings, const TransportOptions& options,
+                               DeliveryObserver& observer, AccessTokenSource accessToken = {});
 
 } // namespace mv

@@ -3,6 +3,7 @@
 #include "mail/smtp/DeliveryErrorMessage.h"
 #include "mail/smtp/PrintableText.h"
 #include "mail/smtp/SmtpMessageOf.h"
+#include "mail/smtp/SmtpSteps.h"
 
 namespace mv {
 
@@ -14,121 +15,80 @@ class Delivery
   public:
     Delivery(SmtpTransport& transport, const SmtpMessage& message, DeliveryObserver& observer)
         : m_transport(transport), m_client(transport.client), m_message(message),
-          m_observer(observer)
+          m_observer(observer), m_steps(transport, observer)
     {
     }
 
-    DeliveryResult run()
+    Status run()
     {
-        m_client.setIdleCallback([this] {
-            m_observer.processPendingEvents();
-            return !cancelled();
-        });
+        m_transport.serverSizeLimit = -1;
         closeConnectionQuietly(m_transport);
         connect();
         checkConnected();
         authenticate();
         send();
         disconnect();
-        // A Cancel that came after the final "." stopped nothing: the server has the message.
-        if (m_result.sent)
-            m_result.cancelled = false;
-        m_client.setIdleCallback({});
         // ConfigureTransport sets it again before the next send.
         wipeSecret(m_transport.password);
-        return m_result;
+        // A Cancel that came after the final "." stopped nothing: the server has the message.
+        if (m_sent)
+            return {};
+        if (m_steps.wasCancelled())
+            m_failures.push_back(Failure::cancelled());
+        if (m_failures.empty())
+            return Failure{}; // not reached: every way of not sending shows why or was cancelled
+        Failure first = std::move(m_failures.front());
+        first.then.assign(std::make_move_iterator(m_failures.begin() + 1),
+                          std::make_move_iterator(m_failures.end()));
+        return first;
     }
 
   private:
-    // Runs one step's exchange; a failure is shown and ends the connection. Cancel stops the
-    // exchange at once (the client has dropped the connection) and shows nothing.
-    template <typename Exchange> bool attempt(DeliveryStage stage, Exchange exchange)
+    // A step's failure is shown and ends the connection; a cancel has dropped it already and
+    // shows nothing.
+    bool record(const Status& step)
     {
-        try {
-            exchange();
+        if (step.ok())
             return true;
-        } catch (const SmtpError& error) {
-            if (error.kind() == SmtpError::Kind::Cancelled) {
-                m_result.cancelled = true;
-                return false;
-            }
-            fail(deliveryErrorMessage(stage, error, m_transport.host), error.detail());
+        if (!step.cancelled()) {
+            fail(step.failure());
             closeConnectionQuietly(m_transport);
-            return false;
         }
+        return false;
     }
 
-    void fail(const QString& message, const QString& detail)
+    void fail(const Failure& failure)
     {
-        const QString shown = printableText(message);
-        m_result.errors.append(shown);
-        m_result.details.append(printableText(detail));
-        m_observer.showError(shown);
+        m_failures.push_back(Failure{failure.message, failure.detail});
+        m_observer.showError(failure.message);
     }
 
-    bool cancelled()
-    {
-        if (m_observer.cancelRequested())
-            m_result.cancelled = true;
-        return m_result.cancelled;
-    }
-
-    void connect()
-    {
-        m_observer.showProgressText(QStringLiteral("Connecting to SMTP server..."));
-        attempt(DeliveryStage::Connect, [this] {
-            if (m_transport.port <= 0 || m_transport.port > 65535)
-                throw SmtpError(SmtpError::Kind::Network, QStringLiteral("port out of range"));
-            m_client.connectToServer(m_transport.host, quint16(m_transport.port),
-                                     m_transport.security);
-        });
-    }
+    void connect() { record(m_steps.connect()); }
 
     void checkConnected()
     {
-        m_observer.processPendingEvents();
-        if (cancelled())
+        if (!m_steps.checkpoint())
             closeConnectionQuietly(m_transport);
         else if (!m_client.isConnected())
-            fail(DeliveryText::CouldNotConnect, QStringLiteral("not connected"));
+            fail(Failure{DeliveryText::CouldNotConnect, QStringLiteral("not connected")});
     }
 
     void authenticate()
     {
-        m_observer.processPendingEvents();
-        if (cancelled() || !m_client.isConnected()) {
+        if (!m_steps.checkpoint() || !m_client.isConnected()) {
             closeConnectionQuietly(m_transport);
             return;
         }
-        m_observer.showProgressText(QStringLiteral("Authenticate..."));
-        if (!m_transport.accessToken || m_transport.userName.isEmpty()) {
-            attempt(DeliveryStage::Authenticate,
-                    [this] { m_client.authenticate(m_transport.userName, m_transport.password); });
-            return;
-        }
-        Result<QString> token = m_transport.accessToken();
-        if (!token) {
-            fail(token.error(), token.failure().detail);
-            closeConnectionQuietly(m_transport);
-            return;
-        }
-        attempt(DeliveryStage::Authenticate, [this, &token] {
-            m_client.authenticateWithToken(m_transport.userName, token.value());
-        });
-        wipeSecret(token.value());
+        record(m_steps.authenticate());
     }
 
     void send()
     {
-        if (cancelled() || !m_client.isConnected())
+        if (m_steps.cancelled() || !m_client.isConnected())
             return;
         if (m_client.extensions().size)
-            m_result.serverSizeLimit = m_client.extensions().sizeLimit;
-        m_observer.showProgressText(QStringLiteral("Start sending..."));
-        m_observer.workBegin(m_message.wireSize + 3);
-        m_result.sent = attempt(DeliveryStage::Send, [this] {
-            m_client.sendMail(m_message, [this](qint64 sent, qint64) { m_observer.work(sent); });
-        });
+            m_transport.serverSizeLimit = m_client.extensions().sizeLimit;
+        m_sent = record(m_steps.send(m_message));
     }
 
     void disconnect()
@@ -136,28 +96,28 @@ class Delivery
         m_observer.processPendingEvents();
         if (!m_client.isConnected())
             return;
-        if (!cancelled())
-            m_observer.showProgressText(QStringLiteral("Start disconnecting..."));
-        closeConnectionQuietly(m_transport);
+        m_steps.cancelled();
+        m_steps.disconnect();
     }
 
     SmtpTransport& m_transport;
     SmtpClient& m_client;
     const SmtpMessage& m_message;
     DeliveryObserver& m_observer;
-    DeliveryResult m_result;
+    SmtpSteps m_steps;
+    std::vector<Failure> m_failures; // shown, in order
+    bool m_sent = false;
 };
 
 } // namespace
 
-DeliveryResult deliverMessage(SmtpTransport& transport, const SmtpMessage& message,
-                              DeliveryObserver& observer)
+Status deliverMessage(SmtpTransport& transport, const SmtpMessage& message,
+                      DeliveryObserver& observer)
 {
     return Delivery(transport, message, observer).run();
 }
 
-DeliveryResult deliverMessage(SmtpTransport& transport, MailMessage& message,
-                              DeliveryObserver& observer)
+Status deliverMessage(SmtpTransport& transport, MailMessage& message, DeliveryObserver& observer)
 {
     message.setMailer(transport.mailer);
     return deliverMessage(transport, smtpMessageOf(message), observer);

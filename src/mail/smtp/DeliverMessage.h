@@ -4,21 +4,9 @@
 #include "mail/smtp/DeliveryObserver.h"
 #include "mail/smtp/SmtpTransport.h"
 
-#include <QStringList>
+#include "platform/Result.h"
 
 namespace mv {
-
-struct DeliveryResult
-{
-    bool sent = false;      // the server accepted the message
-    bool cancelled = false; // the cancel flag stopped the delivery (never when sent)
-    QStringList errors;     // the texts shown to the user, in order
-    QStringList details;    // what lay behind them, for logs; never a password
-    // The SIZE limit (RFC 1870) of the server's last EHLO before the message: the limit in
-    // bytes, 0 when it announced SIZE without one, -1 when it announced no SIZE (or was not
-    // reached). Learned at every send, so that the composer can show it and fit to it.
-    qint64 serverSizeLimit = -1;
-};
 
 // Delivers a message with a configured transport (ConfigureTransport), in these steps:
 //  1. a connection left from earlier is closed quietly;
@@ -29,8 +17,10 @@ struct DeliveryResult
 //  5. unless cancelled: "Start sending...": the mailer name goes into the message, then MAIL,
 //     RCPT, DATA with work notifications;
 //  6. checkpoint: "Start disconnecting..." and QUIT, or QUIT without the text when cancelled.
-// A failure in a step is shown (observer and result) and the connection is closed quietly, so
-// the later steps do nothing. Nothing is shown on success. Never throws.
+// A failure in a step is shown (observer and Status) and the connection is closed quietly, so
+// the later steps do nothing; the failures shown follow each other in the Status (Failure::then).
+// Nothing is shown on success. Never throws. The SIZE limit of the server's last EHLO before the
+// message is left in transport.serverSizeLimit, also when the delivery fails.
 //
 // Cancel is read at the checkpoints and also while the exchange waits on the network and after
 // every chunk of the message: it stops the exchange at once, dropping the connection without
@@ -38,13 +28,13 @@ struct DeliveryResult
 // final "."). After the final "." Cancel changes nothing: the server's reply is awaited (up to
 // the client's dataEndReplyTimeoutMs) and decides, so a message the server accepted is reported
 // as sent. Texts that come from outside (a server's reply) reach the observer and the result
-// with their control characters replaced. The transport's password is wiped at the end.
-DeliveryResult deliverMessage(SmtpTransport& transport, MailMessage& message,
-                              DeliveryObserver& observer);
+// with their control characters replaced. A delivery stopped by Cancel fails cancelled (after
+// any failure shown before it). The transport's password is wiped at the end.
+Status deliverMessage(SmtpTransport& transport, MailMessage& message, DeliveryObserver& observer);
 
 // The same for a message given in the client's own terms (tests, other message sources).
-DeliveryResult deliverMessage(SmtpTransport& transport, const SmtpMessage& message,
-                              DeliveryObserver& observer);
+Status deliverMessage(SmtpTransport& transport, const SmtpMessage& message,
+                      DeliveryObserver& observer);
 
 // Disconnects with the polite QUIT exchange and ignores every error.
 void closeConnectionQuietly(SmtpTransport& transport);

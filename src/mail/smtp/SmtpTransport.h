@@ -48,6 +48,10 @@ struct SmtpTransport
     QString mailer = QStringLiteral("Vistrel"); // the X-Mailer header's value
     TransportOptions options;
     SmtpClient client;
+    // The SIZE limit (RFC 1870) of the server's last EHLO before a message: the limit in bytes,
+    // 0 when it announced SIZE without one, -1 when it announced no SIZE (or was not reached).
+    // Learned at every delivery, so that the composer can show it and fit to it.
+    qint64 serverSizeLimit = -1;
 };
 
 } // namespace mv

@@ -85,7 +85,7 @@ class TestOAuth2SignIn : public QObject
     // loopback listener.
     mv::Result<mv::OAuth2Tokens> signIn(const mv::OAuth2Provider& provider);
     bool startSmtp(PythonPeer& smtp, const QString& folder, const QString& mechanism = {});
-    mv::DeliveryResult send(quint16 smtpPort, mv::OAuth2Session& session);
+    mv::Status send(quint16 smtpPort, mv::OAuth2Session& session);
     QJsonObject stats();
     QUrl oauthUrl(const QString& path) const
     {
@@ -151,7 +151,7 @@ bool TestOAuth2SignIn::startSmtp(PythonPeer& smtp, const QString& folder, const 
     return true;
 }
 
-mv::DeliveryResult TestOAuth2SignIn::send(quint16 smtpPort, mv::OAuth2Session& session)
+mv::Status TestOAuth2SignIn::send(quint16 smtpPort, mv::OAuth2Session& session)
 {
     mv::SmtpTransport transport;
     transport.host = QStringLiteral("127.0.0.1");
@@ -199,8 +199,8 @@ void TestOAuth2SignIn::wholeFlowThenSend()
     mv::OAuth2Session session(provider(), tokens->refreshToken);
     session.setTokens(*tokens);
     session.setRenewMarginSeconds(0);
-    const mv::DeliveryResult result = send(smtp.port(), session);
-    QVERIFY2(result.sent, qPrintable(result.errors.join(u'\n') + result.details.join(u'\n')));
+    const mv::Status result = send(smtp.port(), session);
+    QVERIFY2(result.ok(), qPrintable(result.failure().messages().join(u'\n') + result.failure().details().join(u'\n')));
 
     const QJsonObject facts = readJsonFile(folder + QStringLiteral("/message-1.json"));
     QCOMPARE(facts.value(QStringLiteral("auth")).toVariant().toStringList(),
@@ -224,8 +224,8 @@ void TestOAuth2SignIn::sendAgainAfterTheAccessTokenExpired()
 
     // The server no longer takes the first access token.
     QTest::qWait(TokenLifetimeSeconds * 1000 + 500);
-    const mv::DeliveryResult again = send(smtp.port(), session);
-    QVERIFY2(again.sent, qPrintable(again.errors.join(u'\n') + again.details.join(u'\n')));
+    const mv::Status again = send(smtp.port(), session);
+    QVERIFY2(again.ok(), qPrintable(again.failure().messages().join(u'\n') + again.failure().details().join(u'\n')));
     QCOMPARE(stats().value(QStringLiteral("refreshes")).toInt(), refreshesBefore + 1);
     QVERIFY(QFile::exists(folder + QStringLiteral("/message-2.eml")));
 }
@@ -250,12 +250,12 @@ void TestOAuth2SignIn::revokedRefreshTokenAsksToSignInAgain()
 
     // A later run knows only the stored refresh token.
     mv::OAuth2Session session(provider(), tokens->refreshToken);
-    const mv::DeliveryResult result = send(smtp.port(), session);
-    QVERIFY(!result.sent);
+    const mv::Status result = send(smtp.port(), session);
+    QVERIFY(!result.ok());
     const QString expected = QStringLiteral(
         "The sign-in with Test Mail is no longer valid: it was withdrawn or has expired. Sign in "
         "with Test Mail again in the mail settings.");
-    QCOMPARE(result.errors, QStringList{expected});
+    QCOMPARE(result.failure().messages(), QStringList{expected});
     QVERIFY(!QFile::exists(folder + QStringLiteral("/message-1.eml")));
 
     // Test connection says the same.
@@ -265,10 +265,10 @@ void TestOAuth2SignIn::revokedRefreshTokenAsksToSignInAgain()
     settings.UserName = User;
     settings.SecureConnectionType = 0;
     RecordingObserver observer;
-    const mv::ConnectionTestResult test = mv::testConnection(
+    const mv::Result<QString> test = mv::testConnection(
         settings, mv::TransportOptions{}, observer, [&session] { return session.accessToken(); });
-    QVERIFY(!test.succeeded);
-    QCOMPARE(test.message, expected);
+    QVERIFY(!test.ok());
+    QCOMPARE(test.error(), expected);
 }
 
 void TestOAuth2SignIn::wrongCodeVerifierIsRefused()
@@ -372,9 +372,9 @@ void TestOAuth2SignIn::serverWithoutTokenLogonIsNotLoggedOnTo()
     mv::OAuth2Session session(provider(), QStringLiteral("unused"));
     session.setTokens(
         {QStringLiteral("some-token"), QString(), QDateTime::currentDateTimeUtc().addSecs(3600)});
-    const mv::DeliveryResult result = send(smtp.port(), session);
-    QVERIFY(!result.sent);
-    QCOMPARE(result.errors, QStringList{QStringLiteral("127.0.0.1 takes no OAuth2 sign-in (XOAUTH2 "
+    const mv::Status result = send(smtp.port(), session);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failure().messages(), QStringList{QStringLiteral("127.0.0.1 takes no OAuth2 sign-in (XOAUTH2 "
                                                        "or OAUTHBEARER), so the logon was not "
                                                        "attempted.")});
     QVERIFY(!QFile::exists(folder + QStringLiteral("/message-1.eml")));
@@ -397,10 +397,10 @@ void TestOAuth2SignIn::refusedTokenAnswersTheErrorChallenge()
     mv::OAuth2Session session(provider(), QStringLiteral("unused"));
     session.setTokens(
         {QStringLiteral("forged-token"), QString(), QDateTime::currentDateTimeUtc().addSecs(3600)});
-    const mv::DeliveryResult result = send(smtp.port(), session);
-    QVERIFY(!result.sent);
+    const mv::Status result = send(smtp.port(), session);
+    QVERIFY(!result.ok());
     // 535 after the answer to the challenge; a wrong answer would get 501, none a time-out.
-    QCOMPARE(result.errors, QStringList{QStringLiteral("Invalid username or password.")});
+    QCOMPARE(result.failure().messages(), QStringList{QStringLiteral("Invalid username or password.")});
 }
 
 // What a send of the composer logs on with: the stored sign-in of the profile's provider, with the
@@ -454,12 +454,12 @@ void TestOAuth2SignIn::accountTokensFromTheStoredSignIn()
     transport.security = mv::SmtpSecurity::None;
     transport.accessToken = source;
     RecordingObserver observer;
-    const mv::DeliveryResult result = mv::deliverMessage(transport, smallMessage(), observer);
+    const mv::Status result = mv::deliverMessage(transport, smallMessage(), observer);
     if (outcome == QLatin1String("sent")) {
-        QVERIFY2(result.sent, qPrintable(result.errors.join(u'\n')));
+        QVERIFY2(result.ok(), qPrintable(result.failure().messages().join(u'\n')));
     } else {
-        QVERIFY(!result.sent);
-        QCOMPARE(result.errors, QStringList{outcome});
+        QVERIFY(!result.ok());
+        QCOMPARE(result.failure().messages(), QStringList{outcome});
     }
 }
 

@@ -7,7 +7,8 @@
 
 using mv::BackgroundDelivery;
 using mv::DeliveryObserver;
-using mv::DeliveryResult;
+using mv::Failure;
+using mv::Status;
 
 class TestBackgroundDelivery : public QObject
 {
@@ -25,10 +26,7 @@ class TestBackgroundDelivery : public QObject
             for (qint64 sent = 10; sent <= 100000; sent += 10)
                 observer.work(sent);
             observer.showProgressText(QStringLiteral("Start disconnecting..."));
-            DeliveryResult result;
-            result.sent = true;
-            result.errors = QStringList{QStringLiteral("not shown here")};
-            return result;
+            return Status();
         });
         QStringList events;
         int workSignals = 0;
@@ -79,9 +77,7 @@ class TestBackgroundDelivery : public QObject
             while (!observer.cancelRequested() && waited.elapsed() < 20000)
                 QThread::msleep(5);
             sawCancel = observer.cancelRequested();
-            DeliveryResult result;
-            result.cancelled = sawCancel;
-            return result;
+            return sawCancel ? Status(Failure::cancelled()) : Status();
         });
         if (when == u"before")
             delivery->cancel();

@@ -10,10 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using mv::ConnectionTestResult;
 namespace Text = mv::ConnectionTestText;
 
 namespace {
+
+// What the test's window shows: what worked, or the failure.
+QString shownText(const mv::Result<QString>& result)
+{
+    return result.ok() ? result.value() : result.error();
+}
 
 const QString ScriptedServer = QStringLiteral(TEST_SOURCE_DIR "/scripted_smtp_server.py");
 const QString RealServer = QStringLiteral(TEST_SOURCE_DIR "/aiosmtpd_server.py");
@@ -162,16 +167,16 @@ class TestConnectionTest : public QObject
 
         QElapsedTimer timer;
         timer.start();
-        const ConnectionTestResult result = mv::testConnection(settings, options, observer);
+        const mv::Result<QString> result = mv::testConnection(settings, options, observer);
         QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
 
         QCOMPARE(server.finish(), 0);
         QCOMPARE(readLines(logFile), script);
         QCOMPARE(observer.events, events);
-        QCOMPARE(result.succeeded, succeeded);
-        QCOMPARE(result.cancelled, cancelWhileConnecting);
-        QCOMPARE(result.message, message);
-        QVERIFY(!result.detail.contains(u"secret") && !result.detail.contains(u"c2VjcmV0"));
+        QCOMPARE(result.ok(), succeeded);
+        QCOMPARE(result.cancelled(), cancelWhileConnecting);
+        QCOMPARE(shownText(result), message);
+        QVERIFY(!result.failure().detail.contains(u"secret") && !result.failure().detail.contains(u"c2VjcmV0"));
     }
 
     // Against the project's real server: the logon is checked and nothing is delivered.
@@ -226,15 +231,15 @@ class TestConnectionTest : public QObject
         mv::TransportOptions options;
         options.extraCaFile = trustCa ? m_certificates.caFile : QString();
         mv::DeliveryObserver quiet;
-        const ConnectionTestResult result = mv::testConnection(settings, options, quiet);
+        const mv::Result<QString> result = mv::testConnection(settings, options, quiet);
         server.stop();
 
-        QCOMPARE(result.succeeded, succeeded);
-        QVERIFY(!result.cancelled);
+        QCOMPARE(result.ok(), succeeded);
+        QVERIFY(!result.cancelled());
         if (message.endsWith(u' '))
-            QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
+            QVERIFY2(shownText(result).startsWith(message), qPrintable(shownText(result)));
         else
-            QCOMPARE(result.message, message);
+            QCOMPARE(shownText(result), message);
         QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList());
     }
 
@@ -245,9 +250,9 @@ class TestConnectionTest : public QObject
         settings.SMTPServer = QStringLiteral("127.0.0.1");
         settings.SMTPPort = unusedLoopbackPort();
         mv::DeliveryObserver quiet;
-        const ConnectionTestResult result = mv::testConnection(settings, {}, quiet);
-        QVERIFY(!result.succeeded);
-        QCOMPARE(result.message, QStringLiteral("Connection refused."));
+        const mv::Result<QString> result = mv::testConnection(settings, {}, quiet);
+        QVERIFY(!result.ok());
+        QCOMPARE(shownText(result), QStringLiteral("Connection refused."));
     }
 
   private:

@@ -165,12 +165,12 @@ class TestDeliverToAiosmtpd : public QObject
         QVERIFY(mv::configureTransport(transport, settings));
 
         RecordingObserver observer;
-        const mv::DeliveryResult result = mv::deliverMessage(transport, built.message, observer);
+        const mv::Status result = mv::deliverMessage(transport, built.message, observer);
         server.stop();
-        QVERIFY2(result.errors == errors,
-                 qPrintable(result.errors.join(u'|') + QStringLiteral(" / ") +
-                            result.details.join(u'|')));
-        QCOMPARE(result.sent, errors.isEmpty());
+        QVERIFY2(result.failure().messages() == errors,
+                 qPrintable(result.failure().messages().join(u'|') + QStringLiteral(" / ") +
+                            result.failure().details().join(u'|')));
+        QCOMPARE(result.ok(), errors.isEmpty());
         const QString eml = QDir(inbox).filePath(QStringLiteral("message-1.eml"));
         if (!errors.isEmpty()) {
             QVERIFY(!QFile::exists(eml));
@@ -232,9 +232,9 @@ class TestDeliverToAiosmtpd : public QObject
             QVERIFY2(built.ok(), qPrintable(built.errorText));
             QVERIFY(mv::configureTransport(transport, settings));
             RecordingObserver observer;
-            const mv::DeliveryResult result =
+            const mv::Status result =
                 mv::deliverMessage(transport, built.message, observer);
-            QVERIFY2(result.sent, qPrintable(result.details.join(u'|')));
+            QVERIFY2(result.ok(), qPrintable(result.failure().details().join(u'|')));
             QVERIFY(!transport.client.isConnected());
         }
         server.stop();
@@ -277,13 +277,13 @@ class TestDeliverToAiosmtpd : public QObject
         QVERIFY2(built.ok(), qPrintable(built.errorText));
         RecordingObserver observer;
         observer.cancelAtText = RecordingObserver::AfterUpload;
-        const mv::DeliveryResult result = mv::deliverMessage(transport, built.message, observer);
+        const mv::Status result = mv::deliverMessage(transport, built.message, observer);
         server.stop();
         QVERIFY(observer.cancelRequested());
         QVERIFY(QFile::exists(QDir(inbox).filePath(QStringLiteral("message-1.eml"))));
-        QVERIFY2(result.sent, qPrintable(result.details.join(u'|')));
-        QVERIFY(!result.cancelled);
-        QCOMPARE(result.errors, QStringList());
+        QVERIFY2(result.ok(), qPrintable(result.failure().details().join(u'|')));
+        QVERIFY(!result.cancelled());
+        QCOMPARE(result.failure().messages(), QStringList());
         QVERIFY(!transport.client.isConnected());
     }
 
@@ -325,12 +325,12 @@ class TestDeliverToAiosmtpd : public QObject
         mv::MailBuildResult built = mv::buildMailMessage(input);
         QVERIFY2(built.ok(), qPrintable(built.errorText));
         RecordingObserver observer;
-        const mv::DeliveryResult result = mv::deliverMessage(transport, built.message, observer);
+        const mv::Status result = mv::deliverMessage(transport, built.message, observer);
         server.stop();
-        QCOMPARE(result.serverSizeLimit, qint64(limit));
-        QCOMPARE(result.sent, sent);
+        QCOMPARE(transport.serverSizeLimit, qint64(limit));
+        QCOMPARE(result.ok(), sent);
         if (!sent)
-            QCOMPARE(result.errors,
+            QCOMPARE(result.failure().messages(),
                      QStringList{QStringLiteral("The message is too large for the SMTP server: "
                                                 "it has %1 bytes, the server accepts at most %2 "
                                                 "bytes.")

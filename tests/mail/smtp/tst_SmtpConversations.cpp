@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using mv::DeliveryResult;
+using mv::Status;
 
 namespace {
 
@@ -427,7 +427,7 @@ class TestSmtpConversations : public QObject
 
         QElapsedTimer timer;
         timer.start();
-        const DeliveryResult result = mv::deliverMessage(transport, message, observer);
+        const Status result = mv::deliverMessage(transport, message, observer);
         // Neither a slow reply nor Cancel may keep the caller waiting for long.
         QVERIFY2(timer.elapsed() <
                      ((replyLimitMs < 1000 || !cancelAt.isEmpty()) && !sent ? 3000 : 15000),
@@ -440,11 +440,11 @@ class TestSmtpConversations : public QObject
         QCOMPARE(server.finish(), 0);
         QCOMPARE(readLines(logFile), script);
         QCOMPARE(observer.events, events);
-        QCOMPARE(result.sent, sent);
-        QCOMPARE(result.cancelled, !cancelAt.isEmpty() && !sent);
-        QCOMPARE(result.errors.size(), events.filter(QStringLiteral("error: ")).size());
+        QCOMPARE(result.ok(), sent);
+        QCOMPARE(result.cancelled(), !cancelAt.isEmpty() && !sent);
+        QCOMPARE(result.failure().messages().size(), events.filter(QStringLiteral("error: ")).size());
         QVERIFY(!transport.client.isConnected());
-        const QString details = result.details.join(u'\n');
+        const QString details = result.failure().details().join(u'\n');
         QVERIFY(!details.contains(u"secret") && !details.contains(u"c2VjcmV0"));
         if (sent) {
             QCOMPARE(observer.workTotal, message.wireSize + 3);
@@ -474,11 +474,11 @@ class TestSmtpConversations : public QObject
         mv::SmtpTransport transport;
         mv::configureTransport(transport, settings);
         RecordingObserver observer;
-        const DeliveryResult result = mv::deliverMessage(transport, smallMessage(), observer);
-        if (host.endsWith(u".invalid") && result.details.value(0).contains(u"Temporary failure"))
+        const Status result = mv::deliverMessage(transport, smallMessage(), observer);
+        if (host.endsWith(u".invalid") && result.failure().details().value(0).contains(u"Temporary failure"))
             QSKIP("the resolver itself fails here");
         QCOMPARE(observer.events, (QStringList{Connecting, "error: " + message, CouldNotConnect}));
-        QVERIFY(!result.sent);
+        QVERIFY(!result.ok());
     }
 
     // Progress counts what the server has taken, not what this machine's buffers hold: against a
