@@ -219,7 +219,7 @@ void TestOAuth2SignIn::sendAgainAfterTheAccessTokenExpired()
     mv::OAuth2Session session(provider(), tokens->refreshToken);
     session.setTokens(*tokens);
     session.setRenewMarginSeconds(0);
-    QVERIFY(send(smtp.port(), session).sent);
+    QVERIFY(send(smtp.port(), session).ok());
     const int refreshesBefore = stats().value(QStringLiteral("refreshes")).toInt();
 
     // The server no longer takes the first access token.

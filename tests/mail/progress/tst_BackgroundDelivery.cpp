@@ -26,7 +26,7 @@ class TestBackgroundDelivery : public QObject
             for (qint64 sent = 10; sent <= 100000; sent += 10)
                 observer.work(sent);
             observer.showProgressText(QStringLiteral("Start disconnecting..."));
-            return Status();
+            return Failure{QStringLiteral("not shown here"), {}};
         });
         QStringList events;
         int workSignals = 0;
@@ -54,8 +54,7 @@ class TestBackgroundDelivery : public QObject
                                       "Start disconnecting...", "finished"}));
         // Ten thousand chunks in a moment make a handful of updates, not ten thousand.
         QVERIFY2(workSignals < 100, qPrintable(QString::number(workSignals)));
-        QVERIFY(delivery.result().sent);
-        QCOMPARE(delivery.result().errors, QStringList{"not shown here"});
+        QCOMPARE(delivery.result().error(), QStringLiteral("not shown here"));
     }
 
     // The flag reaches a delivery waiting on the network at its next look, also when set before
@@ -99,7 +98,7 @@ class TestBackgroundDelivery : public QObject
         stopping.start();
         QTRY_VERIFY_WITH_TIMEOUT(delivery->isFinished(), 2000);
         QVERIFY(stopping.elapsed() < 1000);
-        QVERIFY(delivery->result().cancelled);
+        QVERIFY(delivery->result().cancelled());
     }
 };
 
