@@ -73,14 +73,14 @@ int main(int argc, char* argv[])
         input.subject = subject;
         input.bodyFile = written->file;
         input.pictures = written->pictures;
-        mv::MailBuildResult built = mv::buildMailMessage(input);
+        mv::Result<mv::MailMessage> built = mv::buildMailMessage(input);
         if (!built.ok())
-            return fail(built.errorText);
+            return fail(built.error());
 
         mv::configureTransport(transport, account);
         mv::SendProgressDialog progress;
         const mv::Status result = progress.run([&](mv::DeliveryObserver& observer) {
-            return mv::deliverMessage(transport, built.message, observer);
+            return mv::deliverMessage(transport, built.value(), observer);
         });
         for (const QString& error : result.failure().messages())
             fail(error);

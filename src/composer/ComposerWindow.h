@@ -51,7 +51,6 @@ class MessageEditor;
 class PictureButton;
 class ResizeDialog;
 class SendProgressDialog;
-struct MailBuildResult;
 struct MailMessageInput;
 struct MessageBody;
 class TemplateListDelegate;
@@ -354,7 +353,8 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
         Fitted,   // built again with smaller photos
         Failed,   // a failure was shown; nothing is sent
     };
-    FitAnswer fitPhotosToLimit(qint64 limit, MailMessageInput& input, MailBuildResult& built);
+    FitAnswer fitPhotosToLimit(qint64 limit, MailMessageInput& input,
+                               Result<MailMessage>& built);
     bool scalePlacedPhoto(qsizetype index, int longEdge, int quality);
     void showSendError(const QString& text);
     bool holdsUnsentMessage() const;

@@ -59,7 +59,7 @@ void noProgress(void*, int32_t, void*, uint8_t* cancel)
 } // namespace
 
 ComposerWindow::FitAnswer ComposerWindow::fitPhotosToLimit(qint64 limit, MailMessageInput& input,
-                                                           MailBuildResult& built)
+                                                           Result<MailMessage>& built)
 {
     const MvCopyListToTempFn copyList = hostApi().CopyListToTemp;
     // Only photos of the host's can go through its scaling service.
@@ -76,7 +76,7 @@ ComposerWindow::FitAnswer ComposerWindow::fitPhotosToLimit(qint64 limit, MailMes
     }
     if (!copyList && !hostApi().CopyListToTemp2)
         return FitAnswer::Declined;
-    const qint64 other = std::max<qint64>(0, built.message.size() - photoWireBytes);
+    const qint64 other = std::max<qint64>(0, built.value().size() - photoWireBytes);
     FitPlan plan = planToFit(photos, other, limit);
     if (plan.steps.isEmpty())
         return FitAnswer::Declined;
@@ -115,12 +115,12 @@ ComposerWindow::FitAnswer ComposerWindow::fitPhotosToLimit(qint64 limit, MailMes
         input.pictures = body->pictures;
         built = buildMailMessage(input);
         if (!built.ok()) {
-            showSendError(built.errorText);
+            showSendError(built.error());
             return FitAnswer::Failed;
         }
-        if (built.message.size() <= limit || !plan.fits)
+        if (built.value().size() <= limit || !plan.fits)
             break;
-        target = target * limit / std::max<qint64>(1, built.message.size()) - 1;
+        target = target * limit / std::max<qint64>(1, built.value().size()) - 1;
         plan = planToFit(originals, other, target);
     }
     return FitAnswer::Fitted;

@@ -182,27 +182,27 @@ void ComposerWindow::sendMail()
     input.subject = m_subjectField->currentText();
     input.bodyFile = body->file;
     input.pictures = body->pictures;
-    MailBuildResult built = buildMailMessage(input);
+    Result<MailMessage> built = buildMailMessage(input);
     if (!built.ok()) {
-        showSendError(built.errorText);
+        showSendError(built.error());
         return;
     }
     // Over the limit known before connecting: the user may have the photos made smaller.
-    if (const qint64 limit = messageSizeLimit(); limit > 0 && built.message.size() > limit) {
+    if (const qint64 limit = messageSizeLimit(); limit > 0 && built.value().size() > limit) {
         if (fitPhotosToLimit(limit, input, built) == FitAnswer::Failed)
             return;
     }
-    Status result = deliverWithProgress(built.message);
+    Status result = deliverWithProgress(built.value());
     rememberSizeLimit();
     // A server that announced a smaller limit refused the message before its upload.
     if (!result && !result.cancelled() && m_transport.serverSizeLimit > 0 &&
-        built.message.size() > m_transport.serverSizeLimit) {
+        built.value().size() > m_transport.serverSizeLimit) {
         switch (fitPhotosToLimit(m_transport.serverSizeLimit, input, built)) {
         case FitAnswer::Failed:
             return;
         case FitAnswer::Fitted:
             prepareLogon();
-            result = deliverWithProgress(built.message);
+            result = deliverWithProgress(built.value());
             rememberSizeLimit();
             break;
         case FitAnswer::Declined:

@@ -1,5 +1,7 @@
 #include "tools/mailvane-send/ProcessGuard.h"
 
+#include "tools/mailvane-send/ExitStatus.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -87,7 +89,7 @@ void onStopSignal(int signal)
         return; // the run sees it at its next look and cleans up on its way out
     }
     removeWorkingFolder();
-    _exit(128 + signal);
+    _exit(kExitStatusOfSignal + signal);
 }
 
 } // namespace

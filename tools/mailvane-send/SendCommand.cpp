@@ -72,32 +72,32 @@ class SendRun
         }
     }
 
-    int run(const QStringList& arguments)
+    ExitStatus run(const QStringList& arguments)
     {
         const ParsedSendOptions parsed = parseSendOptions(arguments);
         if (parsed.help) {
             std::fputs(sendUsage().toUtf8().constData(), m_env.out);
-            return 0;
+            return ExitStatus::Done;
         }
         if (!parsed.error.isEmpty()) {
             print(parsed.error);
             std::fputs("Try 'mailvane-send --help'.\n", m_env.err);
-            return 2;
+            return ExitStatus::WrongCommandLine;
         }
         if (parsed.listTemplates) {
             listTemplates();
-            return 0;
+            return ExitStatus::Done;
         }
         m_options = parsed.options;
         try {
             if (!checkRecipients())
-                return 1;
+                return ExitStatus::Failed;
             if (!findTemplate())
-                return 2;
-            return readSettings() && checkPhotos() && prepare() ? finish() : 1;
+                return ExitStatus::WrongCommandLine;
+            return readSettings() && checkPhotos() && prepare() ? finish() : ExitStatus::Failed;
         } catch (const std::exception& error) { // the settings store's errors
             print(QString::fromUtf8(error.what()));
-            return 1;
+            return ExitStatus::Failed;
         }
     }
 
@@ -114,18 +114,13 @@ class SendRun
 
     bool cancelled() const { return m_env.cancelled && m_env.cancelled(); }
 
-    // The recipients first, before any work: BuildMailMessage checks them before anything
-    // else; an empty body and no pictures cost nothing.
+    // The recipients first, before any work, with BuildMailMessage's own check.
     bool checkRecipients()
     {
-        MailMessageInput input;
-        input.to = m_options.to;
-        input.cc = m_options.cc;
-        input.bodyFile = QStringLiteral("/dev/null");
-        const MailBuildResult result = buildMailMessage(input);
-        if (result.status != MailBuildStatus::InvalidAddress)
+        const QString refused = checkMailRecipients(m_options.to, m_options.cc);
+        if (refused.isEmpty())
             return true;
-        print(result.errorText);
+        print(refused);
         return false;
     }
 
@@ -258,9 +253,9 @@ class SendRun
             photos.append({photo, QImageReader(photo).size(), QFileInfo(photo).size()});
             photoWireBytes += wireBytes(QFileInfo(pictureFile(m_pictures[i])).size());
         }
-        const qint64 other = std::max<qint64>(0, m_built.message.size() - photoWireBytes);
+        const qint64 other = std::max<qint64>(0, m_message.size() - photoWireBytes);
         qint64 target = limit;
-        for (int round = 0; round < 4 && m_built.message.size() > limit; ++round) {
+        for (int round = 0; round < 4 && m_message.size() > limit; ++round) {
             const FitPlan plan = planToFit(photos, other, target);
             for (const FitStep& step : plan.steps) {
                 for (qsizetype i = 0; i < photos.size(); ++i)
@@ -274,7 +269,7 @@ class SendRun
                 return false;
             if (!plan.fits)
                 break;
-            target = target * limit / std::max<qint64>(1, m_built.message.size()) - 1;
+            target = target * limit / std::max<qint64>(1, m_message.size()) - 1;
         }
         return true;
     }
@@ -355,26 +350,25 @@ class SendRun
         input.subject = m_options.subject;
         input.bodyFile = body.file;
         input.pictures = body.pictures;
-        m_built = buildMailMessage(input);
-        if (!m_built.ok()) {
-            print(m_built.errorText);
-            return false;
-        }
+        Result<MailMessage> built = buildMailMessage(input);
+        if (!built)
+            return failed(built.failure());
+        m_message = std::move(built).value();
         return true;
     }
 
-    int finish() { return sending() ? send() : writeDryRun(); }
+    ExitStatus finish() { return sending() ? send() : writeDryRun(); }
 
     bool sending() const { return m_options.dryRunFile.isEmpty(); }
 
-    int writeDryRun()
+    ExitStatus writeDryRun()
     {
         QString error;
         const bool written =
             m_options.dryRunFile == u"-" ? writeToStandardOutput(&error) : writeToFile(&error);
         if (!written)
             print(cancelled() ? QStringLiteral("Cancelled") : error);
-        return written ? 0 : 1;
+        return written ? ExitStatus::Done : ExitStatus::Failed;
     }
 
     // The message into the device, chunk by chunk, stopping at Ctrl-C.
@@ -388,7 +382,7 @@ class SendRun
             *error = device.errorString();
             return false;
         };
-        return m_built.message.writeTo(sink, MessageWriteMode::Plain, error);
+        return m_message.writeTo(sink, MessageWriteMode::Plain, error);
     }
 
     bool writeToStandardOutput(QString* error)
@@ -452,14 +446,14 @@ class SendRun
         }
     }
 
-    int send()
+    ExitStatus send()
     {
         configureTransport(m_transport, m_settings);
         // Kept through the delivery: a renewed refresh token is written into it.
         const std::unique_ptr<SettingsManager> signInStore = createPluginSettingsManager();
         openPluginStore(*signInStore);
         if (!useStoredSignIn(*signInStore))
-            return 1;
+            return ExitStatus::Failed;
         // Kept until the logon worked, to move a password still in the store into the keyring.
         const QString& used =
             m_settings.UseSpecSMTP ? m_settings.SMTPPassword : m_settings.Password;
@@ -473,17 +467,17 @@ class SendRun
         if (m_options.fit) {
             const qint64 limit =
                 messageSizeLimit(*signInStore, m_servers, m_transport.host, m_transport.port);
-            if (limit > 0 && m_built.message.size() > limit && !fitTo(limit))
-                return 1;
+            if (limit > 0 && m_message.size() > limit && !fitTo(limit))
+                return ExitStatus::Failed;
         }
         TerminalProgress progress(m_env.err, m_env.progressOnTerminal, m_env.cancelled);
-        Status result = deliverMessage(m_transport, m_built.message, progress);
+        Status result = deliverMessage(m_transport, m_message, progress);
         rememberSizeLimit(*signInStore);
         if (m_options.fit && !result && !result.cancelled() && m_transport.serverSizeLimit > 0 &&
-            m_built.message.size() > m_transport.serverSizeLimit) {
+            m_message.size() > m_transport.serverSizeLimit) {
             if (!fitTo(m_transport.serverSizeLimit))
-                return 1;
-            result = deliverMessage(m_transport, m_built.message, progress);
+                return ExitStatus::Failed;
+            result = deliverMessage(m_transport, m_message, progress);
         }
         if (result) {
             const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
@@ -495,7 +489,7 @@ class SendRun
                 printableText(SentText::text(m_options.to, m_options.cc, QTime::currentTime()))
                     .toUtf8()
                     .constData());
-            return 0;
+            return ExitStatus::Done;
         }
         progress.finish();
         for (const Failure* failure : result.failure().shown()) {
@@ -507,7 +501,7 @@ class SendRun
         }
         if (result.cancelled())
             print(QStringLiteral("Cancelled"));
-        return 1;
+        return ExitStatus::Failed;
     }
 
     const SendEnvironment& m_env;
@@ -519,12 +513,12 @@ class SendRun
     QList<PlacedPicture> m_pictures; // the photos as they go into the message
     QList<MailServerItem> m_servers; // the server profiles beside the plug-in
     int m_fitCopies = 0;
-    MailBuildResult m_built;
+    MailMessage m_message; // as built last
 };
 
 } // namespace
 
-int runSend(const QStringList& arguments, const SendEnvironment& environment)
+ExitStatus runSend(const QStringList& arguments, const SendEnvironment& environment)
 {
     return SendRun(environment).run(arguments);
 }

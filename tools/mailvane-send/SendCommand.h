@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/mailvane-send/ExitStatus.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -39,8 +41,7 @@ struct SendEnvironment
 //  6. the message is built as the composer builds it, then sent with the delivery steps, or
 //     written as it would go on the wire (without dot-stuffing) for --dry-run.
 // Errors are printed with the texts the composer shows, with anything from outside made
-// printable. Returns the exit status: 0 done, 1 a failure (or Ctrl-C), 2 a wrong command line or
-// a template name that is not in the list.
-int runSend(const QStringList& arguments, const SendEnvironment& environment);
+// printable. Returns the exit status (ExitStatus.h).
+ExitStatus runSend(const QStringList& arguments, const SendEnvironment& environment);
 
 } // namespace mv

@@ -22,5 +22,5 @@ int main(int argc, char* argv[])
     // The installed layout, which the build tree mirrors: <prefix>/bin and the plug-in's folder.
     environment.pluginFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                QStringLiteral("/../" MAILVANE_PLUGIN_SUBDIR));
-    return mv::runSend(QCoreApplication::arguments().mid(1), environment);
+    return int(mv::runSend(QCoreApplication::arguments().mid(1), environment));
 }

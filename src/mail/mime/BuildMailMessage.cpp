@@ -116,30 +116,26 @@ class MailMessageBuilder
   public:
     explicit MailMessageBuilder(const MailMessageInput& input) : m_input(input) {}
 
-    MailBuildResult build()
+    Result<MailMessage> build()
     {
-        MailBuildResult result;
-        m_result = &result;
-        if (takeRecipients(m_input.to, true, m_to) && takeRecipients(m_input.cc, false, m_cc) &&
-            loadBody() && addPictures())
-            finish();
-        return result;
+        if (!(takeRecipients(m_input.to, true, m_to) && takeRecipients(m_input.cc, false, m_cc) &&
+              loadBody() && addPictures()))
+            return Failure{m_error, {}};
+        finish();
+        return std::move(m_message);
     }
 
     QString checkRecipients()
     {
-        MailBuildResult result;
-        m_result = &result;
         if (takeRecipients(m_input.to, true, m_to))
             takeRecipients(m_input.cc, false, m_cc);
-        return result.errorText;
+        return m_error;
     }
 
   private:
-    bool fail(MailBuildStatus status, const QString& text)
+    bool fail(const QString& text)
     {
-        m_result->status = status;
-        m_result->errorText = text;
+        m_error = text;
         return false;
     }
 
@@ -147,14 +143,13 @@ class MailMessageBuilder
     {
         const QStringList tokens = tokenizeAddressField(field);
         if (required && tokens.isEmpty())
-            return fail(MailBuildStatus::InvalidAddress, InvalidAddress);
+            return fail(InvalidAddress);
         for (const QString& token : tokens) {
             const MailAddress entry = parseMailAddress(token);
             // A line break inside a quoted span reaches the token; in the address it would
             // end the SMTP command that carries it.
             if (!isPlausibleAddress(token) || hasControlCharacter(entry.address))
-                return fail(MailBuildStatus::InvalidAddress,
-                            InvalidAddress + QLatin1Char('\r') + token);
+                return fail(InvalidAddress + QLatin1Char('\r') + token);
             out.append(entry);
         }
         return true;
@@ -164,13 +159,13 @@ class MailMessageBuilder
     {
         QFile file(m_input.bodyFile);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(MailBuildStatus::UnreadableFile, cannotOpen(m_input.bodyFile));
-        HtmlBodyPart& html = m_result->message.m_html;
+            return fail(cannotOpen(m_input.bodyFile));
+        HtmlBodyPart& html = m_message.m_html;
         html.sourceFile = m_input.bodyFile;
         html.headerLines = "Content-Type: text/html; charset=utf-8\r\n"
                            "Content-Transfer-Encoding: quoted-printable\r\n";
         html.encodedText = encodeQuotedPrintable(normalizedLines(file.readAll()));
-        m_result->message.m_dotLines = countDotLines(html.encodedText);
+        m_message.m_dotLines = countDotLines(html.encodedText);
         return true;
     }
 
@@ -187,7 +182,7 @@ class MailMessageBuilder
     {
         QFile file(picture.file);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(MailBuildStatus::UnreadableFile, cannotOpen(picture.file));
+            return fail(cannotOpen(picture.file));
         ImagePart part;
         part.path = picture.file;
         part.fileName = picture.name;
@@ -196,13 +191,13 @@ class MailMessageBuilder
         part.mimeType = mimeTypeOf(file.read(8), picture.name);
         part.fileSize = file.size();
         part.headerLines = imageHeaderLines(part);
-        m_result->message.m_images.append(part);
+        m_message.m_images.append(part);
         return true;
     }
 
     void finish()
     {
-        MailMessage& message = m_result->message;
+        MailMessage& message = m_message;
         const QString fromAddress = cleanHeaderText(m_input.fromAddress);
         message.m_envelopeSender = fromAddress;
         for (const QList<MailAddress>* list : {&m_to, &m_cc}) {
@@ -219,7 +214,7 @@ class MailMessageBuilder
 
     QByteArray topHeaders(const QString& fromAddress) const
     {
-        const MailMessage& message = m_result->message;
+        const MailMessage& message = m_message;
         QList<QByteArray> fields;
         fields << "From: " + formatMailAddress({m_input.fromName, fromAddress}, true);
         fields << "Subject: " + headerValue(cleanHeaderText(m_input.subject));
@@ -243,12 +238,13 @@ class MailMessageBuilder
     }
 
     const MailMessageInput& m_input;
-    MailBuildResult* m_result = nullptr;
+    MailMessage m_message;
+    QString m_error; // the text the user is shown
     QList<MailAddress> m_to;
     QList<MailAddress> m_cc;
 };
 
-MailBuildResult buildMailMessage(const MailMessageInput& input)
+Result<MailMessage> buildMailMessage(const MailMessageInput& input)
 {
     return MailMessageBuilder(input).build();
 }

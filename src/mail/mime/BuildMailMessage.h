@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mail/mime/MailMessage.h"
+#include "platform/Result.h"
 
 #include <QDateTime>
 #include <QString>
@@ -37,29 +38,13 @@ struct MailMessageInput
     QString messageId;   // without angle brackets
 };
 
-enum class MailBuildStatus
-{
-    Ok,
-    InvalidAddress, // a To or CC token was refused, or the To field is empty
-    UnreadableFile, // the body file or a picture file cannot be read
-};
-
-struct MailBuildResult
-{
-    MailBuildStatus status = MailBuildStatus::Ok;
-    // The text to show the user: "Invalid address", or "Invalid address" + "\r" + the refused
-    // token, or the unreadable file's message. Empty when status is Ok.
-    QString errorText;
-    MailMessage message; // complete only when status is Ok
-
-    bool ok() const { return status == MailBuildStatus::Ok; }
-};
-
 // Checks every recipient, reads and encodes the body file and records the pictures. No part is
 // made before all recipients have passed. Picture files are opened only to learn their format
 // (the Content-Type follows the content: JPEG, GIF or PNG) and size here; their data are read
-// when the message is written.
-MailBuildResult buildMailMessage(const MailMessageInput& input);
+// when the message is written. A failure's text is "Invalid address" (a To or CC token was
+// refused, or the To field is empty), or "Invalid address" + "\r" + the refused token, or the
+// message of a body or picture file that cannot be read.
+Result<MailMessage> buildMailMessage(const MailMessageInput& input);
 
 // The recipients' check of buildMailMessage alone, for a caller that checks them before it makes
 // anything: the text to show ("Invalid address", or "Invalid address" + "\r" + the refused

@@ -15,10 +15,10 @@
 #include <QTest>
 
 using mv::buildMailMessage;
-using mv::MailBuildResult;
-using mv::MailBuildStatus;
+using mv::MailMessage;
 using mv::MailMessageInput;
 using mv::MessageWriteMode;
+using mv::Result;
 
 namespace {
 
@@ -132,11 +132,9 @@ class TestBuildMailMessage : public QObject
         in.to = to;
         in.cc = cc;
         in.pictures = {picture(place(u"photo.jpg"_qs, u"a.jpg"_qs))};
-        const MailBuildResult result = buildMailMessage(in);
-        QCOMPARE(result.status, MailBuildStatus::InvalidAddress);
-        QCOMPARE(result.errorText, message);
-        QVERIFY(result.message.imageParts().isEmpty());
-        QVERIFY(result.message.htmlBodyPart().encodedText.isEmpty());
+        const Result<MailMessage> result = buildMailMessage(in);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error(), message);
         // The same check alone, before anything is built.
         QCOMPARE(mv::checkMailRecipients(to, cc), message);
     }
@@ -166,11 +164,11 @@ class TestBuildMailMessage : public QObject
         in.to = to;
         in.cc = cc;
         in.pictures = {picture(place(u"photo.jpg"_qs, u"a.jpg"_qs))};
-        const MailBuildResult result = buildMailMessage(in);
+        const Result<MailMessage> result = buildMailMessage(in);
         QVERIFY(result.ok());
-        QCOMPARE(result.message.envelopeSender(), u"ann@example.org"_qs);
-        QCOMPARE(result.message.envelopeRecipients(), envelope);
-        QVERIFY(result.message.toByteArray().contains("\r\n" + headers));
+        QCOMPARE(result.value().envelopeSender(), u"ann@example.org"_qs);
+        QCOMPARE(result.value().envelopeRecipients(), envelope);
+        QVERIFY(result.value().toByteArray().contains("\r\n" + headers));
         QCOMPARE(mv::checkMailRecipients(to, cc), QString());
     }
 
@@ -182,8 +180,8 @@ class TestBuildMailMessage : public QObject
         const QString frame = place(u"frame.gif"_qs, u"images/frame.gif"_qs);
         in.pictures = {{frame, u"frame.gif"_qs, u"images/frame.gif"_qs},
                        picture(place(u"photo.jpg"_qs, u"photo.jpg"_qs))};
-        const MailBuildResult result = buildMailMessage(in);
-        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        const Result<MailMessage> result = buildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
 
         const QByteArray expected =
             "From: \"Ann Lee\" <ann@example.org>\r\n"
@@ -227,9 +225,9 @@ class TestBuildMailMessage : public QObject
             "\r\n"
             "--=_test--\r\n"
             "\r\n";
-        QCOMPARE(result.message.toByteArray(MessageWriteMode::Plain), expected);
+        QCOMPARE(result.value().toByteArray(MessageWriteMode::Plain), expected);
         // SMTP transparency: the one line that begins with a dot gets a second one.
-        QCOMPARE(result.message.toByteArray(MessageWriteMode::DotStuffed),
+        QCOMPARE(result.value().toByteArray(MessageWriteMode::DotStuffed),
                  QByteArray(expected).replace("\r\n.dot\r\n", "\r\n..dot\r\n"));
     }
 
@@ -238,10 +236,10 @@ class TestBuildMailMessage : public QObject
     {
         MailMessageInput in = input("..\r\ncaf\xc3\xa9 = ok\r\n");
         in.fromName.clear();
-        const MailBuildResult result = buildMailMessage(in);
+        const Result<MailMessage> result = buildMailMessage(in);
         QVERIFY(result.ok());
-        QVERIFY(!result.message.isMultipart());
-        QCOMPARE(result.message.toByteArray(),
+        QVERIFY(!result.value().isMultipart());
+        QCOMPARE(result.value().toByteArray(),
                  QByteArray("From: \"ann@example.org\" <ann@example.org>\r\n"
                             "Subject: Holiday\r\n"
                             "To: bob@example.org\r\n"
@@ -255,7 +253,7 @@ class TestBuildMailMessage : public QObject
                             "..\r\n"
                             "caf=C3=A9 =3D ok\r\n"));
         QVERIFY(
-            result.message.toByteArray(MessageWriteMode::DotStuffed).contains("\r\n\r\n...\r\n"));
+            result.value().toByteArray(MessageWriteMode::DotStuffed).contains("\r\n\r\n...\r\n"));
     }
 
     // The Content-Type follows the content, whatever the name says.
@@ -283,11 +281,11 @@ class TestBuildMailMessage : public QObject
             place(fixture, name);
         MailMessageInput in = input();
         in.pictures = {picture(path)};
-        const MailBuildResult result = buildMailMessage(in);
-        QVERIFY2(result.ok(), qPrintable(result.errorText));
-        QCOMPARE(result.message.imageParts().size(), 1);
-        QCOMPARE(result.message.imageParts()[0].mimeType, type);
-        QCOMPARE(result.message.imageParts()[0].fileName, name);
+        const Result<MailMessage> result = buildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QCOMPARE(result.value().imageParts().size(), 1);
+        QCOMPARE(result.value().imageParts()[0].mimeType, type);
+        QCOMPARE(result.value().imageParts()[0].fileName, name);
     }
 
     // Python's email package reads the message back: names, subject and file names decode to
@@ -315,9 +313,9 @@ class TestBuildMailMessage : public QObject
             in.fromName = text;
         else if (field == u"to")
             in.to = u"\""_qs + text + u"\" <bob@example.org>"_qs;
-        const MailBuildResult result = buildMailMessage(in);
-        QVERIFY2(result.ok(), qPrintable(result.errorText));
-        const QJsonObject m = parsed(result.message.toByteArray());
+        const Result<MailMessage> result = buildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        const QJsonObject m = parsed(result.value().toByteArray());
         QVERIFY(!m.isEmpty());
         if (field == u"subject")
             QCOMPARE(m[u"subject"].toString(), text);
@@ -353,9 +351,9 @@ class TestBuildMailMessage : public QObject
             in.pictures << picture(photo);
         in.boundary.clear();
         in.messageId.clear();
-        const MailBuildResult result = buildMailMessage(in);
-        QVERIFY2(result.ok(), qPrintable(result.errorText));
-        const QByteArray wire = result.message.toByteArray();
+        const Result<MailMessage> result = buildMailMessage(in);
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        const QByteArray wire = result.value().toByteArray();
         const QJsonObject m = parsed(wire);
         QVERIFY(!m.isEmpty());
 
@@ -418,20 +416,20 @@ class TestBuildMailMessage : public QObject
         MailMessageInput in = input(body);
         for (int i = 0; i < photos; ++i)
             in.pictures << picture(place(u"photo.jpg"_qs, u"p%1.jpg"_qs.arg(i)));
-        MailBuildResult result = buildMailMessage(in);
+        Result<MailMessage> result = buildMailMessage(in);
         QVERIFY(result.ok());
         for (const QString& mailer : {u"Vistrel"_qs, u"Mailvane 1.0 — test"_qs}) {
-            result.message.setMailer(mailer);
-            const QByteArray plain = result.message.toByteArray(MessageWriteMode::Plain);
-            const QByteArray stuffed = result.message.toByteArray(MessageWriteMode::DotStuffed);
-            QCOMPARE(result.message.size(MessageWriteMode::Plain), qint64(plain.size()));
-            QCOMPARE(result.message.size(MessageWriteMode::DotStuffed), qint64(stuffed.size()));
+            result.value().setMailer(mailer);
+            const QByteArray plain = result.value().toByteArray(MessageWriteMode::Plain);
+            const QByteArray stuffed = result.value().toByteArray(MessageWriteMode::DotStuffed);
+            QCOMPARE(result.value().size(MessageWriteMode::Plain), qint64(plain.size()));
+            QCOMPARE(result.value().size(MessageWriteMode::DotStuffed), qint64(stuffed.size()));
             // Every line that begins with a dot carries one more, and no other line changes.
             QByteArray expected = plain;
             expected.replace("\n.", "\n..");
             QCOMPARE(stuffed, expected);
             // Writing again leaves the message as it was.
-            QCOMPARE(result.message.toByteArray(MessageWriteMode::Plain), plain);
+            QCOMPARE(result.value().toByteArray(MessageWriteMode::Plain), plain);
         }
     }
 
@@ -446,13 +444,13 @@ class TestBuildMailMessage : public QObject
         QVERIFY(writeFile(work() + u"/big.jpg"_qs, big));
         MailMessageInput in = input();
         in.pictures = {picture(work() + u"/big.jpg"_qs)};
-        const MailBuildResult result = buildMailMessage(in);
+        const Result<MailMessage> result = buildMailMessage(in);
         QVERIFY(result.ok());
 
         QByteArray streamed;
         qsizetype largest = 0;
         QString error;
-        QVERIFY(result.message.writeTo(
+        QVERIFY(result.value().writeTo(
             [&](const char* data, qsizetype size) {
                 largest = qMax(largest, size);
                 streamed.append(data, size);
@@ -460,11 +458,11 @@ class TestBuildMailMessage : public QObject
             },
             MessageWriteMode::DotStuffed, &error));
         QVERIFY(largest <= 128 * 1024);
-        QCOMPARE(qint64(streamed.size()), result.message.size(MessageWriteMode::DotStuffed));
+        QCOMPARE(qint64(streamed.size()), result.value().size(MessageWriteMode::DotStuffed));
 
         QBuffer device;
         device.open(QIODevice::WriteOnly);
-        QVERIFY(result.message.writeTo(device, MessageWriteMode::Plain, &error));
+        QVERIFY(result.value().writeTo(device, MessageWriteMode::Plain, &error));
         const QJsonObject m = parsed(device.data());
         const QJsonObject part = m[u"parts"].toArray()[1].toObject();
         QCOMPARE(part[u"sha256"].toString(), sha256(big));
@@ -476,10 +474,10 @@ class TestBuildMailMessage : public QObject
     {
         MailMessageInput in = input();
         in.pictures = {picture(place(u"photo.jpg"_qs, u"a.jpg"_qs))};
-        const MailBuildResult result = buildMailMessage(in);
+        const Result<MailMessage> result = buildMailMessage(in);
         int calls = 0;
         QString error = u"stale"_qs;
-        QVERIFY(!result.message.writeTo(
+        QVERIFY(!result.value().writeTo(
             [&](const char*, qsizetype) {
                 ++calls;
                 return false;
@@ -502,7 +500,7 @@ class TestBuildMailMessage : public QObject
         MailMessageInput in = input();
         const QString photo = place(u"photo.jpg"_qs, u"a.jpg"_qs);
         in.pictures = {picture(photo)};
-        const MailBuildResult result = buildMailMessage(in);
+        const Result<MailMessage> result = buildMailMessage(in);
         QVERIFY(result.ok());
         if (remove) {
             QVERIFY(QFile::remove(photo));
@@ -514,9 +512,9 @@ class TestBuildMailMessage : public QObject
         QBuffer device;
         device.open(QIODevice::WriteOnly);
         QString error;
-        QVERIFY(!result.message.writeTo(device, MessageWriteMode::Plain, &error));
+        QVERIFY(!result.value().writeTo(device, MessageWriteMode::Plain, &error));
         QVERIFY2(error.contains(photo), qPrintable(error));
-        QVERIFY(result.message.toByteArray().isEmpty());
+        QVERIFY(result.value().toByteArray().isEmpty());
     }
 
     void unreadableFiles_data()
@@ -534,9 +532,9 @@ class TestBuildMailMessage : public QObject
             in.bodyFile = missing;
         else
             in.pictures = {picture(missing)};
-        const MailBuildResult result = buildMailMessage(in);
-        QCOMPARE(result.status, MailBuildStatus::UnreadableFile);
-        QVERIFY2(result.errorText.contains(missing), qPrintable(result.errorText));
+        const Result<MailMessage> result = buildMailMessage(in);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().contains(missing), qPrintable(result.error()));
     }
 
     // Line breaks in the subject, the sender's name or a file name never start a header.
@@ -547,11 +545,11 @@ class TestBuildMailMessage : public QObject
         in.fromName = u"Ann\nX-Evil: 1"_qs;
         in.fromAddress = u"ann@example.org\r\nRCPT TO:<victim@x.org>"_qs;
         in.pictures = {picture(place(u"photo.jpg"_qs, u"a\r\nX-Evil: 1.jpg"_qs))};
-        const MailBuildResult result = buildMailMessage(in);
+        const Result<MailMessage> result = buildMailMessage(in);
         QVERIFY(result.ok());
-        QVERIFY(!result.message.envelopeSender().contains(QLatin1Char('\n')));
-        QVERIFY(!result.message.envelopeSender().contains(QLatin1Char('\r')));
-        const QByteArray wire = result.message.toByteArray();
+        QVERIFY(!result.value().envelopeSender().contains(QLatin1Char('\n')));
+        QVERIFY(!result.value().envelopeSender().contains(QLatin1Char('\r')));
+        const QByteArray wire = result.value().toByteArray();
         const QJsonObject m = parsed(wire);
         QStringList names;
         for (const auto& name : m[u"headerNames"].toArray())
@@ -575,12 +573,12 @@ class TestBuildMailMessage : public QObject
         in.to = to.join(u", "_qs);
         in.subject = u"A rather long subject line that goes on and on about the holiday "
                      u"photos from the summer of this year"_qs;
-        const MailBuildResult result = buildMailMessage(in);
+        const Result<MailMessage> result = buildMailMessage(in);
         QVERIFY(result.ok());
-        const QByteArray header = headerBlock(result.message.toByteArray());
+        const QByteArray header = headerBlock(result.value().toByteArray());
         for (const QByteArray& line : header.split('\n'))
             QVERIFY2(line.size() <= 79, line.constData());
-        const QJsonObject m = parsed(result.message.toByteArray());
+        const QJsonObject m = parsed(result.value().toByteArray());
         QCOMPARE(m[u"to"].toArray().size(), 12);
         QCOMPARE(m[u"to"].toArray()[11].toArray()[0].toString(), u"Recipient Number 11"_qs);
         QCOMPARE(m[u"subject"].toString(), in.subject);

@@ -147,8 +147,8 @@ class TestDeliverToAiosmtpd : public QObject
         input.subject = QStringLiteral("Photos from the trip \u2014 \u00e9t\u00e9");
         input.bodyFile = m_body;
         input.pictures = {part(m_bigPhoto), part(m_smallPhoto)};
-        mv::MailBuildResult built = mv::buildMailMessage(input);
-        QVERIFY2(built.ok(), qPrintable(built.errorText));
+        mv::Result<mv::MailMessage> built = mv::buildMailMessage(input);
+        QVERIFY2(built.ok(), qPrintable(built.error()));
 
         mv::MailSettings settings;
         settings.UserName = QStringLiteral("ann@example.org");
@@ -165,7 +165,7 @@ class TestDeliverToAiosmtpd : public QObject
         QVERIFY(mv::configureTransport(transport, settings));
 
         RecordingObserver observer;
-        const mv::Status result = mv::deliverMessage(transport, built.message, observer);
+        const mv::Status result = mv::deliverMessage(transport, built.value(), observer);
         server.stop();
         QVERIFY2(result.failure().messages() == errors,
                  qPrintable(result.failure().messages().join(u'|') + QStringLiteral(" / ") +
@@ -181,10 +181,10 @@ class TestDeliverToAiosmtpd : public QObject
         QFile received(eml);
         QVERIFY(received.open(QIODevice::ReadOnly));
         const QByteArray bytes = received.readAll();
-        QCOMPARE(bytes, built.message.toByteArray(mv::MessageWriteMode::Plain));
+        QCOMPARE(bytes, built.value().toByteArray(mv::MessageWriteMode::Plain));
         QVERIFY(bytes.contains("\r\nX-Mailer: Vistrel\r\n"));
         QVERIFY(bytes.contains("\r\n" + DotLine.toUtf8() + "\r\n"));
-        QCOMPARE(observer.workTotal, built.message.size(mv::MessageWriteMode::DotStuffed) + 3);
+        QCOMPARE(observer.workTotal, built.value().size(mv::MessageWriteMode::DotStuffed) + 3);
         QCOMPARE(observer.lastWork, observer.workTotal);
         QVERIFY(observer.workCalls > 2);
 
@@ -228,12 +228,12 @@ class TestDeliverToAiosmtpd : public QObject
             input.subject = subject;
             input.bodyFile = m_body;
             input.pictures = {part(m_smallPhoto)};
-            mv::MailBuildResult built = mv::buildMailMessage(input);
-            QVERIFY2(built.ok(), qPrintable(built.errorText));
+            mv::Result<mv::MailMessage> built = mv::buildMailMessage(input);
+            QVERIFY2(built.ok(), qPrintable(built.error()));
             QVERIFY(mv::configureTransport(transport, settings));
             RecordingObserver observer;
             const mv::Status result =
-                mv::deliverMessage(transport, built.message, observer);
+                mv::deliverMessage(transport, built.value(), observer);
             QVERIFY2(result.ok(), qPrintable(result.failure().details().join(u'|')));
             QVERIFY(!transport.client.isConnected());
         }
@@ -273,11 +273,11 @@ class TestDeliverToAiosmtpd : public QObject
         input.subject = QStringLiteral("late answer");
         input.bodyFile = m_body;
         input.pictures = {part(m_smallPhoto)};
-        mv::MailBuildResult built = mv::buildMailMessage(input);
-        QVERIFY2(built.ok(), qPrintable(built.errorText));
+        mv::Result<mv::MailMessage> built = mv::buildMailMessage(input);
+        QVERIFY2(built.ok(), qPrintable(built.error()));
         RecordingObserver observer;
         observer.cancelAtText = RecordingObserver::AfterUpload;
-        const mv::Status result = mv::deliverMessage(transport, built.message, observer);
+        const mv::Status result = mv::deliverMessage(transport, built.value(), observer);
         server.stop();
         QVERIFY(observer.cancelRequested());
         QVERIFY(QFile::exists(QDir(inbox).filePath(QStringLiteral("message-1.eml"))));
@@ -322,10 +322,10 @@ class TestDeliverToAiosmtpd : public QObject
         input.subject = QStringLiteral("size");
         input.bodyFile = m_body;
         input.pictures = {part(m_bigPhoto), part(m_smallPhoto)};
-        mv::MailBuildResult built = mv::buildMailMessage(input);
-        QVERIFY2(built.ok(), qPrintable(built.errorText));
+        mv::Result<mv::MailMessage> built = mv::buildMailMessage(input);
+        QVERIFY2(built.ok(), qPrintable(built.error()));
         RecordingObserver observer;
-        const mv::Status result = mv::deliverMessage(transport, built.message, observer);
+        const mv::Status result = mv::deliverMessage(transport, built.value(), observer);
         server.stop();
         QCOMPARE(transport.serverSizeLimit, qint64(limit));
         QCOMPARE(result.ok(), sent);
@@ -334,7 +334,7 @@ class TestDeliverToAiosmtpd : public QObject
                      QStringList{QStringLiteral("The message is too large for the SMTP server: "
                                                 "it has %1 bytes, the server accepts at most %2 "
                                                 "bytes.")
-                                     .arg(built.message.size())
+                                     .arg(built.value().size())
                                      .arg(limit)});
     }
 

@@ -35,7 +35,7 @@ Output runSend(const QStringList& arguments, const QString& pluginFolder)
     environment.err = err;
     environment.pluginFolder = pluginFolder;
     Output output;
-    output.exitCode = mv::runSend(arguments, environment);
+    output.exitCode = int(mv::runSend(arguments, environment));
     std::fclose(out);
     std::fclose(err);
     output.out = QByteArray(outText, qsizetype(outSize));
