@@ -15,7 +15,6 @@
 #include "host/core/HostSession.h"
 #include "hostlink/HostApi.h"
 #include "hostlink/HostStringList.h"
-#include "tests/composer/ComposerWindowTestAccess.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -111,7 +110,6 @@ int main(int argc, char** argv)
     int result = 0;
     {
         mv::ComposerWindow composer;
-        mv::ComposerWindowTestAccess access(composer);
         // The host's items, for "optimize"; the strip stays empty, so that making its
         // thumbnails does not run beside what is measured.
         api.GetIDList(composer.hostItems().c());
@@ -151,13 +149,13 @@ int main(int argc, char** argv)
                 placed.append(QFile::decodeName(outputs.at(i).c_str()));
         }
         for (const QString& path : placed) {
-            if (!access.insertPhotoFile(path)) {
+            if (!composer.placePhotoFile(path)) {
                 std::fprintf(stderr, "bench_composer_photos: %s was not placed\n",
                              qPrintable(path));
                 return 1;
             }
         }
-        mv::MessageEditor* editor = access.editor();
+        auto* editor = composer.findChild<mv::MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
         editor->document()->documentLayout()->documentSize();
         editor->viewport()->repaint();
         QCoreApplication::processEvents();

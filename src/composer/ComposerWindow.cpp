@@ -1,12 +1,15 @@
 #include "composer/ComposerWindow.h"
 
+#include "composer/AddressFields.h"
+#include "composer/MessageSender.h"
+#include "composer/PlacedPictures.h"
+#include "composer/TemplateApplier.h"
 #include "hostlink/HostWindowLink.h"
 #include "widgets/SplashWindow.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QMessageBox>
 
 namespace mv {
 
@@ -56,14 +59,13 @@ ComposerWindow::~ComposerWindow()
 
 void ComposerWindow::runCreationSteps()
 {
-    m_completionUpdating = false;
     clearRunLists();
     m_firstActivationPending = true;
     createThumbnailCache();
     m_settingsStore = createPluginSettingsManager();
     openPluginStore(*m_settingsStore);
     buildFolderPaths(*m_settingsStore, m_folders);
-    loadHistory();
+    m_addresses->loadHistory(m_folders.UserDataFolder);
     createSettingsFolder(*m_settingsStore, m_folders);
     // A working folder that is not private to the user is never used: the user's photos and
     // message must not land where others can read them or plant links. Inside it the composer
@@ -95,10 +97,8 @@ void ComposerWindow::runCreationSteps()
     bindColourActions();
     syncFontControls();
     setupSpellChecking();
-    readMailSettings(*m_settingsStore, m_mailSettings);
-    // The passwords stay encrypted in the store until a logon or the settings dialog needs them.
-    forgetPasswords(m_mailSettings);
-    buildTemplateCatalogue();
+    m_sender->open(m_settingsStore.get());
+    m_templates->buildCatalogue();
     layOutAddressFields();
     setupDrafts();
 }
@@ -108,16 +108,15 @@ void ComposerWindow::runCreationSteps()
 void ComposerWindow::runDestructionSteps()
 {
     saveHistory();
-    releaseTemplateListPictures();
+    m_templates->releaseListPictures();
     releaseThumbnailCache();
-    closeXmlReader();
-    releaseServerList();
+    m_sender->releaseServerList();
     releaseEditorActions();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
     removeDraft();
     if (!m_folders.WorkingFolder.isEmpty() && m_ownFolder) {
-        removeTemplateFiles();
+        m_templates->removeTemplateFiles();
         m_ownFolder->remove();
         // The working folder itself goes when no other composer (nor one left behind) is in it.
         PluginFolders shared = m_folders;
@@ -126,16 +125,40 @@ void ComposerWindow::runDestructionSteps()
             base->removeIfEmpty();
     }
     m_ownFolder.reset();
-    releaseTemplateItems();
+    m_templates->releaseItems();
     clearRunLists();
 }
 
 void ComposerWindow::clearRunLists()
 {
-    m_templateFiles.clear();
-    m_placedFiles.clear();
-    m_templateSource.clear();
-    m_placedItemIds.clear();
+    m_placedPictures->clear();
+}
+
+// The objects that do the work, over the controls: they live as long as the window.
+void ComposerWindow::createParts()
+{
+    m_placedPictures = new PlacedPictures(this);
+    m_addresses = new AddressFields(m_toField, m_ccField, m_subjectField, this);
+    m_templates = new TemplateApplier(this, m_editor, m_placedPictures, m_templateList, &m_folders);
+    m_sender = new MessageSender(this, m_editor, m_placedPictures, m_addresses, &m_folders,
+                                 &m_templates->templateFiles());
+    m_templates->setAccount(&m_sender->account());
+    connect(m_placedPictures, &PlacedPictures::changed, this, &ComposerWindow::updateMessageSize);
+    connect(m_templates, &TemplateApplier::filesChanged, this, &ComposerWindow::updateMessageSize);
+    connectSending();
+}
+
+// A history file that cannot be written is named in one message, with the reason.
+void ComposerWindow::saveHistory()
+{
+    const QStringList failures = m_addresses->saveHistory(m_folders.UserDataFolder);
+    if (failures.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mailvane"), failures.join(u'\n'),
+                    QMessageBox::Ok, isVisible() ? this : nullptr);
+    box.setObjectName(QStringLiteral("HistoryErrorBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void ComposerWindow::runFirstActivation()
@@ -194,17 +217,7 @@ bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
             auto* key = static_cast<QKeyEvent*>(e);
             if (handleWindowKey(key->key()))
                 return true;
-            if (watched == m_templateList && handleTemplateListKey(key))
-                return true;
-            if (QComboBox* field = addressFieldOf(watched))
-                return handleFieldKey(field, key->key());
         }
-    } else if (e->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        // Opening the drop-down list or switching to another window does not leave the field.
-        const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-        if (QComboBox* field = addressFieldOf(watched); field && leaves)
-            rememberFieldText(field);
     } else if (e->type() == QEvent::Resize && watched == m_addressFields) {
         layOutAddressFields();
     }

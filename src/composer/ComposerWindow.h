@@ -6,13 +6,9 @@
 #include "editor/spelling/SpellChecker.h"
 #include "hostlink/GuardedEvents.h"
 #include "hostlink/HostItemList.h"
-#include "mail/smtp/SmtpTransport.h"
-#include "mailsettings/profiles/ServerCatalogue.h"
 #include "platform/Result.h"
 #include "settings/ComposerFolder.h"
-#include "settings/MailSettings.h"
 #include "settings/PluginSettings.h"
-#include "templates/TemplateItem.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QImage>
@@ -42,18 +38,17 @@ class QTimer;
 
 namespace mv {
 
+class AddressFields;
 class EdgePanel;
 class HostWindowLink;
 class LineEditSpelling;
 class SpellHighlighter;
-class MailMessage;
 class MessageEditor;
+class MessageSender;
 class PictureButton;
+class PlacedPictures;
 class ResizeDialog;
-class SendProgressDialog;
-struct MailMessageInput;
-struct MessageBody;
-class TemplateListDelegate;
+class TemplateApplier;
 
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
 // photos. One instance lives for one run of the plug-in; its creation steps run in the
@@ -63,16 +58,13 @@ class TemplateListDelegate;
 // host's screenshots and accessibility tools find controls by it. Closing (Escape from any
 // control, "Exit", the close box) only hides the window; the owner destroys it.
 //
-// The work of each area lives in a file of its own, with the state it owns listed below under
-// the same heading: ComposerWindowLayout.cpp (the controls), ComposerWindowCommands.cpp (menus,
-// view toggles, keys), ComposerWindowHost.cpp (the host window), ComposerWindowAddressFields.cpp,
-// ComposerWindowPhotos.cpp, ComposerWindowTemplates.cpp, ComposerWindowEditor.cpp,
-// ComposerWindowSend.cpp and ComposerWindowMail.cpp.
+// The window holds the controls and ties together the objects that do the work: the placed
+// pictures (PlacedPictures), the address fields (AddressFields), the templates
+// (TemplateApplier) and sending (MessageSender). The work of each of its own areas lives in a
+// file of its own, with the state it owns listed below under the same heading.
 class ComposerWindow : public GuardedEvents<QMainWindow>
 {
     Q_OBJECT
-    // The window tests' view of the state below (tests/composer/ComposerWindowTestAccess.h).
-    friend struct ComposerWindowTestAccess;
 
   public:
     explicit ComposerWindow(QWidget* parent = nullptr);
@@ -106,13 +98,22 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     const QString& settingsFolder() const { return m_folders.SettingsFolder; }
     const QString& moduleFolder() const { return m_folders.ModuleFolder; }
 
-    // The pictures placed in the message, in order of placing: each one's full path and the host
-    // item it came from (-1: none, such as a pasted bitmap).
-    const QStringList& placedFiles() const { return m_placedFiles; }
-    const QList<int>& placedItemIds() const { return m_placedItemIds; }
+    // The pictures placed in the message, the templates, sending, and the address fields.
+    PlacedPictures& placedPictures() { return *m_placedPictures; }
+    TemplateApplier& templates() { return *m_templates; }
+    MessageSender& sender() { return *m_sender; }
+    AddressFields& addressFields() { return *m_addresses; }
 
-    // Editor margins of 5 pixels and no background picture; used when a template is applied.
-    void resetEditorPage();
+    // Places an image file in the editor at the caret, named by its full path, and records it
+    // with the host item it came from (-1: none). False, after telling the user, when the file
+    // cannot be read as a picture.
+    bool placePhotoFile(const QString& path, int hostItemId = -1);
+
+    // Writes the draft of the message now (it is written a few seconds after each change).
+    void saveDraft();
+    // Takes a draft's message back, as after a crash whose composer folder is gone: the message
+    // moves into this composer's folder.
+    void takeBackDraft(const Draft& draft);
 
     void setVisible(bool visible) override;
 
@@ -199,19 +200,14 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool m_placed = false;
     bool m_minimized = false;
 
-    // --- Address and subject fields (ComposerWindowAddressFields.cpp) ---------------------
-    void loadHistory();
+    // --- The objects that do the work (ComposerWindow.cpp) ---------------------------------
+    void createParts();
     void saveHistory();
-    void rememberFieldText(QComboBox* field);
-    bool handleFieldKey(QComboBox* field, int key);
-    void completeFieldText(QComboBox* field, const QString& typed);
-    QComboBox* addressFieldOf(QObject* watched) const;
 
-    bool m_completionUpdating = false;   // a completion is rewriting a field's text
-    bool m_completionSuppressed = false; // Delete or Backspace: do not complete the next change
-    // What this window remembered, in order, so that saving merges with other windows' history.
-    QStringList m_rememberedRecipients;
-    QStringList m_rememberedSubjects;
+    PlacedPictures* m_placedPictures = nullptr;
+    AddressFields* m_addresses = nullptr;
+    TemplateApplier* m_templates = nullptr;
+    MessageSender* m_sender = nullptr;
 
     // --- Photo strip, resize dialog and message size (ComposerWindowPhotos.cpp) -----------
     void createThumbnailCache();
@@ -231,14 +227,12 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void dragPhotoFromStrip();
     bool takeFileDrop(const QList<QUrl>& urls);
     void placeDraggedPhoto(const HostItemRecord& record);
-    bool insertPhotoFile(const QString& path, int hostItemId);
     void prepareResizeDialog();
     void prepareResizeForSelectedPhotos();
     void runResizeDialog();
     void releaseResizeDialog();
     void pasteBitmap(const QImage& bitmap);
     void updateMessageSize();
-    qint64 messageSizeLimit();
 
     struct CachedThumbnail
     {
@@ -258,53 +252,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     HostItemRecord m_draggedItem{};
     QList<QUrl> m_draggedUrls;
     bool m_insertingPhotoFile = false; // InsertingPhotoFile
-    QStringList m_placedFiles;         // PlacedFiles: the full path of each picture in the message
-    QList<int> m_placedItemIds;        // PlacedItemIds: the host item of each, -1 for none
     ResizeDialog* m_resizeDialog = nullptr;
-
-    // --- Template catalogue and applying a template (ComposerWindowTemplates.cpp) ---------
-  public:
-    // What applying a template changes beside the document, kept with each template change on
-    // the document's undo stack so that Undo and Redo bring it back with the text.
-    struct TemplateState
-    {
-        int entry = -1; // the entry of m_templateList applied last; -1: none
-        QStringList placedFiles;
-        QList<int> placedItemIds;
-        QStringList templateFiles;
-        QStringList templateSource;
-        QSet<QString> designPictureNames;
-    };
-    TemplateState templateState() const;
-    void restoreTemplateState(const TemplateState& state);
-
-  private:
-    void setupTemplateList();
-    bool handleTemplateListKey(QKeyEvent* key);
-    void buildTemplateCatalogue();
-    void applyTemplate(int index);
-    void applyPackage(const TemplateItem& item, QTextCursor& cursor);
-    void applyBlank(QTextCursor& cursor, bool movePhotos);
-    void loadDesign(const QString& designPath, bool imageBlockMode, QTextCursor& cursor);
-    void selectTemplateEntry(int entry);
-    QString namePlacedPictures(const QString& html, const QStringList& placeholders);
-    void rememberDesignPictures();
-    QImage designPicture(const QString& name);
-    void releaseTemplateListPictures();
-    void removeTemplateFiles();
-    void closeXmlReader();
-    void releaseTemplateItems();
-
-    QList<TemplateItem> m_templateItems; // the record of each entry of m_templateList, in order
-    TemplateListDelegate* m_templateListPainter = nullptr;
-    QStringList m_templateFiles;  // TemplateFiles: entries of the package last applied
-    QStringList m_templateSource; // TemplateSource: the design being expanded
-    // The pictures the design last loaded names itself (not the placed photos): looked up in the
-    // working folder only, whatever they say.
-    QSet<QString> m_designPictureNames;
-    int m_appliedTemplate = -1;     // the entry applied last, whose files are unpacked
-    bool m_loadingTemplate = false; // LoadingTemplate: a design is being loaded into the editor
-    bool m_clearingMessage = false; // ClearingMessage: the editor is being emptied
 
     // --- Editor actions and font controls (ComposerWindowEditor.cpp) ----------------------
     friend class ComposerEditorTest;
@@ -341,36 +289,16 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool m_pictureSelected = false;     // PictureSelected
     bool m_fontControlsSyncing = false; // FontControlsSyncing
 
-    // --- Sending (ComposerWindowSend.cpp), the discard question (ComposerWindowCommands.cpp) --
-    void sendMail();
-    QString messageHtml() const;
-    Result<MessageBody> exportMessageBody();
-    Status deliverWithProgress(MailMessage& message);
-    void rememberSizeLimit();
-    enum class FitAnswer
-    {
-        Declined, // not asked (nothing to make smaller) or No: the message goes as it is
-        Fitted,   // built again with smaller photos
-        Failed,   // a failure was shown; nothing is sent
-    };
-    FitAnswer fitPhotosToLimit(qint64 limit, MailMessageInput& input,
-                               Result<MailMessage>& built);
-    bool scalePlacedPhoto(qsizetype index, int longEdge, int quality);
-    void showSendError(const QString& text);
+    // --- Sending and the discard question (ComposerWindowCommands.cpp) ---------------------
+    void connectSending();
     bool holdsUnsentMessage() const;
     bool confirmDiscard();
 
-    SmtpTransport m_transport;                      // SMTPSender, configured anew for every send
-    SendProgressDialog* m_progressWindow = nullptr; // ProgressWindow: shown while a send runs
     QString m_sentDocument; // the editor's document as last sent; empty: nothing sent
-    // Places pictures and changes the account directly, as the photo strip and the settings
-    // dialog do.
-    friend class TestComposerSend;
 
     // --- Drafts (ComposerWindowDrafts.cpp) -------------------------------------------------
     void setupDrafts();
     void scheduleDraft();
-    void saveDraft();
     void removeDraft();
     void offerDrafts();
     void restoreDraft(const Draft& draft, std::optional<ComposerFolder> folder);
@@ -378,17 +306,6 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     std::optional<DraftStore> m_drafts; // none: the drafts folder was refused, no drafts
     QTimer* m_draftTimer = nullptr;     // a save a few seconds after the last change
     bool m_restoringDraft = false;
-
-    // --- The mail settings (ComposerWindowMail.cpp) ---------------------------------------
-    void editMailSettings();
-    void releaseServerList();
-
-    MailSettings m_mailSettings;
-    // The server's limit of a message as sent (MessageSizeLimit.h) and the "host:port" it was
-    // looked up for; -1 until looked up again.
-    qint64 m_messageSizeLimit = -1;
-    QString m_messageSizeLimitServer;
-    ServerCatalogue m_serverCatalogue; // ServerList: built when the settings are first opened
 };
 
 } // namespace mv

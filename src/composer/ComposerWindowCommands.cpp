@@ -1,4 +1,6 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageSender.h"
+#include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
 #include "widgets/PictureButton.h"
 #include "widgets/SplashWindow.h"
@@ -6,9 +8,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTextFrame>
 
@@ -28,6 +32,18 @@ QMenu* addNamedMenu(QMenuBar* bar, const char* name, const QString& title)
     QMenu* menu = bar->addMenu(title);
     menu->setObjectName(QLatin1String(name));
     return menu;
+}
+
+// The status bar's panel that says what the last send did; made on the first send.
+QLabel* sendResultPanel(QStatusBar* bar)
+{
+    auto* panel = bar->findChild<QLabel*>(QStringLiteral("sbInfoPanel1"));
+    if (!panel) {
+        panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("sbInfoPanel1"));
+        bar->addWidget(panel, 1);
+    }
+    return panel;
 }
 
 } // namespace
@@ -55,7 +71,6 @@ void ComposerWindow::setupMenus()
     firstMenuKey->setShortcutContext(Qt::WindowShortcut);
     addAction(firstMenuKey);
 
-    connect(m_sendMailAction, &QAction::triggered, this, &ComposerWindow::sendMail);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_aboutAction, &QAction::triggered, this, [] { showAboutBox(); });
     connect(firstMenuKey, &QAction::triggered, this, &ComposerWindow::openFirstMenu);
@@ -127,13 +142,23 @@ bool ComposerWindow::confirmDiscard()
     return box.exec() == QMessageBox::Yes;
 }
 
-void ComposerWindow::resetEditorPage()
+// "bSend", "Send Mail" and "bSettings". A send that went says so in the status bar, and the
+// message as sent is no loss when the composer closes.
+void ComposerWindow::connectSending()
 {
-    QTextDocument* document = m_editor->document();
-    QTextFrameFormat page = document->rootFrame()->frameFormat();
-    page.setMargin(5);
-    page.clearBackground();
-    document->rootFrame()->setFrameFormat(page);
+    const auto send = [this] { m_sender->send(); };
+    connect(m_sendButton, &QAbstractButton::clicked, this, send);
+    connect(m_sendMailAction, &QAction::triggered, this, send);
+    connect(m_settingsButton, &QAbstractButton::clicked, m_sender, &MessageSender::editSettings);
+    connect(m_sender, &MessageSender::sendStarted, this,
+            [this] { sendResultPanel(m_statusBar)->clear(); });
+    connect(m_sender, &MessageSender::sent, this, [this](const QString& text) {
+        m_sentDocument = m_editor->document()->toHtml();
+        // The message is out: its draft goes.
+        saveDraft();
+        sendResultPanel(m_statusBar)->setText(text);
+    });
+    connect(m_sender, &MessageSender::sizeLimitChanged, this, &ComposerWindow::updateMessageSize);
 }
 
 } // namespace mv

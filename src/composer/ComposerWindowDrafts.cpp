@@ -1,6 +1,10 @@
 #include "composer/ComposerWindow.h"
 
+#include "composer/AddressFields.h"
+#include "composer/PlacedPictures.h"
+#include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
+#include "editor/ShownPictures.h"
 #include "mail/export/PageBackground.h"
 #include "mail/mime/ContentId.h"
 #include "templates/TemplatePackage.h"
@@ -59,13 +63,8 @@ QStringList draftFileNames(const QTextDocument& document, const QString& folder,
     for (const QString& path : placedFiles)
         take(path);
     take(documentPageBackground(document).picture);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                take(format.toImageFormat().name());
-        }
-    }
+    for (const ShownPicture& picture : shownPictures(document))
+        take(picture.name);
     return names;
 }
 
@@ -118,20 +117,19 @@ void ComposerWindow::saveDraft()
     draft.folderName = m_ownFolder->name();
     draft.saved = QDateTime::currentDateTimeUtc();
     draft.html = m_editor->document()->toHtml();
-    draft.to = m_toField->currentText();
-    draft.cc = m_ccField->currentText();
-    draft.subject = m_subjectField->currentText();
-    draft.templateEntry = m_appliedTemplate;
-    if (m_appliedTemplate >= 0 && m_appliedTemplate < m_templateList->count())
-        draft.templateName = m_templateList->item(m_appliedTemplate)->text();
-    draft.templateFiles = m_templateFiles;
-    draft.placedFiles = m_placedFiles;
-    draft.placedItemIds = m_placedItemIds;
+    draft.to = m_addresses->to();
+    draft.cc = m_addresses->cc();
+    draft.subject = m_addresses->subject();
+    draft.templateEntry = m_templates->appliedEntry();
+    draft.templateName = m_templates->appliedEntryName();
+    draft.templateFiles = m_templates->templateFiles();
+    draft.placedFiles = m_placedPictures->files();
+    draft.placedItemIds = m_placedPictures->hostItemIds();
     // The files first, so that the draft on the disk never names a file that is not kept. A
     // draft that cannot be written leaves the previous one; the message itself is not hurt.
     (void)m_drafts->keepFiles(
         draft.folderName, m_ownFolder->descriptor(),
-        draftFileNames(*m_editor->document(), m_ownFolder->path(), m_placedFiles));
+        draftFileNames(*m_editor->document(), m_ownFolder->path(), m_placedPictures->files()));
     (void)m_drafts->save(draft);
 }
 
@@ -195,6 +193,12 @@ void ComposerWindow::offerDrafts()
     }
 }
 
+void ComposerWindow::takeBackDraft(const Draft& draft)
+{
+    if (m_drafts && m_ownFolder)
+        restoreDraft(draft, std::nullopt);
+}
+
 // The draft's message in this composer, which works on in the draft's folder from now on.
 void ComposerWindow::restoreDraft(const Draft& draft, std::optional<ComposerFolder> folder)
 {
@@ -212,50 +216,27 @@ void ComposerWindow::restoreDraft(const Draft& draft, std::optional<ComposerFold
         m_drafts->remove(draft.folderName);
     const QString ownFolder = m_ownFolder->path();
     QString html = draft.html;
-    m_placedFiles.clear();
+    QStringList placed;
     for (const QString& file : draft.placedFiles)
-        m_placedFiles.append(movedPath(file, draftFolder, ownFolder));
+        placed.append(movedPath(file, draftFolder, ownFolder));
     if (draftFolder != ownFolder)
         html.replace((draftFolder + u'/').toHtmlEscaped(), (ownFolder + u'/').toHtmlEscaped());
-    m_placedItemIds = draft.placedItemIds;
-    m_templateFiles = draft.templateFiles;
-    const bool sameEntry = draft.templateEntry >= 0 &&
-                           draft.templateEntry < m_templateList->count() &&
-                           m_templateList->item(draft.templateEntry)->text() == draft.templateName;
-    m_appliedTemplate = sameEntry ? draft.templateEntry : -1;
-    // The template's files that went with the cache are unpacked again from the same entry.
-    const bool templateFilesGone =
-        std::any_of(m_templateFiles.cbegin(), m_templateFiles.cend(), [&](const QString& entry) {
-            return !QFileInfo::exists(workingFolder() + u'/' + packageEntryPath(entry));
-        });
-    if (sameEntry && templateFilesGone && m_appliedTemplate < m_templateItems.size() &&
-        !m_templateItems.at(m_appliedTemplate).isBlank()) {
-        try {
-            m_templateFiles = extractTemplate(m_templateItems.at(m_appliedTemplate),
-                                              workingFolder(), m_placedFiles)
-                                  .templateFiles;
-        } catch (const std::exception&) {
-            // The template went away or broke: its pictures stay missing, the message is kept.
-        }
-    }
-    m_templateSource.clear();
-    m_designPictureNames.clear();
+    m_placedPictures->reset(placed, draft.placedItemIds);
+    m_templates->takeBackDraft(draft.templateEntry, draft.templateName, draft.templateFiles);
     m_editor->forgetCachedPictures();
     m_editor->setHtml(html);
-    rememberDesignPictures();
+    m_placedPictures->rememberDesignPictures(*m_editor->document());
     // The page's margins are the editor's, its colour the message's.
     const QBrush colour = m_editor->document()->rootFrame()->frameFormat().background();
-    resetEditorPage();
+    TemplateApplier::resetPage(*m_editor->document());
     if (colour.style() == Qt::SolidPattern) {
         QTextFrameFormat page = m_editor->document()->rootFrame()->frameFormat();
         page.setBackground(colour.color());
         m_editor->document()->rootFrame()->setFrameFormat(page);
     }
     m_editor->document()->clearUndoRedoStacks();
-    m_toField->setCurrentText(draft.to);
-    m_ccField->setCurrentText(draft.cc);
-    m_subjectField->setCurrentText(draft.subject);
-    selectTemplateEntry(m_appliedTemplate);
+    m_addresses->setTexts(draft.to, draft.cc, draft.subject);
+    m_templates->selectEntry(m_templates->appliedEntry());
     updateMessageSize();
     m_restoringDraft = false;
     saveDraft();

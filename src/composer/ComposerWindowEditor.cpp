@@ -1,6 +1,7 @@
 #include "composer/ComposerWindow.h"
 
 #include "composer/ComboEntries.h"
+#include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
 #include "editor/SpellHighlighter.h"
 #include "editor/TextEditing.h"
@@ -411,19 +412,9 @@ void ComposerWindow::editorSelectionChanged()
 // goes, with its host item; the message size follows either way.
 void ComposerWindow::forgetSelectedPicture()
 {
-    if (!m_selectedPictureName.isEmpty()) {
-        qsizetype found = -1;
-        for (qsizetype i = 0; found < 0 && i < m_placedFiles.size(); ++i) {
-            if (m_placedFiles[i] == m_selectedPictureName)
-                found = i;
-        }
-        if (found >= 0) {
-            m_placedFiles.removeAt(found);
-            if (found < m_placedItemIds.size())
-                m_placedItemIds.removeAt(found);
-            m_selectedPictureName.clear();
-            m_pictureSelected = false;
-        }
+    if (!m_selectedPictureName.isEmpty() && m_placedPictures->removeFirst(m_selectedPictureName)) {
+        m_selectedPictureName.clear();
+        m_pictureSelected = false;
     }
     updateMessageSize();
 }
@@ -452,8 +443,7 @@ void ComposerWindow::recordInsertedPictures(const QStringList& names)
         // A design's picture (named relative to the working folder) is the template's.
         if (!QFileInfo(path).isAbsolute())
             continue;
-        m_placedFiles.append(path);
-        m_placedItemIds.append(-1);
+        m_placedPictures->add(path, -1);
     }
     updateMessageSize();
 }
@@ -465,7 +455,7 @@ bool ComposerWindow::acceptPastedPicture(const QString& name) const
 {
     QString path = name.startsWith(QLatin1String("file:")) ? QUrl(name).toLocalFile() : name;
     // Paths are compared exactly: "PHOTO.JPG" is another file than the placed "photo.jpg".
-    if (m_placedFiles.contains(path))
+    if (m_placedPictures->contains(path))
         return true;
     if (workingFolder().isEmpty())
         return false;

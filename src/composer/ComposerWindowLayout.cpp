@@ -62,6 +62,7 @@ void ComposerWindow::setupWindow()
     setupStatusBar();
     setupViewToggles();
     createEditorActions();
+    createParts();
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));
@@ -114,8 +115,6 @@ void ComposerWindow::setupToolBar()
     row->addStretch(1);
     m_templatesToggle->setGroupIndex(17);
     m_photosToggle->setGroupIndex(16);
-    connect(m_sendButton, &QAbstractButton::clicked, this, &ComposerWindow::sendMail);
-    connect(m_settingsButton, &QAbstractButton::clicked, this, &ComposerWindow::editMailSettings);
 }
 
 QLabel* ComposerWindow::addAddressLabel(const char* name, const char* caption)
@@ -131,12 +130,9 @@ QComboBox* ComposerWindow::addAddressField(const char* name)
     auto* field = new QComboBox(m_addressFields);
     field->setObjectName(QLatin1String(name));
     field->setEditable(true);
-    // The fields complete from their own history (completeFieldText) and keep it themselves.
-    field->setCompleter(nullptr);
+    // The fields complete from their own history (AddressFields) and keep it themselves.
     field->setInsertPolicy(QComboBox::NoInsert);
     field->setMaxCount(INT_MAX);
-    connect(field->lineEdit(), &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { completeFieldText(field, text); });
     return field;
 }
 
@@ -197,7 +193,6 @@ void ComposerWindow::setupSidePanels()
     m_templateList->setMovement(QListView::Static);
     m_templateList->setResizeMode(QListView::Adjust);
     m_templatePanel->layout()->addWidget(m_templateList);
-    setupTemplateList();
 
     m_photoPanel = new QFrame(this);
     m_photoPanel->setObjectName(QStringLiteral("Panel10"));

@@ -1,5 +1,9 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageSender.h"
+#include "composer/PlacedPictures.h"
+#include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
+#include "editor/ShownPictures.h"
 #include "hostlink/HostApi.h"
 #include "hostlink/HostBitmap.h"
 #include "hostlink/HostCallLock.h"
@@ -285,7 +289,7 @@ bool ComposerWindow::takeFileDrop(const QList<QUrl>& urls)
             pictures.append(url.toLocalFile());
     }
     for (const QString& path : std::as_const(pictures))
-        insertPhotoFile(path, -1);
+        placePhotoFile(path, -1);
     return !pictures.isEmpty();
 }
 
@@ -300,11 +304,10 @@ void ComposerWindow::placeDraggedPhoto(const HostItemRecord& record)
     updateMessageSize();
 }
 
-// Places an image file in the editor at the caret, named by its full path (the message's export
-// finds the file by it), and records it with the host item it came from (-1: none). A file that
-// cannot be read as a picture is reported, unless the user is cancelling the resize dialog's
-// job, and nothing is recorded.
-bool ComposerWindow::insertPhotoFile(const QString& path, int hostItemId)
+// The message's export finds the file by its name in the document. A file that cannot be read as
+// a picture is reported, unless the user is cancelling the resize dialog's job, and nothing is
+// recorded.
+bool ComposerWindow::placePhotoFile(const QString& path, int hostItemId)
 {
     // Decoded at most as wide as the editor shows it; the file itself goes into the message.
     const QImage picture =
@@ -329,14 +332,12 @@ bool ComposerWindow::insertPhotoFile(const QString& path, int hostItemId)
     const auto inserted = qScopeGuard([this] { m_insertingPhotoFile = false; });
     cursor.insertImage(format);
     m_editor->setTextCursor(cursor);
-    m_placedFiles.append(path);
-    m_placedItemIds.append(hostItemId);
-    updateMessageSize();
+    m_placedPictures->add(path, hostItemId);
     return true;
 }
 
 // Creates m_resizeDialog with the settings, for photos that go to the working folder and into
-// the editor through insertPhotoFile.
+// the editor through placePhotoFile.
 void ComposerWindow::prepareResizeDialog()
 {
     releaseResizeDialog();
@@ -346,7 +347,7 @@ void ComposerWindow::prepareResizeDialog()
     m_resizeDialog->prepare(*m_settingsStore);
     m_resizeDialog->setWorkingFolder(m_folders.WorkingFolder);
     m_resizeDialog->setPlacePhoto(
-        [this](const QString& path, int32_t hostItemId) { insertPhotoFile(path, hostItemId); });
+        [this](const QString& path, int32_t hostItemId) { placePhotoFile(path, hostItemId); });
 }
 
 // First activation: the dialog for the photos selected in the host; none when nothing is
@@ -409,39 +410,19 @@ void ComposerWindow::pasteBitmap(const QImage& bitmap)
     compress(copy.c(), width, height, quality, 1,
              QFile::encodeName(m_folders.WorkingFolder).constData(), kPastedPictureName, written);
     written[MV_PATH_BUFFER_SIZE - 1] = '\0';
-    insertPhotoFile(QFile::decodeName(written), -1);
+    placePhotoFile(QFile::decodeName(written), -1);
 }
 
 // Shows the size of the placed files the message still shows and the applied template's files
-// in the status bar. A placed picture that left the document (deleted, cut, undone) is not
-// counted, and counts again when Redo or Undo brings it back.
+// in the status bar, against the server's limit.
 void ComposerWindow::updateMessageSize()
 {
-    if (!m_messageSizeLabel)
+    if (!m_messageSizeLabel || !m_sender)
         return;
-    QHash<QString, int> shown;
-    for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QString name = format.toImageFormat().name();
-            const QString path =
-                name.startsWith(QLatin1String("file:")) ? QUrl(name).toLocalFile() : name;
-            // A fragment of several pictures of the same format holds one character each.
-            shown[path] += it.fragment().length();
-        }
-    }
-    QStringList placed;
-    for (const QString& path : std::as_const(m_placedFiles)) {
-        auto found = shown.find(path);
-        if (found != shown.end() && found.value() > 0) {
-            --found.value();
-            placed.append(path);
-        }
-    }
-    m_messageSizeLabel->setText(messageSizeText(
-        estimateMessageSize(placed, m_templateFiles, m_folders.WorkingFolder), messageSizeLimit()));
+    m_messageSizeLabel->setText(
+        messageSizeText(estimateMessageSize(m_placedPictures->shownIn(*m_editor->document()),
+                                            m_templates->templateFiles(), m_folders.WorkingFolder),
+                        m_sender->messageSizeLimit()));
 }
 
 } // namespace mv

@@ -1,5 +1,6 @@
 #include "editor/MessageEditor.h"
 
+#include "editor/ShownPictures.h"
 #include "editor/TextEditing.h"
 #include "platform/PlainText.h"
 
@@ -52,26 +53,6 @@ bool isWebLink(const QUrl& url)
     static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
                                         QStringLiteral("ftp"), QStringLiteral("mailto")};
     return url.isValid() && schemes.contains(url.scheme().toLower());
-}
-
-// The pictures of a document as (position, name), in order.
-QList<std::pair<int, QString>> picturesOf(const QTextDocument& document)
-{
-    QList<std::pair<int, QString>> pictures;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            const QString name = fragment.charFormat().toImageFormat().name();
-            const QString text = fragment.text();
-            for (int i = 0; i < text.size(); ++i) {
-                if (text[i] == QChar::ObjectReplacementCharacter)
-                    pictures.append({fragment.position() + i, name});
-            }
-        }
-    }
-    return pictures;
 }
 
 // Takes a background picture out of `format` when `keep` refuses its name, with the picture the
@@ -233,13 +214,8 @@ void MessageEditor::refitPictures(bool reload)
     const int limit = pagePixelWidth();
     m_fittedWidth = limit;
     QSet<QString> shown;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                shown.insert(format.toImageFormat().name());
-        }
-    }
+    for (const ShownPicture& picture : shownPictures(*document()))
+        shown.insert(picture.name);
     bool changed = false;
     for (auto it = m_pictureCache.begin(); it != m_pictureCache.end(); ++it) {
         if (!m_fittedPictures.contains(it.key()))
@@ -365,17 +341,17 @@ bool MessageEditor::insertRichText(const QMimeData* source)
     scratch.setResourceProvider(
         [this](const QUrl& name) { return loadResource(QTextDocument::ImageResource, name); });
     QTextCursor(&scratch).insertFragment(fragment);
-    const QList<std::pair<int, QString>> pictures = picturesOf(scratch);
+    const QList<ShownPicture> pictures = shownPictures(scratch);
     QStringList kept;
     bool refused = false;
     for (auto it = pictures.crbegin(); it != pictures.crend(); ++it) {
-        if (!m_pictureFilter || m_pictureFilter(it->second)) {
-            kept.prepend(it->second);
+        if (!m_pictureFilter || m_pictureFilter(it->name)) {
+            kept.prepend(it->name);
             continue;
         }
         QTextCursor picture(&scratch);
-        picture.setPosition(it->first);
-        picture.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+        picture.setPosition(it->position);
+        picture.setPosition(it->position + 1, QTextCursor::KeepAnchor);
         picture.removeSelectedText();
         refused = true;
     }

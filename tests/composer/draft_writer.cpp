@@ -1,4 +1,5 @@
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "composer/core/DraftStore.h"
 #include "editor/MessageEditor.h"
 
@@ -15,27 +16,12 @@
 // is killed: it places a copy of the photo given, types a greeting, fills To and Subject, waits
 // until its draft is on the disk, prints its working folder and goes on running.
 
-namespace mv {
-
-// This program's own view of the composer's lists, as the window tests have theirs.
-struct ComposerWindowTestAccess
-{
-    QStringList& placedFiles() { return window.m_placedFiles; }
-    QList<int>& placedItemIds() { return window.m_placedItemIds; }
-    MessageEditor* editor() const { return window.m_editor; }
-
-    ComposerWindow& window;
-};
-
-} // namespace mv
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
     mv::ComposerWindow window;
-    mv::ComposerWindowTestAccess access{window};
     window.show();
     if (!QTest::qWaitForWindowActive(&window))
         return 3;
@@ -43,15 +29,15 @@ int main(int argc, char** argv)
     const QString copy = window.workingFolder() + QStringLiteral("/lake.jpg");
     if (!QFile::copy(QFile::decodeName(argv[1]), copy))
         return 4;
-    access.placedFiles().append(copy);
-    access.placedItemIds().append(11);
-    QTextCursor cursor(access.editor()->document());
+    window.placedPictures().add(copy, 11);
+    auto* editor = window.findChild<mv::MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+    QTextCursor cursor(editor->document());
     QTextImageFormat picture;
     picture.setName(copy);
     cursor.insertImage(picture);
-    access.editor()->setFocus();
-    access.editor()->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(access.editor(), QStringLiteral("Dear Grandma, the lake was frozen. "));
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(editor, QStringLiteral("Dear Grandma, the lake was frozen. "));
     window.findChild<QComboBox*>(QStringLiteral("cbTo"))
         ->setCurrentText(QStringLiteral("grandma@example.org"));
     window.findChild<QComboBox*>(QStringLiteral("cbSubject"))

@@ -1,4 +1,5 @@
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "composer/core/DraftStore.h"
 #include "editor/MessageEditor.h"
 #include "tests/support/BoxAnswerer.h"
@@ -19,20 +20,6 @@
 // file `go` exists. Exit 0 when the send reported no error and took the message's draft (and the
 // photo kept with it) along.
 
-namespace mv {
-
-// This program's own view of the composer's lists, as the window tests have theirs.
-struct ComposerWindowTestAccess
-{
-    QStringList& placedFiles() { return window.m_placedFiles; }
-    QList<int>& placedItemIds() { return window.m_placedItemIds; }
-    MessageEditor* editor() const { return window.m_editor; }
-
-    ComposerWindow& window;
-};
-
-} // namespace mv
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -42,7 +29,6 @@ int main(int argc, char** argv)
     const QString name = QString::fromUtf8(argv[2]);
     const QString go = QFile::decodeName(argv[3]);
     mv::ComposerWindow window;
-    mv::ComposerWindowTestAccess access{window};
     window.show();
     if (!QTest::qWaitForWindowActive(&window))
         return 3;
@@ -51,9 +37,9 @@ int main(int argc, char** argv)
     QFile::remove(copy);
     if (!QFile::copy(photo, copy))
         return 4;
-    access.placedFiles().append(copy);
-    access.placedItemIds().append(-1);
-    QTextCursor cursor(access.editor()->document());
+    window.placedPictures().add(copy, -1);
+    auto* editor = window.findChild<mv::MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+    QTextCursor cursor(editor->document());
     cursor.insertText(QStringLiteral("A photo for %1: ").arg(name));
     QTextImageFormat picture;
     picture.setName(copy);

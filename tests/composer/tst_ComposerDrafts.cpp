@@ -1,5 +1,7 @@
+#include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "composer/core/DraftStore.h"
-#include "tests/composer/ComposerWindowTestAccess.h"
+#include "editor/MessageEditor.h"
 #include "tests/support/DocumentPictures.h"
 
 #include <QAbstractButton>
@@ -22,7 +24,6 @@
 // draft's own files into the next composer's folder.
 
 using mv::ComposerWindow;
-using mv::ComposerWindowTestAccess;
 
 namespace {
 
@@ -107,7 +108,6 @@ class TestComposerDrafts : public QObject
 
         BoxAnswers answers(restore ? QMessageBox::Yes : QMessageBox::No);
         auto composer = std::make_unique<ComposerWindow>();
-        ComposerWindowTestAccess access(*composer);
         // The question comes when the composer is first activated.
         composer->show();
         composer->activateWindow();
@@ -115,7 +115,8 @@ class TestComposerDrafts : public QObject
         QCOMPARE(answers.texts.first(),
                  QStringLiteral("Restore the message you were writing on %1?")
                      .arg(QLocale().toString(draft->saved.toLocalTime(), QLocale::ShortFormat)));
-        QTextDocument& document = *access.editor()->document();
+        QTextDocument& document =
+            *composer->findChild<mv::MessageEditor*>(QStringLiteral("WYSIWYGEditor"))->document();
         if (!restore) {
             QVERIFY(document.toPlainText().isEmpty());
             QVERIFY(!QFileInfo::exists(folder));
@@ -130,8 +131,8 @@ class TestComposerDrafts : public QObject
         const QString working = composer->workingFolder();
         QCOMPARE(working == folder, !cacheCleaned);
         const QString photoCopy = working + "/lake.jpg";
-        QCOMPARE(composer->placedFiles(), QStringList{photoCopy});
-        QCOMPARE(composer->placedItemIds(), QList<int>{11});
+        QCOMPARE(composer->placedPictures().files(), QStringList{photoCopy});
+        QCOMPARE(composer->placedPictures().hostItemIds(), QList<int>{11});
         QCOMPARE(testsupport::documentPictures(document), QStringList{photoCopy});
         QFile copy(photoCopy);
         QVERIFY(copy.open(QIODevice::ReadOnly));

@@ -1,4 +1,5 @@
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
 #include "photos/core/MessageSize.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -86,8 +87,8 @@ class ComposerEditorTest : public QObject
         {
             return window.findChild<PictureButton*>(QLatin1String(name));
         }
-        QStringList& placedFiles() { return window.m_placedFiles; }
-        QList<int>& placedItemIds() { return window.m_placedItemIds; }
+        const QStringList& placedFiles() { return window.placedPictures().files(); }
+        const QList<int>& placedItemIds() { return window.placedPictures().hostItemIds(); }
         void type(const QString& text) { QTest::keyClicks(editor(), text); }
         void moveTo(int position)
         {
@@ -139,8 +140,7 @@ class ComposerEditorTest : public QObject
         QTextImageFormat format;
         format.setName(path);
         form.editor()->textCursor().insertImage(format);
-        form.placedFiles().append(path);
-        form.placedItemIds().append(item);
+        form.window.placedPictures().add(path, item);
     }
 
   private slots:

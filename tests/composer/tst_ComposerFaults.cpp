@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "composer/core/HistoryFile.h"
 #include "mail/body/PictureCheck.h"
 #include "settings/PluginSettings.h"
@@ -314,7 +315,7 @@ class TestComposerFaults : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!composer.window.findChild<QDialog*>("fsResize"), 30000);
         QTest::qWait(100);
 
-        const QStringList placed = composer.window.placedFiles();
+        const QStringList placed = composer.window.placedPictures().files();
         QVERIFY2(!placed.isEmpty() && placed.size() < paths.size(),
                  qPrintable(QString::number(placed.size())));
         QCOMPARE(boxes.texts.size(), paths.size() - placed.size());

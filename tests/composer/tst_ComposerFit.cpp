@@ -1,9 +1,12 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageSender.h"
+#include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
+#include "host/core/HostExports.h"
 #include "settings/PluginSettings.h"
 #include "settings/ServerSizeLimit.h"
 #include "settings/SettingsManager.h"
-#include "tests/composer/ComposerWindowTestAccess.h"
+#include "tests/host/imageservices/PositionTags.h"
 #include "tests/photos/PhotoTestHost.h"
 #include "tests/platform/net/PythonPeer.h"
 #include "tests/support/BoxAnswerer.h"
@@ -12,12 +15,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
 using mv::ComposerWindow;
-using mv::ComposerWindowTestAccess;
 
 // A message over the server's limit, sent from the composer with photos of the reference host:
 // one question, and on Yes the photos go smaller through the host's scaling service and the
@@ -42,21 +45,19 @@ class TestComposerFit : public QObject
         phototest::PhotoTestHost host(photos);
 
         ComposerWindow composer;
-        ComposerWindowTestAccess access(composer);
         mv::MailSettings account;
         account.UserName = QStringLiteral("ann@example.org");
         account.SMTPServer = QStringLiteral("127.0.0.1");
         account.SMTPPort = server.port();
         account.SecureConnectionType = 0;
-        access.mailSettings() = account;
+        composer.sender().useAccount(account);
         composer.findChild<QComboBox*>(QStringLiteral("cbTo"))
             ->setEditText(QStringLiteral("bob@example.net"));
         composer.findChild<QComboBox*>(QStringLiteral("cbSubject"))
             ->setEditText(QStringLiteral("Trip"));
         // Placed "As is": the host's own files, with their items.
         for (int i = 0; i < photos.size(); ++i) {
-            QVERIFY(access.insertPhotoFile(photos[i]));
-            access.placedItemIds().last() = host.id(i);
+            QVERIFY(composer.placePhotoFile(photos[i], host.id(i)));
         }
 
         testsupport::BoxAnswerer answerer; // Yes to the question
@@ -75,9 +76,10 @@ class TestComposerFit : public QObject
         // were, and the message now holds the copies.
         QCOMPARE(phototest::calls().copyListItems, (QList<int>{1, 1}));
         for (int i = 0; i < photos.size(); ++i) {
-            QVERIFY(access.placedFiles()[i] != photos[i]);
-            QVERIFY(access.placedFiles()[i].startsWith(composer.workingFolder()));
-            QVERIFY(QFileInfo(access.placedFiles()[i]).size() < QFileInfo(photos[i]).size());
+            QVERIFY(composer.placedPictures().files()[i] != photos[i]);
+            QVERIFY(composer.placedPictures().files()[i].startsWith(composer.workingFolder()));
+            QVERIFY(QFileInfo(composer.placedPictures().files()[i]).size() <
+                    QFileInfo(photos[i]).size());
         }
         QVERIFY(!QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("message-2.eml"))));
     }
@@ -102,17 +104,15 @@ class TestComposerFit : public QObject
         const QStringList photos{samples + "alpine-lake.jpg", samples + "forest-path.jpg"};
         phototest::PhotoTestHost host(photos);
         ComposerWindow composer;
-        ComposerWindowTestAccess access(composer);
         mv::MailSettings account;
         account.UserName = QStringLiteral("ann@example.org");
         account.SMTPServer = QStringLiteral("127.0.0.1");
         account.SMTPPort = server.port();
-        access.mailSettings() = account;
+        composer.sender().useAccount(account);
         composer.findChild<QComboBox*>(QStringLiteral("cbTo"))
             ->setEditText(QStringLiteral("bob@example.net"));
         for (int i = 0; i < photos.size(); ++i) {
-            QVERIFY(access.insertPhotoFile(photos[i]));
-            access.placedItemIds().last() = host.id(i);
+            QVERIFY(composer.placePhotoFile(photos[i], host.id(i)));
         }
         testsupport::BoxAnswerer answerer;
         composer.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
@@ -124,6 +124,67 @@ class TestComposerFit : public QObject
         QVERIFY(QFileInfo(eml).size() > 0);
         QVERIFY2(QFileInfo(eml).size() <= 300000,
                  qPrintable(QString::number(QFileInfo(eml).size())));
+    }
+
+    // A fitted copy keeps where the photo was taken exactly when the user chose "Keep location"
+    // in the resize dialog, as Optimize's copies do.
+    void fittedCopyKeepsLocationOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("keepLocation");
+        QTest::newRow("position left out") << false;
+        QTest::newRow("Keep location ticked") << true;
+    }
+    void fittedCopyKeepsLocationOnlyWhenAsked()
+    {
+        QFETCH(bool, keepLocation);
+        QTemporaryDir inbox;
+        QTemporaryDir photos;
+        QVERIFY(inbox.isValid() && photos.isValid());
+        // A camera photo large enough to need fitting, with the position and facts of the
+        // position fixture.
+        const QString photo = photos.filePath(QStringLiteral("harbour.jpg"));
+        QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg"),
+                            photo));
+        QVERIFY(QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(QProcess::execute(QStringLiteral("exiftool"),
+                                   {"-q", "-overwrite_original", "-tagsFromFile",
+                                    positiontest::kPhotoWithPosition, "-all:all", photo}),
+                 0);
+        QVERIFY(!positiontest::positionTags(positiontest::exiftoolTags(photo)).isEmpty());
+
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py"),
+                              {"--mode", "plain", "--folder", inbox.path()}, &error),
+                 qPrintable(error));
+        {
+            const std::unique_ptr<mv::SettingsManager> store = mv::createPluginSettingsManager();
+            mv::openPluginStore(*store);
+            mv::storeServerSizeLimit(*store, QStringLiteral("127.0.0.1"), server.port(), 300000);
+            store->writeParameter(QLatin1String(mv::param::KeepLocation),
+                                  mv::Variant(keepLocation));
+        }
+        phototest::PhotoTestHost host({photo});
+        mv::hostApi().CopyListToTemp2 = &_CopyListToTemp2;
+        ComposerWindow composer;
+        mv::MailSettings account;
+        account.UserName = QStringLiteral("ann@example.org");
+        account.SMTPServer = QStringLiteral("127.0.0.1");
+        account.SMTPPort = server.port();
+        composer.sender().useAccount(account);
+        composer.findChild<QComboBox*>(QStringLiteral("cbTo"))
+            ->setEditText(QStringLiteral("bob@example.net"));
+        QVERIFY(composer.placePhotoFile(photo, host.id(0)));
+        testsupport::BoxAnswerer answerer; // Yes to the question
+        composer.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
+        server.stop();
+
+        QCOMPARE(answerer.texts.size(), 1);
+        const QString copy = composer.placedPictures().files().first();
+        QVERIFY(copy != photo);
+        QVERIFY(copy.startsWith(composer.workingFolder()));
+        const QString problem = positiontest::checkCopy(copy, keepLocation);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "tests/support/DocumentPictures.h"
 
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "photos/core/MessageSize.h"
 #include "widgets/PhotoGrid.h"
 
@@ -280,8 +281,8 @@ class TestComposerPhotos : public QObject
         QCOMPARE(script.boxTexts, QStringList{kImageLoadError});
         QCOMPARE(boxTitle, QStringLiteral("Error"));
         const QString placed = run.composer.workingFolder() + "/good.jpg";
-        QCOMPARE(run.composer.placedFiles(), QStringList{placed});
-        QCOMPARE(run.composer.placedItemIds(), QList<int>{host.id(1)});
+        QCOMPARE(run.composer.placedPictures().files(), QStringList{placed});
+        QCOMPARE(run.composer.placedPictures().hostItemIds(), QList<int>{host.id(1)});
         QCOMPARE(documentPictures(run.composer.editor()), QStringList{placed});
     }
 
@@ -313,8 +314,8 @@ class TestComposerPhotos : public QObject
         QTest::qWait(50);
         QVERIFY(script.boxTexts.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(run.composer.placedFiles().isEmpty());
-        QVERIFY(run.composer.placedItemIds().isEmpty());
+        QVERIFY(run.composer.placedPictures().files().isEmpty());
+        QVERIFY(run.composer.placedPictures().hostItemIds().isEmpty());
     }
 
     // The first activation: three selected photos scaled by the host in one call, placed in
@@ -337,9 +338,10 @@ class TestComposerPhotos : public QObject
 
         QCOMPARE(calls().copyLists, 1);
         QCOMPARE(calls().copyListItems, QList<int>{3});
-        const QStringList placed = run.composer.placedFiles();
+        const QStringList placed = run.composer.placedPictures().files();
         QCOMPARE(placed.size(), 3);
-        QCOMPARE(run.composer.placedItemIds(), (QList<int>{host.id(0), host.id(2), host.id(3)}));
+        QCOMPARE(run.composer.placedPictures().hostItemIds(),
+                 (QList<int>{host.id(0), host.id(2), host.id(3)}));
         for (int i = 0; i < 3; ++i) {
             QVERIFY(placed[i].startsWith(run.composer.workingFolder() + "/"));
             QCOMPARE(QImageReader(placed[i]).size(), QSize(320, 240));
@@ -360,7 +362,7 @@ class TestComposerPhotos : public QObject
         QTRY_VERIFY(run.composer.isActiveWindow());
         QVERIFY(!run.composer.findChild<QDialog*>("fsResize"));
         QCOMPARE(calls().copyLists, 0);
-        QVERIFY(run.composer.placedFiles().isEmpty());
+        QVERIFY(run.composer.placedPictures().files().isEmpty());
     }
 
     // A pasted bitmap goes through the resize dialog and the host into the working folder as a
@@ -403,14 +405,14 @@ class TestComposerPhotos : public QObject
         });
         run.composer.editor()->setFocus();
         QTest::keyClick(run.composer.editor(), Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE(run.composer.placedFiles().size(), 1);
+        QTRY_COMPARE(run.composer.placedPictures().files().size(), 1);
 
         QCOMPARE(calls().compressions, 1);
         QTEST(calls().compressSize, "hostSize");
         QTEST(calls().compressQuality, "hostQuality");
-        const QString file = run.composer.placedFiles().first();
+        const QString file = run.composer.placedPictures().files().first();
         QCOMPARE(file, run.composer.workingFolder() + "/Clipboard.jpg");
-        QCOMPARE(run.composer.placedItemIds(), QList<int>{-1});
+        QCOMPARE(run.composer.placedPictures().hostItemIds(), QList<int>{-1});
         QImageReader reader(file);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         QTEST(reader.size(), "fileSize");
@@ -438,7 +440,7 @@ class TestComposerPhotos : public QObject
         QTRY_VERIFY(script.done());
         QTRY_VERIFY(!run.composer.findChild<QDialog*>("fsResize"));
         QCOMPARE(calls().compressions, 0);
-        QVERIFY(run.composer.placedFiles().isEmpty());
+        QVERIFY(run.composer.placedPictures().files().isEmpty());
         QVERIFY(documentPictures(run.composer.editor()).isEmpty());
         QVERIFY(QDir(run.composer.workingFolder()).isEmpty());
     }
@@ -474,7 +476,7 @@ class TestComposerPhotos : public QObject
         QTRY_VERIFY(script.done());
         QCOMPARE(script.boxTexts, QStringList{"This host cannot convert pictures."});
         QVERIFY(!run.composer.findChild<QDialog*>("fsResize"));
-        QVERIFY(run.composer.placedFiles().isEmpty());
+        QVERIFY(run.composer.placedPictures().files().isEmpty());
     }
 
     // Picture files dropped from a file manager are placed as they are, with no host item.
@@ -495,8 +497,8 @@ class TestComposerPhotos : public QObject
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &drop);
-        QCOMPARE(run.composer.placedFiles(), QStringList{picture});
-        QCOMPARE(run.composer.placedItemIds(), QList<int>{-1});
+        QCOMPARE(run.composer.placedPictures().files(), QStringList{picture});
+        QCOMPARE(run.composer.placedPictures().hostItemIds(), QList<int>{-1});
         QCOMPARE(documentPictures(run.composer.editor()), QStringList{picture});
         QVERIFY(!run.composer.findChild<QDialog*>("fsResize"));
     }

@@ -1,4 +1,7 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageSender.h"
+#include "composer/PlacedPictures.h"
+#include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
 #include "hostlink/ModalLoop.h"
 #include "mail/body/MessageBody.h"
@@ -257,8 +260,7 @@ class TestComposerSend : public QObject
     static void placePhoto(ComposerWindow& composer, const QString& path)
     {
         insertPicture(composer, path);
-        composer.m_placedFiles.append(path);
-        composer.m_placedItemIds.append(-1);
+        composer.placedPictures().add(path, -1);
     }
 
     static void insertPicture(ComposerWindow& composer, const QString& name)
@@ -279,7 +281,9 @@ class TestComposerSend : public QObject
         const QString target = QDir(composer.workingFolder()).filePath(relative);
         QDir().mkpath(QFileInfo(target).path());
         QFile::copy(m_design, target);
-        composer.m_templateFiles.append(entry);
+        // As a draft taken back leaves them: the entry among the template's files.
+        composer.templates().takeBackDraft(
+            -1, QString(), composer.templates().templateFiles() + QStringList{entry});
         if (show)
             insertPicture(composer, relative);
     }
@@ -297,9 +301,15 @@ class TestComposerSend : public QObject
     // composer's record without its passwords, which Send decrypts just before the logon.
     static void useAccount(ComposerWindow& composer, MailSettings account)
     {
-        writeMailSettings(*composer.m_settingsStore, account);
-        forgetPasswords(account);
-        composer.m_mailSettings = account;
+        composer.sender().useAccount(account);
+    }
+
+    // Through a store of the test's own: the composer reads its settings from the database.
+    static void writeSetting(const char* path, const Variant& value)
+    {
+        const std::unique_ptr<SettingsManager> store = createPluginSettingsManager();
+        openPluginStore(*store);
+        store->writeParameter(QLatin1String(path), value);
     }
 
     static QString messageFile(ComposerWindow& composer)
@@ -424,7 +434,7 @@ class TestComposerSend : public QObject
         QFETCH(QString, pagePicture);
         QFETCH(QString, bodyLine);
         const auto composer = openComposer();
-        composer->resetEditorPage();
+        TemplateApplier::resetPage(*editor(*composer)->document());
         QTextFrame* root = editor(*composer)->document()->rootFrame();
         QTextFrameFormat page = root->frameFormat();
         if (!colour.isEmpty())
@@ -443,7 +453,7 @@ class TestComposerSend : public QObject
                                       QImage(m_unlisted));
         addText(*composer, QStringLiteral("Dear Bob, greetings from the coast."));
 
-        const Result<MessageBody> body = composer->exportMessageBody();
+        const Result<MessageBody> body = composer->sender().exportMessageBody();
         QVERIFY2(body, qPrintable(body.error()));
         QCOMPARE(body->file, messageFile(*composer));
         const QStringList lines = bodyLines(*body);
@@ -492,7 +502,7 @@ class TestComposerSend : public QObject
             QVERIFY(QFile::copy(m_photo, file));
             placePhoto(*composer, file);
         }
-        const Result<MessageBody> body = composer->exportMessageBody();
+        const Result<MessageBody> body = composer->sender().exportMessageBody();
         QVERIFY2(body, qPrintable(body.error()));
         const QString id =
             contentIdForName(kind == u"design" ? QStringLiteral("images/") + name : name);
@@ -548,7 +558,7 @@ class TestComposerSend : public QObject
         }
         QVERIFY(!text->toHtml().contains(u"old.gif") && !text->toHtml().contains(u"100%"));
 
-        const Result<MessageBody> body = composer->exportMessageBody();
+        const Result<MessageBody> body = composer->sender().exportMessageBody();
         QVERIFY2(body, qPrintable(body.error()));
         QCOMPARE(body->pictures.size(), 1);
         QCOMPARE(body->pictures[0].contentId, contentIdForName(QStringLiteral("photo one.jpg")));
@@ -563,7 +573,7 @@ class TestComposerSend : public QObject
         placePhoto(*composer, m_photo);
         addText(*composer, QStringLiteral(" and again "));
         placePhoto(*composer, m_photo);
-        const Result<MessageBody> body = composer->exportMessageBody();
+        const Result<MessageBody> body = composer->sender().exportMessageBody();
         QVERIFY2(body, qPrintable(body.error()));
         QCOMPARE(body->pictures.size(), 1);
         const QString html = QString::fromUtf8(readFile(body->file));
@@ -903,21 +913,17 @@ class TestComposerSend : public QObject
                               &error),
                 qPrintable(error));
             useAccount(*composer, accountFor(server->port(), secureType, QStringLiteral("secret")));
-            composer->m_settingsStore->writeParameter(QLatin1String(param::ReplyTimeout),
-                                                      Variant(qint32(1)));
+            writeSetting(param::ReplyTimeout, Variant(qint32(1)));
         }
-        const auto restoreLimit = [&] {
-            composer->m_settingsStore->writeParameter(QLatin1String(param::ReplyTimeout),
-                                                      Variant(qint32(20)));
-        };
+        const auto restoreLimit = [&] { writeSetting(param::ReplyTimeout, Variant(qint32(20))); };
         const auto restoreLimitOnFailure = qScopeGuard(restoreLimit);
         const QString document = editor(*composer)->toHtml();
-        const QStringList placed = composer->m_placedFiles;
+        const QStringList placed = composer->placedPictures().files();
 
         DialogWatcher watcher;
         clickSend(*composer);
         QCOMPARE(watcher.boxes, messages);
-        QCOMPARE(composer->m_placedFiles, placed);
+        QCOMPARE(composer->placedPictures().files(), placed);
         QVERIFY(QFile::exists(m_photo));
         QCOMPARE(watcher.progressShown, 1);
         // The boxes come after the progress window has closed.
@@ -988,7 +994,7 @@ class TestComposerSend : public QObject
         {
             QFile file(html);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(composer->messageHtml().toUtf8());
+            file.write(composer->sender().messageHtml().toUtf8());
         }
 
         DialogWatcher watcher;

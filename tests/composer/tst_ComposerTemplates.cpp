@@ -1,4 +1,8 @@
-#include "tests/composer/ComposerWindowTestAccess.h"
+#include "composer/ComposerWindow.h"
+#include "composer/MessageSender.h"
+#include "composer/PlacedPictures.h"
+#include "composer/TemplateApplier.h"
+#include "editor/MessageEditor.h"
 
 #include "composer/TemplateListDelegate.h"
 #include "composer/core/DraftStore.h"
@@ -35,7 +39,6 @@
 // built and with packages made here with gcab.
 
 using mv::ComposerWindow;
-using mv::ComposerWindowTestAccess;
 using testsupport::CabinetFile;
 using testsupport::documentPictures;
 
@@ -169,10 +172,24 @@ QStringList filesIn(const QString& folder)
 struct Composer
 {
     ComposerWindow window;
-    ComposerWindowTestAccess access{window};
 
-    QListWidget* list() const { return access.templateList(); }
-    QTextDocument& document() const { return *access.editor()->document(); }
+    QListWidget* list() const
+    {
+        return window.findChild<QListWidget*>(QStringLiteral("LBTemplateList"));
+    }
+    mv::MessageEditor* editor() const
+    {
+        return window.findChild<mv::MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+    }
+    QTextDocument& document() const { return *editor()->document(); }
+    // The account's name and address, as the settings dialog leaves them.
+    void useSender(const QString& name, const QString& address)
+    {
+        mv::MailSettings account = window.sender().account();
+        account.FromName = name;
+        account.UserName = address;
+        window.sender().useAccount(account);
+    }
     QString working() const { return window.workingFolder(); }
 
     // Places a copy of a sample photo in the working folder, as the photo strip does.
@@ -189,8 +206,7 @@ struct Composer
     // Places a picture where it lies, as the editor's insert-picture action does.
     void place(const QString& path, int hostItem)
     {
-        access.placedFiles().append(path);
-        access.placedItemIds().append(hostItem);
+        window.placedPictures().add(path, hostItem);
         QTextCursor cursor(&document());
         cursor.movePosition(QTextCursor::End);
         QTextImageFormat picture;
@@ -236,10 +252,10 @@ struct MessageState
     QList<QListWidgetItem*> selected;
 
     explicit MessageState(Composer& composer)
-        : html(composer.document().toHtml()), placed(composer.access.placedFiles()),
-          placedItemIds(composer.access.placedItemIds()),
-          templateFiles(composer.access.templateFiles()), workingFiles(filesIn(composer.working())),
-          sizeText(composer.sizeText()),
+        : html(composer.document().toHtml()), placed(composer.window.placedPictures().files()),
+          placedItemIds(composer.window.placedPictures().hostItemIds()),
+          templateFiles(composer.window.templates().templateFiles()),
+          workingFiles(filesIn(composer.working())), sizeText(composer.sizeText()),
           page(composer.document().rootFrame()->frameFormat().background().color()),
           selected(composer.list()->selectedItems())
     {
@@ -397,23 +413,24 @@ class TestComposerTemplates : public QObject
         const QStringList samples{"alpine-lake.jpg", "balloons.gif"};
         for (int i = 0; i < photos; ++i)
             composer.placePhoto(samples.at(i), i == 0 ? 11 : -1);
-        const QStringList placed = composer.access.placedFiles();
+        const QStringList placed = composer.window.placedPictures().files();
         const MessageState before(composer);
         hostCalls.clear();
 
         BoxAnswers answers(answer);
         bool flagsWhileAsked = true;
         answers.whileShown = [&] {
-            flagsWhileAsked =
-                composer.access.loadingTemplate() && !composer.access.clearingMessage();
+            flagsWhileAsked = composer.window.templates().loadingTemplate() &&
+                              !composer.window.templates().clearingMessage();
         };
         composer.choose("Blank");
 
         QCOMPARE(answers.texts,
                  asked ? QStringList{"Move photos to a new template?"} : QStringList());
         QVERIFY(flagsWhileAsked);
-        QVERIFY(!composer.access.loadingTemplate() && !composer.access.clearingMessage());
-        QCOMPARE(composer.access.placedFiles(), placed);
+        QVERIFY(!composer.window.templates().loadingTemplate() &&
+                !composer.window.templates().clearingMessage());
+        QCOMPARE(composer.window.placedPictures().files(), placed);
         for (const QString& file : placed)
             QVERIFY(QFile::exists(file));
         if (!applied) {
@@ -434,10 +451,10 @@ class TestComposerTemplates : public QObject
         QCOMPARE(composer.document().rootFrame()->frameFormat().background().color(),
                  QColor(Qt::white));
         QCOMPARE(composer.document().rootFrame()->frameFormat().margin(), 5.0);
-        QCOMPARE(composer.access.templateFiles(), QStringList());
+        QCOMPARE(composer.window.templates().templateFiles(), QStringList());
         // The "Clean Column" files went with it; the photos did not.
         QCOMPARE(filesIn(composer.working()).contains(u"column-ornament.jpg"), false);
-        QCOMPARE(composer.access.templateSource().size(), photosShown ? 11 : 0);
+        QCOMPARE(composer.window.templates().templateSource().size(), photosShown ? 11 : 0);
         QVERIFY(hostCalls.size() == (photosShown ? 1 : 0));
         // One step back is the message before.
         QVERIFY(composer.document().isUndoAvailable());
@@ -453,8 +470,7 @@ class TestComposerTemplates : public QObject
     void ourDesignAroundThreePhotos()
     {
         Composer composer;
-        composer.access.mailSettings().FromName = QStringLiteral("Ana Lima");
-        composer.access.mailSettings().UserName = QStringLiteral("ana@example.org");
+        composer.useSender(QStringLiteral("Ana Lima"), QStringLiteral("ana@example.org"));
         const QString lake = composer.placePhoto("alpine-lake.jpg", 11);
         const QString coast = composer.placePhoto("sunset-coast.jpg", 12);
         const QString forest = composer.placePhoto("forest-path.jpg", 13);
@@ -486,10 +502,10 @@ class TestComposerTemplates : public QObject
         QVERIFY(text.contains(u"Ana Lima \u00b7 ana@example.org"));
         QVERIFY(!text.contains(u"< %"));
 
-        QCOMPARE(composer.access.templateFiles(),
+        QCOMPARE(composer.window.templates().templateFiles(),
                  (QStringList{"main.xml", "message.htm", "preview.jpg", "journal-header.jpg",
                               "journal-pin.jpg"}));
-        for (const QString& file : composer.access.templateFiles())
+        for (const QString& file : composer.window.templates().templateFiles())
             QVERIFY(QFile::exists(composer.working() + u'/' + file));
         QCOMPARE(documentPicture(composer.document(), "journal-header.jpg").size(),
                  QSize(640, 120));
@@ -499,8 +515,9 @@ class TestComposerTemplates : public QObject
         QCOMPARE(composer.document().rootFrame()->frameFormat().background().color(),
                  QColor("#efe6d2"));
         QCOMPARE(composer.document().rootFrame()->frameFormat().margin(), 5.0);
-        QVERIFY(!composer.access.loadingTemplate() && !composer.access.clearingMessage());
-        QVERIFY(composer.access.templateSource().contains(u"< %BeginImageContent% >"));
+        QVERIFY(!composer.window.templates().loadingTemplate() &&
+                !composer.window.templates().clearingMessage());
+        QVERIFY(composer.window.templates().templateSource().contains(u"< %BeginImageContent% >"));
     }
 
     // The sender follows the account: set or changed in the mail settings after the design was
@@ -508,8 +525,7 @@ class TestComposerTemplates : public QObject
     void senderFollowsTheAccount()
     {
         Composer composer;
-        composer.access.mailSettings().FromName.clear();
-        composer.access.mailSettings().UserName.clear();
+        composer.useSender(QString(), QString());
         composer.placePhoto("alpine-lake.jpg", 11);
         composer.choose("Holiday Journal");
         static const QRegularExpression noName(QStringLiteral("road, by\\s*$"),
@@ -535,7 +551,7 @@ class TestComposerTemplates : public QObject
             composer.button("bSettings")->click();
         };
         editSettings("ana@example.org", "Ana Lima");
-        QCOMPARE(composer.access.mailSettings().FromName, QStringLiteral("Ana Lima"));
+        QCOMPARE(composer.window.sender().account().FromName, QStringLiteral("Ana Lima"));
         QString text = composer.document().toPlainText();
         QVERIFY2(text.contains(u"road, by Ana Lima"), qPrintable(text));
         QVERIFY2(text.contains(u"Ana Lima \u00b7 ana@example.org"), qPrintable(text));
@@ -567,7 +583,7 @@ class TestComposerTemplates : public QObject
                               "notes.txt", "preview.jpg", "shared.gif"}));
         QVERIFY(!QFileInfo::exists(composer.working() + "/images"));
         QCOMPARE(
-            composer.access.templateFiles(),
+            composer.window.templates().templateFiles(),
             (QStringList{"main.xml", "message.htm", "preview.jpg", "b-only.gif", "shared.gif"}));
         QCOMPARE(testsupport::readFile(composer.working() + "/notes.txt"), notes);
     }
@@ -592,7 +608,7 @@ class TestComposerTemplates : public QObject
         composer.choose("Switch A");
 
         QCOMPARE(documentPictures(composer.document()), (QStringList{"shared.gif", photo}));
-        QCOMPARE(composer.access.placedFiles(), QStringList{photo});
+        QCOMPARE(composer.window.placedPictures().files(), QStringList{photo});
         QCOMPARE(documentPicture(composer.document(), photo).size(), QImage(photo).size());
     }
 
@@ -628,18 +644,20 @@ class TestComposerTemplates : public QObject
         BoxAnswers answers(QMessageBox::Ok);
         bool flagsDown = false;
         answers.whileShown = [&] {
-            flagsDown = !composer.access.loadingTemplate() && !composer.access.clearingMessage();
+            flagsDown = !composer.window.templates().loadingTemplate() &&
+                        !composer.window.templates().clearingMessage();
         };
         composer.choose(entry);
 
         QCOMPARE(answers.texts, QStringList{message});
         QVERIFY(flagsDown);
-        QVERIFY(!composer.access.loadingTemplate() && !composer.access.clearingMessage());
+        QVERIFY(!composer.window.templates().loadingTemplate() &&
+                !composer.window.templates().clearingMessage());
         QCOMPARE(composer.document().toPlainText(), QString());
         QCOMPARE(documentPictures(composer.document()), QStringList());
-        QCOMPARE(composer.access.templateFiles(), QStringList());
+        QCOMPARE(composer.window.templates().templateFiles(), QStringList());
         QCOMPARE(filesIn(composer.working()), QStringList{"alpine-lake.jpg"});
-        QCOMPARE(composer.access.placedFiles(), QStringList{photo});
+        QCOMPARE(composer.window.placedPictures().files(), QStringList{photo});
 
         // The list goes on working.
         composer.choose("Switch B");
@@ -695,7 +713,7 @@ class TestComposerTemplates : public QObject
         Composer writer;
         writer.placePhoto("alpine-lake.jpg", 11);
         writer.choose("Framed");
-        writer.access.saveDraft();
+        writer.window.saveDraft();
         const mv::Result<mv::DraftStore> store =
             mv::DraftStore::open(writer.window.userDataFolder(), false);
         QVERIFY(store);
@@ -707,10 +725,10 @@ class TestComposerTemplates : public QObject
         QVERIFY(QDir(writer.working() + "/images").removeRecursively());
 
         Composer next;
-        next.access.restoreDraft(*draft);
+        next.window.takeBackDraft(*draft);
         const QString photo = next.working() + "/alpine-lake.jpg";
         QVERIFY(next.working() != writer.working());
-        QCOMPARE(next.access.placedFiles(), QStringList{photo});
+        QCOMPARE(next.window.placedPictures().files(), QStringList{photo});
         QCOMPARE(testsupport::readFile(photo), testsupport::readFile(Samples + "/alpine-lake.jpg"));
         QTextDocument& document = next.document();
         QCOMPARE(documentPicture(document, "images/frame.gif").size(),
@@ -817,8 +835,8 @@ class TestComposerTemplates : public QObject
                 QVERIFY(button->isEnabled());
                 button->click();
             } else if (how == "Ctrl+Z") {
-                composer.access.editor()->setFocus();
-                QTest::keyClick(composer.access.editor(), back ? Qt::Key_Z : Qt::Key_Y,
+                composer.editor()->setFocus();
+                QTest::keyClick(composer.editor(), back ? Qt::Key_Z : Qt::Key_Y,
                                 Qt::ControlModifier);
             } else {
                 // The menu's entry: the action the button shows.
@@ -869,14 +887,14 @@ class TestComposerTemplates : public QObject
         QCOMPARE(composer.list()->selectedItems(),
                  QList<QListWidgetItem*>{composer.list()->item(composer.row("Clean Column"))});
         QVERIFY(!composer.document().toPlainText().contains(u"Dear Bob"));
-        QVERIFY(composer.access.templateFiles().contains(u"column-ornament.jpg"));
+        QVERIFY(composer.window.templates().templateFiles().contains(u"column-ornament.jpg"));
 
         QTest::keyClick(composer.list(), Qt::Key_Down);
-        QVERIFY(composer.access.templateFiles().contains(u"column-ornament.jpg"));
+        QVERIFY(composer.window.templates().templateFiles().contains(u"column-ornament.jpg"));
         QTest::keyClick(composer.list(), Qt::Key_Return);
         QCOMPARE(composer.list()->selectedItems(),
                  QList<QListWidgetItem*>{composer.list()->item(composer.row("Dark Gallery"))});
-        QVERIFY(!composer.access.templateFiles().contains(u"column-ornament.jpg"));
+        QVERIFY(!composer.window.templates().templateFiles().contains(u"column-ornament.jpg"));
         // A click applies as before.
         composer.list()->scrollToItem(composer.list()->item(0));
         const QRect entry = composer.list()->visualItemRect(composer.list()->item(0));
@@ -884,7 +902,7 @@ class TestComposerTemplates : public QObject
         QCOMPARE(composer.list()->currentRow(), 0);
         QCOMPARE(composer.list()->selectedItems().size(), 1);
         QCOMPARE(composer.list()->selectedItems().first(), composer.list()->item(0));
-        QCOMPARE(composer.access.templateFiles(), QStringList());
+        QCOMPARE(composer.window.templates().templateFiles(), QStringList());
     }
 
     // The size shown counts the photos the message shows: it follows removal, Undo and Redo.

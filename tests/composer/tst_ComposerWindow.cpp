@@ -1,5 +1,6 @@
 #include "composer/ComboEntries.h"
 #include "composer/ComposerWindow.h"
+#include "composer/TemplateApplier.h"
 #include "photos/core/MessageSize.h"
 #include "settings/PluginSettings.h"
 #include "widgets/OverflowRow.h"
@@ -596,7 +597,7 @@ class TestComposerWindow : public QObject
         QTextFrameFormat page = root->frameFormat();
         page.setBackground(Qt::yellow);
         root->setFrameFormat(page);
-        form.resetEditorPage();
+        mv::TemplateApplier::resetPage(*root->document());
         const QTextFrameFormat reset = root->frameFormat();
         QCOMPARE(reset.margin(), 5.0);
         QCOMPARE(reset.background().style(), Qt::NoBrush);

@@ -11,6 +11,7 @@
 #include "tests/support/DocumentPictures.h"
 
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/Thumbnail.h"
 #include "templates/DesignPicture.h"
@@ -169,7 +170,7 @@ class TestDamagedPictures : public QObject
                 QCOMPARE(text, kImageLoadError);
         }
 
-        const QStringList placed = run.composer.placedFiles();
+        const QStringList placed = run.composer.placedPictures().files();
         QStringList placedNames;
         for (const QString& file : placed) {
             placedNames.append(QFileInfo(file).completeBaseName());
@@ -216,7 +217,7 @@ class TestDamagedPictures : public QObject
         QTest::qWait(100);
         if (QWidget* dialog = run.composer.findChild<QDialog*>("fsResize"))
             QTest::keyClick(dialog, Qt::Key_Escape);
-        QVERIFY(run.composer.placedFiles().isEmpty());
+        QVERIFY(run.composer.placedPictures().files().isEmpty());
         QVERIFY(documentPictures(run.editor()).isEmpty());
         QVERIFY(run.composer.isVisible());
     }
@@ -239,7 +240,7 @@ class TestDamagedPictures : public QObject
             QApplication::sendEvent(area, &drop);
             QTest::qWait(20);
         }
-        const QStringList placed = run.composer.placedFiles();
+        const QStringList placed = run.composer.placedPictures().files();
         for (const QString& path : m_paths) {
             if (isGood(path) && QFileInfo(path).suffix() != u"tiff" &&
                 QFileInfo(path).suffix() != u"webp")

@@ -1,6 +1,7 @@
 #include "composer/ComposerWindow.h"
+#include "composer/MessageSender.h"
 #include "editor/MessageEditor.h"
-#include "tests/composer/ComposerWindowTestAccess.h"
+#include "mail/body/MessageBody.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -56,7 +57,6 @@ class PlacedPictureSizeTest : public QObject
     struct Composer
     {
         ComposerWindow window;
-        ComposerWindowTestAccess access{window};
         explicit Composer(QSize size)
         {
             window.resize(size);
@@ -64,7 +64,10 @@ class PlacedPictureSizeTest : public QObject
             if (!QTest::qWaitForWindowExposed(&window))
                 qFatal("the composer is not shown");
         }
-        MessageEditor* editor() const { return access.editor(); }
+        MessageEditor* editor() const
+        {
+            return window.findChild<MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+        }
         QImage held(const QString& name) const
         {
             return qvariant_cast<QImage>(
@@ -92,7 +95,7 @@ class PlacedPictureSizeTest : public QObject
         QVERIFY(!path.isEmpty());
         const QByteArray original = readAll(path);
         Composer composer(QSize(1000, 700));
-        QVERIFY(composer.access.insertPhotoFile(path));
+        QVERIFY(composer.window.placePhotoFile(path));
         layOutAndPaint(composer.editor());
 
         const QImage held = composer.held(path);
@@ -107,7 +110,7 @@ class PlacedPictureSizeTest : public QObject
             pageWide ? page / composer.editor()->devicePixelRatioF() : qreal(stored.width());
         QCOMPARE(held.deviceIndependentSize().width(), shownWidth);
 
-        const Result<MessageBody> body = composer.access.exportMessageBody();
+        const Result<MessageBody> body = composer.window.sender().exportMessageBody();
         QVERIFY2(body, qPrintable(body.error()));
         QCOMPARE(body->pictures.size(), 1);
         QVERIFY(readAll(body->pictures[0].file) == original);
@@ -136,7 +139,7 @@ class PlacedPictureSizeTest : public QObject
         QCOMPARE(upright.read().size(), QSize(2000, 3000));
 
         Composer composer(QSize(1000, 700));
-        QVERIFY(composer.access.insertPhotoFile(path));
+        QVERIFY(composer.window.placePhotoFile(path));
         layOutAndPaint(composer.editor());
         const QImage held = composer.held(path);
         const int page = composer.editor()->pagePixelWidth();
@@ -152,7 +155,7 @@ class PlacedPictureSizeTest : public QObject
         QTemporaryDir dir;
         const QString path = writePhoto(dir, QStringLiteral("wide.jpg"), QSize(3000, 2000));
         Composer composer(QSize(700, 600));
-        QVERIFY(composer.access.insertPhotoFile(path));
+        QVERIFY(composer.window.placePhotoFile(path));
         layOutAndPaint(composer.editor());
         const int before = composer.editor()->pagePixelWidth();
         QCOMPARE(composer.held(path).width(), before);

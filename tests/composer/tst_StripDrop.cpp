@@ -4,6 +4,7 @@
 #include "tests/support/PrivateXServer.h"
 
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "widgets/PhotoGrid.h"
 
 #include <QMouseEvent>
@@ -117,15 +118,15 @@ class TestStripDrop : public QObject
         QVERIFY(dialogAfterDrag);
         const QString copy = composer.workingFolder() + "/" + QFileInfo(photos[1]).fileName();
         if (confirm) {
-            QCOMPARE(composer.placedFiles(), QStringList{copy});
-            QCOMPARE(composer.placedItemIds(), QList<int>{host.id(1)});
+            QCOMPARE(composer.placedPictures().files(), QStringList{copy});
+            QCOMPARE(composer.placedPictures().hostItemIds(), QList<int>{host.id(1)});
             QCOMPARE(documentPictures(editor), QStringList{copy});
             // The picture stands where the photo was dropped.
             QCOMPARE(editor->document()->toPlainText(),
                      QStringLiteral("Before") + QChar(QChar::ObjectReplacementCharacter) +
                          QStringLiteral(" after"));
         } else {
-            QVERIFY(composer.placedFiles().isEmpty());
+            QVERIFY(composer.placedPictures().files().isEmpty());
             QVERIFY(documentPictures(editor).isEmpty());
             QCOMPARE(editor->document()->toPlainText(), QStringLiteral("Before after"));
         }

@@ -1,6 +1,6 @@
 #include "composer/ComposerWindow.h"
+#include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
-#include "tests/composer/ComposerWindowTestAccess.h"
 #include "tests/platform/cabinet/CabinetMaker.h"
 #include "tests/support/ReadWatch.h"
 #include "tests/templates/TemplateFixtures.h"
@@ -103,7 +103,6 @@ class UntrustedHtmlTest : public QObject
     struct Composer
     {
         ComposerWindow window;
-        ComposerWindowTestAccess access{window};
         Composer()
         {
             window.resize(1000, 600);
@@ -113,7 +112,10 @@ class UntrustedHtmlTest : public QObject
                 qFatal("the composer does not become active");
             editor()->setFocus();
         }
-        MessageEditor* editor() const { return access.editor(); }
+        MessageEditor* editor() const
+        {
+            return window.findChild<MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+        }
         QString working() const { return window.workingFolder(); }
     };
 
@@ -251,8 +253,7 @@ class UntrustedHtmlTest : public QObject
         const QString path = QFileInfo(placed).absoluteFilePath();
         QVERIFY(QFile::copy(Samples + QStringLiteral("/tulip-fields.jpg"), path));
         const auto removePlaced = qScopeGuard([&] { QFile::remove(path); });
-        composer.access.placedFiles().append(path);
-        composer.access.placedItemIds().append(-1);
+        composer.window.placedPictures().add(path, -1);
         composer.editor()->setHtml(QStringLiteral("<p>words <img src=\"%1\"></p>").arg(path));
         layOutAndPaint(composer.editor());
         const QImage shown = qvariant_cast<QImage>(
@@ -276,8 +277,7 @@ class UntrustedHtmlTest : public QObject
         QFETCH(QString, target);
         Composer composer;
         const QString path = targetPath(target, composer);
-        composer.access.placedFiles().append(path);
-        composer.access.placedItemIds().append(-1);
+        composer.window.placedPictures().add(path, -1);
         composer.editor()->setHtml(QStringLiteral("<p>words <img src=\"%1\"></p>").arg(path));
         layOutAndPaint(composer.editor());
         const QImage shown = qvariant_cast<QImage>(
@@ -320,7 +320,8 @@ class UntrustedHtmlTest : public QObject
     void templateToolTipIsText()
     {
         Composer composer;
-        QListWidget* list = composer.access.templateList();
+        QListWidget* list =
+            composer.window.findChild<QListWidget*>(QStringLiteral("LBTemplateList"));
         QListWidgetItem* entry = nullptr;
         for (int i = 0; i < list->count() && !entry; ++i) {
             if (list->item(i)->text() == markupPackageName())
@@ -343,7 +344,8 @@ class UntrustedHtmlTest : public QObject
     void templateErrorBoxIsText()
     {
         Composer composer;
-        QListWidget* list = composer.access.templateList();
+        QListWidget* list =
+            composer.window.findChild<QListWidget*>(QStringLiteral("LBTemplateList"));
         int row = -1;
         for (int i = 0; i < list->count() && row < 0; ++i) {
             if (list->item(i)->text() == markupPackageName())
@@ -439,8 +441,7 @@ class UntrustedHtmlTest : public QObject
         const QString name =
             pasted.contains(u'%') ? pasted.arg(photos.path()) : photos.filePath(pasted);
         Composer composer;
-        composer.access.placedFiles().append(placed);
-        composer.access.placedItemIds().append(-1);
+        composer.window.placedPictures().add(placed, -1);
 
         auto* data = new QMimeData;
         data->setHtml(QStringLiteral("<p>words <img src=\"%1\"></p>").arg(name));
@@ -449,7 +450,7 @@ class UntrustedHtmlTest : public QObject
 
         QCOMPARE(namedPictures(*composer.editor()->document()),
                  kept ? QStringList{name} : QStringList());
-        QCOMPARE(composer.access.placedFiles(),
+        QCOMPARE(composer.window.placedPictures().files(),
                  kept ? QStringList({placed, placed}) : QStringList{placed});
     }
 
@@ -468,14 +469,13 @@ class UntrustedHtmlTest : public QObject
             QTextImageFormat picture;
             picture.setName(path);
             cursor.insertImage(picture);
-            composer.access.placedFiles().append(path);
-            composer.access.placedItemIds().append(-1);
+            composer.window.placedPictures().add(path, -1);
         }
         cursor.setPosition(1);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
         composer.editor()->setTextCursor(cursor);
         QTest::keyClick(composer.editor(), Qt::Key_Delete);
-        QCOMPARE(composer.access.placedFiles(), QStringList{lower});
+        QCOMPARE(composer.window.placedPictures().files(), QStringList{lower});
     }
 };
 

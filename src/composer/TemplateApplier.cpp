@@ -1,11 +1,14 @@
-#include "composer/ComposerWindow.h"
+#include "composer/TemplateApplier.h"
 
+#include "composer/PlacedPictures.h"
 #include "composer/SenderFacts.h"
 #include "composer/TemplateListDelegate.h"
 #include "editor/MessageEditor.h"
+#include "hostlink/ExceptionReport.h"
 #include "hostlink/HostTagValues.h"
 #include "mail/body/ExpandTemplateHtml.h"
 #include "mail/body/PictureReferences.h"
+#include "mail/mime/ContentId.h"
 #include "platform/PlainText.h"
 #include "templates/BlankDesign.h"
 #include "templates/DesignPicture.h"
@@ -15,6 +18,7 @@
 
 #include <QAbstractUndoItem>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
@@ -28,10 +32,6 @@
 #include <QUuid>
 
 #include <algorithm>
-
-// The template catalogue in the template list and applying a chosen template: the message is
-// rebuilt from the design around the photos placed in it, as one step of the editor's undo
-// stack.
 
 namespace mv {
 
@@ -103,40 +103,82 @@ bool confirmMovingPhotos(QWidget* parent)
 class TemplateChange : public QAbstractUndoItem
 {
   public:
-    TemplateChange(ComposerWindow* window, ComposerWindow::TemplateState before,
-                   ComposerWindow::TemplateState after)
-        : m_window(window), m_before(std::move(before)), m_after(std::move(after))
+    TemplateChange(TemplateApplier* templates, TemplateApplier::State before,
+                   TemplateApplier::State after)
+        : m_templates(templates), m_before(std::move(before)), m_after(std::move(after))
     {
     }
     void undo() override
     {
-        if (m_window)
-            m_window->restoreTemplateState(m_before);
+        if (m_templates)
+            m_templates->restoreState(m_before);
     }
     void redo() override
     {
-        if (m_window)
-            m_window->restoreTemplateState(m_after);
+        if (m_templates)
+            m_templates->restoreState(m_after);
     }
 
   private:
-    QPointer<ComposerWindow> m_window;
-    ComposerWindow::TemplateState m_before;
-    ComposerWindow::TemplateState m_after;
+    QPointer<TemplateApplier> m_templates;
+    TemplateApplier::State m_before;
+    TemplateApplier::State m_after;
 };
 
 } // namespace
 
-ComposerWindow::TemplateState ComposerWindow::templateState() const
+TemplateApplier::TemplateApplier(QWidget* window, MessageEditor* editor, PlacedPictures* placed,
+                                 QListWidget* list, const PluginFolders* folders)
+    : QObject(window), m_window(window), m_editor(editor), m_placed(placed), m_list(list),
+      m_folders(folders)
 {
-    return {m_appliedTemplate, m_placedFiles,    m_placedItemIds,
-            m_templateFiles,   m_templateSource, m_designPictureNames};
+    m_listPainter = new TemplateListDelegate(m_list);
+    m_list->setItemDelegate(m_listPainter);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setWordWrap(false);
+    m_list->installEventFilter(this);
+    // An entry is applied when it becomes selected (a click, Space, Enter): not when the list
+    // only moves its focus there (as on entering it with Tab or with the arrow keys), and not
+    // when it loses the selection.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                const QModelIndexList entries = selected.indexes();
+                if (entries.isEmpty())
+                    return;
+                try {
+                    apply(entries.first().row());
+                } catch (...) {
+                    reportException(m_window, std::current_exception());
+                }
+            });
+    connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex& entry) {
+        m_list->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    });
+}
+
+TemplateApplier::State TemplateApplier::state() const
+{
+    return {m_appliedTemplate, m_placed->files(), m_placed->hostItemIds(),
+            m_templateFiles,   m_templateSource,  m_placed->designPictureNames()};
+}
+
+const MailSettings& TemplateApplier::account() const
+{
+    static const MailSettings none;
+    return m_account ? *m_account : none;
+}
+
+QString TemplateApplier::appliedEntryName() const
+{
+    if (m_appliedTemplate < 0 || m_appliedTemplate >= m_list->count())
+        return {};
+    return m_list->item(m_appliedTemplate)->text();
 }
 
 // Undo or Redo of a template change: the lists and the template's files as they were then. The
 // files of the template applied then are unpacked again (never over a placed photo); a package
 // gone since then leaves its pictures missing.
-void ComposerWindow::restoreTemplateState(const TemplateState& state)
+void TemplateApplier::restoreState(const State& state)
 {
     if (!workingFolder().isEmpty() && state.templateFiles != m_templateFiles) {
         deleteTemplateFiles(workingFolder(), m_templateFiles);
@@ -150,67 +192,44 @@ void ComposerWindow::restoreTemplateState(const TemplateState& state)
         }
     }
     m_appliedTemplate = state.entry;
-    m_placedFiles = state.placedFiles;
-    m_placedItemIds = state.placedItemIds;
     m_templateFiles = state.templateFiles;
     m_templateSource = state.templateSource;
-    m_designPictureNames = state.designPictureNames;
+    m_placed->setDesignPictureNames(state.designPictureNames);
+    m_placed->reset(state.placedFiles, state.placedItemIds);
     m_editor->forgetCachedPictures();
-    selectTemplateEntry(state.entry);
-    updateMessageSize();
+    selectEntry(state.entry);
+    emit filesChanged();
 }
 
-// Marks entry as the applied one in the list without applying it.
-void ComposerWindow::selectTemplateEntry(int entry)
+void TemplateApplier::selectEntry(int entry)
 {
-    const QSignalBlocker quiet(m_templateList->selectionModel());
-    if (entry < 0 || entry >= m_templateList->count()) {
-        m_templateList->selectionModel()->clearSelection();
+    const QSignalBlocker quiet(m_list->selectionModel());
+    if (entry < 0 || entry >= m_list->count()) {
+        m_list->selectionModel()->clearSelection();
     } else {
-        const QModelIndex index = m_templateList->model()->index(entry, 0);
-        m_templateList->selectionModel()->setCurrentIndex(index,
-                                                          QItemSelectionModel::ClearAndSelect);
+        const QModelIndex index = m_list->model()->index(entry, 0);
+        m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     }
-    m_templateList->viewport()->update();
-}
-
-// Controls: the list paints its entries itself, and choosing one applies it.
-void ComposerWindow::setupTemplateList()
-{
-    m_templateListPainter = new TemplateListDelegate(m_templateList);
-    m_templateList->setItemDelegate(m_templateListPainter);
-    m_templateList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_templateList->setWordWrap(false);
-    // An entry is applied when it becomes selected (a click, Space, Enter): not when the list
-    // only moves its focus there (as on entering it with Tab or with the arrow keys), and not
-    // when it loses the selection.
-    connect(m_templateList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected) {
-                const QModelIndexList entries = selected.indexes();
-                if (entries.isEmpty())
-                    return;
-                try {
-                    applyTemplate(entries.first().row());
-                } catch (...) {
-                    reportException(this, std::current_exception());
-                }
-            });
-    connect(m_templateList, &QAbstractItemView::activated, this, [this](const QModelIndex& entry) {
-        m_templateList->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
-    });
+    m_list->viewport()->update();
 }
 
 // Keys of the template list: the arrow and page keys move its focus only, so that walking
 // through the list applies nothing; Space applies the entry with the focus (Enter does so
 // through activated).
-bool ComposerWindow::handleTemplateListKey(QKeyEvent* key)
+bool TemplateApplier::eventFilter(QObject* watched, QEvent* event)
 {
-    const int count = m_templateList->count();
+    return watched == m_list && event->type() == QEvent::KeyPress &&
+           handleListKey(static_cast<QKeyEvent*>(event));
+}
+
+bool TemplateApplier::handleListKey(QKeyEvent* key)
+{
+    const int count = m_list->count();
     if (count == 0 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const int current = m_templateList->currentRow();
-    const int rowHeight = std::max(1, m_templateList->sizeHintForRow(0));
-    const int page = std::max(1, m_templateList->viewport()->height() / rowHeight);
+    const int current = m_list->currentRow();
+    const int rowHeight = std::max(1, m_list->sizeHintForRow(0));
+    const int page = std::max(1, m_list->viewport()->height() / rowHeight);
     int target = -1;
     switch (key->key()) {
     case Qt::Key_Up:
@@ -236,28 +255,27 @@ bool ComposerWindow::handleTemplateListKey(QKeyEvent* key)
     case Qt::Key_Space:
     case Qt::Key_Select:
         if (current >= 0)
-            m_templateList->selectionModel()->select(m_templateList->currentIndex(),
-                                                     QItemSelectionModel::ClearAndSelect);
+            m_list->selectionModel()->select(m_list->currentIndex(),
+                                             QItemSelectionModel::ClearAndSelect);
         return true;
     default:
         return false;
     }
     target = std::clamp(target, 0, count - 1);
-    const QModelIndex index = m_templateList->model()->index(target, 0);
-    m_templateList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    m_templateList->scrollTo(index);
+    const QModelIndex index = m_list->model()->index(target, 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_list->scrollTo(index);
     return true;
 }
 
-// Creation: lists "Blank", the template packages and the letters in m_templateList, once.
-void ComposerWindow::buildTemplateCatalogue()
+void TemplateApplier::buildCatalogue()
 {
     m_editor->setPictureSource([this](const QString& name) { return designPicture(name); });
     // Without a module folder there is no templates folder; never one relative to the
     // current directory.
     TemplateFolders folders{QString(), lettersFolder()};
-    if (!moduleFolder().isEmpty())
-        folders.templates = templatesFolder(moduleFolder());
+    if (!m_folders->ModuleFolder.isEmpty())
+        folders.templates = templatesFolder(m_folders->ModuleFolder);
     m_templateItems = mv::buildTemplateCatalogue(folders);
     for (const TemplateItem& item : std::as_const(m_templateItems)) {
         auto* entry = new QListWidgetItem(item.displayName);
@@ -267,19 +285,19 @@ void ComposerWindow::buildTemplateCatalogue()
             entry->setData(TemplateListDelegate::PreviewRole, item.preview);
         // The whole name, where the caption is cut short.
         entry->setToolTip(plainToolTip(item.displayName));
-        m_templateList->addItem(entry);
+        m_list->addItem(entry);
     }
 }
 
-// The user picked entry `index` of m_templateList: the message is rebuilt from that design
-// around the placed photos, as one step that Undo takes back whole.
-void ComposerWindow::applyTemplate(int index)
+// The message is rebuilt from that design around the placed photos, as one step that Undo takes
+// back whole.
+void TemplateApplier::apply(int index)
 {
     if (index < 0 || index >= m_templateItems.size() || workingFolder().isEmpty())
         return;
     // A copy: an error box runs an event loop.
     const TemplateItem item = m_templateItems.at(index);
-    const TemplateState before = templateState();
+    const State before = state();
 
     m_loadingTemplate = true;
     const auto loaded = qScopeGuard([this] {
@@ -287,16 +305,16 @@ void ComposerWindow::applyTemplate(int index)
         m_clearingMessage = false;
     });
     // "Blank" asks first whether the photos come along; Cancel leaves the message as it is.
-    const bool movePhotos = item.isBlank() && !m_placedFiles.isEmpty();
-    if (movePhotos && !confirmMovingPhotos(this)) {
-        selectTemplateEntry(m_appliedTemplate);
+    const bool movePhotos = item.isBlank() && m_placed->count() > 0;
+    if (movePhotos && !confirmMovingPhotos(m_window)) {
+        selectEntry(m_appliedTemplate);
         return;
     }
 
     deleteTemplateFiles(workingFolder(), m_templateFiles);
     m_templateFiles.clear();
     m_templateSource.clear();
-    m_designPictureNames.clear();
+    m_placed->setDesignPictureNames({});
     m_editor->forgetCachedPictures();
 
     QTextDocument* document = m_editor->document();
@@ -311,7 +329,7 @@ void ComposerWindow::applyTemplate(int index)
         cursor.setBlockCharFormat(QTextCharFormat());
         cursor.setCharFormat(QTextCharFormat());
         m_clearingMessage = false;
-        resetEditorPage();
+        resetPage(*document);
     };
     clearMessage();
     m_appliedTemplate = index;
@@ -333,26 +351,26 @@ void ComposerWindow::applyTemplate(int index)
         m_templateFiles.clear();
         clearMessage();
     }
-    document->appendUndoItem(new TemplateChange(this, before, templateState()));
+    document->appendUndoItem(new TemplateChange(this, before, state()));
     cursor.endEditBlock();
     m_loadingTemplate = false;
-    updateMessageSize();
+    emit filesChanged();
     if (!error.isEmpty())
-        showError(this, error);
+        showError(m_window, error);
 }
 
 // A package or letter: unpacked into the working folder (the placed photos are never
 // replaced), its design expanded around the photos and loaded. Throws TemplateError and
 // TemplateReadError.
-void ComposerWindow::applyPackage(const TemplateItem& item, QTextCursor& cursor)
+void TemplateApplier::applyPackage(const TemplateItem& item, QTextCursor& cursor)
 {
-    const ExtractedTemplate extracted = extractTemplate(item, workingFolder(), m_placedFiles);
+    const ExtractedTemplate extracted = extractTemplate(item, workingFolder(), m_placed->files());
     m_templateFiles = extracted.templateFiles;
     loadDesign(extracted.designPath, extracted.imageBlockMode, cursor);
 }
 
 // "Blank": a white page, holding the placed photos one after the other if the user wants them.
-void ComposerWindow::applyBlank(QTextCursor& cursor, bool movePhotos)
+void TemplateApplier::applyBlank(QTextCursor& cursor, bool movePhotos)
 {
     if (movePhotos) {
         QString error;
@@ -371,19 +389,20 @@ void ComposerWindow::applyBlank(QTextCursor& cursor, bool movePhotos)
 
 // Expands the design around the placed photos (their facts from the host) and loads it into
 // the editor. Throws TemplateReadError.
-void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, QTextCursor& cursor)
+void TemplateApplier::loadDesign(const QString& designPath, bool imageBlockMode,
+                                 QTextCursor& cursor)
 {
     // The expansion names each photo by its file name; it is given names of its own for them,
     // which are then replaced by the photos' paths, so that the document names each placed
-    // photo as m_placedFiles does whatever the files are called.
+    // photo as the placed pictures do whatever the files are called.
     const QString run = QUuid::createUuid().toString(QUuid::Id128);
     QStringList placeholders;
-    for (qsizetype i = 0; i < m_placedFiles.size(); ++i)
+    for (qsizetype i = 0; i < m_placed->count(); ++i)
         placeholders.append(QStringLiteral("mailvane-placed-%1-%2").arg(run).arg(i));
 
     TemplateExpansionInput input;
     input.placedFiles = placeholders;
-    input.placedItemIds = m_placedItemIds;
+    input.placedItemIds = m_placed->hostItemIds();
     // The sender's tags get marks of their own, which are then replaced by the account's name
     // and address, so that a later change of the account can find where they went.
     const QString nameMark = QStringLiteral("mailvane-sender-name-%1").arg(run);
@@ -400,7 +419,7 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, 
         };
     const QString html = SenderFacts::fillMarksInTags(
         expandTemplateHtml(designPath, imageBlockMode, input, &m_templateSource), nameMark,
-        m_mailSettings.FromName, addressMark, m_mailSettings.UserName);
+        account().FromName, addressMark, account().UserName);
 
     // The design is read into a document of its own and copied into the message, which keeps
     // the change on the message's undo stack (setHtml would empty it). A child of the editor, so
@@ -413,11 +432,11 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, 
     SenderFacts* senderFacts = SenderFacts::of(m_editor->document());
     if (!senderFacts)
         senderFacts = new SenderFacts(m_editor->document());
-    senderFacts->place(nameMark, m_mailSettings.FromName, addressMark, m_mailSettings.UserName);
-    rememberDesignPictures();
+    senderFacts->place(nameMark, account().FromName, addressMark, account().UserName);
+    m_placed->rememberDesignPictures(*m_editor->document());
     // The page's margins and picture are the editor's, its colour is the design's.
     const QBrush designColour = design.rootFrame()->frameFormat().background();
-    resetEditorPage();
+    resetPage(*m_editor->document());
     if (designColour.style() == Qt::SolidPattern) {
         QTextFrameFormat page = m_editor->document()->rootFrame()->frameFormat();
         page.setBackground(designColour.color());
@@ -425,38 +444,22 @@ void ComposerWindow::loadDesign(const QString& designPath, bool imageBlockMode, 
     }
 }
 
-// The expanded design with each placed photo named by its path in m_placedFiles.
-QString ComposerWindow::namePlacedPictures(const QString& html, const QStringList& placeholders)
+// The expanded design with each placed photo named by its path.
+QString TemplateApplier::namePlacedPictures(const QString& html, const QStringList& placeholders)
 {
     return rewritePictureReferences(html, [&](const QString& value, bool) {
         const qsizetype photo = placeholders.indexOf(value);
         if (photo >= 0)
-            return ReferenceAction{ReferenceAction::Replace, m_placedFiles.at(photo)};
+            return ReferenceAction{ReferenceAction::Replace, m_placed->files().at(photo)};
         return ReferenceAction{};
     });
-}
-
-// Every picture the loaded design names, other than the placed photos: pictures, and the
-// backgrounds of the page, tables, cells and text, however the design gave them (attributes or
-// styles).
-void ComposerWindow::rememberDesignPictures()
-{
-    const QSet<QString> photos(m_placedFiles.cbegin(), m_placedFiles.cend());
-    for (const QTextFormat& format : m_editor->document()->allFormats()) {
-        for (const int property :
-             {int(QTextFormat::ImageName), int(QTextFormat::BackgroundImageUrl)}) {
-            const QString name = format.stringProperty(property);
-            if (!name.isEmpty() && !photos.contains(name))
-                m_designPictureNames.insert(name);
-        }
-    }
 }
 
 // The editor's picture source. The design's pictures and the photos placed in the working
 // folder come from the working folder only (JPEG, BMP and GIF); anything else, or a missing
 // file, is shown as a dotted frame at the size the document asks for. A picture the user placed
 // from elsewhere is left to the editor.
-QImage ComposerWindow::designPicture(const QString& name)
+QImage TemplateApplier::designPicture(const QString& name)
 {
     const DocumentPicture wanted = findDocumentPicture(*m_editor->document(), name);
     const qreal ratio = m_editor->devicePixelRatioF();
@@ -477,9 +480,9 @@ QImage ComposerWindow::designPicture(const QString& name)
             // exact path), and not where the design names them: asked while the design is
             // being loaded (its backgrounds are read then) or named by it. Anything else,
             // from a design, a paste or a drop, is missing.
-            const bool designs = m_loadingTemplate ? !m_placedFiles.contains(path)
-                                                   : m_designPictureNames.contains(wanted.name);
-            if (!designs && m_placedFiles.contains(path)) {
+            const bool designs = m_loadingTemplate ? !m_placed->contains(path)
+                                                   : m_placed->isDesignPicture(wanted.name);
+            if (!designs && m_placed->contains(path)) {
                 if (std::optional<QImage> picture = loadPlacedPicture(path, box))
                     return *picture;
             }
@@ -491,31 +494,58 @@ QImage ComposerWindow::designPicture(const QString& name)
     return MessageEditor::missingPicture(wanted.size, ratio);
 }
 
-// Destruction: frees the pictures used to draw the template list.
-void ComposerWindow::releaseTemplateListPictures()
+void TemplateApplier::releaseListPictures()
 {
-    if (m_templateListPainter)
-        m_templateListPainter->clearPictures();
+    if (m_listPainter)
+        m_listPainter->clearPictures();
 }
 
-// Destruction: the files of the template applied last, folders included (clearing the
-// working folder takes only the files directly in it).
-void ComposerWindow::removeTemplateFiles()
+// Clearing the working folder takes only the files directly in it.
+void TemplateApplier::removeTemplateFiles()
 {
     deleteTemplateFiles(workingFolder(), m_templateFiles);
     m_templateFiles.clear();
 }
 
-// Destruction: the descriptions are read into memory while the catalogue is built; no reader
-// stays open.
-void ComposerWindow::closeXmlReader() {}
-
-// Destruction: frees the record of every template list entry and empties the list.
-void ComposerWindow::releaseTemplateItems()
+void TemplateApplier::releaseItems()
 {
-    const QSignalBlocker quiet(m_templateList->selectionModel());
-    m_templateList->clear();
+    const QSignalBlocker quiet(m_list->selectionModel());
+    m_list->clear();
     m_templateItems.clear();
+}
+
+void TemplateApplier::resetPage(QTextDocument& document)
+{
+    QTextFrameFormat page = document.rootFrame()->frameFormat();
+    page.setMargin(5);
+    page.clearBackground();
+    document.rootFrame()->setFrameFormat(page);
+}
+
+void TemplateApplier::takeBackDraft(int entry, const QString& entryName, const QStringList& files)
+{
+    const bool sameEntry =
+        entry >= 0 && entry < m_list->count() && m_list->item(entry)->text() == entryName;
+    m_appliedTemplate = sameEntry ? entry : -1;
+    m_templateFiles = files;
+    // The template's files that went with the cache are unpacked again from the same entry.
+    const bool filesGone =
+        std::any_of(m_templateFiles.cbegin(), m_templateFiles.cend(), [&](const QString& file) {
+            return !QFileInfo::exists(workingFolder() + u'/' + packageEntryPath(file));
+        });
+    if (sameEntry && filesGone && m_appliedTemplate < m_templateItems.size() &&
+        !m_templateItems.at(m_appliedTemplate).isBlank()) {
+        try {
+            m_templateFiles = extractTemplate(m_templateItems.at(m_appliedTemplate),
+                                              workingFolder(), m_placed->files())
+                                  .templateFiles;
+        } catch (const std::exception&) {
+            // The template went away or broke: its pictures stay missing, the message is kept.
+        }
+    }
+    m_templateSource.clear();
+    m_placed->setDesignPictureNames({});
+    emit filesChanged();
 }
 
 } // namespace mv
