@@ -25,14 +25,13 @@ QImage fitted(const QImage& image, QSize target)
     return resampleImage(image, target);
 }
 
-LoadedPhoto failure(QString error)
+Failure failure(QString error)
 {
-    LoadedPhoto photo;
-    photo.error = std::move(error);
-    return photo;
+    return Failure{std::move(error), {}};
 }
 
-LoadedPhoto loadJpeg(const QByteArray& data, const QString& name, const LoadOptions& options)
+Result<LoadedPhoto> loadJpeg(const QByteArray& data, const QString& name,
+                             const LoadOptions& options)
 {
     const JpegHead head = parseJpegHead(data);
     if (head.complete) {
@@ -47,30 +46,27 @@ LoadedPhoto loadJpeg(const QByteArray& data, const QString& name, const LoadOpti
     control.cancel = options.cancel;
     control.percent = options.percent;
     control.name = name;
-    ImageResult decoded = decodeJpeg(data, control);
+    Result<QImage> decoded = decodeJpeg(data, control);
     if (!decoded.ok()) {
-        if (options.cancel && options.cancel->load()) {
-            LoadedPhoto cancelled = failure(QStringLiteral("Cancelled"));
-            cancelled.cancelled = true;
-            return cancelled;
-        }
-        if (decoded.error.startsWith(name))
-            return failure(decoded.error);
-        return failure(QStringLiteral("%1 is damaged: %2").arg(name, decoded.error));
+        if (options.cancel && options.cancel->load())
+            return Failure::cancelled();
+        if (decoded.error().startsWith(name))
+            return failure(decoded.error());
+        return failure(QStringLiteral("%1 is damaged: %2").arg(name, decoded.error()));
     }
     // The target follows from the declared size, not from the DCT-scaled one, whose sides are
     // rounded up separately.
-    const QSize stored = head.complete ? head.size : decoded.image.size();
+    const QSize stored = head.complete ? head.size : decoded.value().size();
     QSize target = fitSize(stored, control.box);
-    target = target.boundedTo(decoded.image.size());
+    target = target.boundedTo(decoded.value().size());
     LoadedPhoto photo;
-    photo.image = applyExifOrientation(fitted(decoded.image, target), orientation);
+    photo.image = applyExifOrientation(fitted(decoded.value(), target), orientation);
     photo.fullSize = swaps ? stored.transposed() : stored;
     return photo;
 }
 
-LoadedPhoto loadWithQt(const QByteArray& data, ImageFormat format, const QString& name,
-                       const LoadOptions& options)
+Result<LoadedPhoto> loadWithQt(const QByteArray& data, ImageFormat format, const QString& name,
+                               const LoadOptions& options)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -91,9 +87,7 @@ LoadedPhoto loadWithQt(const QByteArray& data, ImageFormat format, const QString
         declared.isValid() ? qint64(declared.width()) * declared.height() * 4 : 0;
     const DecodeBudget::Lease memory = DecodeBudget::shared().claim(pictureBytes, options.cancel);
     if (!memory.granted()) {
-        LoadedPhoto cancelled = failure(QStringLiteral("Cancelled"));
-        cancelled.cancelled = true;
-        return cancelled;
+        return Failure::cancelled();
     }
     const QImage image = reader.read();
     if (image.isNull()) {
@@ -101,9 +95,7 @@ LoadedPhoto loadWithQt(const QByteArray& data, ImageFormat format, const QString
             QStringLiteral("%1 is damaged or unsupported: %2").arg(name, reader.errorString()));
     }
     if (options.cancel && options.cancel->load()) {
-        LoadedPhoto cancelled = failure(QStringLiteral("Cancelled"));
-        cancelled.cancelled = true;
-        return cancelled;
+        return Failure::cancelled();
     }
     const QSize box = orientationSwapsSides(orientation) ? options.box.transposed() : options.box;
     LoadedPhoto photo;
@@ -151,19 +143,21 @@ bool readImageFile(const QString& path, QByteArray& data, QString& error)
     return true;
 }
 
-LoadedPhoto loadPhotoData(const QByteArray& data, const QString& name, const LoadOptions& options)
+Result<LoadedPhoto> loadPhotoData(const QByteArray& data, const QString& name,
+                                  const LoadOptions& options)
 {
     const ImageFormat format = detectImageFormat(data);
     if (format == ImageFormat::Unknown)
         return failure(QStringLiteral("%1 is not an image file").arg(name));
-    LoadedPhoto photo = format == ImageFormat::Jpeg ? loadJpeg(data, name, options)
-                                                    : loadWithQt(data, format, name, options);
+    Result<LoadedPhoto> photo = format == ImageFormat::Jpeg
+                                    ? loadJpeg(data, name, options)
+                                    : loadWithQt(data, format, name, options);
     if (photo.ok() && options.keepMetadata)
-        photo.metadata = KeptMetadata::read(data);
+        photo->metadata = KeptMetadata::read(data);
     return photo;
 }
 
-LoadedPhoto loadPhoto(const QString& path, const LoadOptions& options)
+Result<LoadedPhoto> loadPhoto(const QString& path, const LoadOptions& options)
 {
     QByteArray data;
     QString error;
@@ -172,24 +166,24 @@ LoadedPhoto loadPhoto(const QString& path, const LoadOptions& options)
     return loadPhotoData(data, path, options);
 }
 
-ImageResult loadImageData(const QByteArray& data, const QString& name, QSize box)
+Result<QImage> loadImageData(const QByteArray& data, const QString& name, QSize box)
 {
     LoadOptions options;
     options.box = box;
-    LoadedPhoto photo = loadPhotoData(data, name, options);
-    if (!photo.ok())
-        return ImageResult::failure(photo.error);
-    return ImageResult::success(std::move(photo.image));
+    Result<LoadedPhoto> photo = loadPhotoData(data, name, options);
+    if (!photo)
+        return photo.failure();
+    return std::move(photo->image);
 }
 
-ImageResult loadImage(const QString& path, QSize box)
+Result<QImage> loadImage(const QString& path, QSize box)
 {
     LoadOptions options;
     options.box = box;
-    LoadedPhoto photo = loadPhoto(path, options);
-    if (!photo.ok())
-        return ImageResult::failure(photo.error);
-    return ImageResult::success(std::move(photo.image));
+    Result<LoadedPhoto> photo = loadPhoto(path, options);
+    if (!photo)
+        return photo.failure();
+    return std::move(photo->image);
 }
 
 } // namespace mv

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "host/imageservices/ImageResult.h"
 #include "host/imageservices/KeptMetadata.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -21,26 +22,24 @@ struct LoadOptions
 
 struct LoadedPhoto
 {
-    QImage image;   // upright, fitted to the box
-    QSize fullSize; // the photo's own size, upright
-    QString error;
+    QImage image;          // upright, fitted to the box
+    QSize fullSize;        // the photo's own size, upright
     KeptMetadata metadata; // only with keepMetadata
-    bool cancelled = false;
-
-    bool ok() const { return error.isEmpty() && !image.isNull(); }
 };
 
 // Loads a photo of any supported format upright (EXIF orientation applied) and, with a valid
 // box, scaled down to fit it (never up) with a Lanczos filter; a JPEG is first shrunk while it
 // is decoded. The orientation is applied last, to the small picture. Pictures whose header
 // declares too many pixels (ImageLimits.h) are refused before their pixels are allocated.
-// Errors name the file, e.g. "/photos/a.jpg is not an image file". Safe to call from any thread.
-LoadedPhoto loadPhoto(const QString& path, const LoadOptions& options);
-LoadedPhoto loadPhotoData(const QByteArray& data, const QString& name, const LoadOptions& options);
+// Errors name the file, e.g. "/photos/a.jpg is not an image file"; a load stopped by
+// options.cancel fails cancelled. Safe to call from any thread.
+Result<LoadedPhoto> loadPhoto(const QString& path, const LoadOptions& options);
+Result<LoadedPhoto> loadPhotoData(const QByteArray& data, const QString& name,
+                                  const LoadOptions& options);
 
 // The same without metadata or cancelling.
-ImageResult loadImage(const QString& path, QSize box = {});
-ImageResult loadImageData(const QByteArray& data, const QString& name, QSize box = {});
+Result<QImage> loadImage(const QString& path, QSize box = {});
+Result<QImage> loadImageData(const QByteArray& data, const QString& name, QSize box = {});
 
 // Reads a whole regular file (openPictureFile()); on failure returns false with an error text
 // that names the file.

@@ -236,16 +236,16 @@ QSize readJpegSize(QByteArrayView jpeg)
     return {int(decoder->info.image_width), int(decoder->info.image_height)};
 }
 
-ImageResult decodeJpeg(QByteArrayView jpeg, const JpegDecodeControl& control)
+Result<QImage> decodeJpeg(QByteArrayView jpeg, const JpegDecodeControl& control)
 {
     auto decoder = std::make_unique<Decoder>();
     decoder->control = &control;
     if (!decodeInto(decoder.get(), jpeg))
-        return ImageResult::failure(QString::fromLocal8Bit(decoder->errors.message));
-    return ImageResult::success(std::move(decoder->image));
+        return Failure{QString::fromLocal8Bit(decoder->errors.message), {}};
+    return std::move(decoder->image);
 }
 
-ImageResult decodeJpeg(QByteArrayView jpeg, QSize box)
+Result<QImage> decodeJpeg(QByteArrayView jpeg, QSize box)
 {
     JpegDecodeControl control;
     control.box = box;

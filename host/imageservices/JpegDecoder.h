@@ -1,7 +1,9 @@
 #pragma once
 
 #include "host/imageservices/DecodeBudget.h"
-#include "host/imageservices/ImageResult.h"
+#include "platform/Result.h"
+
+#include <QImage>
 
 #include <QByteArrayView>
 #include <QSize>
@@ -36,7 +38,7 @@ struct JpegDecodeControl
 // output size), is refused before anything is allocated for it; otherwise the decoding waits
 // until its memory fits into control.budget. A truncated file decodes with the missing part grey; a
 // file that is not a readable JPEG gives an error.
-ImageResult decodeJpeg(QByteArrayView jpeg, const JpegDecodeControl& control);
-ImageResult decodeJpeg(QByteArrayView jpeg, QSize box = {});
+Result<QImage> decodeJpeg(QByteArrayView jpeg, const JpegDecodeControl& control);
+Result<QImage> decodeJpeg(QByteArrayView jpeg, QSize box = {});
 
 } // namespace mv

@@ -11,9 +11,12 @@ QString writeJpegCopy(const QString& source, const QString& destination, QSize b
 {
     options.box = box;
     options.keepMetadata = true;
-    const LoadedPhoto loaded = loadPhoto(source, options);
-    if (!loaded.ok())
-        return loaded.error;
+    const Result<LoadedPhoto> load = loadPhoto(source, options);
+    if (load.cancelled())
+        return QStringLiteral("Cancelled");
+    if (!load.ok())
+        return load.error();
+    const LoadedPhoto& loaded = load.value();
     const JpegEncoding jpeg = encodeJpeg(
         loaded.image, quality, loaded.metadata.forCopy(loaded.image.size(), keepLocation));
     if (!jpeg.error.isEmpty())

@@ -26,37 +26,37 @@ bool sameProportions(QSize a, QSize b)
 
 } // namespace
 
-ImageResult embeddedThumbnail(const QString& path, int size)
+Result<QImage> embeddedThumbnail(const QString& path, int size)
 {
     if (size <= 0)
-        return ImageResult::failure(QStringLiteral("Invalid thumbnail size %1").arg(size));
+        return Failure{QStringLiteral("Invalid thumbnail size %1").arg(size), {}};
     QString error;
     const JpegHead head = readJpegHead(path, &error);
     if (!error.isEmpty())
-        return ImageResult::failure(error);
+        return Failure{error, {}};
     if (!head.complete || head.exif.thumbnail.isEmpty())
-        return ImageResult::failure(QStringLiteral("%1 has no embedded thumbnail").arg(path));
-    const ImageResult thumb = decodeJpeg(head.exif.thumbnail);
+        return Failure{QStringLiteral("%1 has no embedded thumbnail").arg(path), {}};
+    const Result<QImage> thumb = decodeJpeg(head.exif.thumbnail);
     if (!thumb.ok())
-        return ImageResult::failure(QStringLiteral("%1 has an unreadable thumbnail").arg(path));
-    const QSize stored = thumb.image.size();
+        return Failure{QStringLiteral("%1 has an unreadable thumbnail").arg(path), {}};
+    const QSize stored = thumb.value().size();
     if (std::max(stored.width(), stored.height()) < size || !sameProportions(stored, head.size))
-        return ImageResult::failure(QStringLiteral("%1 has no suitable thumbnail").arg(path));
+        return Failure{QStringLiteral("%1 has no suitable thumbnail").arg(path), {}};
     // Sized from the photo's own dimensions, so that both ways give the same thumbnail size.
     const int orientation = head.exif.orientation;
     const QSize fitted =
         fitSize(head.size, orientationSwapsSides(orientation) ? QSize(size, size).transposed()
                                                               : QSize(size, size));
-    return ImageResult::success(
-        applyExifOrientation(resampleImage(thumb.image, fitted.boundedTo(stored)), orientation));
+    return applyExifOrientation(resampleImage(thumb.value(), fitted.boundedTo(stored)),
+                                orientation);
 }
 
-ImageResult makeThumbnail(const QString& path, int size)
+Result<QImage> makeThumbnail(const QString& path, int size)
 {
     if (size <= 0)
-        return ImageResult::failure(QStringLiteral("Invalid thumbnail size %1").arg(size));
+        return Failure{QStringLiteral("Invalid thumbnail size %1").arg(size), {}};
     if (detectImageFileFormat(path) == ImageFormat::Jpeg) {
-        ImageResult embedded = embeddedThumbnail(path, size);
+        Result<QImage> embedded = embeddedThumbnail(path, size);
         if (embedded.ok())
             return embedded;
     }

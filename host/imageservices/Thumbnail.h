@@ -1,7 +1,8 @@
 #pragma once
 
-#include "host/imageservices/ImageResult.h"
+#include "platform/Result.h"
 
+#include <QImage>
 #include <QString>
 
 namespace mv {
@@ -10,11 +11,11 @@ namespace mv {
 // cache. A JPEG's embedded EXIF thumbnail is used when it is large enough and shows the whole
 // picture (same proportions); only the file's head is read for it. Otherwise the photo is
 // decoded (a JPEG at a reduced scale).
-ImageResult makeThumbnail(const QString& path, int size);
+Result<QImage> makeThumbnail(const QString& path, int size);
 
 // Only the embedded thumbnail: fails without decoding the photo when there is no suitable one.
 // Reads the head of the file only (a few kilobytes).
-ImageResult embeddedThumbnail(const QString& path, int size);
+Result<QImage> embeddedThumbnail(const QString& path, int size);
 
 // The size to decode a photo to when its thumbnails are to be kept: enough for the freedesktop
 // "large" size and for size.

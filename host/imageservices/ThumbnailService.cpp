@@ -61,9 +61,9 @@ void ThumbnailService::remember(const Key& key, const Answer& answer)
 ThumbnailService::Answer ThumbnailService::quick(const Key& key)
 {
     if (detectImageFileFormat(key.path) == ImageFormat::Jpeg) {
-        ImageResult embedded = embeddedThumbnail(key.path, key.size);
+        Result<QImage> embedded = embeddedThumbnail(key.path, key.size);
         if (embedded.ok())
-            return {State::Ready, std::move(embedded.image), {}};
+            return {State::Ready, std::move(embedded).value(), {}};
     }
     QImage cached = m_cache.find(key.path, key.size);
     if (!cached.isNull())
@@ -80,9 +80,10 @@ ThumbnailService::Answer ThumbnailService::make(const Key& key)
     LoadOptions options;
     const int decodeSize = thumbnailDecodeSize(key.size);
     options.box = QSize(decodeSize, decodeSize);
-    const LoadedPhoto photo = loadPhoto(key.path, options);
-    if (!photo.ok())
-        return {State::Failed, {}, photo.error};
+    const Result<LoadedPhoto> loaded = loadPhoto(key.path, options);
+    if (!loaded.ok())
+        return {State::Failed, {}, loaded.error()};
+    const LoadedPhoto& photo = loaded.value();
     m_cache.store(key.path, photo.fullSize, photo.image);
     // Sized from the photo's own size, like the other ways, not from the shrunk picture's.
     const QSize fitted =

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "host/imageservices/FreedesktopThumbnails.h"
-#include "host/imageservices/ImageResult.h"
 
 #include <QCache>
 #include <QImage>

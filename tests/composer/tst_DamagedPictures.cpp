@@ -107,16 +107,18 @@ class TestDamagedPictures : public QObject
         PhotoTestHost host(m_paths);
         for (int i = 0; i < m_paths.size(); ++i) {
             const QString& path = m_paths[i];
-            const mv::ImageResult thumbnail = mv::makeThumbnail(path, 96);
-            const mv::ImageResult fitted = mv::loadImage(path, QSize(640, 480));
+            const mv::Result<QImage> thumbnail = mv::makeThumbnail(path, 96);
+            const mv::Result<QImage> fitted = mv::loadImage(path, QSize(640, 480));
             if (isGood(path)) {
-                QVERIFY2(!thumbnail.image.isNull(), qPrintable(path + thumbnail.error));
-                QVERIFY2(!fitted.image.isNull(), qPrintable(path + fitted.error));
+                QVERIFY2((thumbnail.ok() && !thumbnail.value().isNull()),
+                         qPrintable(path + thumbnail.error()));
+                QVERIFY2((fitted.ok() && !fitted.value().isNull()),
+                         qPrintable(path + fitted.error()));
             } else if (!QFileInfo(path).fileName().startsWith(u"truncated-")) {
                 // A cut-off file may still show its upper part; the rest show nothing.
-                QVERIFY2(thumbnail.image.isNull(), qPrintable(path));
-                QVERIFY2(fitted.image.isNull(), qPrintable(path));
-                QVERIFY2(!fitted.error.isEmpty(), qPrintable(path));
+                QVERIFY2((!thumbnail.ok() || thumbnail.value().isNull()), qPrintable(path));
+                QVERIFY2((!fitted.ok() || fitted.value().isNull()), qPrintable(path));
+                QVERIFY2(!fitted.error().isEmpty(), qPrintable(path));
             }
             MvBitmap bitmap = {};
             mv::hostApi().GetThumbnailByID(host.id(i), 96, &bitmap);

@@ -36,10 +36,10 @@ QString nameFor(const QString& photo, ImageFormat sentAs)
 
 Status writeJpeg(const QString& photo, const QString& destination)
 {
-    const ImageResult loaded = loadImage(photo);
+    const Result<QImage> loaded = loadImage(photo);
     if (!loaded.ok())
-        return Failure{loaded.error, {}};
-    const JpegEncoding jpeg = encodeJpeg(loaded.image, ConversionQuality);
+        return Failure{loaded.error(), {}};
+    const JpegEncoding jpeg = encodeJpeg(loaded.value(), ConversionQuality);
     if (!jpeg.error.isEmpty())
         return Failure{QStringLiteral("Cannot compress %1: %2").arg(photo, jpeg.error), jpeg.error};
     QSaveFile file(destination);

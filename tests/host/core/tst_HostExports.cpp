@@ -385,13 +385,13 @@ class TestHostExports : public QObject
         _ApplyQuickFilter(photos.id(name), blocks.a, blocks.b,
                           QFile::encodeName(destination).constData());
         QCOMPARE(mv::detectImageFileFormat(destination), mv::ImageFormat::Jpeg);
-        const mv::ImageResult converted = mv::loadImage(destination);
-        QVERIFY2(converted.ok(), qPrintable(converted.error));
-        QCOMPARE(converted.image.size(), size);
+        const mv::Result<QImage> converted = mv::loadImage(destination);
+        QVERIFY2(converted.ok(), qPrintable(converted.error()));
+        QCOMPARE(converted.value().size(), size);
         if (name == "boats.tif") {
             // The sky is at the top once the photo is upright.
             const QImage original(Samples + "/harbour-boats.png");
-            QVERIFY(std::abs(converted.image.pixelColor(600, 20).blue() -
+            QVERIFY(std::abs(converted.value().pixelColor(600, 20).blue() -
                              original.pixelColor(600, 20).blue()) < 24);
         }
     }
@@ -475,7 +475,7 @@ class TestHostExports : public QObject
         const QString path = QFile::decodeName(result);
         QCOMPARE(path, photos.outFolder() + "/Clipboard.jpg");
         QCOMPARE(mv::detectImageFileFormat(path), mv::ImageFormat::Jpeg);
-        const QImage written = mv::loadImage(path).image;
+        const QImage written = mv::loadImage(path).value();
         QCOMPARE(written.size(), size);
         const QColor left = written.pixelColor(size.width() / 4, size.height() / 2);
         const QColor right = written.pixelColor(size.width() * 3 / 4, size.height() / 2);
@@ -601,7 +601,7 @@ class TestHostExports : public QObject
             const QString path = QFile::decodeName(out.texts[size_t(i)].c_str());
             QCOMPARE(QFileInfo(path).absolutePath(), photos.outFolder());
             QCOMPARE(mv::detectImageFileFormat(path), mv::ImageFormat::Jpeg);
-            QCOMPARE(mv::loadImage(path).image.size(), sizes[i]);
+            QCOMPARE(mv::loadImage(path).value().size(), sizes[i]);
         }
         QCOMPARE(QFileInfo(QString::fromStdString(out.texts[2])).fileName(),
                  QString("b-balloons.jpg"));

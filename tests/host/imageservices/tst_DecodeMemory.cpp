@@ -137,7 +137,7 @@ class TestDecodeMemory : public QObject
             m_withoutSubsampling + " is too large to decode (573 MB of memory; at most 512 MB)";
         mv::LoadOptions options;
         options.box = QSize(1024, 768);
-        QCOMPARE(mv::loadPhoto(m_withoutSubsampling, options).error, expected);
+        QCOMPARE(mv::loadPhoto(m_withoutSubsampling, options).error(), expected);
         QCOMPARE(mv::writeScaledJpeg(m_withoutSubsampling, m_dir.filePath("refused.jpg"),
                                      QSize(1024, 768), 80),
                  expected);

@@ -48,17 +48,17 @@ class TestImageLoading : public QObject
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        const mv::ImageResult loaded = mv::loadImage(Samples + "/" + name);
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        QCOMPARE(loaded.image.size(), size);
+        const mv::Result<QImage> loaded = mv::loadImage(Samples + "/" + name);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        QCOMPARE(loaded.value().size(), size);
     }
 
     // Stored 80x40: red, green over blue, yellow; orientation 8 turns it anticlockwise.
     void orientationAppliedToPixels()
     {
-        const mv::ImageResult loaded = mv::loadImage(Fixtures + "/quadrants-orientation-8.jpg");
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        const QImage& image = loaded.image;
+        const mv::Result<QImage> loaded = mv::loadImage(Fixtures + "/quadrants-orientation-8.jpg");
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        const QImage& image = loaded.value();
         QCOMPARE(image.size(), QSize(40, 80));
         QCOMPARE(dominant(image.pixelColor(10, 10)), QString("green"));
         QCOMPARE(dominant(image.pixelColor(30, 10)), QString("yellow"));
@@ -68,10 +68,10 @@ class TestImageLoading : public QObject
 
     void cmykJpegInRgb()
     {
-        const mv::ImageResult loaded = mv::loadImage(Fixtures + "/red-cmyk.jpg");
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        QCOMPARE(loaded.image.size(), QSize(48, 32));
-        QCOMPARE(dominant(loaded.image.pixelColor(24, 16)), QString("red"));
+        const mv::Result<QImage> loaded = mv::loadImage(Fixtures + "/red-cmyk.jpg");
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        QCOMPARE(loaded.value().size(), QSize(48, 32));
+        QCOMPARE(dominant(loaded.value().pixelColor(24, 16)), QString("red"));
     }
 
     // DCT scaling decodes at 1/8 to 8/8 of the size, keeping half as much again as the box
@@ -92,9 +92,10 @@ class TestImageLoading : public QObject
         QFETCH(QSize, box);
         QFETCH(QSize, atLeast);
         QFETCH(QSize, atMost);
-        const mv::ImageResult decoded = mv::decodeJpeg(readFile(Samples + "/alpine-lake.jpg"), box);
-        QVERIFY2(decoded.ok(), qPrintable(decoded.error));
-        const QSize size = decoded.image.size();
+        const mv::Result<QImage> decoded =
+            mv::decodeJpeg(readFile(Samples + "/alpine-lake.jpg"), box);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.error()));
+        const QSize size = decoded.value().size();
         QVERIFY2(size.width() >= atLeast.width() && size.height() >= atLeast.height(),
                  qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
         QVERIFY(size.width() <= atMost.width() && size.height() <= atMost.height());
@@ -102,10 +103,10 @@ class TestImageLoading : public QObject
 
     void loadFitsTheBox()
     {
-        const mv::ImageResult loaded =
+        const mv::Result<QImage> loaded =
             mv::loadImage(Samples + "/lighthouse-portrait.jpg", QSize(640, 480));
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        QCOMPARE(loaded.image.size(), QSize(320, 480));
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        QCOMPARE(loaded.value().size(), QSize(320, 480));
     }
 
     void thumbnails_data()
@@ -131,9 +132,9 @@ class TestImageLoading : public QObject
         QFETCH(QString, path);
         QFETCH(int, size);
         QFETCH(QSize, expected);
-        const mv::ImageResult thumb = mv::makeThumbnail(path, size);
-        QVERIFY2(thumb.ok(), qPrintable(thumb.error));
-        QCOMPARE(thumb.image.size(), expected);
+        const mv::Result<QImage> thumb = mv::makeThumbnail(path, size);
+        QVERIFY2(thumb.ok(), qPrintable(thumb.error()));
+        QCOMPARE(thumb.value().size(), expected);
     }
 
     // The fixture's photo is blue and its embedded thumbnail red: the colour shows the source.
@@ -153,18 +154,18 @@ class TestImageLoading : public QObject
         QFETCH(QString, file);
         QFETCH(int, size);
         QFETCH(QString, colour);
-        const mv::ImageResult thumb = mv::makeThumbnail(Fixtures + "/" + file, size);
-        QVERIFY2(thumb.ok(), qPrintable(thumb.error));
-        const QImage& image = thumb.image;
+        const mv::Result<QImage> thumb = mv::makeThumbnail(Fixtures + "/" + file, size);
+        QVERIFY2(thumb.ok(), qPrintable(thumb.error()));
+        const QImage& image = thumb.value();
         QCOMPARE(std::max(image.width(), image.height()), size);
         QCOMPARE(dominant(image.pixelColor(image.width() / 2, image.height() / 2)), colour);
     }
 
     void truncatedJpegDecodesWhatIsThere()
     {
-        const mv::ImageResult loaded = mv::loadImage(Fixtures + "/truncated-in-image-data.jpg");
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        QCOMPARE(loaded.image.size(), QSize(200, 150));
+        const mv::Result<QImage> loaded = mv::loadImage(Fixtures + "/truncated-in-image-data.jpg");
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        QCOMPARE(loaded.value().size(), QSize(200, 150));
     }
 
     void badInput_data()
@@ -186,22 +187,22 @@ class TestImageLoading : public QObject
     {
         QFETCH(QString, path);
         QFETCH(QString, errorPart);
-        const mv::ImageResult loaded = mv::loadImage(path, QSize(64, 64));
+        const mv::Result<QImage> loaded = mv::loadImage(path, QSize(64, 64));
         QVERIFY(!loaded.ok());
-        QVERIFY2(loaded.error.contains(errorPart), qPrintable(loaded.error));
-        QVERIFY2(loaded.error.contains(path), qPrintable(loaded.error));
-        const mv::ImageResult thumb = mv::makeThumbnail(path, 64);
+        QVERIFY2(loaded.error().contains(errorPart), qPrintable(loaded.error()));
+        QVERIFY2(loaded.error().contains(path), qPrintable(loaded.error()));
+        const mv::Result<QImage> thumb = mv::makeThumbnail(path, 64);
         QVERIFY(!thumb.ok());
-        QVERIFY(!thumb.error.isEmpty());
+        QVERIFY(!thumb.error().isEmpty());
     }
 
     void damagedPng()
     {
         QByteArray png = readFile(Samples + "/harbour-boats.png");
         png.truncate(64);
-        const mv::ImageResult loaded = mv::loadImageData(png, "cut.png");
+        const mv::Result<QImage> loaded = mv::loadImageData(png, "cut.png");
         QVERIFY(!loaded.ok());
-        QVERIFY2(loaded.error.startsWith("cut.png is damaged"), qPrintable(loaded.error));
+        QVERIFY2(loaded.error().startsWith("cut.png is damaged"), qPrintable(loaded.error()));
     }
 
     // A header claiming 65488 x 65488 pixels (16 GB decoded) must be refused, not allocated.
@@ -215,9 +216,9 @@ class TestImageLoading : public QObject
             jpeg[sof + i + 1] = char(0xD0);
         }
         QCOMPARE(mv::readJpegSize(jpeg), QSize(65488, 65488));
-        const mv::ImageResult decoded = mv::decodeJpeg(jpeg);
+        const mv::Result<QImage> decoded = mv::decodeJpeg(jpeg);
         QVERIFY(!decoded.ok());
-        QVERIFY2(decoded.error.contains("too large"), qPrintable(decoded.error));
+        QVERIFY2(decoded.error().contains("too large"), qPrintable(decoded.error()));
     }
 
     void thumbnailSizeMustBePositive()

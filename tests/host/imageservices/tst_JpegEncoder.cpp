@@ -93,9 +93,9 @@ class TestJpegEncoder : public QObject
             exifKept |= segment.marker == 0xE1 && segment.payload.startsWith("Exif\0\0") &&
                         segment.payload.contains("Northlight Optics");
         QVERIFY(exifKept);
-        const mv::ImageResult copy = mv::loadImage(destination);
-        QVERIFY2(copy.ok(), qPrintable(copy.error));
-        QCOMPARE(copy.image.size(), size);
+        const mv::Result<QImage> copy = mv::loadImage(destination);
+        QVERIFY2(copy.ok(), qPrintable(copy.error()));
+        QCOMPARE(copy.value().size(), size);
     }
 
     // The threshold itself, on a picture of exactly that many pixels and one row fewer; both

@@ -83,11 +83,11 @@ class TestJpegHead : public QObject
         const mv::JpegHead head = mv::readJpegHead(cut, &error);
         QVERIFY(head.complete);
         QCOMPARE(head.size, QSize(320, 240));
-        const mv::ImageResult thumb = mv::embeddedThumbnail(cut, 64);
-        QVERIFY2(thumb.ok(), qPrintable(thumb.error));
-        QCOMPARE(thumb.image.size(), QSize(64, 48));
-        QVERIFY(thumb.image.pixelColor(32, 24).red() > 200);
-        QVERIFY(thumb.image.pixelColor(32, 24).blue() < 60);
+        const mv::Result<QImage> thumb = mv::embeddedThumbnail(cut, 64);
+        QVERIFY2(thumb.ok(), qPrintable(thumb.error()));
+        QCOMPARE(thumb.value().size(), QSize(64, 48));
+        QVERIFY(thumb.value().pixelColor(32, 24).red() > 200);
+        QVERIFY(thumb.value().pixelColor(32, 24).blue() < 60);
     }
 
     // A head longer than the first read (a large profile segment before the EXIF block) is read

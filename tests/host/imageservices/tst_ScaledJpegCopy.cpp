@@ -45,9 +45,9 @@ class TestScaledJpegCopy : public QObject
         const QString error = mv::writeScaledJpeg(source, destination, box, 80);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(mv::detectImageFileFormat(destination), mv::ImageFormat::Jpeg);
-        const mv::ImageResult copy = mv::loadImage(destination);
-        QVERIFY2(copy.ok(), qPrintable(copy.error));
-        QCOMPARE(copy.image.size(), size);
+        const mv::Result<QImage> copy = mv::loadImage(destination);
+        QVERIFY2(copy.ok(), qPrintable(copy.error()));
+        QCOMPARE(copy.value().size(), size);
     }
 
     void qualityChangesTheSize()
@@ -73,9 +73,9 @@ class TestScaledJpegCopy : public QObject
         image.fill(Qt::transparent);
         const mv::JpegEncoding jpeg = mv::encodeJpeg(image, 90);
         QVERIFY2(jpeg.error.isEmpty(), qPrintable(jpeg.error));
-        const mv::ImageResult decoded = mv::loadImageData(jpeg.data, "white.jpg");
+        const mv::Result<QImage> decoded = mv::loadImageData(jpeg.data, "white.jpg");
         QVERIFY(decoded.ok());
-        QVERIFY(decoded.image.pixelColor(10, 5).lightness() > 250);
+        QVERIFY(decoded.value().pixelColor(10, 5).lightness() > 250);
     }
 
     void failuresLeaveNoFile_data()
