@@ -23,8 +23,8 @@
 
 using mv::DeliveryObserver;
 using mv::Failure;
-using mv::Status;
 using mv::SendProgressDialog;
+using mv::Status;
 
 namespace {
 
@@ -96,7 +96,7 @@ Status slowDelivery(DeliveryObserver& observer)
 
 // Waits until the cancel flag is set, then takes a while more to wind up.
 Status deliveryUntilCancelled(DeliveryObserver& observer, std::atomic<qint64>* seenAtMs,
-                                      const QElapsedTimer* clock)
+                              const QElapsedTimer* clock)
 {
     observer.showProgressText(QStringLiteral("Start sending..."));
     while (!observer.cancelRequested())

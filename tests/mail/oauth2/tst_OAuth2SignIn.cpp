@@ -200,7 +200,8 @@ void TestOAuth2SignIn::wholeFlowThenSend()
     session.setTokens(*tokens);
     session.setRenewMarginSeconds(0);
     const mv::Status result = send(smtp.port(), session);
-    QVERIFY2(result.ok(), qPrintable(result.failure().messages().join(u'\n') + result.failure().details().join(u'\n')));
+    QVERIFY2(result.ok(), qPrintable(result.failure().messages().join(u'\n') +
+                                     result.failure().details().join(u'\n')));
 
     const QJsonObject facts = readJsonFile(folder + QStringLiteral("/message-1.json"));
     QCOMPARE(facts.value(QStringLiteral("auth")).toVariant().toStringList(),
@@ -225,7 +226,8 @@ void TestOAuth2SignIn::sendAgainAfterTheAccessTokenExpired()
     // The server no longer takes the first access token.
     QTest::qWait(TokenLifetimeSeconds * 1000 + 500);
     const mv::Status again = send(smtp.port(), session);
-    QVERIFY2(again.ok(), qPrintable(again.failure().messages().join(u'\n') + again.failure().details().join(u'\n')));
+    QVERIFY2(again.ok(), qPrintable(again.failure().messages().join(u'\n') +
+                                    again.failure().details().join(u'\n')));
     QCOMPARE(stats().value(QStringLiteral("refreshes")).toInt(), refreshesBefore + 1);
     QVERIFY(QFile::exists(folder + QStringLiteral("/message-2.eml")));
 }
@@ -374,9 +376,10 @@ void TestOAuth2SignIn::serverWithoutTokenLogonIsNotLoggedOnTo()
         {QStringLiteral("some-token"), QString(), QDateTime::currentDateTimeUtc().addSecs(3600)});
     const mv::Status result = send(smtp.port(), session);
     QVERIFY(!result.ok());
-    QCOMPARE(result.failure().messages(), QStringList{QStringLiteral("127.0.0.1 takes no OAuth2 sign-in (XOAUTH2 "
-                                                       "or OAUTHBEARER), so the logon was not "
-                                                       "attempted.")});
+    QCOMPARE(result.failure().messages(),
+             QStringList{QStringLiteral("127.0.0.1 takes no OAuth2 sign-in (XOAUTH2 "
+                                        "or OAUTHBEARER), so the logon was not "
+                                        "attempted.")});
     QVERIFY(!QFile::exists(folder + QStringLiteral("/message-1.eml")));
 }
 
@@ -400,7 +403,8 @@ void TestOAuth2SignIn::refusedTokenAnswersTheErrorChallenge()
     const mv::Status result = send(smtp.port(), session);
     QVERIFY(!result.ok());
     // 535 after the answer to the challenge; a wrong answer would get 501, none a time-out.
-    QCOMPARE(result.failure().messages(), QStringList{QStringLiteral("Invalid username or password.")});
+    QCOMPARE(result.failure().messages(),
+             QStringList{QStringLiteral("Invalid username or password.")});
 }
 
 // What a send of the composer logs on with: the stored sign-in of the profile's provider, with the

@@ -176,7 +176,8 @@ class TestConnectionTest : public QObject
         QCOMPARE(result.ok(), succeeded);
         QCOMPARE(result.cancelled(), cancelWhileConnecting);
         QCOMPARE(shownText(result), message);
-        QVERIFY(!result.failure().detail.contains(u"secret") && !result.failure().detail.contains(u"c2VjcmV0"));
+        QVERIFY(!result.failure().detail.contains(u"secret") &&
+                !result.failure().detail.contains(u"c2VjcmV0"));
     }
 
     // Against the project's real server: the logon is checked and nothing is delivered.

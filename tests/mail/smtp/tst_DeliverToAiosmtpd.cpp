@@ -232,8 +232,7 @@ class TestDeliverToAiosmtpd : public QObject
             QVERIFY2(built.ok(), qPrintable(built.error()));
             QVERIFY(mv::configureTransport(transport, settings));
             RecordingObserver observer;
-            const mv::Status result =
-                mv::deliverMessage(transport, built.value(), observer);
+            const mv::Status result = mv::deliverMessage(transport, built.value(), observer);
             QVERIFY2(result.ok(), qPrintable(result.failure().details().join(u'|')));
             QVERIFY(!transport.client.isConnected());
         }

@@ -442,7 +442,8 @@ class TestSmtpConversations : public QObject
         QCOMPARE(observer.events, events);
         QCOMPARE(result.ok(), sent);
         QCOMPARE(result.cancelled(), !cancelAt.isEmpty() && !sent);
-        QCOMPARE(result.failure().messages().size(), events.filter(QStringLiteral("error: ")).size());
+        QCOMPARE(result.failure().messages().size(),
+                 events.filter(QStringLiteral("error: ")).size());
         QVERIFY(!transport.client.isConnected());
         const QString details = result.failure().details().join(u'\n');
         QVERIFY(!details.contains(u"secret") && !details.contains(u"c2VjcmV0"));
@@ -475,7 +476,8 @@ class TestSmtpConversations : public QObject
         mv::configureTransport(transport, settings);
         RecordingObserver observer;
         const Status result = mv::deliverMessage(transport, smallMessage(), observer);
-        if (host.endsWith(u".invalid") && result.failure().details().value(0).contains(u"Temporary failure"))
+        if (host.endsWith(u".invalid") &&
+            result.failure().details().value(0).contains(u"Temporary failure"))
             QSKIP("the resolver itself fails here");
         QCOMPARE(observer.events, (QStringList{Connecting, "error: " + message, CouldNotConnect}));
         QVERIFY(!result.ok());
