@@ -127,10 +127,15 @@ FormatBar::FormatBar(QWidget* parent) : EdgePanel(Qt::TopEdge, parent), m_row(ne
 {
     setObjectName(QStringLiteral("Panel6"));
     setFixedHeight(kBarHeight);
-    // The bar never sets the window's width; what does not fit moves behind the arrow.
+    // The bar never sets the window's width: on a narrow window it wraps onto a second line, and
+    // only what does not fit on two moves behind the arrow.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_row->setObjectName(QStringLiteral("FormatStrip"));
     m_row->setContentsMargins(3, 4, 3, 3);
+    m_row->setMaxLines(2);
+    connect(m_row, &OverflowRow::lineCountChanged, this, [this](int lines) {
+        setFixedHeight(kBarHeight + m_row->heightForLines(lines) - m_row->heightForLines(1));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_row);

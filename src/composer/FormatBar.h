@@ -14,8 +14,8 @@ class PictureButton;
 
 // The composer's format bar ("Panel6"): undo and redo, the font name and size lists, then the
 // formatting buttons in groups. Its buttons come from one table (FormatBar.cpp); the editor's
-// actions are bound to them by role. When the window is narrower than the bar, the buttons that
-// do not fit are reached through an arrow at its right end.
+// actions are bound to them by role. When the window is narrower than the bar, the buttons wrap
+// onto a second line; those that do not fit on two are reached through an arrow at its right end.
 class FormatBar : public EdgePanel
 {
     Q_OBJECT

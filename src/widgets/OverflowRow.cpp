@@ -12,6 +12,7 @@ namespace mv {
 namespace {
 
 constexpr int kPanelPadding = 3;
+constexpr int kLineGap = 2;
 
 QSize controlSize(const QWidget* widget)
 {
@@ -84,16 +85,64 @@ int OverflowRow::fullWidth() const
     return width;
 }
 
-QSize OverflowRow::sizeHint() const
+int OverflowRow::controlHeight() const
 {
     int height = 0;
     for (const Item& item : m_items) {
         if (item.widget)
             height = qMax(height, controlSize(item.widget).height());
     }
+    return height;
+}
+
+int OverflowRow::heightForLines(int lines) const
+{
     const QMargins margins = contentsMargins();
-    return {margins.left() + fullWidth() + margins.right(),
-            margins.top() + height + margins.bottom()};
+    return margins.top() + lines * controlHeight() + (lines - 1) * kLineGap + margins.bottom();
+}
+
+QSize OverflowRow::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return {margins.left() + fullWidth() + margins.right(), heightForLines(1)};
+}
+
+void OverflowRow::setMaxLines(int lines)
+{
+    m_maxLines = qMax(1, lines);
+    relayout();
+}
+
+// Puts the items on lines of the given width, breaking before a control that would pass the end
+// (the last allowed line ends at lastLineWidth); a gap that would start a line is dropped. Fills
+// lineOfItem (-1 for an item that fits on no line) and returns the first item that does not fit,
+// or -1.
+qsizetype OverflowRow::wrapLines(int width, int lastLineWidth, QList<int>* lineOfItem) const
+{
+    lineOfItem->fill(-1, m_items.size());
+    int line = 0;
+    int x = 0;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        const int itemW = itemWidth(item);
+        const int limit = line == m_maxLines - 1 ? lastLineWidth : width;
+        if (!item.widget) {
+            if (x > 0)
+                x += itemW;
+            continue;
+        }
+        if (x > 0 && x + itemW > limit) {
+            if (line == m_maxLines - 1)
+                return i;
+            ++line;
+            x = 0;
+        }
+        if (x + itemW > (line == m_maxLines - 1 ? lastLineWidth : width))
+            return i;
+        (*lineOfItem)[i] = line;
+        x += itemW;
+    }
+    return -1;
 }
 
 QSize OverflowRow::minimumSizeHint() const
@@ -125,33 +174,55 @@ void OverflowRow::relayout()
     if (m_panel)
         return;
     const QRect area = contentsRect();
-    const bool allFit = fullWidth() <= area.width();
     const int arrowWidth = m_arrow->sizeHint().width();
-    const int limit = allFit ? area.right() + 1 : area.right() + 1 - arrowWidth;
+    QList<int> lineOfItem;
+    m_firstHidden = wrapLines(area.width(), area.width(), &lineOfItem);
+    if (m_firstHidden >= 0)
+        m_firstHidden = wrapLines(area.width(), area.width() - arrowWidth, &lineOfItem);
+    int lines = 1;
+    for (int line : std::as_const(lineOfItem))
+        lines = qMax(lines, line + 1);
+    const int lineHeight = controlHeight();
+    // One line is centred in the row's height; more lines stand one under the other.
+    const int singleLineTop = area.top() + (area.height() - lineHeight) / 2;
     int x = area.left();
-    m_firstHidden = -1;
+    int line = 0;
+    int gap = 0; // the gaps since the last control, dropped at the start of a line
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
-        const int width = itemWidth(item);
-        if (m_firstHidden < 0 && x + width > limit)
-            m_firstHidden = i;
         if (!item.widget) {
-            x += width;
+            gap += item.gap;
             continue;
         }
-        if (m_firstHidden >= 0) {
+        if (lineOfItem[i] < 0) {
             item.widget->hide();
             continue;
         }
+        if (lineOfItem[i] != line) {
+            line = lineOfItem[i];
+            x = area.left();
+        } else if (x > area.left()) {
+            x += gap;
+        }
+        gap = 0;
         const QSize size = controlSize(item.widget);
-        item.widget->setGeometry(x, area.top() + (area.height() - size.height()) / 2, size.width(),
+        const int top = lines == 1 ? singleLineTop : area.top() + line * (lineHeight + kLineGap);
+        item.widget->setGeometry(x, top + (lineHeight - size.height()) / 2, size.width(),
                                  size.height());
         item.widget->show();
-        x += width;
+        x += size.width();
     }
     m_arrow->setVisible(m_firstHidden >= 0);
-    if (m_firstHidden >= 0)
-        m_arrow->setGeometry(limit, area.top(), arrowWidth, area.height());
+    if (m_firstHidden >= 0) {
+        const int top =
+            lines == 1 ? area.top() : area.top() + (lines - 1) * (lineHeight + kLineGap);
+        m_arrow->setGeometry(area.right() + 1 - arrowWidth, top, arrowWidth,
+                             lines == 1 ? area.height() : lineHeight);
+    }
+    if (lines != m_lineCount) {
+        m_lineCount = lines;
+        emit lineCountChanged(lines);
+    }
 }
 
 void OverflowRow::showOverflowPanel()

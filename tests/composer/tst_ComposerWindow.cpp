@@ -416,18 +416,21 @@ class TestComposerWindow : public QObject
     // --- format bar ---------------------------------------------------------------------------
 
     // At any width every formatting control is either in the bar, wholly inside it, or behind
-    // the arrow at its right end; nothing is cut off.
+    // the arrow at its right end; nothing is cut off. Narrower than one line, the bar wraps onto
+    // a second one and grows; only below that does the arrow appear.
     void formatBarKeepsEveryControlReachable_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("overflows");
-        QTest::newRow("designed width") << 727 << true;
-        QTest::newRow("narrow") << 420 << true;
-        QTest::newRow("wide") << kWideWindow << false;
+        QTest::newRow("designed width") << 727 << 2 << false;
+        QTest::newRow("narrow") << 420 << 2 << true;
+        QTest::newRow("wide") << kWideWindow << 1 << false;
     }
     void formatBarKeepsEveryControlReachable()
     {
         QFETCH(int, width);
+        QFETCH(int, lines);
         QFETCH(bool, overflows);
         Composer form;
         form.show();
@@ -436,6 +439,7 @@ class TestComposerWindow : public QObject
         QWidget* bar = form.find("Panel6");
         auto* row = form.find<mv::OverflowRow>("FormatStrip");
         QTRY_COMPARE(bar->width(), form.width());
+        QTRY_COMPARE(row->lineCount(), lines);
         QToolButton* arrow = row->overflowButton();
         QCOMPARE(arrow->isVisible(), overflows);
         const QList<QWidget*> behindArrow = row->overflowWidgets();
@@ -448,7 +452,8 @@ class TestComposerWindow : public QObject
             const QRect place(control->mapTo(bar, QPoint()), control->size());
             QVERIFY2(bar->rect().contains(place), name);
             if (overflows)
-                QVERIFY2(place.right() < arrow->mapTo(bar, QPoint()).x(), name);
+                QVERIFY2(!place.intersects(QRect(arrow->mapTo(bar, QPoint()), arrow->size())),
+                         name);
         }
         if (!overflows)
             return;
@@ -479,19 +484,20 @@ class TestComposerWindow : public QObject
         QCOMPARE(row->overflowWidgets(), behindArrow);
     }
 
-    // Widening the window brings the hidden controls back into the bar.
+    // Widening the window brings the hidden controls back into the bar, on one line.
     void formatBarFollowsWindowWidth()
     {
         Composer form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* row = form.find<mv::OverflowRow>("FormatStrip");
-        form.resize(727, form.height()); // the designed width
+        form.resize(420, form.height());
         QTRY_VERIFY(!row->overflowWidgets().isEmpty());
         form.resize(kWideWindow, form.height());
         QTRY_VERIFY(row->overflowWidgets().isEmpty());
         QVERIFY(form.find("AMSpeedButton22")->isVisible());
         QVERIFY(!row->overflowButton()->isVisible());
+        QCOMPARE(row->lineCount(), 1);
     }
 
     // --- commands ---------------------------------------------------------------------------

@@ -131,6 +131,42 @@ class TestOverflowRow : public QObject
         QTRY_VERIFY(!bar.row.overflowPanel());
     }
 
+    // Allowed two lines, the row wraps before it hides anything (a gap never starts a line), tells
+    // its parent how many lines it uses, and hides only what does not fit on both.
+    void wrapsOntoASecondLineFirst()
+    {
+        TenButtons bar;
+        bar.row.setMaxLines(2);
+        QSignalSpy lines(&bar.row, &OverflowRow::lineCountChanged);
+        bar.show(150);
+        QCOMPARE(bar.row.lineCount(), 2);
+        QCOMPARE(lines.last().at(0).toInt(), 2);
+        QVERIFY(!bar.row.overflowButton()->isVisible());
+        QVERIFY(bar.row.overflowWidgets().isEmpty());
+        const int secondLineTop = 4 + 22 + 2;
+        for (int i = 0; i < 10; ++i) {
+            const int x = 3 + (i % 5) * 24;
+            QCOMPARE(bar.buttons[i]->geometry(), QRect(x, i < 5 ? 4 : secondLineTop, 24, 22));
+            QVERIFY(bar.buttons[i]->isVisible());
+        }
+        QCOMPARE(bar.row.heightForLines(2), 4 + 22 + 2 + 22 + 3);
+
+        // Too narrow for two lines: the arrow ends the second line.
+        bar.row.resize(60, bar.row.heightForLines(2));
+        QToolButton* arrow = bar.row.overflowButton();
+        QVERIFY(arrow->isVisible());
+        QCOMPARE(arrow->y(), secondLineTop);
+        QCOMPARE(bar.buttons[1]->geometry().topLeft(), QPoint(27, 4));
+        QCOMPARE(bar.buttons[2]->geometry().topLeft(), QPoint(3, secondLineTop));
+        QCOMPARE(bar.row.overflowWidgets().first(), bar.buttons[3]);
+
+        // Wide again: one line, centred as before.
+        bar.row.resize(300, 31);
+        QCOMPARE(bar.row.lineCount(), 1);
+        QCOMPARE(lines.last().at(0).toInt(), 1);
+        QCOMPARE(bar.buttons[9]->geometry(), QRect(3 + 9 * 24 + 6, 5, 24, 22));
+    }
+
     // A control that grows (here a line edit given a wider minimum) is laid out again.
     void followsControlSizes()
     {
