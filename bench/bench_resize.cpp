@@ -157,14 +157,14 @@ int scale(const QStringList& args)
     QElapsedTimer timer;
     timer.start();
     int calls = 0;
-    const mv::JpegCopyOutcome outcome = mv::writeJpegCopies(jobs, box, quality, [&](int) {
+    const QList<mv::Status> outcome = mv::writeJpegCopies(jobs, box, quality, [&](int) {
         ++calls;
         return true;
     });
     const double seconds = timer.nsecsElapsed() / 1e9;
     for (qsizetype i = 0; i < jobs.size(); ++i) {
-        if (outcome.states[i] != mv::JpegCopyState::Written) {
-            std::fprintf(stderr, "%s\n", qPrintable(outcome.errors[i]));
+        if (!outcome[i].ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(outcome[i].error()));
             return 1;
         }
     }

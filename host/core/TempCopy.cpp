@@ -41,28 +41,27 @@ TempCopyResult copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32
         jobs.append({item->path, destinations.last()});
     }
 
-    const JpegCopyOutcome outcome = writeJpegCopies(jobs, box, quality, progress, 0, keepLocation);
+    const QList<Status> copies = writeJpegCopies(jobs, box, quality, progress, 0, keepLocation);
 
     TempCopyResult result;
-    result.cancelled = outcome.cancelled;
+    result.cancelled = anyCancelled(copies);
     bool stopped = false;
     for (qsizetype i = 0; i < itemIds.size(); ++i) {
         const qsizetype job = jobOfItem[i];
-        const JpegCopyState state = job < 0 ? JpegCopyState::Failed : outcome.states[job];
         // Only a run of handled items from the first one is reported: the plug-in pairs the
         // paths with its items by position.
-        if (state == JpegCopyState::NotDone)
+        if (job >= 0 && copies[job].cancelled())
             stopped = true;
         if (stopped) {
-            if (state == JpegCopyState::Written)
+            if (job >= 0 && copies[job].ok())
                 QFile::remove(destinations[i]);
             continue;
         }
         result.paths.append(destinations[i]);
         if (job < 0)
             result.errors.append(QStringLiteral("No photo with identifier %1").arg(itemIds[i]));
-        else if (state == JpegCopyState::Failed)
-            result.errors.append(outcome.errors[job]);
+        else if (!copies[job].ok())
+            result.errors.append(copies[job].error());
     }
     if (stopped)
         result.cancelled = true;

@@ -16,6 +16,13 @@
 namespace mv {
 namespace {
 
+enum class JpegCopyState
+{
+    NotDone, // not started, or stopped by a cancel
+    Written,
+    Failed
+};
+
 struct Shared
 {
     const QList<JpegCopyJob>* jobs = nullptr;
@@ -62,9 +69,9 @@ void work(Shared& shared)
 
 } // namespace
 
-JpegCopyOutcome writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int quality,
-                                const std::function<bool(int position)>& progress, int threads,
-                                bool keepLocation)
+QList<Status> writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int quality,
+                              const std::function<bool(int position)>& progress, int threads,
+                              bool keepLocation)
 {
     Shared shared;
     shared.jobs = &jobs;
@@ -112,13 +119,27 @@ JpegCopyOutcome writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int q
     for (std::thread& thread : pool)
         thread.join();
 
-    JpegCopyOutcome outcome;
-    outcome.cancelled = shared.cancel.load();
+    QList<Status> copies;
     for (size_t i = 0; i < count; ++i) {
-        outcome.states.append(shared.states[i]);
-        outcome.errors.append(shared.errors[i]);
+        switch (shared.states[i]) {
+        case JpegCopyState::Written:
+            copies.append(Status());
+            break;
+        case JpegCopyState::Failed:
+            copies.append(Failure{shared.errors[i], {}});
+            break;
+        case JpegCopyState::NotDone:
+            copies.append(Failure::cancelled());
+            break;
+        }
     }
-    return outcome;
+    return copies;
+}
+
+bool anyCancelled(const QList<Status>& copies)
+{
+    return std::any_of(copies.begin(), copies.end(),
+                       [](const Status& copy) { return copy.cancelled(); });
 }
 
 } // namespace mv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -14,20 +16,6 @@ struct JpegCopyJob
     QString destination;
 };
 
-enum class JpegCopyState
-{
-    NotDone, // not started, or stopped by a cancel
-    Written,
-    Failed
-};
-
-struct JpegCopyOutcome
-{
-    QList<JpegCopyState> states; // one per job, in job order
-    QList<QString> errors;       // one per job: what went wrong, empty unless Failed
-    bool cancelled = false;
-};
-
 // How often progress is called at least while copies are running.
 inline constexpr int CopyProgressIntervalMs = 50;
 
@@ -38,8 +26,14 @@ inline constexpr int CopyProgressIntervalMs = 50;
 // final position. When it returns false, no further job starts, running ones stop as soon as
 // they can, and the call returns once every worker has stopped. Destinations must differ.
 // keepLocation: as writeJpegCopy().
-JpegCopyOutcome writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int quality,
-                                const std::function<bool(int position)>& progress, int threads = 0,
-                                bool keepLocation = false);
+//
+// Returns one Status per job, in job order: done, failed with what went wrong, or cancelled
+// (not started, or stopped by the cancel).
+QList<Status> writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int quality,
+                              const std::function<bool(int position)>& progress, int threads = 0,
+                              bool keepLocation = false);
+
+// Some job of writeJpegCopies() was stopped by a cancel.
+bool anyCancelled(const QList<Status>& copies);
 
 } // namespace mv

@@ -95,20 +95,20 @@ Result<QList<PlacedPicture>> scalePhotos(const QStringList& photos, const QStrin
             return whole.failure();
         jobs.append({photos[i], QDir(folder).filePath(QStringLiteral("%1.jpg").arg(i + 1))});
     }
-    const JpegCopyOutcome outcome = writeJpegCopies(
+    const QList<Status> copies = writeJpegCopies(
         jobs, mode.box, mode.quality, [&cancelled](int) { return !(cancelled && cancelled()); }, 0,
         mode.keepLocation);
-    if (outcome.cancelled) {
+    if (anyCancelled(copies)) {
         for (const JpegCopyJob& job : std::as_const(jobs))
             QFile::remove(job.destination);
-        return Failure{QStringLiteral("Cancelled"), {}};
+        return Failure::cancelled();
     }
     QList<PlacedPicture> pictures;
     for (qsizetype i = 0; i < jobs.size(); ++i) {
-        if (outcome.states[i] != JpegCopyState::Written)
-            return Failure{outcome.errors[i].isEmpty()
+        if (!copies[i].ok())
+            return Failure{copies[i].error().isEmpty()
                                ? QStringLiteral("Cannot scale %1").arg(photos[i])
-                               : outcome.errors[i],
+                               : copies[i].error(),
                            {}};
         pictures.append(
             PlacedPicture{jobs[i].destination, photos[i], nameFor(photos[i], ImageFormat::Jpeg)});
@@ -141,7 +141,7 @@ Result<QList<PlacedPicture>> preparePhotos(const QStringList& photos, const QStr
     QList<PlacedPicture> pictures;
     for (qsizetype i = 0; i < photos.size(); ++i) {
         if (cancelled && cancelled())
-            return Failure{QStringLiteral("Cancelled"), {}};
+            return Failure::cancelled();
         Result<PlacedPicture> picture = prepare(photos[i], int(i + 1), folder, mode);
         if (!picture)
             return picture.failure();

@@ -32,7 +32,7 @@ QString checkPhotoFile(const QString& path);
 // as JPEG or GIF whose extension does not say so gets ".jpg" or ".gif". Before a photo is
 // converted or scaled its file is checked whole (PictureCheck), so a damaged photo is refused
 // in every mode with the same text; photos read in place are checked by the message pipeline.
-// cancelled() is asked before each photo; a cancelled run fails with "Cancelled".
+// cancelled() is asked before each photo; a cancelled run fails cancelled.
 Result<QList<PlacedPicture>> preparePhotos(const QStringList& photos, const QString& folder,
                                            const PhotoMode& mode,
                                            const std::function<bool()>& cancelled);

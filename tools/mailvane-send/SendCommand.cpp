@@ -300,7 +300,7 @@ class SendRun
 
     bool failed(const Failure& failure)
     {
-        print(failure.message);
+        print(failure.isCancelled() ? QStringLiteral("Cancelled") : failure.message);
         return false;
     }
 

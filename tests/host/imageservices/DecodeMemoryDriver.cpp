@@ -75,14 +75,14 @@ int copies(QSize box, const QString& folder, const QStringList& photos)
     QList<mv::JpegCopyJob> jobs;
     for (const QString& photo : photos)
         jobs.append({photo, QDir(folder).filePath(QFileInfo(photo).fileName())});
-    const mv::JpegCopyOutcome outcome =
+    const QList<mv::Status> outcome =
         mv::writeJpegCopies(jobs, box, 80, {}, int(std::max<qsizetype>(1, jobs.size())));
     int done = 0;
     for (qsizetype i = 0; i < jobs.size(); ++i) {
-        if (outcome.states[i] == mv::JpegCopyState::Written)
+        if (outcome[i].ok())
             ++done;
         else
-            std::fprintf(stderr, "%s\n", qPrintable(outcome.errors[i]));
+            std::fprintf(stderr, "%s\n", qPrintable(outcome[i].error()));
     }
     return done == jobs.size() ? 0 : 1;
 }

@@ -156,15 +156,16 @@ class TestImageLimits : public QObject
                 if (use == "copy")
                     return mv::writeScaledJpeg(Hostile, dir.filePath("c.jpg"), {1024, 768}, 80);
                 if (use == "thumbnail")
-                    return mv::makeThumbnail(Hostile, 64).error;
+                    return mv::makeThumbnail(Hostile, 64).error();
                 if (use == "whole")
-                    return mv::loadImage(Hostile).error;
+                    return mv::loadImage(Hostile).error();
                 if (use == "upright")
-                    return mv::loadImageData(hostileWithOrientation(1), "u.jpg", {640, 480}).error;
+                    return mv::loadImageData(hostileWithOrientation(1), "u.jpg", {640, 480})
+                        .error();
                 if (use == "png")
                     return mv::loadImageData(pngClaiming({60000, 60000}), "h.png", {640, 480})
-                        .error;
-                return mv::loadImageData(pngClaiming({9000, 9000}), "h.png", {640, 480}).error;
+                        .error();
+                return mv::loadImageData(pngClaiming({9000, 9000}), "h.png", {640, 480}).error();
             },
             &error);
         QVERIFY2(growthKb >= 0, "the child process failed");

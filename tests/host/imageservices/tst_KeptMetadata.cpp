@@ -62,7 +62,7 @@ class TestKeptMetadata : public QObject
         const QString copy = dir.filePath("copy.jpg");
         const QString error = mv::writeScaledJpeg(Samples + "/" + photo, copy, {640, 480}, 80);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(mv::loadImage(copy).image.size(), size);
+        QCOMPARE(mv::loadImage(copy).value().size(), size);
         const QJsonObject original = exiftool(Samples + "/" + photo);
         const QJsonObject tags = exiftool(copy);
         QCOMPARE(tags["EXIF:Orientation"].toInt(1), 1);
@@ -92,7 +92,7 @@ class TestKeptMetadata : public QObject
         const QString copy = dir.filePath("copy.jpg");
         const QString error = mv::writeJpegCopy(tiff, copy, {}, 90);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(mv::loadImage(copy).image.size(), QSize(800, 1200));
+        QCOMPARE(mv::loadImage(copy).value().size(), QSize(800, 1200));
         const QJsonObject tags = exiftool(copy);
         QCOMPARE(tags["EXIF:Make"].toString(), QString("Northlight Optics"));
         QCOMPARE(tags["EXIF:DateTimeOriginal"].toString(), QString("2023:06:01 12:00:00"));
@@ -163,7 +163,7 @@ class TestKeptMetadata : public QObject
         const QString copy = dir.filePath("copy.jpg");
         const QString error = mv::writeScaledJpeg(photo, copy, {320, 240}, 80);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(mv::loadImage(copy).image.size(), QSize(320, 213));
+        QCOMPARE(mv::loadImage(copy).value().size(), QSize(320, 213));
         QCOMPARE(exiftool(copy)["IPTC:City"].toString(), QString("Sils im Engadin"));
     }
 
@@ -190,10 +190,11 @@ class TestKeptMetadata : public QObject
         if (parallel) {
             const QList<mv::JpegCopyJob> jobs = {{kPhotoWithPosition, dir.filePath("1.jpg")},
                                                  {kPhotoWithPosition, dir.filePath("2.jpg")}};
-            const mv::JpegCopyOutcome outcome = mv::writeJpegCopies(
+            const QList<mv::Status> outcome = mv::writeJpegCopies(
                 jobs, {240, 240}, 80, [](int) { return true; }, 2, keepLocation);
-            QCOMPARE(outcome.states, (QList<mv::JpegCopyState>{mv::JpegCopyState::Written,
-                                                               mv::JpegCopyState::Written}));
+            QCOMPARE(outcome.size(), 2);
+            QVERIFY2(outcome[0].ok() && outcome[1].ok(),
+                     qPrintable(outcome[0].error() + outcome[1].error()));
             copies = QStringList{jobs[0].destination, jobs[1].destination};
         } else {
             copies.append(dir.filePath("copy.jpg"));
@@ -202,7 +203,7 @@ class TestKeptMetadata : public QObject
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
         for (const QString& copy : std::as_const(copies)) {
-            QCOMPARE(mv::loadImage(copy).image.size(), QSize(240, 160));
+            QCOMPARE(mv::loadImage(copy).value().size(), QSize(240, 160));
             const QString problem = checkCopy(copy, keepLocation);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }

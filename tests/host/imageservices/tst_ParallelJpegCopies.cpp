@@ -40,22 +40,22 @@ class TestParallelJpegCopies : public QObject
         const QList<mv::JpegCopyJob> jobs = jobsFor(Photos, dir);
         QList<int> positions;
         bool otherThread = false;
-        const mv::JpegCopyOutcome outcome =
+        const QList<mv::Status> outcome =
             mv::writeJpegCopies(jobs, QSize(640, 480), 80, [&](int position) {
                 otherThread |= QThread::currentThread() != thread();
                 positions.append(position);
                 return true;
             });
         QVERIFY(!otherThread);
-        QVERIFY(!outcome.cancelled);
+        QVERIFY(!mv::anyCancelled(outcome));
         QVERIFY(!positions.isEmpty());
         QCOMPARE(positions.last(), int(jobs.size()) * 100);
         QVERIFY(std::is_sorted(positions.begin(), positions.end()));
         const QList<QSize> sizes = {{640, 427}, {640, 427}, {320, 480},
                                     {640, 480}, {640, 427}, {640, 427}};
         for (qsizetype i = 0; i < jobs.size(); ++i) {
-            QCOMPARE(outcome.states[i], mv::JpegCopyState::Written);
-            QCOMPARE(mv::loadImage(jobs[i].destination).image.size(), sizes[i]);
+            QVERIFY(outcome[i].ok());
+            QCOMPARE(mv::loadImage(jobs[i].destination).value().size(), sizes[i]);
         }
     }
 
@@ -82,13 +82,13 @@ class TestParallelJpegCopies : public QObject
         const auto jobs = jobsFor({"alpine-lake.jpg", Fixtures + "/jpeg-signature-then-rubbish.jpg",
                                    Fixtures + "/no-such-photo.jpg", "balloons.gif"},
                                   dir);
-        const mv::JpegCopyOutcome outcome = mv::writeJpegCopies(jobs, QSize(100, 100), 50, {});
-        QCOMPARE(outcome.states,
-                 (QList<mv::JpegCopyState>{mv::JpegCopyState::Written, mv::JpegCopyState::Failed,
-                                           mv::JpegCopyState::Failed, mv::JpegCopyState::Written}));
-        QVERIFY(outcome.errors[1].contains("is damaged"));
-        QVERIFY(outcome.errors[2].contains("Cannot read"));
-        QVERIFY(outcome.errors[0].isEmpty() && outcome.errors[3].isEmpty());
+        const QList<mv::Status> outcome = mv::writeJpegCopies(jobs, QSize(100, 100), 50, {});
+        QCOMPARE(outcome.size(), 4);
+        QVERIFY(outcome[0].ok() && outcome[3].ok());
+        QVERIFY(!outcome[1].ok() && !outcome[1].cancelled());
+        QVERIFY(!outcome[2].ok() && !outcome[2].cancelled());
+        QVERIFY(outcome[1].error().contains("is damaged"));
+        QVERIFY(outcome[2].error().contains("Cannot read"));
         QVERIFY(!QFileInfo::exists(jobs[1].destination));
     }
 
@@ -102,29 +102,29 @@ class TestParallelJpegCopies : public QObject
             many += Photos;
         const auto jobs = jobsFor(many, dir);
         int calls = 0;
-        const mv::JpegCopyOutcome outcome =
-            mv::writeJpegCopies(jobs, QSize(1024, 768), 80, [&](int) {
-                ++calls;
-                return false;
-            });
-        QVERIFY(outcome.cancelled);
-        const qsizetype written = outcome.states.count(mv::JpegCopyState::Written);
+        const QList<mv::Status> outcome = mv::writeJpegCopies(jobs, QSize(1024, 768), 80, [&](int) {
+            ++calls;
+            return false;
+        });
+        QVERIFY(mv::anyCancelled(outcome));
+        const qsizetype written = std::count_if(outcome.begin(), outcome.end(),
+                                                [](const mv::Status& copy) { return copy.ok(); });
         QVERIFY2(written < jobs.size() / 2, qPrintable(QString::number(written)));
-        QCOMPARE(outcome.states.count(mv::JpegCopyState::Failed), 0);
+        QVERIFY(std::all_of(outcome.begin(), outcome.end(),
+                            [](const mv::Status& copy) { return copy.ok() || copy.cancelled(); }));
         for (qsizetype i = 0; i < jobs.size(); ++i)
-            QCOMPARE(QFileInfo::exists(jobs[i].destination),
-                     outcome.states[i] == mv::JpegCopyState::Written);
+            QCOMPARE(QFileInfo::exists(jobs[i].destination), outcome[i].ok());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), int(written));
     }
 
     void nothingToDo()
     {
         QList<int> positions;
-        const mv::JpegCopyOutcome outcome = mv::writeJpegCopies({}, QSize(10, 10), 50, [&](int p) {
+        const QList<mv::Status> outcome = mv::writeJpegCopies({}, QSize(10, 10), 50, [&](int p) {
             positions.append(p);
             return true;
         });
-        QVERIFY(outcome.states.isEmpty());
+        QVERIFY(outcome.isEmpty());
         QCOMPARE(positions, QList<int>{0});
     }
 };

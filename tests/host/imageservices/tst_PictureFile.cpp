@@ -162,7 +162,7 @@ class TestPictureFile : public QObject
     {
         const QString root = m_dir.filePath("shared-cache");
         const mv::FreedesktopThumbnails cache(root);
-        const QImage picture = mv::loadImage(photo(), QSize(128, 128)).image;
+        const QImage picture = mv::loadImage(photo(), QSize(128, 128)).value();
         QVERIFY(!picture.isNull());
         QVERIFY(cache.store(photo(), QSize(1600, 1067), picture));
         const QStringList written = QDir(root + "/normal").entryList({"*.png"}, QDir::Files);

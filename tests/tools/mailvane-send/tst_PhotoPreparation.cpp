@@ -121,7 +121,7 @@ class TestPhotoPreparation : public QObject
             mv::preparePhotos({Samples + "/alpine-lake.jpg", Samples + "/balloons.gif"},
                               work.path(), mode, [&asked] { return ++asked >= 1; });
         QVERIFY(!prepared.ok());
-        QCOMPARE(prepared.error(), QStringLiteral("Cancelled"));
+        QVERIFY(prepared.cancelled());
         QVERIFY(asked >= 1);
         QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList());
     }
