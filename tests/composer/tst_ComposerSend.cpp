@@ -564,7 +564,9 @@ class TestComposerSend : public QObject
         QCOMPARE(body->pictures[0].contentId, contentIdForName(QStringLiteral("photo one.jpg")));
         const QString html = QString::fromUtf8(readFile(body->file));
         QCOMPARE(html.count(QStringLiteral("cid:")), 1);
-        QVERIFY(!html.contains(u"old.gif") && !html.contains(u"100"));
+        // (The kept photo's style limits it to the width of its box: "max-width:100%".)
+        QVERIFY(!html.contains(u"old.gif") &&
+                !QString(html).remove(QStringLiteral("max-width:100%")).contains(u"100"));
     }
 
     void samePictureTwiceIsOnePart()

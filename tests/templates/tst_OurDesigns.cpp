@@ -95,18 +95,22 @@ class TestOurDesigns : public QObject
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("facts"); // tags every photo's copy must show filled in
-        QTest::newRow("Clean Column") << "Clean Column" << QStringList{"< %DatabaseDescription% >"};
+        QTest::addColumn<int>("photoWidth");    // the width the design gives its photo places
+        QTest::newRow("Clean Column")
+            << "Clean Column" << QStringList{"< %DatabaseDescription% >"} << 520;
         QTest::newRow("Photo Grid")
-            << "Photo Grid" << QStringList{"< %FileName% >", "< %DatabaseDate% >"};
+            << "Photo Grid" << QStringList{"< %FileName% >", "< %DatabaseDate% >"} << 300;
         QTest::newRow("Postcard") << "Postcard"
-                                  << QStringList{"< %IPTCCity% >", "< %IPTCCountry% >"};
+                                  << QStringList{"< %IPTCCity% >", "< %IPTCCountry% >"} << 300;
         QTest::newRow("Birthday Card")
-            << "Birthday Card" << QStringList{"< %DatabaseDescription% >"};
+            << "Birthday Card" << QStringList{"< %DatabaseDescription% >"} << 580;
         QTest::newRow("Holiday Journal")
-            << "Holiday Journal" << QStringList{"< %EXIFDateTimeOriginal% >", "< %Location% >"};
+            << "Holiday Journal" << QStringList{"< %EXIFDateTimeOriginal% >", "< %Location% >"}
+            << 568;
         QTest::newRow("Dark Gallery")
             << "Dark Gallery"
-            << QStringList{"< %IPTCDocumentTitle% >", "< %EXIFModel% >", "< %EXIFFnumber% >"};
+            << QStringList{"< %IPTCDocumentTitle% >", "< %EXIFModel% >", "< %EXIFFnumber% >"}
+            << 520;
     }
 
     // Each design around photos with every fact, without a location, without a date and with
@@ -210,6 +214,7 @@ class TestOurDesigns : public QObject
     {
         QFETCH(QString, name);
         QFETCH(QStringList, facts);
+        QFETCH(int, photoWidth);
         const TemplateItem* item = find(name);
         QVERIFY(item);
 
@@ -239,8 +244,21 @@ class TestOurDesigns : public QObject
         for (const QString& fact : facts)
             QVERIFY2(block.contains(fact), qPrintable(fact));
 
+        // Outlook's Word engine reads widths from attributes and no max-width: every table
+        // that a narrow window may make narrower keeps its width as an attribute, and a
+        // background picture has a colour beside it.
+        static const QRegularExpression startTag(QStringLiteral("<(table|td|body)\\s[^>]*>"));
+        for (const QRegularExpressionMatch& tag : startTag.globalMatch(design)) {
+            const QString text = tag.captured();
+            if (text.contains(u"max-width"))
+                QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\swidth=\"\\d+\""))),
+                         qPrintable(text));
+            if (text.contains(u" background="))
+                QVERIFY2(text.contains(u" bgcolor="), qPrintable(text));
+        }
+
         // Every picture of the design is one of its own entries, sized in the HTML at the
-        // picture's own size.
+        // picture's own size, and no wider than the box around it.
         static const QRegularExpression image(QStringLiteral("<img\\s[^>]*>"));
         static const QRegularExpression attribute(
             QStringLiteral("(src|width|height)=\"([^\"]*)\""));
@@ -255,6 +273,8 @@ class TestOurDesigns : public QObject
             QVERIFY2(picture, qPrintable(src));
             QCOMPARE(attributes.value(QStringLiteral("width")).toInt(), picture->width());
             QCOMPARE(attributes.value(QStringLiteral("height")).toInt(), picture->height());
+            QVERIFY2(tag.captured().contains(u"max-width:100%; height:auto;"),
+                     qPrintable(tag.captured()));
             ++pictures;
         }
         QVERIFY(pictures >= 1);
@@ -275,7 +295,13 @@ class TestOurDesigns : public QObject
         QVERIFY2(!html.contains(u"< %"), "every tag is filled in");
         QVERIFY(html.contains(u"Ana Lima"));
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(html.count(QStringLiteral("<img src=\"photo%1.jpg\">").arg(i + 1)), 1);
+            // Each photo is shown at the width of its place, in its own proportions, and
+            // never wider than the box around it.
+            QCOMPARE(html.count(QStringLiteral("<img src=\"photo%1.jpg\" width=\"%2\" "
+                                               "style=\"max-width:100%;height:auto\">")
+                                    .arg(i + 1)
+                                    .arg(photoWidth)),
+                     1);
             for (const QString& fact : facts) {
                 quint16 code = 0;
                 for (const MessageTag& tag : MessageTagTable) {

@@ -40,16 +40,35 @@ void replaceFirst(QString& text, const QString& what, const QString& with)
         text.replace(at, what.size(), with);
 }
 
-QString imageElement(const QString& path)
+// A photo in a place the design gives a width (0: none) is shown at that width, its height
+// following its own proportions, and never wider than the box around it: a larger photo is then
+// sharp on a dense screen, and a narrow window shows it whole.
+QString imageElement(const QString& path, int width = 0)
 {
-    return QStringLiteral("<img src=\"") + fileNamePart(path).toHtmlEscaped() +
-           QStringLiteral("\">");
+    QString element =
+        QStringLiteral("<img src=\"") + fileNamePart(path).toHtmlEscaped() + QLatin1Char('"');
+    if (width > 0)
+        element += QStringLiteral(" width=\"%1\" style=\"max-width:100%;height:auto\"").arg(width);
+    return element + QLatin1Char('>');
+}
+
+// The width of the photo places the block states (data-mailvane-photo-width on any element of
+// it: the first one counts); 0 when it states none or no whole number of pixels.
+int photoWidthOf(const QString& block)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("<[A-Za-z][^>]*\\sdata-mailvane-photo-width\\s*=\\s*[\"']?\\s*([0-9]{1,5})"
+                       "\\s*[\"'\\s/>]"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = attribute.match(block);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 struct BlockTags
 {
     QList<quint16> codes;
     QStringList tags;
+    int photoWidth = 0;
 };
 
 BlockTags tagsInBlock(const QString& block)
@@ -72,7 +91,7 @@ QString blockCopy(QString copy, qsizetype index, const BlockTags& tags,
     QStringList values;
     if (id != NoHostItem && input.tagValues)
         values = input.tagValues(id, tags.codes);
-    replaceFirst(copy, ImageSource, imageElement(input.placedFiles.value(index)));
+    replaceFirst(copy, ImageSource, imageElement(input.placedFiles.value(index), tags.photoWidth));
     if (id == NoHostItem)
         return copy;
     for (qsizetype j = 0; j < tags.tags.size() && j < values.size(); ++j)
@@ -87,7 +106,8 @@ void expandImageBlock(QString& text, const TemplateExpansionInput& input)
     if (begin < 0 || end < 0 || end <= begin)
         return;
     const QString block = text.mid(begin, end - begin).mid(BeginImageContent.size());
-    const BlockTags tags = tagsInBlock(block);
+    BlockTags tags = tagsInBlock(block);
+    tags.photoWidth = photoWidthOf(block);
     QString pictures;
     for (qsizetype i = 0; i < input.placedItemIds.size(); ++i)
         pictures += QLatin1Char(' ') + blockCopy(block, i, tags, input);

@@ -40,7 +40,9 @@ class TemplateReadError : public std::runtime_error
 //
 // Image-block mode: the first "< %BeginImageContent% >" ... "< %EndImageContent% >" block is
 // repeated once per placed file, each copy after one blank; in each copy the first
-// "< %ImageSource% >" becomes <img src="file name">, and for a photo from the host the first
+// "< %ImageSource% >" becomes <img src="file name"> (with width="N" and the style
+// "max-width:100%;height:auto" when an element of the block states the width of its photo
+// places as data-mailvane-photo-width="N", in pixels), and for a photo from the host the first
 // occurrence of every message tag found in the block gets the host's value (the host is asked
 // once per such photo, even when the block holds no tag). "< %FromName% >" and
 // "< %FromEmailAddress% >" are replaced everywhere, in any letter case.

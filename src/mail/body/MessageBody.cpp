@@ -192,7 +192,8 @@ class BodyWriter
                 m_body.removed.append(value);
             return {ReferenceAction::Remove, {}};
         }
-        return {ReferenceAction::Replace, QStringLiteral("cid:") + id};
+        return {ReferenceAction::Replace, QStringLiteral("cid:") + id,
+                m_sizeOfFile.value(m_index.file(index))};
     }
 
     // The identifier of the picture's part, made on its first reference; empty when it cannot
@@ -203,7 +204,8 @@ class BodyWriter
         if (const auto known = m_partOfFile.constFind(file); known != m_partOfFile.constEnd())
             return known->isEmpty() ? QString() : *known;
         const PlacedPicture& picture = m_input.pictures[index];
-        const Result<PictureFormat> checked = checkPictureFile(file, picture.file);
+        QSize size;
+        const Result<PictureFormat> checked = checkPictureFile(file, picture.file, &size);
         if (!checked) {
             m_failure = checked.failure();
             return {};
@@ -215,6 +217,7 @@ class BodyWriter
             m_body.pictures.append({file, name, id});
         }
         m_partOfFile.insert(file, id);
+        m_sizeOfFile.insert(file, size);
         return id;
     }
 
@@ -255,6 +258,7 @@ class BodyWriter
     PictureIndex m_index;
     MessageBody m_body;
     QHash<QString, QString> m_partOfFile; // file -> its identifier; empty: not sent
+    QHash<QString, QSize> m_sizeOfFile;   // file -> the size its header declares
     QSet<QString> m_ids;
     std::optional<Failure> m_failure;
 };

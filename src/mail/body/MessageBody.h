@@ -54,7 +54,10 @@ struct MessageBody
 // the working folder, which it may not leave), or, with matchFileNames, ends in its file name;
 // the first rule that fits wins, exact names first, so "100%.jpg", "a\\b.jpg" and "word:x.jpg"
 // are names like any other (a web address never matches by its file name). Such a reference
-// becomes "cid:" + the part's content identifier. A reference to anything else that is local
+// becomes "cid:" + the part's content identifier, and an img element that sizes the picture by
+// its width alone (a width in pixels, no height, a style with height:auto: a design's photo
+// place) gets the height that goes with that width in the picture's own proportions, which
+// Outlook's Word engine needs. A reference to anything else that is local
 // (no URL scheme, or "file:") is taken out, so that the recipient never reads the sender's path
 // names: an img element as a whole, a background attribute alone, a url() of a style becomes
 // "none". "cid:", "data:", web addresses, other URLs and fragments ("#id") stay as they are.

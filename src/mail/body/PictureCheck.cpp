@@ -254,7 +254,8 @@ QSize declaredPictureSize(QByteArrayView data, PictureFormat format)
     return declared;
 }
 
-Result<PictureFormat> checkPictureFile(const QString& path, const QString& name)
+Result<PictureFormat> checkPictureFile(const QString& path, const QString& name,
+                                       QSize* declaredSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -285,6 +286,8 @@ Result<PictureFormat> checkPictureFile(const QString& path, const QString& name)
                                         .arg(declared.height())
                                         .arg(size)};
     }
+    if (declaredSize)
+        *declaredSize = declared;
     return format;
 }
 

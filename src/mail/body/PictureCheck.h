@@ -42,7 +42,8 @@ QSize declaredPictureSize(QByteArrayView data, PictureFormat format);
 // from outside (platform/PictureLimits.h) with "<name> is too large (...)" (or "... declares no
 // picture size"), an unreadable file with "Cannot read <name>: <why>". `name` is how the user
 // knows the file (usually its path). Whatever way a picture was prepared, this is the check
-// before it leaves.
-Result<PictureFormat> checkPictureFile(const QString& path, const QString& name);
+// before it leaves. `declaredSize`, when given, receives the size the header declares.
+Result<PictureFormat> checkPictureFile(const QString& path, const QString& name,
+                                       QSize* declaredSize = nullptr);
 
 } // namespace mv

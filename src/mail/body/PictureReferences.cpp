@@ -2,6 +2,7 @@
 
 #include "mail/body/HtmlEntities.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -115,6 +116,41 @@ class TagReader
     qsizetype m_at;
 };
 
+// A whole number of pixels ("520", "520px"); 0 when the value is none.
+int pixelValue(QString value)
+{
+    value = value.trimmed();
+    if (value.endsWith(QLatin1String("px"), Qt::CaseInsensitive))
+        value.chop(2);
+    bool ok = false;
+    const int pixels = value.toInt(&ok);
+    return ok && pixels > 0 ? pixels : 0;
+}
+
+// The height that goes with the width of an img element that sizes its picture by its width
+// alone (see ReferenceAction::pictureSize); 0 when the element is not one.
+int followingHeight(const StartTag& tag, QSize pictureSize)
+{
+    if (tag.name != u"img" || pictureSize.isEmpty())
+        return 0;
+    int width = 0;
+    bool heightFollows = false;
+    static const QRegularExpression autoHeight(
+        QStringLiteral("(^|;)\\s*height\\s*:\\s*auto\\s*(;|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const Attribute& attribute : tag.attributes) {
+        if (attribute.name == u"height")
+            return 0;
+        if (attribute.name == u"width")
+            width = pixelValue(unescapeHtml(attribute.value));
+        else if (attribute.name == u"style")
+            heightFollows = autoHeight.match(unescapeHtml(attribute.value)).hasMatch();
+    }
+    if (width <= 0 || !heightFollows)
+        return 0;
+    return std::max(1, int(qRound(qreal(width) * pictureSize.height() / pictureSize.width())));
+}
+
 // The tag rewritten, or empty when it goes as a whole.
 QString rewriteTag(const QString& html, qsizetype start, const StartTag& tag,
                    const ReferenceDecision& decide, bool* removeTag)
@@ -122,8 +158,16 @@ QString rewriteTag(const QString& html, qsizetype start, const StartTag& tag,
     QString out;
     qsizetype copied = start;
     *removeTag = false;
+    qsizetype afterWidth = -1; // where the width attribute ends in `out`
+    int height = 0;            // the height attribute to add after it
     for (qsizetype i = 0; i < tag.attributes.size(); ++i) {
         const Attribute& attribute = tag.attributes[i];
+        if (tag.name == u"img" && attribute.name == u"width" && afterWidth < 0) {
+            out += html.mid(copied, attribute.end - copied);
+            copied = attribute.end;
+            afterWidth = out.size();
+            continue;
+        }
         if (attribute.name == u"style" && attribute.valueStart != attribute.valueEnd) {
             bool changed = false;
             const QString style = rewriteStyle(unescapeHtml(attribute.value), decide, &changed);
@@ -164,8 +208,12 @@ QString rewriteTag(const QString& html, qsizetype start, const StartTag& tag,
         out += html.mid(copied, attribute.valueStart - copied);
         out += QLatin1Char('"') + action.value.toHtmlEscaped() + QLatin1Char('"');
         copied = attribute.valueEnd;
+        if (isImage)
+            height = followingHeight(tag, action.pictureSize);
     }
     out += html.mid(copied, tag.end - copied);
+    if (height > 0 && afterWidth >= 0)
+        out.insert(afterWidth, QStringLiteral(" height=\"%1\"").arg(height));
     return out;
 }
 

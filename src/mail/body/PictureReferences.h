@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,11 @@ struct ReferenceAction
     };
     Kind kind = Keep;
     QString value;
+    // For Replace of an img element's src: the picture's own size, when known. An element that
+    // sizes the picture by its width alone (a width in pixels, no height, and a style with
+    // height:auto, as a design's photo place gives it) then gets the height attribute that goes
+    // with that width, for mail programs that read no styles (Outlook's Word engine).
+    QSize pictureSize = {};
 };
 
 // Asked once per reference, in the order of the text, with the value as the browser reads it

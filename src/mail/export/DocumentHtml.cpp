@@ -510,7 +510,14 @@ class HtmlWriter
             attributes += QStringLiteral(" width=\"%1%\"").arg(number(width.rawValue()));
         else if (width.type() == QTextLength::FixedLength)
             attributes += QStringLiteral(" width=%1").arg(qRound(width.rawValue()));
-        if (format.alignment() & Qt::AlignHCenter)
+        // A floating table (the editor floats a table whose style says float) is written with
+        // the align that Outlook's Word engine floats it by, and the float the others read.
+        const QTextFrameFormat::Position position = format.position();
+        if (position == QTextFrameFormat::FloatLeft)
+            attributes += QLatin1String(" align=left");
+        else if (position == QTextFrameFormat::FloatRight)
+            attributes += QLatin1String(" align=right");
+        else if (format.alignment() & Qt::AlignHCenter)
             attributes += QLatin1String(" align=center");
         else if (format.alignment() & Qt::AlignRight)
             attributes += QLatin1String(" align=right");
@@ -518,6 +525,19 @@ class HtmlWriter
         // Without a document type, browsers and mail clients give tables their own default
         // font instead of the page's.
         addPageFont(style);
+        if (position == QTextFrameFormat::FloatLeft)
+            style.add("float", QStringLiteral("left"));
+        else if (position == QTextFrameFormat::FloatRight)
+            style.add("float", QStringLiteral("right"));
+        // A table of a fixed width keeps it where there is room and is no wider than the window
+        // elsewhere: Outlook's Word engine reads the width attribute (and neither calc() nor
+        // max-width); the others take the whole width up to the fixed one. A percentage, not
+        // the fixed width under a max-width of 100%, because WebKit never makes a table of a
+        // fixed width narrower than that width.
+        if (width.type() == QTextLength::FixedLength) {
+            style.add("width", QStringLiteral("calc(100%)"));
+            style.add("max-width", pixels(qRound(width.rawValue())));
+        }
         if (collapsed)
             style.add("border-collapse", QStringLiteral("collapse"));
         if (border > 0) {
@@ -741,15 +761,23 @@ class HtmlWriter
         const QString name = format.name();
         const QSizeF size = displaySize(format);
         QString html = QLatin1String("<img src=\"") + escaped(name) + QLatin1String("\" border=0 ");
-        if (size.width() > 0 && size.height() > 0)
+        const bool sized = size.width() > 0 && size.height() > 0;
+        if (sized)
             html += QStringLiteral("width=%1 height=%2 ")
                         .arg(qRound(size.width()))
                         .arg(qRound(size.height()));
         html += QLatin1String("alt=\"\"");
+        Style style;
         if (const char* vertical = verticalAlignment(format.verticalAlignment()))
-            html += QLatin1String(" style=\"vertical-align:") + QLatin1String(vertical) +
-                    QLatin1String("\"");
-        return html + QLatin1Char('>');
+            style.add("vertical-align", QLatin1String(vertical));
+        // The width and height are what Outlook's Word engine shows; a mail program that reads
+        // styles shows the picture no wider than the box around it, in its own proportions,
+        // so that a narrow window shows it whole instead of scrolling sideways.
+        if (sized) {
+            style.add("max-width", QStringLiteral("100%"));
+            style.add("height", QStringLiteral("auto"));
+        }
+        return html + style.attribute() + QLatin1Char('>');
     }
 
     // The size the editor shows a picture at: its own, or the one given to it.

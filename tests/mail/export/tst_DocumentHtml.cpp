@@ -195,7 +195,8 @@ class TestDocumentHtml : public QObject
     }
 
     // Pictures keep their document names (the message pipeline turns them into cid:), carry
-    // " border=0 " and the size the editor shows them at.
+    // " border=0 " and the size the editor shows them at, and are never wider than the box
+    // around them in a mail program that reads styles (in their own proportions).
     void pictures_data()
     {
         QTest::addColumn<QSize>("given");
@@ -218,7 +219,8 @@ class TestDocumentHtml : public QObject
             format.setHeight(given.height());
         QTextCursor(document).insertImage(format);
         const QString html = exported(*document);
-        QVERIFY2(html.contains(QStringLiteral("<img src=\"%1\" border=0 %2 alt=\"\">")
+        QVERIFY2(html.contains(QStringLiteral("<img src=\"%1\" border=0 %2 alt=\"\" "
+                                              "style=\"max-width:100%;height:auto;\">")
                                    .arg(path.toHtmlEscaped(), size)),
                  qPrintable(html));
     }
@@ -336,6 +338,50 @@ class TestDocumentHtml : public QObject
             html.contains(QLatin1String("<hr width=\"100%\" style=\"border:none;border-top:1px "
                                         "solid #9f9f9f;height:0px;")),
             qPrintable(html));
+    }
+
+    // A table of a fixed width keeps it as an attribute (what Outlook's Word engine reads) and
+    // is no wider than the window where styles are read; a table the editor floats (a design's
+    // style "float") floats in both, by align and by its style.
+    void tableWidthAndFloat_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("style"); // after the page font
+        QTest::newRow("fixed width")
+            << "<table width=\"600\" align=\"center\"><tr><td>x</td></tr></table>"
+            << " width=600 align=center"
+            << "width:calc(100%);max-width:600px;";
+        QTest::newRow("fixed width, floating left")
+            << "<table align=\"left\" width=\"320\" style=\"float:left; width:320px;\">"
+               "<tr><td>x</td></tr></table>"
+            << " width=320 align=left"
+            << "float:left;width:calc(100%);max-width:320px;";
+        QTest::newRow("floating right")
+            << "<table style=\"float:right\"><tr><td>x</td></tr></table>"
+            << " align=right"
+            << "float:right;";
+        QTest::newRow("whole width") << "<table width=\"100%\"><tr><td>x</td></tr></table>"
+                                     << " width=\"100%\""
+                                     << "";
+        QTest::newRow("left, not floating")
+            << "<table align=\"left\" width=\"50%\"><tr><td>x</td></tr></table>"
+            << " width=\"50%\""
+            << "";
+    }
+    void tableWidthAndFloat()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, attributes);
+        QFETCH(QString, style);
+        QTextDocument* document = newDocument(this);
+        document->setHtml(design);
+        const QString html = exported(*document);
+        QVERIFY2(html.contains(QStringLiteral("<table border=0 cellspacing=2 cellpadding=0%1 "
+                                              "style=\"font-family:'Arial';font-size:10pt;"
+                                              "color:#000000;%2margin:")
+                                   .arg(attributes, style)),
+                 qPrintable(html));
     }
 
     // Merged cells span, the lines are single and every cell starts at the top, as in the
