@@ -1,9 +1,10 @@
 # mailvane_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT ...])
-# Builds one QtTest executable and registers it with ctest. Every test runs on the offscreen
-# platform, with a fixed locale, Qt's own style, only the fonts scripts/deps installs (our own
-# fontconfig file, which the Chromium a test starts reads too), its own XDG folders under the
-# build tree and no D-Bus session (so no keyring), so that neither the machine's other fonts nor
-# the user's real settings and secrets count.
+# Builds one QtTest executable, linked with the test kit (Mailvane::TestSupport, tests/support),
+# and registers it with ctest. Every test runs on the offscreen platform, with a fixed locale,
+# Qt's own style, only the fonts scripts/deps installs (our own fontconfig file, which the
+# Chromium a test starts reads too), its own XDG folders under the build tree and no D-Bus
+# session (so no keyring), so that neither the machine's other fonts nor the user's real
+# settings and secrets count.
 
 # The fontconfig file of the tests, with its cache in the build tree.
 set(MAILVANE_FONT_CACHE ${CMAKE_BINARY_DIR}/tests/fonts/cache)
@@ -13,7 +14,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts/fonts.conf.in ${MAILVANE_TEST_FON
 function(mailvane_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE Mailvane::TestSupport Qt6::Test ${T_LIBS})
     target_compile_definitions(${T_NAME} PRIVATE
         TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

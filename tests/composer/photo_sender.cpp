@@ -2,7 +2,7 @@
 #include "composer/PlacedPictures.h"
 #include "composer/core/DraftStore.h"
 #include "editor/MessageEditor.h"
-#include "tests/support/BoxAnswerer.h"
+#include "tests/support/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,11 +68,11 @@ int main(int argc, char** argv)
 
     for (int i = 0; i < 600 && !QFile::exists(go); ++i)
         QTest::qWait(50);
-    testsupport::BoxAnswerer boxes;
+    testsupport::ModalAnswerer boxes(testsupport::ModalAnswerer::ConfirmBoxes);
     window.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
-    for (const QString& text : std::as_const(boxes.texts))
+    for (const QString& text : std::as_const(boxes.boxTexts))
         std::fprintf(stderr, "%s\n", qPrintable(text));
-    if (!boxes.texts.isEmpty())
+    if (!boxes.boxTexts.isEmpty())
         return 1;
     // Sent: the draft and the photo kept with it are gone at once, while the composer is still
     // open.

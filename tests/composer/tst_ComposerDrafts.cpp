@@ -3,6 +3,8 @@
 #include "composer/core/DraftStore.h"
 #include "editor/MessageEditor.h"
 #include "tests/support/DocumentPictures.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,30 +30,7 @@ using mv::ComposerWindow;
 namespace {
 
 const QString kWriter = QStringLiteral(DRAFT_WRITER);
-const QString kPhoto = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg");
-
-// Answers each message box with `answer` and keeps its text.
-class BoxAnswers : public QObject
-{
-  public:
-    explicit BoxAnswers(QMessageBox::StandardButton answer) : m_answer(answer)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts.append(box->text());
-            QAbstractButton* button = box->button(m_answer);
-            (button ? button : box->buttons().constFirst())->click();
-        });
-        m_timer.start(10);
-    }
-    QStringList texts;
-
-  private:
-    QMessageBox::StandardButton m_answer;
-    QTimer m_timer;
-};
+const QString kPhoto = testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg"));
 
 QString dataFolder()
 {
@@ -106,13 +85,13 @@ class TestComposerDrafts : public QObject
         if (cacheCleaned)
             QVERIFY(QDir(folder).removeRecursively());
 
-        BoxAnswers answers(restore ? QMessageBox::Yes : QMessageBox::No);
+        testsupport::ModalAnswerer answers(restore ? QMessageBox::Yes : QMessageBox::No);
         auto composer = std::make_unique<ComposerWindow>();
         // The question comes when the composer is first activated.
         composer->show();
         composer->activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), 1, 10000);
-        QCOMPARE(answers.texts.first(),
+        QTRY_COMPARE_WITH_TIMEOUT(answers.boxTexts.size(), 1, 10000);
+        QCOMPARE(answers.boxTexts.first(),
                  QStringLiteral("Restore the message you were writing on %1?")
                      .arg(QLocale().toString(draft->saved.toLocalTime(), QLocale::ShortFormat)));
         QTextDocument& document =

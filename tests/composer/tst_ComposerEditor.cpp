@@ -2,7 +2,8 @@
 #include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
 #include "photos/core/MessageSize.h"
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/ModalAnswerer.h"
 #include "widgets/PictureButton.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,6 +24,9 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
+using testsupport::answerPictureDialog;
+using testsupport::openColourPicker;
+
 // The composer's side of the editor: its buttons bound to the action module, the font controls,
 // the keys, links, and the bookkeeping of pictures in PlacedFiles and PlacedItemIds.
 
@@ -41,20 +45,17 @@ class UrlCatcher : public QObject
 };
 
 // Closes the "Link!" box, keeping its caption and text.
-class LinkBoxCloser : public QObject
+class LinkBoxCloser : public testsupport::ModalAnswerer
 {
   public:
     QStringList seen;
     LinkBoxCloser()
     {
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen.append(box->windowTitle() + QLatin1String(": ") + box->text());
-                box->accept();
-            }
+        always(kBox, [this](QWidget* window) {
+            auto* box = static_cast<QMessageBox*>(window);
+            seen.append(box->windowTitle() + QLatin1String(": ") + box->text());
+            box->accept();
         });
-        timer->start(10);
     }
 };
 

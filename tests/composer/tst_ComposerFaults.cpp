@@ -3,10 +3,11 @@
 // it that cannot be replaced, and a disk that fills up while photos are copied. The user is told,
 // nothing half-written is sent, and once the fault is gone the message goes out whole.
 #include "tests/composer/HostLists.h"
-#include "tests/photos/PhotoTestHost.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/support/BoxAnswerer.h"
 #include "tests/support/LimitedFolder.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PhotoTestHost.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
 #include "tests/support/TestFiles.h"
 
 #include "composer/ComposerWindow.h"
@@ -33,13 +34,14 @@
 
 #include <memory>
 
-using phototest::PhotoTestHost;
-using testsupport::BoxAnswerer;
 using testsupport::LimitedFolder;
+using testsupport::ModalAnswerer;
+using testsupport::PhotoTestHost;
+using testsupport::PythonPeer;
 
 namespace {
 
-const QString kServer = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
+const QString kServer = testsupport::aiosmtpdServerScript();
 
 QString userDataFolder()
 {
@@ -183,14 +185,14 @@ class TestComposerFaults : public QObject
         QVERIFY(before && before->size() == lines);
         {
             PhotoTestHost host({});
-            BoxAnswerer boxes;
+            ModalAnswerer boxes(ModalAnswerer::ConfirmBoxes);
             Composer composer;
             composer.show();
             QCOMPARE(comboEntries(composer.field("cbTo")), *before);
             QCOMPARE(comboEntries(composer.field("cbCC")), *before);
             QCOMPARE(comboEntries(composer.field("cbSubject")), *before);
             composer.window.close();
-            QVERIFY(boxes.texts.isEmpty());
+            QVERIFY(boxes.boxTexts.isEmpty());
         }
         QCOMPARE(mv::readHistoryFile(recipients), before);
         QCOMPARE(mv::readHistoryFile(subjects), before);
@@ -242,11 +244,11 @@ class TestComposerFaults : public QObject
         });
         composer.write(QStringLiteral("Hello"));
         {
-            BoxAnswerer boxes;
+            ModalAnswerer boxes(ModalAnswerer::ConfirmBoxes);
             composer.send();
-            QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY2(boxes.texts.first().startsWith("Cannot write " + blocked),
-                     qPrintable(boxes.texts.first()));
+            QCOMPARE(boxes.boxTexts.size(), 1);
+            QVERIFY2(boxes.boxTexts.first().startsWith("Cannot write " + blocked),
+                     qPrintable(boxes.boxTexts.first()));
         }
         QVERIFY(QDir(inbox).entryList(QDir::Files).isEmpty());
         QVERIFY(composer.editor()->toPlainText().contains("Hello"));
@@ -254,9 +256,9 @@ class TestComposerFaults : public QObject
         testsupport::setImmutable(blocked, false);
         QFile::setPermissions(composer.window.workingFolder(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        BoxAnswerer boxes;
+        ModalAnswerer boxes(ModalAnswerer::ConfirmBoxes);
         composer.send();
-        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(u'|')));
+        QVERIFY2(boxes.boxTexts.isEmpty(), qPrintable(boxes.boxTexts.join(u'|')));
         QVERIFY(QFile::exists(QDir(inbox).filePath("message-1.eml")));
     }
 
@@ -298,7 +300,7 @@ class TestComposerFaults : public QObject
         storeAccount(server->port());
         PhotoTestHost host(paths, all);
         Composer composer;
-        phototest::ModalScript script;
+        testsupport::ModalAnswerer script;
         script.then("fsResize", [scaled](QWidget* w) {
             w->findChild<QRadioButton*>(scaled ? "rbOptimize" : "rbAsis")->click();
             if (scaled) {
@@ -309,7 +311,7 @@ class TestComposerFaults : public QObject
             }
             w->findChild<QPushButton*>("bOK")->click();
         });
-        BoxAnswerer boxes;
+        ModalAnswerer boxes(ModalAnswerer::ConfirmBoxes);
         composer.show();
         QTRY_VERIFY_WITH_TIMEOUT(script.done(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!composer.window.findChild<QDialog*>("fsResize"), 30000);
@@ -318,7 +320,7 @@ class TestComposerFaults : public QObject
         const QStringList placed = composer.window.placedPictures().files();
         QVERIFY2(!placed.isEmpty() && placed.size() < paths.size(),
                  qPrintable(QString::number(placed.size())));
-        QCOMPARE(boxes.texts.size(), paths.size() - placed.size());
+        QCOMPARE(boxes.boxTexts.size(), paths.size() - placed.size());
         for (const QString& file : placed) {
             const mv::Result<mv::PictureFormat> check = mv::checkPictureFile(file, file);
             QVERIFY2(check.ok(), qPrintable(check.error()));
@@ -333,18 +335,19 @@ class TestComposerFaults : public QObject
         // Send while the disk is full: told, nothing sent.
         QVERIFY(cache.fill(QStringLiteral("filler")));
         composer.write(QStringLiteral("Hello"));
-        boxes.texts.clear();
+        boxes.boxTexts.clear();
         composer.send();
-        QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().startsWith("Cannot write "), qPrintable(boxes.texts.first()));
+        QCOMPARE(boxes.boxTexts.size(), 1);
+        QVERIFY2(boxes.boxTexts.first().startsWith("Cannot write "),
+                 qPrintable(boxes.boxTexts.first()));
         QVERIFY(QDir(inbox).entryList(QDir::Files).isEmpty());
 
         // With room again, the message goes out with every placed photo.
         QVERIFY(QFile::remove(cache.path("/filler")));
         QVERIFY(QFile::remove(cache.path("/ballast")));
-        boxes.texts.clear();
+        boxes.boxTexts.clear();
         composer.send();
-        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(u'|')));
+        QVERIFY2(boxes.boxTexts.isEmpty(), qPrintable(boxes.boxTexts.join(u'|')));
         const QByteArray message = testsupport::readFile(QDir(inbox).filePath("message-1.eml"));
         QCOMPARE(message.count("Content-Type: image/jpeg"), placed.size());
         composer.window.close();

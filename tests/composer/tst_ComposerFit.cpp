@@ -6,10 +6,12 @@
 #include "settings/PluginSettings.h"
 #include "settings/ServerSizeLimit.h"
 #include "settings/SettingsManager.h"
-#include "tests/host/imageservices/PositionTags.h"
-#include "tests/photos/PhotoTestHost.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/support/BoxAnswerer.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PhotoTestHost.h"
+#include "tests/support/PositionTags.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QTextCursor>
 
 using mv::ComposerWindow;
+using testsupport::PythonPeer;
 
 // A message over the server's limit, sent from the composer with photos of the reference host:
 // one question, and on Yes the photos go smaller through the host's scaling service and the
@@ -36,13 +39,13 @@ class TestComposerFit : public QObject
         PythonPeer server;
         QString error;
         QVERIFY2(
-            server.start(QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py"),
+            server.start(testsupport::aiosmtpdServerScript(),
                          {"--mode", "plain", "--folder", inbox.path(), "--size-limit", "300000"},
                          &error),
             qPrintable(error));
-        const QString samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/");
+        const QString samples = testsupport::samplePhotos() + u'/';
         const QStringList photos{samples + "alpine-lake.jpg", samples + "forest-path.jpg"};
-        phototest::PhotoTestHost host(photos);
+        testsupport::PhotoTestHost host(photos);
 
         ComposerWindow composer;
         mv::MailSettings account;
@@ -60,21 +63,22 @@ class TestComposerFit : public QObject
             QVERIFY(composer.placePhotoFile(photos[i], host.id(i)));
         }
 
-        testsupport::BoxAnswerer answerer; // Yes to the question
+        testsupport::ModalAnswerer answerer(
+            testsupport::ModalAnswerer::ConfirmBoxes); // Yes to the question
         composer.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
         server.stop();
 
-        QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY2(answerer.texts.first().startsWith(
+        QCOMPARE(answerer.boxTexts.size(), 1);
+        QVERIFY2(answerer.boxTexts.first().startsWith(
                      QStringLiteral("Make the photos smaller to fit (about ")),
-                 qPrintable(answerer.texts.join(u'|')));
+                 qPrintable(answerer.boxTexts.join(u'|')));
         const QString eml = QDir(inbox.path()).filePath(QStringLiteral("message-1.eml"));
         QVERIFY(QFileInfo(eml).size() > 0);
         QVERIFY2(QFileInfo(eml).size() <= 300000,
                  qPrintable(QString::number(QFileInfo(eml).size())));
         // The host scaled each photo once, into the working folder; the originals are as they
         // were, and the message now holds the copies.
-        QCOMPARE(phototest::calls().copyListItems, (QList<int>{1, 1}));
+        QCOMPARE(testsupport::calls().copyListItems, (QList<int>{1, 1}));
         for (int i = 0; i < photos.size(); ++i) {
             QVERIFY(composer.placedPictures().files()[i] != photos[i]);
             QVERIFY(composer.placedPictures().files()[i].startsWith(composer.workingFolder()));
@@ -92,7 +96,7 @@ class TestComposerFit : public QObject
         QVERIFY(inbox.isValid());
         PythonPeer server;
         QString error;
-        QVERIFY2(server.start(QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py"),
+        QVERIFY2(server.start(testsupport::aiosmtpdServerScript(),
                               {"--mode", "plain", "--folder", inbox.path()}, &error),
                  qPrintable(error));
         {
@@ -100,9 +104,9 @@ class TestComposerFit : public QObject
             mv::openPluginStore(*store);
             mv::storeServerSizeLimit(*store, QStringLiteral("127.0.0.1"), server.port(), 300000);
         }
-        const QString samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/");
+        const QString samples = testsupport::samplePhotos() + u'/';
         const QStringList photos{samples + "alpine-lake.jpg", samples + "forest-path.jpg"};
-        phototest::PhotoTestHost host(photos);
+        testsupport::PhotoTestHost host(photos);
         ComposerWindow composer;
         mv::MailSettings account;
         account.UserName = QStringLiteral("ann@example.org");
@@ -114,11 +118,11 @@ class TestComposerFit : public QObject
         for (int i = 0; i < photos.size(); ++i) {
             QVERIFY(composer.placePhotoFile(photos[i], host.id(i)));
         }
-        testsupport::BoxAnswerer answerer;
+        testsupport::ModalAnswerer answerer(testsupport::ModalAnswerer::ConfirmBoxes);
         composer.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
         server.stop();
-        QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY(answerer.texts.first().startsWith(
+        QCOMPARE(answerer.boxTexts.size(), 1);
+        QVERIFY(answerer.boxTexts.first().startsWith(
             QStringLiteral("Make the photos smaller to fit (about ")));
         const QString eml = QDir(inbox.path()).filePath(QStringLiteral("message-1.eml"));
         QVERIFY(QFileInfo(eml).size() > 0);
@@ -143,18 +147,17 @@ class TestComposerFit : public QObject
         // A camera photo large enough to need fitting, with the position and facts of the
         // position fixture.
         const QString photo = photos.filePath(QStringLiteral("harbour.jpg"));
-        QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg"),
-                            photo));
+        QVERIFY(QFile::copy(testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg")), photo));
         QVERIFY(QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(QProcess::execute(QStringLiteral("exiftool"),
                                    {"-q", "-overwrite_original", "-tagsFromFile",
-                                    positiontest::kPhotoWithPosition, "-all:all", photo}),
+                                    testsupport::kPhotoWithPosition, "-all:all", photo}),
                  0);
-        QVERIFY(!positiontest::positionTags(positiontest::exiftoolTags(photo)).isEmpty());
+        QVERIFY(!testsupport::positionTags(testsupport::exiftoolTags(photo)).isEmpty());
 
         PythonPeer server;
         QString error;
-        QVERIFY2(server.start(QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py"),
+        QVERIFY2(server.start(testsupport::aiosmtpdServerScript(),
                               {"--mode", "plain", "--folder", inbox.path()}, &error),
                  qPrintable(error));
         {
@@ -164,7 +167,7 @@ class TestComposerFit : public QObject
             store->writeParameter(QLatin1String(mv::param::KeepLocation),
                                   mv::Variant(keepLocation));
         }
-        phototest::PhotoTestHost host({photo});
+        testsupport::PhotoTestHost host({photo});
         mv::hostApi().CopyListToTemp2 = &_CopyListToTemp2;
         ComposerWindow composer;
         mv::MailSettings account;
@@ -175,15 +178,16 @@ class TestComposerFit : public QObject
         composer.findChild<QComboBox*>(QStringLiteral("cbTo"))
             ->setEditText(QStringLiteral("bob@example.net"));
         QVERIFY(composer.placePhotoFile(photo, host.id(0)));
-        testsupport::BoxAnswerer answerer; // Yes to the question
+        testsupport::ModalAnswerer answerer(
+            testsupport::ModalAnswerer::ConfirmBoxes); // Yes to the question
         composer.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
         server.stop();
 
-        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(answerer.boxTexts.size(), 1);
         const QString copy = composer.placedPictures().files().first();
         QVERIFY(copy != photo);
         QVERIFY(copy.startsWith(composer.workingFolder()));
-        const QString problem = positiontest::checkCopy(copy, keepLocation);
+        const QString problem = testsupport::checkCopy(copy, keepLocation);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };

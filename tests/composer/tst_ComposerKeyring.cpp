@@ -2,19 +2,26 @@
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 #include "settings/PluginSettings.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
-#include "tests/platform/registry/TempXdgHome.h"
-#include "tests/support/BoxAnswerer.h"
+#include "tests/support/Keyring.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+
+using testsupport::keyringEntry;
+using testsupport::PythonPeer;
+using testsupport::TempXdgHome;
+using testsupport::TestCertificates;
+using testsupport::withKeyring;
 
 using namespace mv;
 
@@ -24,22 +31,7 @@ using namespace mv;
 
 namespace {
 
-const QString kServer = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
-
-bool withKeyring()
-{
-    return qEnvironmentVariable("MAILVANE_SECRET_SERVICE") == u"keyring";
-}
-
-QString keyringEntry(const QString& name)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("secret-tool"),
-               {QStringLiteral("lookup"), QStringLiteral("server"),
-                QStringLiteral("mailvane.org/Mailvane PlugIn"), QStringLiteral("user"), name});
-    tool.waitForFinished();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
+const QString kServer = testsupport::aiosmtpdServerScript();
 
 QString storedPassword()
 {
@@ -126,9 +118,9 @@ class TestComposerKeyring : public QObject
             ->setEditText(QStringLiteral("bob@example.net"));
         composer.findChild<QComboBox*>(QStringLiteral("cbSubject"))
             ->setEditText(QStringLiteral("Sils"));
-        testsupport::BoxAnswerer boxes;
+        testsupport::ModalAnswerer boxes(testsupport::ModalAnswerer::ConfirmBoxes);
         composer.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
-        QCOMPARE(boxes.texts.isEmpty(), accepted);
+        QCOMPARE(boxes.boxTexts.isEmpty(), accepted);
         QCOMPARE(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("message-1.eml"))),
                  accepted);
 
@@ -139,7 +131,7 @@ class TestComposerKeyring : public QObject
             return;
         // The next Send logs on with the password from the keyring.
         composer.findChild<QAbstractButton*>(QStringLiteral("bSend"))->click();
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(boxes.boxTexts, QStringList());
         QVERIFY(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("message-2.eml"))));
     }
 

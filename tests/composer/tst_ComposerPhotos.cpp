@@ -1,6 +1,7 @@
 #include "tests/composer/HostLists.h"
-#include "tests/photos/PhotoTestHost.h"
 #include "tests/support/DocumentPictures.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PhotoTestHost.h"
 
 #include "composer/ComposerWindow.h"
 #include "composer/PlacedPictures.h"
@@ -26,10 +27,10 @@
 #include <QTextImageFormat>
 #include <QThread>
 
-using phototest::calls;
-using phototest::ModalScript;
-using phototest::PhotoTestHost;
+using testsupport::calls;
 using testsupport::documentPictures;
+using testsupport::ModalAnswerer;
+using testsupport::PhotoTestHost;
 
 namespace {
 
@@ -85,7 +86,7 @@ QStringList makePhotos(const QTemporaryDir& dir, int count, QSize size = {200, 1
     QStringList paths;
     for (int i = 0; i < count; ++i) {
         const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar('0')));
-        paths << phototest::writePicture(path, size, kColours[i % 3]);
+        paths << testsupport::writePicture(path, size, kColours[i % 3]);
     }
     return paths;
 }
@@ -265,15 +266,15 @@ class TestComposerPhotos : public QObject
     {
         QTemporaryDir dir;
         const QString broken =
-            phototest::writeBytes(dir.filePath("broken.jpg"), QByteArray(4000, 'x'));
-        const QString good = phototest::writePicture(dir.filePath("good.jpg"), {64, 48}, Qt::red);
+            testsupport::writeBytes(dir.filePath("broken.jpg"), QByteArray(4000, 'x'));
+        const QString good = testsupport::writePicture(dir.filePath("good.jpg"), {64, 48}, Qt::red);
         PhotoTestHost host({broken, good}, {0, 1});
         Run run;
-        ModalScript script;
+        ModalAnswerer script;
         QString boxTitle;
         script.then("fsResize", clickOk).then("QMessageBox", [&](QWidget* box) {
             boxTitle = box->windowTitle();
-            phototest::pressBoxButton(box, QMessageBox::Ok);
+            testsupport::pressBoxButton(box, QMessageBox::Ok);
         });
         run.show();
         QTRY_VERIFY(script.done());
@@ -292,10 +293,10 @@ class TestComposerPhotos : public QObject
     {
         QTemporaryDir dir;
         PhotoTestHost host(makePhotos(dir, 2), {0, 1});
-        phototest::copyListStandIn() = [](MvCopyListToTempFn, const MvItemList*, const char*,
-                                          int32_t, int32_t, int32_t, CopyProgressHandler progress,
-                                          void* context, MvStringList* outPaths) -> uint8_t {
-            QApplication::activeModalWidget()->findChild<QPushButton*>("bCancelResize")->click();
+        testsupport::copyListStandIn() = [](MvCopyListToTempFn, const MvItemList*, const char*,
+                                            int32_t, int32_t, int32_t, CopyProgressHandler progress,
+                                            void* context, MvStringList* outPaths) -> uint8_t {
+            testsupport::activeModal()->findChild<QPushButton*>("bCancelResize")->click();
             uint8_t cancel = 0;
             progress(context, 50, nullptr, &cancel);
             if (cancel)
@@ -303,7 +304,7 @@ class TestComposerPhotos : public QObject
             return 0;
         };
         Run run;
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [](QWidget* w) {
             w->findChild<QRadioButton*>("rbOptimize")->click();
             clickOk(w);
@@ -313,7 +314,7 @@ class TestComposerPhotos : public QObject
         QTRY_VERIFY(!run.composer.findChild<QDialog*>("fsResize"));
         QTest::qWait(50);
         QVERIFY(script.boxTexts.isEmpty());
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!testsupport::activeModal());
         QVERIFY(run.composer.placedPictures().files().isEmpty());
         QVERIFY(run.composer.placedPictures().hostItemIds().isEmpty());
     }
@@ -325,7 +326,7 @@ class TestComposerPhotos : public QObject
         QTemporaryDir dir;
         PhotoTestHost host(makePhotos(dir, 4, {800, 600}), {0, 2, 3});
         Run run;
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [](QWidget* w) {
             w->findChild<QRadioButton*>("rbOptimize")->click();
             w->findChild<QLineEdit*>("eWidth")->setText("320");
@@ -391,7 +392,7 @@ class TestComposerPhotos : public QObject
         // Taken on a screen of twice the density: all its pixels still count.
         bitmap.setDevicePixelRatio(2);
         QGuiApplication::clipboard()->setImage(bitmap);
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [optimize](QWidget* w) {
             if (!optimize) {
                 w->findChild<QRadioButton*>("rbAsis")->click();
@@ -433,7 +434,7 @@ class TestComposerPhotos : public QObject
         QImage bitmap(40, 30, QImage::Format_RGB32);
         bitmap.fill(Qt::yellow);
         QGuiApplication::clipboard()->setImage(bitmap);
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
         run.composer.editor()->setFocus();
         QTest::keyClick(run.composer.editor(), Qt::Key_V, Qt::ControlModifier);
@@ -455,7 +456,7 @@ class TestComposerPhotos : public QObject
         QTest::keyClick(run.composer.editor(), Qt::Key_V, Qt::ControlModifier);
         QTest::qWait(50);
         QVERIFY(!run.composer.findChild<QDialog*>("fsResize"));
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!testsupport::activeModal());
         QCOMPARE(run.composer.editor()->toPlainText(), QStringLiteral("Greetings from the lake"));
     }
 
@@ -468,9 +469,9 @@ class TestComposerPhotos : public QObject
         QImage bitmap(40, 30, QImage::Format_RGB32);
         bitmap.fill(Qt::yellow);
         QGuiApplication::clipboard()->setImage(bitmap);
-        ModalScript script;
+        ModalAnswerer script;
         script.then("QMessageBox",
-                    [](QWidget* box) { phototest::pressBoxButton(box, QMessageBox::Ok); });
+                    [](QWidget* box) { testsupport::pressBoxButton(box, QMessageBox::Ok); });
         run.composer.editor()->setFocus();
         QTest::keyClick(run.composer.editor(), Qt::Key_V, Qt::ControlModifier);
         QTRY_VERIFY(script.done());
@@ -484,7 +485,7 @@ class TestComposerPhotos : public QObject
     {
         QTemporaryDir dir;
         const QString picture =
-            phototest::writePicture(dir.filePath("drop.png"), {60, 40}, Qt::magenta);
+            testsupport::writePicture(dir.filePath("drop.png"), {60, 40}, Qt::magenta);
         PhotoTestHost host({});
         Run run;
         run.show();

@@ -1,6 +1,8 @@
 #include "settings/MailSettings.h"
 #include "settings/PluginSettings.h"
-#include "tests/platform/net/PythonPeer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 
 #include <memory>
 
+using testsupport::PythonPeer;
+
 // Two composers in two processes at once (photo_sender), each placing a copy of its own photo
 // under the same name and sending it to the test SMTP server on 127.0.0.1: each message arrives
 // with its own photo, byte for byte.
@@ -18,8 +22,8 @@
 namespace {
 
 const QString kSender = QStringLiteral(PHOTO_SENDER);
-const QString kServer = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
-const QString kPhotos = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString kServer = testsupport::aiosmtpdServerScript();
+const QString kPhotos = testsupport::samplePhotos();
 
 QByteArray readFile(const QString& path)
 {

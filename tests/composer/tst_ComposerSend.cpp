@@ -12,9 +12,12 @@
 #include "platform/FormatByteSize.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,13 +48,15 @@
 #include <memory>
 
 using testsupport::fileSha256;
+using testsupport::PythonPeer;
 using testsupport::readFile;
+using testsupport::TestCertificates;
 
 namespace {
 
-const QString kServer = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
-const QString kScriptedServer = QStringLiteral(SMTP_TEST_DIR "/scripted_smtp_server.py");
-const QString kReader = QStringLiteral(SMTP_TEST_DIR "/read_received.py");
+const QString kServer = testsupport::aiosmtpdServerScript();
+const QString kScriptedServer = testsupport::scriptedSmtpServerScript();
+const QString kReader = testsupport::readReceivedScript();
 const QString kMailvaneSend = QStringLiteral(MAILVANE_BUILD_DIR "/bin/mailvane-send");
 
 const QString kTo = QStringLiteral("Bob Stone <bob@example.net>, carol@example.com");
@@ -161,7 +166,7 @@ class DialogWatcher : public QObject
   private:
     void look()
     {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<QMessageBox*>(testsupport::activeModal())) {
             boxes.append(box->text());
             QAbstractButton* button = box->button(QMessageBox::Ok);
             if (!button && escapeAtQuestion) {
@@ -174,7 +179,7 @@ class DialogWatcher : public QObject
             return;
         }
         // The mail settings dialog that Send opens for incomplete settings: left as it was.
-        if (QWidget* modal = QApplication::activeModalWidget();
+        if (QWidget* modal = testsupport::activeModal();
             modal && modal->objectName() == u"fsSMTP") {
             ++settingsDialogsShown;
             modal->close();
@@ -649,7 +654,7 @@ class TestComposerSend : public QObject
         QFETCH(double, share);
         QFETCH(bool, shown);
         // A photo large enough that the text and the header lines hardly count.
-        const QString photo = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg");
+        const QString photo = testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg"));
         const qint64 photoBytes = QFileInfo(photo).size();
         const qint64 limit = qint64(mv::wireBytes(photoBytes) / share);
         const QString inbox = newInbox(QStringLiteral("limit"));
@@ -1110,7 +1115,7 @@ class TestComposerSend : public QObject
         bool keptAfterNo = false;
         QTimer steps;
         connect(&steps, &QTimer::timeout, this, [&] {
-            if (!composer.isActiveWindow() || QApplication::activeModalWidget() != &composer)
+            if (!composer.isActiveWindow() || testsupport::activeModal() != &composer)
                 return;
             steps.stop();
             addText(composer, QStringLiteral("Dear Bob"));

@@ -9,10 +9,12 @@
 #include "hostlink/HostApi.h"
 #include "hostlink/HostCallLock.h"
 #include "photos/core/MessageSize.h"
-#include "tests/platform/cabinet/CabinetMaker.h"
+#include "tests/support/CabinetMaker.h"
 #include "tests/support/DocumentPictures.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TemplateFixtures.h"
 #include "tests/support/TestFiles.h"
-#include "tests/templates/TemplateFixtures.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,7 +46,7 @@ using testsupport::documentPictures;
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString OurDesigns = QStringLiteral(MAILVANE_BUILD_DIR "/lib/mailvane/Templates");
 
 QString templatesFolder()
@@ -119,35 +121,19 @@ void makePackage(const QString& file, const QList<CabinetFile>& entries)
 }
 
 // Answers the message boxes the composer asks while it is busy, as the user would.
-class BoxAnswers : public QObject
+class BoxAnswers : public testsupport::ModalAnswerer
 {
   public:
-    explicit BoxAnswers(QMessageBox::StandardButton answer) : m_answer(answer)
+    explicit BoxAnswers(QMessageBox::StandardButton answer)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(10);
+        always(kBox, [this, answer](QWidget* box) {
+            if (whileShown)
+                whileShown();
+            testsupport::pressBoxButtonOrFirst(box, answer);
+        });
     }
 
-    QStringList texts;
     std::function<void()> whileShown; // runs while a box is up
-
-  private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts.append(box->text());
-        if (whileShown)
-            whileShown();
-        QAbstractButton* button = box->button(m_answer);
-        if (!button)
-            button = box->buttons().constFirst();
-        button->click();
-    }
-
-    QMessageBox::StandardButton m_answer;
-    QTimer m_timer;
 };
 
 QImage documentPicture(QTextDocument& document, const QString& name)
@@ -425,7 +411,7 @@ class TestComposerTemplates : public QObject
         };
         composer.choose("Blank");
 
-        QCOMPARE(answers.texts,
+        QCOMPARE(answers.boxTexts,
                  asked ? QStringList{"Move photos to a new template?"} : QStringList());
         QVERIFY(flagsWhileAsked);
         QVERIFY(!composer.window.templates().loadingTemplate() &&
@@ -533,13 +519,8 @@ class TestComposerTemplates : public QObject
         QVERIFY(composer.document().toPlainText().contains(noName));
 
         const auto editSettings = [&](const QString& address, const QString& name) {
-            QTimer answer;
-            answer.setInterval(20);
-            QObject::connect(&answer, &QTimer::timeout, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || modal->objectName() != u"fsSMTP")
-                    return;
-                answer.stop();
+            testsupport::ModalAnswerer answer;
+            answer.then(QStringLiteral("fsSMTP"), [&](QWidget* modal) {
                 modal->findChild<QLineEdit*>("eUserName")->setText(address);
                 modal->findChild<QLineEdit*>("eFromName")->setText(name);
                 modal->findChild<QLineEdit*>("eSMTPServer")->setText("127.0.0.1");
@@ -547,7 +528,6 @@ class TestComposerTemplates : public QObject
                 if (modal->isVisible())
                     modal->close();
             });
-            answer.start();
             composer.button("bSettings")->click();
         };
         editSettings("ana@example.org", "Ana Lima");
@@ -649,7 +629,7 @@ class TestComposerTemplates : public QObject
         };
         composer.choose(entry);
 
-        QCOMPARE(answers.texts, QStringList{message});
+        QCOMPARE(answers.boxTexts, QStringList{message});
         QVERIFY(flagsDown);
         QVERIFY(!composer.window.templates().loadingTemplate() &&
                 !composer.window.templates().clearingMessage());

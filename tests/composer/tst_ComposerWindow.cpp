@@ -3,6 +3,7 @@
 #include "composer/TemplateApplier.h"
 #include "photos/core/MessageSize.h"
 #include "settings/PluginSettings.h"
+#include "tests/support/ModalAnswerer.h"
 #include "widgets/OverflowRow.h"
 #include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
@@ -98,20 +99,12 @@ void typeAndEnter(QComboBox* field, const QString& text)
 }
 
 // Closes the modal box an error report shows, keeping its text.
-class ErrorBoxCloser : public QObject
+class ErrorBoxCloser : public testsupport::ModalAnswerer
 {
   public:
-    QStringList texts;
     ErrorBoxCloser()
     {
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->close();
-            }
-        });
-        timer->start(20);
+        always(kBox, [](QWidget* box) { box->close(); });
     }
 };
 
@@ -747,8 +740,8 @@ class TestComposerWindow : public QObject
             QCOMPARE(form.entries("cbSubject"), QStringList{"Holiday"});
         }
         // The recipients' file could not be written over the folder; that error is reported.
-        QCOMPARE(closer.texts.size(), 1);
-        QVERIFY(closer.texts.first().contains("LastRecipients.ini"));
+        QCOMPARE(closer.boxTexts.size(), 1);
+        QVERIFY(closer.boxTexts.first().contains("LastRecipients.ini"));
     }
 
     void caseOnlyDifferenceMovesEntry()
@@ -947,8 +940,8 @@ class TestComposerWindow : public QObject
         }
         QVERIFY(!QFileInfo::exists(workingFolder));
         QCOMPARE(fileBytes(recipientsFile()), QByteArray("\r\n"));
-        QCOMPARE(closer.texts.size(), 1);
-        const QString text = closer.texts.first();
+        QCOMPARE(closer.boxTexts.size(), 1);
+        const QString text = closer.boxTexts.first();
         QVERIFY2(text.startsWith(
                      QString("The history file \"%1\" could not be written: ").arg(subjectsFile())),
                  qPrintable(text));

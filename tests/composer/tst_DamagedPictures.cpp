@@ -4,11 +4,11 @@
 // pasting, dropping, the pictures of a design and the previews of the template list. The process
 // must live through all of it, keep the good pictures and place none that it cannot read.
 #include "tests/composer/HostLists.h"
-#include "tests/photos/PhotoTestHost.h"
-#include "tests/platform/cabinet/CabinetMaker.h"
-#include "tests/support/BoxAnswerer.h"
+#include "tests/support/CabinetMaker.h"
 #include "tests/support/DamagedPictures.h"
 #include "tests/support/DocumentPictures.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PhotoTestHost.h"
 
 #include "composer/ComposerWindow.h"
 #include "composer/PlacedPictures.h"
@@ -30,10 +30,10 @@
 #include <QTextFragment>
 #include <QUrl>
 
-using phototest::ModalScript;
-using phototest::PhotoTestHost;
 using testsupport::DamagedPicture;
 using testsupport::documentPictures;
+using testsupport::ModalAnswerer;
+using testsupport::PhotoTestHost;
 
 namespace {
 
@@ -137,7 +137,7 @@ class TestDamagedPictures : public QObject
             strip->setTopRow(row);
             QVERIFY(!strip->grab().isNull());
         }
-        QTRY_VERIFY(phototest::calls().thumbnailIds.size() >= m_paths.size());
+        QTRY_VERIFY(testsupport::calls().thumbnailIds.size() >= m_paths.size());
         QVERIFY(run.composer.isVisible());
     }
 
@@ -157,17 +157,17 @@ class TestDamagedPictures : public QObject
             all.append(i);
         PhotoTestHost host(m_paths, all);
         Run run;
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [optimize](QWidget* w) {
             w->findChild<QRadioButton*>(optimize ? "rbOptimize" : "rbAsis")->click();
             clickOk(w);
         });
         // However many boxes come, each is answered; pictures of other formats are converted.
-        testsupport::BoxAnswerer boxes;
+        testsupport::ModalAnswerer boxes(testsupport::ModalAnswerer::ConfirmBoxes);
         run.show();
         QTRY_VERIFY_WITH_TIMEOUT(!run.composer.findChild<QDialog*>("fsResize"), 30000);
         QTest::qWait(200);
-        for (const QString& text : boxes.texts) {
+        for (const QString& text : boxes.boxTexts) {
             if (!text.startsWith(u"You can use JPEG and GIF images only!"))
                 QCOMPARE(text, kImageLoadError);
         }
@@ -213,7 +213,7 @@ class TestDamagedPictures : public QObject
         auto* mime = new QMimeData;
         mime->setData(mimeType, data);
         QGuiApplication::clipboard()->setMimeData(mime);
-        testsupport::BoxAnswerer boxes;
+        testsupport::ModalAnswerer boxes(testsupport::ModalAnswerer::ConfirmBoxes);
         run.editor()->setFocus();
         QTest::keyClick(run.editor(), Qt::Key_V, Qt::ControlModifier);
         QTest::qWait(100);
@@ -230,7 +230,7 @@ class TestDamagedPictures : public QObject
         PhotoTestHost host({});
         Run run;
         run.show();
-        testsupport::BoxAnswerer boxes;
+        testsupport::ModalAnswerer boxes(testsupport::ModalAnswerer::ConfirmBoxes);
         QWidget* area = run.editor()->viewport();
         for (const QString& path : m_paths) {
             QMimeData data;

@@ -1,4 +1,5 @@
 #include "composer/core/DraftStore.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ Draft sampleDraft(const QString& folder, int size)
     return draft;
 }
 
-const QString kPhoto = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg");
+const QString kPhoto = testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg"));
 
 QByteArray contents(const QString& path)
 {

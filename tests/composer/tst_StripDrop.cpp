@@ -1,6 +1,6 @@
 #include "tests/composer/HostLists.h"
-#include "tests/photos/PhotoTestHost.h"
 #include "tests/support/DocumentPictures.h"
+#include "tests/support/PhotoTestHost.h"
 #include "tests/support/PrivateXServer.h"
 
 #include "composer/ComposerWindow.h"
@@ -23,10 +23,10 @@
 // system's own drag and drop: on a private X server with the xcb platform, the pointer moved by
 // the mouse events the drag sees.
 
-using phototest::calls;
-using phototest::ModalScript;
-using phototest::PhotoTestHost;
+using testsupport::calls;
 using testsupport::documentPictures;
+using testsupport::ModalAnswerer;
+using testsupport::PhotoTestHost;
 
 namespace {
 
@@ -69,7 +69,7 @@ class TestStripDrop : public QObject
         QTemporaryDir dir;
         QStringList photos;
         for (const char* name : {"lake.jpg", "hills.jpg", "shore.jpg"})
-            photos << phototest::writePicture(dir.filePath(name), {120, 90}, Qt::darkCyan);
+            photos << testsupport::writePicture(dir.filePath(name), {120, 90}, Qt::darkCyan);
         PhotoTestHost host(photos);
         Composer composer;
         composertest::fetchHostLists(composer);
@@ -89,7 +89,7 @@ class TestStripDrop : public QObject
 
         bool dragOver = false;
         bool dialogAfterDrag = false;
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [&](QWidget* dialog) {
             dialogAfterDrag = dragOver;
             if (confirm)

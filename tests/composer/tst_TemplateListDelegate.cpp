@@ -1,5 +1,5 @@
 #include "composer/TemplateListDelegate.h"
-#include "tests/templates/TemplateFixtures.h"
+#include "tests/support/TemplateFixtures.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,9 +1,12 @@
 #include "composer/ComposerWindow.h"
 #include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
-#include "tests/platform/cabinet/CabinetMaker.h"
+#include "tests/support/CabinetMaker.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ReadWatch.h"
-#include "tests/templates/TemplateFixtures.h"
+#include "tests/support/ShownText.h"
+#include "tests/support/TemplateFixtures.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -21,13 +24,15 @@
 #include <QTextDocument>
 #include <QTimer>
 
+using testsupport::shownText;
+
 // HTML and text from outside in the composer: whatever a pasted, dropped or loaded document
 // names, the editor reads nothing but the working folder and the placed files; addresses and
 // names are shown as the text they are.
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 
 // The composer lists the packages of the Templates folder beside its program.
 QString templatesFolder()
@@ -46,17 +51,6 @@ class UrlCatcher : public QObject
   public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
-
-// What a tooltip or label in Qt's automatic format shows of `text`: rich text when it looks
-// like it, else the characters themselves.
-QString shownText(const QString& text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
-}
 
 // The pictures a document names, as images or as backgrounds.
 QStringList namedPictures(const QTextDocument& document)
@@ -360,12 +354,9 @@ class UntrustedHtmlTest : public QObject
 
         QString text;
         QString shown;
-        QTimer answerer;
-        connect(&answerer, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            answerer.stop();
+        testsupport::ModalAnswerer answerer;
+        answerer.then(testsupport::ModalAnswerer::kBox, [&](QWidget* window) {
+            auto* box = static_cast<QMessageBox*>(window);
             box->grab();
             text = box->text();
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
@@ -373,7 +364,6 @@ class UntrustedHtmlTest : public QObject
                     label->textFormat() == Qt::PlainText ? label->text() : shownText(label->text());
             box->accept();
         });
-        answerer.start(10);
         list->setCurrentRow(row);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(markupPackageName()), qPrintable(text));
@@ -397,12 +387,9 @@ class UntrustedHtmlTest : public QObject
         m_urls.opened.clear();
 
         QString seen;
-        QTimer clicker;
-        connect(&clicker, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            clicker.stop();
+        testsupport::ModalAnswerer clicker;
+        clicker.then(testsupport::ModalAnswerer::kBox, [&](QWidget* window) {
+            auto* box = static_cast<QMessageBox*>(window);
             seen = box->text();
             // Click along the whole text, where a link would be.
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -411,7 +398,6 @@ class UntrustedHtmlTest : public QObject
             }
             box->accept();
         });
-        clicker.start(10);
         const QPoint inside(10, editor->cursorRect(editor->textCursor()).center().y());
         QCOMPARE(editor->anchorAt(inside), target);
         QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::ControlModifier, inside);

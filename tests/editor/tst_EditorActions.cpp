@@ -1,6 +1,6 @@
 #include "editor/EditorActions.h"
 #include "mail/export/PageBackground.h"
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/EditorTestSupport.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,6 +20,10 @@
 #include <algorithm>
 
 using Action = mv::EditorActions::Action;
+using testsupport::answerDialog;
+using testsupport::answerPictureDialog;
+using testsupport::openColourPicker;
+using testsupport::pickSwatch;
 
 namespace {
 

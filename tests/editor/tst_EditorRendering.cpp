@@ -1,7 +1,8 @@
 #include "editor/EditorActions.h"
-#include "mail/export/DocumentHtml.h"
-#include "mail/export/PageBackground.h"
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/ChromiumScreenshot.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/ExportedPage.h"
+#include "tests/support/PagePixels.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -9,9 +10,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -23,6 +22,10 @@
 // reader sees (colours, where things are, the table's grid), not pixel for pixel.
 
 using Action = mv::EditorActions::Action;
+using testsupport::answerDialog;
+using testsupport::answerPictureDialog;
+using testsupport::openColourPicker;
+using testsupport::pickSwatch;
 
 namespace {
 
@@ -36,49 +39,14 @@ const QColor kCell(0x99, 0xcc, 0xff);
 const QColor kPicture(0xff, 0x00, 0xff);
 const QColor kRule(0x9f, 0x9f, 0x9f);
 
-using PixelTest = std::function<bool(QRgb)>;
+using testsupport::boundsOf;
+using testsupport::exactly;
+using testsupport::PixelTest;
 
-PixelTest exactly(const QColor& colour)
-{
-    const QRgb wanted = colour.rgb() & 0xffffff;
-    return [wanted](QRgb pixel) { return (pixel & 0xffffff) == wanted; };
-}
-
-bool reddish(QRgb p)
-{
-    return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
-}
-
-bool bluish(QRgb p)
-{
-    return qRed(p) < 70 && qGreen(p) < 70 && qBlue(p) > 180;
-}
-
-bool dark(QRgb p)
-{
-    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
-}
-
-// The smallest rectangle holding every pixel that passes, within `area`.
-QRect boundsOf(const QImage& image, const PixelTest& test, QRect area = {})
-{
-    if (area.isNull())
-        area = image.rect();
-    area &= image.rect();
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (!test(line[x]))
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
+// How near a colour must be to count in this test's pictures.
+const PixelTest reddish = testsupport::reddish(180, 90);
+const PixelTest bluish = testsupport::bluish(180, 70);
+const PixelTest dark = testsupport::dark(60);
 
 // Rows where at least `share` of the row within [left, right] passes: the tops of runs of such
 // rows.
@@ -127,18 +95,7 @@ QString joined(const QList<int>& numbers)
 // The page frame of the body, as the message is sent.
 QString pageHtml(const QTextDocument& document)
 {
-    const mv::PageBackground background = mv::documentPageBackground(document);
-    QString body = QStringLiteral("<body");
-    if (background.colour.isValid())
-        body += QStringLiteral(" bgcolor=") + background.colour.name();
-    if (!background.picture.isEmpty())
-        body += QStringLiteral(" background=\"%1\"").arg(background.picture.toHtmlEscaped());
-    body += QStringLiteral(" leftmargin=%1 topmargin=%1 rightmargin=%1 bottommargin=%1>")
-                .arg(kPageMargin);
-    return QStringLiteral("<html><head><title>Message</title>\n<meta http-equiv=\"Content-Type\" "
-                          "content=\"text/html; charset=UTF-8\">\n</head>\n") +
-           body + QLatin1Char('\n') + mv::documentContentHtml(document) +
-           QStringLiteral("</body></html>\n");
+    return testsupport::exportedPageHtml(document, kPageMargin);
 }
 
 } // namespace
@@ -180,32 +137,14 @@ class TestEditorRendering : public QObject
 
     QImage chromiumScreenshot(const QString& page, int height)
     {
-        QTemporaryDir profile;
-        const QString shot = m_folder.filePath(QStringLiteral("browser.png"));
-        QFile::remove(shot);
-        QProcess chromium;
-        chromium.setProcessChannelMode(QProcess::MergedChannels);
-        chromium.start(m_chromium,
-                       {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                        QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
-                        QStringLiteral("--no-first-run"), QStringLiteral("--disable-extensions"),
-                        QStringLiteral("--disable-background-networking"),
-                        QStringLiteral("--force-device-scale-factor=1"),
-                        QStringLiteral("--user-data-dir=") + profile.path(),
-                        QStringLiteral("--window-size=%1,%2").arg(kPageWidth).arg(height),
-                        QStringLiteral("--screenshot=") + shot,
-                        QUrl::fromLocalFile(page).toString()});
-        if (!chromium.waitForFinished(120000)) {
-            chromium.kill();
-            chromium.waitForFinished();
-        }
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
+        return testsupport::chromiumWindowShot(m_chromium, page, QSize(kPageWidth, height),
+                                               m_folder.filePath(QStringLiteral("browser.png")));
     }
 
   private slots:
     void initTestCase()
     {
-        m_chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        m_chromium = testsupport::chromiumProgram();
         if (m_chromium.isEmpty())
             QSKIP("chromium is not installed (scripts/deps installs it): the exported HTML "
                   "cannot be compared with the editor");

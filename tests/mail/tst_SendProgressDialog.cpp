@@ -3,7 +3,9 @@
 #include "mail/smtp/DeliverMessage.h"
 #include "platform/FormatByteSize.h"
 #include "settings/MailSettings.h"
-#include "tests/platform/net/PythonPeer.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +27,7 @@ using mv::DeliveryObserver;
 using mv::Failure;
 using mv::SendProgressDialog;
 using mv::Status;
+using testsupport::PythonPeer;
 
 namespace {
 
@@ -51,7 +54,7 @@ class Watcher : public QObject
   private:
     void look()
     {
-        auto* window = qobject_cast<SendProgressDialog*>(QApplication::activeModalWidget());
+        auto* window = testsupport::activeModal<SendProgressDialog>();
         if (!window || !window->isVisible()) {
             m_sinceLastLook.restart();
             return;
@@ -280,7 +283,7 @@ class TestSendProgressDialog : public QObject
         QVERIFY(inbox.isValid());
         PythonPeer server;
         QString error;
-        QVERIFY2(server.start(QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py"),
+        QVERIFY2(server.start(testsupport::aiosmtpdServerScript(),
                               {"--mode", "plain", "--folder", inbox.path(), "--answer-delay", "2"},
                               &error),
                  qPrintable(error));

@@ -7,9 +7,11 @@
 #include "settings/Crypto.h"
 #include "settings/DeliverySettings.h"
 #include "settings/PluginSettings.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,6 +33,11 @@
 #include <memory>
 #include <optional>
 
+using testsupport::ModalAnswerer;
+using testsupport::PythonPeer;
+using testsupport::TempXdgHome;
+using testsupport::TestCertificates;
+
 using namespace mv;
 
 namespace {
@@ -40,9 +47,8 @@ const QString kDeliveryKey =
     QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\Delivery");
 // Our own profile packages as the build puts them beside the plug-in.
 const QString kProfileFolder = QStringLiteral(MAILVANE_BUILD_DIR "/lib/mailvane");
-const QString kRealServer = QStringLiteral(TEST_SOURCE_DIR "/../mail/smtp/aiosmtpd_server.py");
-const QString kScriptedServer =
-    QStringLiteral(TEST_SOURCE_DIR "/../mail/smtp/scripted_smtp_server.py");
+const QString kRealServer = testsupport::aiosmtpdServerScript();
+const QString kScriptedServer = testsupport::scriptedSmtpServerScript();
 const QString kNone = QStringLiteral("(none)");
 
 MailSettings storedAccount()
@@ -77,41 +83,6 @@ QString storedGeneral(const char* name)
 {
     return stored(kGeneralKey, QLatin1String(name));
 }
-
-// Runs answer on each visible top-level window from the event loop (every 10 ms), also while a
-// modal window runs a loop of its own; answer returns true when it has dealt with the window.
-class WindowWatcher : public QObject
-{
-  public:
-    explicit WindowWatcher(std::function<bool(QWidget*)> answer) : m_answer(std::move(answer))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && m_answer(window))
-                    return;
-            }
-        });
-        m_timer.start(10);
-    }
-
-  private:
-    std::function<bool(QWidget*)> m_answer;
-    QTimer m_timer;
-};
-
-// Presses OK on every message box and keeps its text.
-struct MessageBoxAnswers
-{
-    QStringList texts;
-    WindowWatcher watcher{[this](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        if (!box)
-            return false;
-        texts.append(box->text());
-        box->accept();
-        return true;
-    }};
-};
 
 template <class T> T* child(QWidget* parent, const char* name)
 {
@@ -350,9 +321,9 @@ class TestMailSettingsDialog : public QObject
         edit("eUserName")->setText(QStringLiteral("ann lee@example.org"));
         edit("ePassword")->setText(QStringLiteral("new password"));
         edit("eFromName")->setText(QStringLiteral("Someone Else"));
-        MessageBoxAnswers boxes;
+        ModalAnswerer boxes(ModalAnswerer::ConfirmBoxes);
         button("bOK")->click();
-        QCOMPARE(boxes.texts,
+        QCOMPARE(boxes.boxTexts,
                  QStringList{QStringLiteral("Invalid email address\rann lee@example.org")});
         QVERIFY(m_dialog->isVisible());
         QVERIFY(m_dialog->result() != QDialog::Accepted);
@@ -530,7 +501,7 @@ class TestMailSettingsDialog : public QObject
         QString shown;
         QString windowName;
         bool wasSucceeded = false;
-        WindowWatcher watcher([&](QWidget* window) {
+        ModalAnswerer watcher([&](QWidget* window) {
             auto* test = qobject_cast<ConnectionTestDialog*>(window);
             if (!test || !test->isFinished())
                 return false;
@@ -576,7 +547,7 @@ class TestMailSettingsDialog : public QObject
         QElapsedTimer timer;
         bool seen = false;
         QString textWhileRunning;
-        WindowWatcher watcher([&](QWidget* window) {
+        ModalAnswerer watcher([&](QWidget* window) {
             auto* test = qobject_cast<ConnectionTestDialog*>(window);
             if (!test || !test->isRunning() || seen)
                 return false;
@@ -597,9 +568,9 @@ class TestMailSettingsDialog : public QObject
     {
         openDialog();
         edit("ePort")->setText(QStringLiteral("smtp"));
-        MessageBoxAnswers boxes;
+        ModalAnswerer boxes(ModalAnswerer::ConfirmBoxes);
         QTest::mouseClick(button("bTestConnection"), Qt::LeftButton);
-        QCOMPARE(boxes.texts, QStringList{"The port must be a number from 1 to 65535."});
+        QCOMPARE(boxes.boxTexts, QStringList{"The port must be a number from 1 to 65535."});
     }
 
     // The composer's Settings button opens the dialog on the composer's own record; without
@@ -611,7 +582,7 @@ class TestMailSettingsDialog : public QObject
         QVERIFY(settingsButton);
         QStringList fromNames;
         QList<int> tileCounts;
-        WindowWatcher watcher([&](QWidget* window) {
+        ModalAnswerer watcher([&](QWidget* window) {
             auto* dialog = qobject_cast<MailSettingsDialog*>(window);
             if (!dialog)
                 return false;

@@ -4,13 +4,15 @@
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 #include "settings/PluginSettings.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/Keyring.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,13 @@
 
 #include <functional>
 #include <optional>
+
+using testsupport::keyringEntry;
+using testsupport::ModalAnswerer;
+using testsupport::PythonPeer;
+using testsupport::TempXdgHome;
+using testsupport::TestCertificates;
+using testsupport::withKeyring;
 
 using namespace mv;
 
@@ -28,23 +37,7 @@ using namespace mv;
 namespace {
 
 const QString kProfileFolder = QStringLiteral(MAILVANE_BUILD_DIR "/lib/mailvane");
-const QString kServer = QStringLiteral(TEST_SOURCE_DIR "/../mail/smtp/aiosmtpd_server.py");
-const QString kService = QStringLiteral("mailvane.org/Mailvane PlugIn");
-
-bool withKeyring()
-{
-    return qEnvironmentVariable("MAILVANE_SECRET_SERVICE") == u"keyring";
-}
-
-// What the keyring holds under the name, asked with GNOME Keyring's own tool.
-QString keyringEntry(const QString& name)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
-                                               kService, QStringLiteral("user"), name});
-    tool.waitForFinished();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
+const QString kServer = testsupport::aiosmtpdServerScript();
 
 // The value General.<name> as the database holds it; empty when there is none.
 QString storedGeneral(const char* name)
@@ -56,26 +49,6 @@ QString storedGeneral(const char* name)
         return QString();
     return registry.readString(QLatin1String(name));
 }
-
-// Runs answer on each visible top-level window from the event loop, also inside modal loops.
-class WindowWatcher : public QObject
-{
-  public:
-    explicit WindowWatcher(std::function<bool(QWidget*)> answer) : m_answer(std::move(answer))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && m_answer(window))
-                    return;
-            }
-        });
-        m_timer.start(10);
-    }
-
-  private:
-    std::function<bool(QWidget*)> m_answer;
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -181,7 +154,7 @@ class TestMailSettingsKeyring : public QObject
         if (!typed.isEmpty())
             dialog.findChild<QLineEdit*>(QStringLiteral("ePassword"))->setText(typed);
         std::optional<bool> succeeded;
-        WindowWatcher watcher([&](QWidget* window) {
+        ModalAnswerer watcher([&](QWidget* window) {
             auto* test = qobject_cast<ConnectionTestDialog*>(window);
             if (!test || !test->isFinished())
                 return false;

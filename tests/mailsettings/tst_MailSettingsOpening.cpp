@@ -2,7 +2,7 @@
 #include "mailsettings/ServerTileGrid.h"
 #include "mailsettings/profiles/ServerCatalogue.h"
 #include "settings/PluginSettings.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +14,8 @@
 
 #include <memory>
 #include <optional>
+
+using testsupport::TempXdgHome;
 
 // The mail settings dialog opens on what the real settings database holds: the stored server
 // as a profile's tile or as the user's own server, ticked and open to editing, also after the

@@ -5,8 +5,10 @@
 #include "mailsettings/profiles/ServerCatalogue.h"
 #include "settings/PluginSettings.h"
 #include "settings/SecretStore.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,37 +29,20 @@
 #include <memory>
 #include <optional>
 
+using testsupport::ModalAnswerer;
+using testsupport::PythonPeer;
+using testsupport::TempXdgHome;
+
 using namespace mv;
 
 namespace {
 
-const QString kOAuthServer = QStringLiteral(TEST_SOURCE_DIR "/../mail/oauth2/oauth2_server.py");
-const QString kSmtpServer = QStringLiteral(TEST_SOURCE_DIR "/../mail/smtp/aiosmtpd_server.py");
+const QString kOAuthServer = testsupport::oauth2ServerScript();
+const QString kSmtpServer = testsupport::aiosmtpdServerScript();
 const QString kUser = QStringLiteral("ann@example.org");
 const QString kRefreshTokenName = QStringLiteral("OAuth2.Test.RefreshToken");
 const QString kLoggedOn = QStringLiteral("The connection works: 127.0.0.1 accepted the logon of "
                                          "ann@example.org. The connection is not encrypted.");
-
-// Runs answer on each visible top-level window from the event loop (every 10 ms), also while a
-// modal window runs a loop of its own; answer returns true when it has dealt with the window.
-class WindowWatcher : public QObject
-{
-  public:
-    explicit WindowWatcher(std::function<bool(QWidget*)> answer) : m_answer(std::move(answer))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && m_answer(window))
-                    return;
-            }
-        });
-        m_timer.start(10);
-    }
-
-  private:
-    std::function<bool(QWidget*)> m_answer;
-    QTimer m_timer;
-};
 
 template <class T> T* child(QWidget* parent, const char* name)
 {
@@ -193,7 +178,7 @@ class TestMailSettingsSignIn : public QObject
         openDialog();
         clickTile(1);
         QString link;
-        WindowWatcher watcher([&](QWidget* window) {
+        ModalAnswerer watcher([&](QWidget* window) {
             if (window->objectName() != QLatin1String("fsSignIn") || !link.isEmpty())
                 return false;
             link = child<QLineEdit>(window, "eSignInLink")->text();
@@ -233,7 +218,7 @@ class TestMailSettingsSignIn : public QObject
         QString link;
         QString copied;
         QStringList boxes;
-        WindowWatcher watcher([&](QWidget* window) {
+        ModalAnswerer watcher([&](QWidget* window) {
             if (auto* box = qobject_cast<QMessageBox*>(window)) {
                 boxes.append(box->text());
                 box->accept();
@@ -311,7 +296,7 @@ class TestMailSettingsSignIn : public QObject
     Result<QString> testConnection()
     {
         Result<QString> outcome = Failure{QStringLiteral("The test's window showed no result.")};
-        WindowWatcher watcher([&](QWidget* window) {
+        ModalAnswerer watcher([&](QWidget* window) {
             auto* test = qobject_cast<ConnectionTestDialog*>(window);
             if (!test || !test->isFinished())
                 return false;

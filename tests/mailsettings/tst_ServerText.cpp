@@ -1,13 +1,13 @@
 #include "mailsettings/ConnectionTestDialog.h"
 #include "mailsettings/ServerTileGrid.h"
 #include "tests/support/ReadWatch.h"
+#include "tests/support/ShownText.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 
 #include <cstring>
 #include <thread>
@@ -17,29 +17,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using testsupport::shownText;
+using testsupport::visibleToolTip;
+
 // Text from servers and server profiles: the hints of the tiles (profiles are files from
 // outside) and the replies a connection test shows. Text that looks like markup is shown as the
 // characters it is, and what it names is never read.
 
 namespace {
-
-QString shownText(const QString& text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
-}
-
-QLabel* visibleToolTip()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == u"qtooltip_label" && widget->isVisible())
-            return qobject_cast<QLabel*>(widget);
-    }
-    return nullptr;
-}
 
 // An SMTP server on 127.0.0.1 for one client, just enough for a connection test: it offers
 // AUTH PLAIN and LOGIN and accepts any logon.

@@ -1,12 +1,13 @@
-#include "tests/photos/PhotoTestHost.h"
+#include "tests/support/PhotoTestHost.h"
 
-#include "tests/host/imageservices/PositionTags.h"
+#include "tests/support/PositionTags.h"
 
 #include "hostlink/HostItemList.h"
 #include "hostlink/ModalLoop.h"
 #include "photos/ResizeDialog.h"
 #include "settings/PluginSettings.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,12 +25,12 @@
 #include <QTest>
 #include <QThread>
 
-using phototest::ModalScript;
-using phototest::PhotoTestHost;
+using testsupport::ModalAnswerer;
+using testsupport::PhotoTestHost;
 
 namespace {
 
-const QString kSamples = QStringLiteral(TEST_SOURCE_DIR "/../../samples/photos");
+const QString kSamples = testsupport::samplePhotos();
 
 struct Placed
 {
@@ -164,7 +165,7 @@ class TestResizeDialog : public QObject
         QTest::addColumn<QStringList>("photos");
         QTest::addColumn<bool>("optimize");
         QTest::addColumn<QString>("note"); // empty: none shown
-        const QString withPosition = positiontest::kPhotoWithPosition;
+        const QString withPosition = testsupport::kPhotoWithPosition;
         const QString without = kSamples + "/forest-path.jpg"; // EXIF, IPTC and XMP, no GPS
         const QString one =
             "This photo shows where it was taken; sent as is, the location goes with it.";
@@ -225,12 +226,12 @@ class TestResizeDialog : public QObject
         {
             DialogFixture f;
             const QString photo = f.photo("harbour.jpg");
-            QVERIFY(QFile::copy(positiontest::kPhotoWithPosition, photo));
+            QVERIFY(QFile::copy(testsupport::kPhotoWithPosition, photo));
             PhotoTestHost host({photo}, {0});
             mv::hostApi().CopyListToTemp2 = &_CopyListToTemp2;
             Selection selection(host);
             f.dialog.setSelectedPhotos(selection.items);
-            ModalScript script;
+            ModalAnswerer script;
             script.then("fsResize", [keepLocation](QWidget* w) {
                 w->findChild<QRadioButton*>("rbOptimize")->click();
                 w->findChild<QCheckBox*>("cbKeepLocation")->setChecked(keepLocation);
@@ -240,7 +241,7 @@ class TestResizeDialog : public QObject
             QVERIFY(script.done());
             QCOMPARE(f.placed.size(), 1);
             QCOMPARE(pictureSize(f.placed[0].path), QSize(480, 320)); // fits 640 x 480
-            const QString problem = positiontest::checkCopy(f.placed[0].path, keepLocation);
+            const QString problem = testsupport::checkCopy(f.placed[0].path, keepLocation);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             QCOMPARE(f.store->readParameter(mv::param::KeepLocation), mv::Variant(keepLocation));
         }
@@ -253,7 +254,7 @@ class TestResizeDialog : public QObject
     void presetsKeptUnderAsIs()
     {
         DialogFixture f;
-        const QString big = phototest::writePicture(f.photo("big.jpg"), {2048, 1536}, Qt::red);
+        const QString big = testsupport::writePicture(f.photo("big.jpg"), {2048, 1536}, Qt::red);
         PhotoTestHost host({big}, {0});
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
@@ -274,14 +275,14 @@ class TestResizeDialog : public QObject
 
         // Shown again as the composer shows it: modal.
         f.dialog.hide();
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", clickOk);
         mv::runModal(&f.dialog);
 
         QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(phototest::calls().copySize, QSize(1024, 768));
-        QCOMPARE(phototest::calls().copyQuality, 70);
-        QVERIFY(!phototest::calls().copyWithoutLock);
+        QCOMPARE(testsupport::calls().copySize, QSize(1024, 768));
+        QCOMPARE(testsupport::calls().copyQuality, 70);
+        QVERIFY(!testsupport::calls().copyWithoutLock);
         QCOMPARE(f.placed.size(), 1);
         QCOMPARE(f.placed[0].id, host.id(0));
         QVERIFY(f.placed[0].path.startsWith(f.work.path() + "/"));
@@ -361,10 +362,10 @@ class TestResizeDialog : public QObject
     void escapeInOptionsLayoutCancels()
     {
         DialogFixture f;
-        PhotoTestHost host({phototest::writePicture(f.photo("a.jpg"), {64, 48}, Qt::blue)}, {0});
+        PhotoTestHost host({testsupport::writePicture(f.photo("a.jpg"), {64, 48}, Qt::blue)}, {0});
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
         mv::runModal(&f.dialog);
         QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
@@ -384,16 +385,16 @@ class TestResizeDialog : public QObject
     {
         QFETCH(bool, byEscape);
         DialogFixture f;
-        PhotoTestHost host({phototest::writePicture(f.photo("a.jpg"), {64, 48}, Qt::blue)}, {0});
+        PhotoTestHost host({testsupport::writePicture(f.photo("a.jpg"), {64, 48}, Qt::blue)}, {0});
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
         bool stillOpen = false;
         bool hostSawCancel = false;
         int progressPosition = -1;
         // A host that works until told to stop, keeping the window alive meanwhile.
-        phototest::copyListStandIn() = [&](MvCopyListToTempFn, const MvItemList*, const char*,
-                                           int32_t, int32_t, int32_t, CopyProgressHandler progress,
-                                           void* context, MvStringList*) -> uint8_t {
+        testsupport::copyListStandIn() =
+            [&](MvCopyListToTempFn, const MvItemList*, const char*, int32_t, int32_t, int32_t,
+                CopyProgressHandler progress, void* context, MvStringList*) -> uint8_t {
             QElapsedTimer clock;
             clock.start();
             for (int round = 0; clock.elapsed() < 10000; ++round) {
@@ -416,7 +417,7 @@ class TestResizeDialog : public QObject
             }
             return 0;
         };
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [](QWidget* w) {
             w->findChild<QRadioButton*>("rbOptimize")->click();
             clickOk(w);
@@ -435,7 +436,7 @@ class TestResizeDialog : public QObject
         DialogFixture f;
         QStringList photos;
         for (const char* name : {"one.jpg", "two.jpg", "three.jpg"})
-            photos << phototest::writePicture(f.photo(name), {64, 48}, Qt::green);
+            photos << testsupport::writePicture(f.photo(name), {64, 48}, Qt::green);
         PhotoTestHost host(photos, {0, 1, 2});
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
@@ -443,7 +444,7 @@ class TestResizeDialog : public QObject
             f.placed.append({path, id});
             f.find<QPushButton>("bCancelResize")->click();
         });
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", clickOk);
         mv::runModal(&f.dialog);
         QCOMPARE(f.placed, (QList<Placed>{{f.copy("one.jpg"), host.id(0)}}));
@@ -473,20 +474,20 @@ class TestResizeDialog : public QObject
         QFETCH(QStringList, placedNames);
         DialogFixture f;
         const QString gif = kSamples + "/balloons.gif";
-        const QString png = phototest::writePicture(f.photo("image.png"), {300, 200}, Qt::cyan);
-        const QString jpeg = phototest::writePicture(f.photo("photo.jpg"), {200, 300}, Qt::red);
+        const QString png = testsupport::writePicture(f.photo("image.png"), {300, 200}, Qt::cyan);
+        const QString jpeg = testsupport::writePicture(f.photo("photo.jpg"), {200, 300}, Qt::red);
         PhotoTestHost host({gif, png, jpeg}, {0, 1, 2});
         if (!hostConverts)
             mv::hostApi().ApplyQuickFilter = nullptr;
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", clickOk).then("QMessageBox", [answer](QWidget* box) {
-            phototest::pressBoxButton(box, answer);
+            testsupport::pressBoxButton(box, answer);
         });
         if (!hostConverts)
             script.then("QMessageBox",
-                        [](QWidget* box) { phototest::pressBoxButton(box, QMessageBox::Ok); });
+                        [](QWidget* box) { testsupport::pressBoxButton(box, QMessageBox::Ok); });
         mv::runModal(&f.dialog);
 
         QVERIFY(script.done());
@@ -504,7 +505,7 @@ class TestResizeDialog : public QObject
             expected.append({f.copy(name), host.id(index)});
         }
         QCOMPARE(f.placed, expected);
-        QTEST(phototest::calls().quickFilters, "conversions");
+        QTEST(testsupport::calls().quickFilters, "conversions");
         QCOMPARE(testsupport::fileSha256(f.copy("balloons.gif")), testsupport::fileSha256(gif));
         QCOMPARE(QFile::permissions(f.copy("balloons.gif")) & 0x7777,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
@@ -523,12 +524,12 @@ class TestResizeDialog : public QObject
     {
         DialogFixture f;
         QVERIFY(QDir(f.photos.path()).mkpath("a") && QDir(f.photos.path()).mkpath("b"));
-        const QString first = phototest::writePicture(f.photo("a/same.jpg"), {64, 48}, Qt::red);
-        const QString second = phototest::writePicture(f.photo("b/same.jpg"), {48, 64}, Qt::blue);
+        const QString first = testsupport::writePicture(f.photo("a/same.jpg"), {64, 48}, Qt::red);
+        const QString second = testsupport::writePicture(f.photo("b/same.jpg"), {48, 64}, Qt::blue);
         PhotoTestHost host({first, second}, {0, 1});
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", clickOk);
         mv::runModal(&f.dialog);
         QCOMPARE(f.placed, (QList<Placed>{{f.copy("same.jpg"), host.id(0)},
@@ -585,11 +586,12 @@ class TestResizeDialog : public QObject
         QFETCH(QString, badField);
         QFETCH(QString, message);
         DialogFixture f;
-        PhotoTestHost host({phototest::writePicture(f.photo("a.jpg"), {640, 480}, Qt::blue)}, {0});
+        PhotoTestHost host({testsupport::writePicture(f.photo("a.jpg"), {640, 480}, Qt::blue)},
+                           {0});
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
         bool usableAfterMessage = false;
-        ModalScript script;
+        ModalAnswerer script;
         script
             .then("fsResize",
                   [&](QWidget* w) {
@@ -602,29 +604,26 @@ class TestResizeDialog : public QObject
                       clickOk(w);
                   })
             .then("QMessageBox",
-                  [](QWidget* box) { phototest::pressBoxButton(box, QMessageBox::Ok); });
-        QTimer mend;
-        connect(&mend, &QTimer::timeout, this, [&] {
-            if (!script.done() || QApplication::activeModalWidget() != &f.dialog)
-                return;
-            mend.stop();
-            auto* field = f.find<QLineEdit>(qPrintable(badField));
-            // The field named has the dialog's focus, to be mended at once.
-            usableAfterMessage = !f.dialog.inProgressLayout() && f.dialog.focusWidget() == field &&
-                                 field->isVisible() && phototest::calls().copyLists == 0;
-            // Backspace works in the field named, and a whole number lets OK go on.
-            QTest::keyClick(field, Qt::Key_End);
-            for (int i = 0; i < 6; ++i)
-                QTest::keyClick(field, Qt::Key_Backspace);
-            QTest::keyClicks(field, "320");
-            clickOk(&f.dialog);
-        });
-        mend.start(10);
+                  [](QWidget* box) { testsupport::pressBoxButton(box, QMessageBox::Ok); })
+            // The dialog again, once the message is answered.
+            .then("fsResize", [&](QWidget*) {
+                auto* field = f.find<QLineEdit>(qPrintable(badField));
+                // The field named has the dialog's focus, to be mended at once.
+                usableAfterMessage = !f.dialog.inProgressLayout() &&
+                                     f.dialog.focusWidget() == field && field->isVisible() &&
+                                     testsupport::calls().copyLists == 0;
+                // Backspace works in the field named, and a whole number lets OK go on.
+                QTest::keyClick(field, Qt::Key_End);
+                for (int i = 0; i < 6; ++i)
+                    QTest::keyClick(field, Qt::Key_Backspace);
+                QTest::keyClicks(field, "320");
+                clickOk(&f.dialog);
+            });
         mv::runModal(&f.dialog);
 
         QCOMPARE(script.boxTexts, QStringList{message});
         QVERIFY(usableAfterMessage);
-        QCOMPARE(phototest::calls().copyLists, 1);
+        QCOMPARE(testsupport::calls().copyLists, 1);
         QCOMPARE(f.placed.size(), 1);
         QVERIFY(QFile::exists(f.placed[0].path));
     }
@@ -650,12 +649,12 @@ class TestResizeDialog : public QObject
             store->writeParameter(mv::param::ResizeHeight, mv::Variant(qint32(768)));
         }
         DialogFixture f(false);
-        const QString jpeg = phototest::writePicture(f.photo("a.jpg"), {640, 480}, Qt::blue);
+        const QString jpeg = testsupport::writePicture(f.photo("a.jpg"), {640, 480}, Qt::blue);
         PhotoTestHost host({jpeg}, {0});
         Selection selection(host);
         f.dialog.setSelectedPhotos(selection.items);
         bool heldUp = false;
-        ModalScript script;
+        ModalAnswerer script;
         script
             .then("fsResize",
                   [&](QWidget* w) {
@@ -674,13 +673,13 @@ class TestResizeDialog : public QObject
                   })
             // A box asking for a size would be noted and answered, not left waiting.
             .then("QMessageBox",
-                  [](QWidget* box) { phototest::pressBoxButton(box, QMessageBox::Ok); });
+                  [](QWidget* box) { testsupport::pressBoxButton(box, QMessageBox::Ok); });
         mv::runModal(&f.dialog);
 
         QVERIFY(!heldUp);
         QCOMPARE(script.boxTexts, QStringList());
         QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(phototest::calls().copyLists, 0);
+        QCOMPARE(testsupport::calls().copyLists, 0);
         QCOMPARE(f.placed, (QList<Placed>{{f.copy("a.jpg"), host.id(0)}}));
         QCOMPARE(testsupport::fileSha256(f.copy("a.jpg")), testsupport::fileSha256(jpeg));
         auto stored = openStore(false);
@@ -694,7 +693,7 @@ class TestResizeDialog : public QObject
     {
         DialogFixture f;
         f.dialog.setPasteMode();
-        ModalScript script;
+        ModalAnswerer script;
         script.then("fsResize", [](QWidget* w) {
             w->findChild<QRadioButton*>("rbOptimize")->click();
             w->findChild<QLineEdit*>("eWidth")->setText("300");

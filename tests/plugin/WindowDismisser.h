@@ -1,22 +1,22 @@
 #pragma once
 
+#include "tests/support/ModalAnswerer.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
 // Answers the windows a run of the plug-in opens, as a user would: message boxes are confirmed
 // (their texts recorded) and the composer is closed once it has been shown and activated.
-class WindowDismisser : public QObject
+class WindowDismisser : public testsupport::ModalAnswerer
 {
   public:
-    explicit WindowDismisser(QObject* parent = nullptr) : QObject(parent)
+    explicit WindowDismisser(QObject* parent = nullptr) : ModalAnswerer(LeaveBoxes, parent)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(10);
+        whenever([this](QWidget* w) { return dismiss(w); });
     }
 
     ~WindowDismisser() override
@@ -41,32 +41,27 @@ class WindowDismisser : public QObject
     }
 
   private:
-    void poll()
+    bool dismiss(QWidget* w)
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible())
-                continue;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                messages.append(box->text());
-                composerAtMessage.append(findTopLevel(QStringLiteral("fsMainForm")) != nullptr);
-                box->accept();
-                return;
-            }
-            // The resize dialog of the first activation is answered with Cancel.
-            if (w->objectName() == QLatin1String("fsResize")) {
-                ++resizeShown;
-                w->close();
-                return;
-            }
-            if (w->objectName() == QLatin1String("fsMainForm") && w->isActiveWindow()) {
-                ++composerShown;
-                if (onComposer)
-                    onComposer(w);
-                w->close();
-                return;
-            }
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            messages.append(box->text());
+            composerAtMessage.append(findTopLevel(QStringLiteral("fsMainForm")) != nullptr);
+            box->accept();
+            return true;
         }
+        // The resize dialog of the first activation is answered with Cancel.
+        if (w->objectName() == QLatin1String("fsResize")) {
+            ++resizeShown;
+            w->close();
+            return true;
+        }
+        if (w->objectName() == QLatin1String("fsMainForm") && w->isActiveWindow()) {
+            ++composerShown;
+            if (onComposer)
+                onComposer(w);
+            w->close();
+            return true;
+        }
+        return false;
     }
-
-    QTimer m_timer;
 };

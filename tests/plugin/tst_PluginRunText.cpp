@@ -1,10 +1,12 @@
 #include "tests/plugin/FakeHostControl.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ReadWatch.h"
 
 #include "hostlink/GuardedEvents.h"
 #include "hostlink/HostApi.h"
 #include "hostlink/HostCallLock.h"
 #include "plugin/PluginRun.h"
+#include "tests/support/ShownText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -57,7 +58,7 @@ struct FakeHost
 
 // Confirms each message box once it is shown, keeping its text and what its label shows; closes
 // anything else the run shows.
-class BoxReader : public QObject
+class BoxReader : public testsupport::ModalAnswerer
 {
   public:
     QStringList texts;
@@ -65,42 +66,28 @@ class BoxReader : public QObject
 
     BoxReader()
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(10);
-    }
-
-  private:
-    void poll()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
+        whenever([this](QWidget* window) {
             if (auto* box = qobject_cast<QMessageBox*>(window)) {
                 box->grab();
                 texts.append(box->text());
                 auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 shown.append(!label ? QString() : shownBy(*label));
                 box->accept();
-                return;
+                return true;
             }
             if (window->objectName() == u"fsMainForm" || window->objectName() == u"fsResize") {
                 window->close();
-                return;
+                return true;
             }
-        }
+            return false;
+        });
     }
 
+  private:
     static QString shownBy(const QLabel& label)
     {
-        if (label.textFormat() == Qt::PlainText ||
-            (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text())))
-            return label.text();
-        QTextDocument document;
-        document.setHtml(label.text());
-        return document.toPlainText();
+        return testsupport::shownText(label.text(), label.textFormat());
     }
-
-    QTimer m_timer;
 };
 
 } // namespace

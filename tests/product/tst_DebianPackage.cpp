@@ -1,3 +1,4 @@
+#include "tests/support/SmtpServers.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@
 namespace {
 
 const QString kBuildDir = QStringLiteral(MAILVANE_BUILD_DIR);
-const QString kReader = QStringLiteral(SMTP_TEST_DIR "/read_received.py");
+const QString kReader = testsupport::readReceivedScript();
 
 struct Run
 {

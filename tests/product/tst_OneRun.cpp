@@ -1,11 +1,14 @@
 #include "host/core/HostSession.h"
 #include "host/core/PhotoCatalog.h"
 #include "host/core/PluginLibrary.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
 #include "tests/support/DocumentPictures.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/PrivateXServer.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -53,16 +56,18 @@
 // message and Chromium's are kept beside each other under tests/artefacts/one-run/ of the build.
 
 using testsupport::documentPictures;
+using testsupport::PythonPeer;
 using testsupport::readFile;
+using testsupport::TestCertificates;
 
 namespace {
 
 const QString kBuildDir = QStringLiteral(MAILVANE_BUILD_DIR);
 const QString kPlugin = kBuildDir + QStringLiteral("/lib/mailvane/Mailvane.so");
-const QString kSamples = QStringLiteral(SAMPLES_DIR);
+const QString kSamples = testsupport::samplePhotos();
 const QString kArtefacts = kBuildDir + QStringLiteral("/tests/artefacts/one-run");
-const QString kServer = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
-const QString kReader = QStringLiteral(SMTP_TEST_DIR "/read_received.py");
+const QString kServer = testsupport::aiosmtpdServerScript();
+const QString kReader = testsupport::readReceivedScript();
 const QString kRenderer = QStringLiteral(TEST_SOURCE_DIR "/render_received.py");
 
 const QString kAddress = QStringLiteral("ann@example.org");
@@ -100,7 +105,7 @@ QWidget* visibleWindow(const char* name)
 
 QWidget* activeModal(const char* name)
 {
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = testsupport::activeModal();
     return modal && modal->isVisible() && modal->objectName() == QLatin1String(name) ? modal
                                                                                      : nullptr;
 }
@@ -266,7 +271,7 @@ class User : public QObject
             windDown();
             return;
         }
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<QMessageBox*>(testsupport::activeModal())) {
             problem(QStringLiteral("unexpected message box: ") + box->text());
             return;
         }
@@ -296,7 +301,7 @@ class User : public QObject
             if (!window->isVisible())
                 continue;
             QString name = window->objectName();
-            if (window == QApplication::activeModalWidget())
+            if (window == testsupport::activeModal())
                 name += QStringLiteral(" (modal)");
             if (auto* editor = window->findChild<QTextEdit*>(QStringLiteral("WYSIWYGEditor")))
                 name += QStringLiteral(" showing ") + documentPictures(editor).join(u' ');
@@ -307,7 +312,7 @@ class User : public QObject
 
     void windDown()
     {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = testsupport::activeModal();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             QAbstractButton* button = box->button(QMessageBox::Yes);
             (button ? button : box->button(QMessageBox::Ok))->click();
@@ -394,7 +399,7 @@ class TestOneRun : public QObject
         const auto composer = [] { return visibleWindow("fsMainForm"); };
         // Nothing above the composer, which is itself shown modally, and the keyboard on it.
         const auto idle = [&composer] {
-            const QWidget* modal = QApplication::activeModalWidget();
+            const QWidget* modal = testsupport::activeModal();
             return (!modal || modal->objectName() == u"fsMainForm") &&
                    !QApplication::activePopupWidget() && holdsKeyboard(composer());
         };

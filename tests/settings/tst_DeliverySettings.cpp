@@ -1,9 +1,10 @@
 #include "settings/DeliverySettings.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QTest>
 
 using mv::DeliverySettings;
+using testsupport::TempXdgHome;
 
 Q_DECLARE_METATYPE(mv::DeliverySettings)
 

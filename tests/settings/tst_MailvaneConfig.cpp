@@ -3,7 +3,7 @@
 #include "settings/Crypto.h"
 #include "settings/PluginSettings.h"
 #include "settings/SettingsManager.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

@@ -1,5 +1,5 @@
 #include "settings/PluginSettings.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

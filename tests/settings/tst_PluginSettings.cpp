@@ -1,12 +1,15 @@
 #include "platform/registry/Registry.h"
 #include "settings/Crypto.h"
 #include "settings/PluginSettings.h"
-#include "tests/platform/registry/HiveRows.h"
-#include "tests/platform/registry/TempXdgHome.h"
 #include "tests/settings/VariantPrinting.h"
+#include "tests/support/HiveRows.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QFileInfo>
 #include <QTest>
+
+using testsupport::hiveRows;
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

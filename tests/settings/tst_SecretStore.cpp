@@ -2,9 +2,12 @@
 #include "settings/Crypto.h"
 #include "settings/PluginSettings.h"
 #include "settings/SecretStore.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/Keyring.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -12,6 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+using testsupport::keyringEntry;
+using testsupport::PythonPeer;
+using testsupport::TempXdgHome;
+using testsupport::TestCertificates;
 
 using namespace mv;
 
@@ -23,13 +31,6 @@ using namespace mv;
 // Each test runs where it belongs and is skipped elsewhere.
 
 namespace {
-
-const QString kService = QStringLiteral("mailvane.org/Mailvane PlugIn");
-
-QString mode()
-{
-    return qEnvironmentVariable("MAILVANE_SECRET_SERVICE");
-}
 
 struct ProgramRun
 {
@@ -53,14 +54,6 @@ ProgramRun run(const QString& program, const QStringList& arguments,
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-// What GNOME Keyring holds under the name, asked with its own tool; empty when nothing.
-QString keyringEntry(const QString& name)
-{
-    return run(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
-                                               kService, QStringLiteral("user"), name})
-        .out;
 }
 
 std::unique_ptr<SettingsManager> openedStore()
@@ -119,9 +112,9 @@ class TestSecretStore : public QObject
   private slots:
     void initTestCase()
     {
-        if (mode() == u"none")
+        if (testsupport::secretServiceMode() == u"none")
             qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // no session bus at all
-        if (mode() == u"silent")
+        if (testsupport::secretServiceMode() == u"silent")
             setKeyringAnswerTimeout(1500);
     }
 
@@ -132,7 +125,7 @@ class TestSecretStore : public QObject
                                : test.startsWith(u"noBus")  ? QStringLiteral("none")
                                : test.startsWith(u"silent") ? QStringLiteral("silent")
                                                             : QString();
-        if (wanted != mode())
+        if (wanted != testsupport::secretServiceMode())
             QSKIP("runs with another Secret Service");
         m_home = std::make_unique<TempXdgHome>();
         QVERIFY(m_home->isValid());
@@ -266,7 +259,7 @@ class TestSecretStore : public QObject
                  qPrintable(error));
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("inbox"))));
         PythonPeer server;
-        QVERIFY2(server.start(QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py"),
+        QVERIFY2(server.start(testsupport::aiosmtpdServerScript(),
                               {"--mode", "starttls", "--folder",
                                folder.filePath(QStringLiteral("inbox")), "--cert",
                                certificates.serverCert, "--key", certificates.serverKey, "--user",
@@ -288,9 +281,8 @@ class TestSecretStore : public QObject
         }
         QCOMPARE(storedCipher(QLatin1String(param::Password)), encryptString(stored, passPhrase()));
 
-        const QStringList send{
-            "--to", "bob@example.net", "--subject", "Sils",
-            QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg")};
+        const QStringList send{"--to", "bob@example.net", "--subject", "Sils",
+                               testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg"))};
         ProgramRun result = run(QStringLiteral(MAILVANE_SEND), send);
         QVERIFY2(
             result.exitCode == exitCode,

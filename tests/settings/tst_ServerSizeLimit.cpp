@@ -1,11 +1,13 @@
 #include "settings/PluginSettings.h"
 #include "settings/ServerSizeLimit.h"
 #include "settings/SettingsManager.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QTest>
 
 #include <memory>
+
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

@@ -2,15 +2,18 @@
 #include "platform/registry/RegistryError.h"
 #include "settings/SettingsError.h"
 #include "settings/SettingsManager.h"
-#include "tests/platform/registry/HiveRows.h"
-#include "tests/platform/registry/TempXdgHome.h"
 #include "tests/settings/VariantPrinting.h"
+#include "tests/support/HiveRows.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include <functional>
+
+using testsupport::hiveRows;
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

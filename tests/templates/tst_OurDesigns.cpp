@@ -3,8 +3,8 @@
 #include "templates/MessageTagTable.h"
 #include "templates/TemplateCatalogue.h"
 #include "templates/TemplatePackage.h"
+#include "tests/support/TemplateFixtures.h"
 #include "tests/support/TestFiles.h"
-#include "tests/templates/TemplateFixtures.h"
 
 #include <QDir>
 #include <QRegularExpression>

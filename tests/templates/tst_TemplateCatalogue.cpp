@@ -1,8 +1,8 @@
 #include "platform/cabinet/Cabinet.h"
 #include "platform/registry/Registry.h"
 #include "templates/TemplateCatalogue.h"
-#include "tests/platform/cabinet/CabinetMaker.h"
-#include "tests/templates/TemplateFixtures.h"
+#include "tests/support/CabinetMaker.h"
+#include "tests/support/TemplateFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 #include "templates/DesignPicture.h"
 #include "templates/TemplateError.h"
 #include "templates/TemplatePackage.h"
-#include "tests/platform/cabinet/CabinetMaker.h"
-#include "tests/platform/cabinet/TreeSnapshot.h"
+#include "tests/support/CabinetMaker.h"
+#include "tests/support/TemplateFixtures.h"
 #include "tests/support/TestFiles.h"
-#include "tests/templates/TemplateFixtures.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "host/core/HostSession.h"
 #include "host/core/PhotoCatalog.h"
 #include "host/core/PluginLibrary.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAction>
 #include <QFile>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 
 } // namespace
 

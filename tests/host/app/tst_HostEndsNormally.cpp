@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 // The real mailvane-host on what lies in users' folders and settings besides photos: it returns
 // promptly and ends with an exit status, never hanging and never with a signal.
 #include <QDir>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString BuildDir = QStringLiteral(MAILVANE_BUILD_DIR);
 const QString FakePlugins = QStringLiteral(FAKE_PLUGIN_DIR);
 // Long enough for a loaded machine; a program blocked on a pipe never finishes at all.

@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 const QString BuildDir = QStringLiteral(MAILVANE_BUILD_DIR);
 const QString FakePlugins = QStringLiteral(FAKE_PLUGIN_DIR);

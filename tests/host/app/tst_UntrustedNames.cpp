@@ -3,7 +3,10 @@
 #include "host/core/HostSession.h"
 #include "host/core/PhotoCatalog.h"
 #include "host/core/PluginLibrary.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ReadWatch.h"
+#include "tests/support/ShownText.h"
+#include "tests/support/TestPaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,37 +18,20 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
+
+using testsupport::shownText;
+using testsupport::visibleToolTip;
 
 // File names are text from outside: the host shows them as the characters they are, wherever a
 // name looks like markup, and never reads a file such a name would point at.
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 
 // A name that looks like a picture, of the pipe in the current folder.
 const QString MarkupName = QStringLiteral("<img src=pipe>.jpg");
-
-// What a label or tooltip shows of its text.
-QString shownText(const QString& text, Qt::TextFormat format = Qt::AutoText)
-{
-    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
-        return text;
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
-}
-
-QLabel* visibleToolTip()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == u"qtooltip_label" && widget->isVisible())
-            return qobject_cast<QLabel*>(widget);
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -110,19 +96,15 @@ class TestUntrustedNames : public QObject
         const QString summary = QStringLiteral("Cannot load /plug-ins/") + MarkupName;
         QString text;
         QString shown;
-        QTimer reader;
-        connect(&reader, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            reader.stop();
+        testsupport::ModalAnswerer reader;
+        reader.then(testsupport::ModalAnswerer::kBox, [&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
             box->grab();
             text = box->text();
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
                 shown = shownText(label->text(), label->textFormat());
             box->accept();
         });
-        reader.start(10);
         m_watch->opened();
         mv::showHostErrorBox(summary, QStringLiteral("details"));
         QCOMPARE(text, summary);

@@ -1,5 +1,6 @@
 #include "host/core/HostCommandLine.h"
 #include "host/core/PhotoCatalog.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@ using Mode = HostCommandLine::Mode;
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 QStringList catalogNames(const mv::PhotoCatalog& catalog)

@@ -2,8 +2,9 @@
 #include "host/core/HostSession.h"
 #include "host/imageservices/ImageFormat.h"
 #include "host/imageservices/ImageLoader.h"
-#include "tests/host/imageservices/PositionTags.h"
+#include "tests/support/PositionTags.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 // The plug-in's side of the lists, as plain C callbacks over C++ containers.
@@ -555,7 +556,7 @@ class TestHostExports : public QObject
         QFETCH(bool, keepLocation);
         QTemporaryDir dir;
         const QString photo = dir.filePath("harbour.jpg");
-        QVERIFY(QFile::copy(positiontest::kPhotoWithPosition, photo));
+        QVERIFY(QFile::copy(testsupport::kPhotoWithPosition, photo));
         QVERIFY(QDir(dir.path()).mkdir("out"));
         mv::HostSession session{mv::PhotoCatalog({photo})};
         ItemList items;
@@ -579,7 +580,7 @@ class TestHostExports : public QObject
         }
         QCOMPARE(out.texts.size(), size_t(1));
         const QString problem =
-            positiontest::checkCopy(QFile::decodeName(out.texts[0].c_str()), keepLocation);
+            testsupport::checkCopy(QFile::decodeName(out.texts[0].c_str()), keepLocation);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 

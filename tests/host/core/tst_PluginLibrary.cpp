@@ -1,5 +1,6 @@
 #include "host/core/HostSession.h"
 #include "host/core/PluginLibrary.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,7 +8,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Plugins = QStringLiteral(FAKE_PLUGIN_DIR);
 
 } // namespace

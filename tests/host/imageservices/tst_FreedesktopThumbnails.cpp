@@ -1,4 +1,5 @@
 #include "host/imageservices/FreedesktopThumbnails.h"
+#include "tests/support/TestPaths.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 
 // GLib's own g_filename_to_uri(), which GNOME's file manager and thumbnailers name thumbnails by.
 QByteArray glibUri(const QByteArray& path)

@@ -1,5 +1,6 @@
 #include "host/imageservices/ImageFolder.h"
 #include "host/imageservices/ImageFormat.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QImage>
@@ -10,7 +11,7 @@ using mv::ImageFormat;
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -2,6 +2,7 @@
 #include "host/imageservices/JpegDecoder.h"
 #include "host/imageservices/Thumbnail.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@ using testsupport::readFile;
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 // JPEG is lossy: a colour is "red" when it is clearly more red than anything else.

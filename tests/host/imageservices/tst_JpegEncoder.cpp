@@ -1,6 +1,7 @@
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/JpegEncoder.h"
 #include "host/imageservices/ScaledJpegCopy.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 
 struct Segment
 {

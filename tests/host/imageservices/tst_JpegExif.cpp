@@ -1,5 +1,6 @@
 #include "host/imageservices/JpegExif.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -8,7 +9,7 @@ using testsupport::readFile;
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 // Builds a JPEG head with an EXIF block: IFD0 with the orientation, IFD1 pointing at a fake

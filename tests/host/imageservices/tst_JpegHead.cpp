@@ -2,6 +2,7 @@
 #include "host/imageservices/JpegHead.h"
 #include "host/imageservices/Thumbnail.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@ using testsupport::readFile;
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 // Where the frame header segment ends, walking the segments (an embedded thumbnail has a frame

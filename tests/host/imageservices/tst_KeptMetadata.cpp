@@ -2,7 +2,8 @@
 #include "host/imageservices/JpegEncoder.h"
 #include "host/imageservices/ParallelJpegCopies.h"
 #include "host/imageservices/ScaledJpegCopy.h"
-#include "tests/host/imageservices/PositionTags.h"
+#include "tests/support/PositionTags.h"
+#include "tests/support/TestPaths.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 
 // What exiftool, an independent reader, finds in a file: group:tag to value.
 QJsonObject exiftool(const QString& path)
@@ -183,7 +184,7 @@ class TestKeptMetadata : public QObject
     {
         QFETCH(bool, parallel);
         QFETCH(bool, keepLocation);
-        using namespace positiontest;
+        using namespace testsupport;
         QVERIFY(positionTags(exiftoolTags(kPhotoWithPosition)).size() >= kPositionTags.size());
         QTemporaryDir dir;
         QStringList copies;

@@ -1,5 +1,6 @@
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/ParallelJpegCopies.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 QList<mv::JpegCopyJob> jobsFor(const QStringList& names, const QTemporaryDir& dir)

@@ -10,6 +10,7 @@
 #include "host/imageservices/Thumbnail.h"
 #include "host/imageservices/ThumbnailService.h"
 #include "host/photofacts/PhotoMetadata.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 // Seconds a reader may take before it counts as blocked.
 constexpr unsigned BlockedAfter = 10;
 

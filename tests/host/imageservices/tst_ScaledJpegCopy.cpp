@@ -2,6 +2,7 @@
 #include "host/imageservices/ImageLoader.h"
 #include "host/imageservices/JpegEncoder.h"
 #include "host/imageservices/ScaledJpegCopy.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 } // namespace

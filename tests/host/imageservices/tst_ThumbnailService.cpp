@@ -1,5 +1,6 @@
 #include "host/imageservices/FreedesktopThumbnails.h"
 #include "host/imageservices/ThumbnailService.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
 using State = mv::ThumbnailService::State;

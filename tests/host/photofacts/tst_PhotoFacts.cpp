@@ -1,6 +1,7 @@
 #include "host/photofacts/JfifDensity.h"
 #include "host/photofacts/PhotoFacts.h"
 #include "templates/MessageTagTable.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 const QString Lake = Samples + QStringLiteral("/alpine-lake.jpg");
 

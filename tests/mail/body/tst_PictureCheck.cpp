@@ -1,4 +1,5 @@
 #include "mail/body/PictureCheck.h"
+#include "tests/support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +9,7 @@ using mv::PictureFormat;
 
 namespace {
 const QString Data = QStringLiteral(TEST_DATA_DIR "/mail/");
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/");
+const QString Samples = testsupport::samplePhotos() + u'/';
 } // namespace
 
 class TestPictureCheck : public QObject

@@ -1,8 +1,9 @@
 #include "editor/EditorActions.h"
-#include "mail/export/DocumentHtml.h"
 #include "mail/export/PageBackground.h"
-#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/ChromiumScreenshot.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/ExportedPage.h"
+#include "tests/support/PagePixels.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@
 // same weight and height, and every coloured or pictured area the same place and size.
 
 using Action = mv::EditorActions::Action;
+using testsupport::openColourPicker;
+using testsupport::pickSwatch;
 
 namespace {
 
@@ -31,58 +34,15 @@ const QColor kTablePicture(0x66, 0xcc, 0x66); // a table's
 const QColor kParagraphPicture(0xcc, 0x99, 0xff);
 const QColor kPagePicture(0xee, 0xee, 0xaa);
 
-using PixelTest = std::function<bool(QRgb)>;
+using testsupport::exactly;
+using testsupport::PixelTest;
+using testsupport::regionOf;
+using Region = testsupport::PixelRegion;
 
-PixelTest exactly(const QColor& colour)
-{
-    const QRgb wanted = colour.rgb() & 0xffffff;
-    return [wanted](QRgb pixel) { return (pixel & 0xffffff) == wanted; };
-}
-
-bool reddish(QRgb p)
-{
-    return qRed(p) > 170 && qGreen(p) < 110 && qBlue(p) < 110;
-}
-
-bool bluish(QRgb p)
-{
-    return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) > 170;
-}
-
-bool dark(QRgb p)
-{
-    return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110;
-}
-
-struct Region
-{
-    QRect bounds;
-    qint64 pixels = 0;
-};
-
-Region regionOf(const QImage& image, const PixelTest& test, QRect area = {})
-{
-    if (area.isNull())
-        area = image.rect();
-    area &= image.rect();
-    Region region;
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (!test(line[x]))
-                continue;
-            ++region.pixels;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right >= 0)
-        region.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
-    return region;
-}
+// How near a colour must be to count in this test's pictures.
+const PixelTest reddish = testsupport::reddish(170, 110);
+const PixelTest bluish = testsupport::bluish(170, 110);
+const PixelTest dark = testsupport::dark(110);
 
 // The lines of text: runs of rows that hold ink (dark, red or blue pixels, the faint edges of
 // strokes included), top to bottom.
@@ -124,18 +84,7 @@ QString describe(const Region& region)
 // The page frame of the body, as the composer sends it.
 QString pageHtml(const QTextDocument& document)
 {
-    const mv::PageBackground background = mv::documentPageBackground(document);
-    QString body = QStringLiteral("<body");
-    if (background.colour.isValid())
-        body += QStringLiteral(" bgcolor=") + background.colour.name();
-    if (!background.picture.isEmpty())
-        body += QStringLiteral(" background=\"%1\"").arg(background.picture.toHtmlEscaped());
-    body += QStringLiteral(" leftmargin=%1 topmargin=%1 rightmargin=%1 bottommargin=%1>")
-                .arg(kPageMargin);
-    return QStringLiteral("<html><head><title>Message</title>\n<meta http-equiv=\"Content-Type\" "
-                          "content=\"text/html; charset=UTF-8\">\n</head>\n") +
-           body + QLatin1Char('\n') + mv::documentContentHtml(document) +
-           QStringLiteral("</body></html>\n");
+    return testsupport::exportedPageHtml(document, kPageMargin);
 }
 
 } // namespace

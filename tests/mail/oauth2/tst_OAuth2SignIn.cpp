@@ -10,8 +10,9 @@
 #include "settings/SecretStore.h"
 #include "settings/SettingsManager.h"
 #include "tests/mail/smtp/RecordingObserver.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,13 @@
 #include <QTest>
 #include <QUrlQuery>
 
+using testsupport::PythonPeer;
+using testsupport::TempXdgHome;
+
 namespace {
 
-const QString OAuthServer = QStringLiteral(TEST_SOURCE_DIR "/oauth2_server.py");
-const QString SmtpServer = QStringLiteral(TEST_SOURCE_DIR "/../smtp/aiosmtpd_server.py");
+const QString OAuthServer = testsupport::oauth2ServerScript();
+const QString SmtpServer = testsupport::aiosmtpdServerScript();
 const QString User = QStringLiteral("ann@example.org");
 // The access tokens of the test server live this long: long enough for one send, short enough
 // to see one run out.

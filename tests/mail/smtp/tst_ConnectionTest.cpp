@@ -1,8 +1,10 @@
 #include "mail/smtp/ConnectionTest.h"
 #include "tests/mail/smtp/RecordingObserver.h"
-#include "tests/platform/net/LoopbackPort.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpScript.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testsupport::authLogin;
+using testsupport::ehlo;
+using testsupport::greeting;
+using testsupport::PythonPeer;
+using testsupport::quit;
+using testsupport::TestCertificates;
+using testsupport::unusedLoopbackPort;
+using testsupport::writeLines;
 namespace Text = mv::ConnectionTestText;
 
 namespace {
@@ -20,47 +30,14 @@ QString shownText(const mv::Result<QString>& result)
     return result.ok() ? result.value() : result.error();
 }
 
-const QString ScriptedServer = QStringLiteral(TEST_SOURCE_DIR "/scripted_smtp_server.py");
-const QString RealServer = QStringLiteral(TEST_SOURCE_DIR "/aiosmtpd_server.py");
+const QString ScriptedServer = testsupport::scriptedSmtpServerScript();
+const QString RealServer = testsupport::aiosmtpdServerScript();
 
 const QString Connecting = QStringLiteral("text: Connecting to SMTP server...");
 const QString Authenticating = QStringLiteral("text: Authenticate...");
 const QString Disconnecting = QStringLiteral("text: Start disconnecting...");
 
 const QString Ann = QStringLiteral("ann@example.org");
-
-QStringList greeting()
-{
-    return {"S: 220 server.test ESMTP ready"};
-}
-
-QStringList ehlo(const QStringList& keywords)
-{
-    QStringList lines{"C: EHLO client.test"};
-    if (keywords.isEmpty())
-        return lines << "S: 250 server.test";
-    lines << "S: 250-server.test";
-    for (qsizetype i = 0; i < keywords.size(); ++i)
-        lines << (i + 1 == keywords.size() ? "S: 250 " : "S: 250-") + keywords[i];
-    return lines;
-}
-
-QStringList authLogin(const QString& finalReply = QStringLiteral("235 2.7.0 Authentication ok"))
-{
-    return {"C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5uQGV4YW1wbGUub3Jn",
-            "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: " + finalReply};
-}
-
-QStringList quit()
-{
-    return {"C: QUIT", "S: 221 2.0.0 Bye"};
-}
-
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write((lines.join(u'\n') + u'\n').toUtf8()) > 0;
-}
 
 QStringList readLines(const QString& path)
 {

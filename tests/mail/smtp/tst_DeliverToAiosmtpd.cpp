@@ -3,8 +3,9 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "tests/mail/smtp/RecordingObserver.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -19,6 +20,8 @@
 #include <QTest>
 
 using testsupport::fileSha256;
+using testsupport::PythonPeer;
+using testsupport::TestCertificates;
 
 namespace {
 
@@ -28,8 +31,8 @@ mv::MessagePicture part(const QString& path)
     return {path, name, mv::contentIdForName(name)};
 }
 
-const QString Server = QStringLiteral(TEST_SOURCE_DIR "/aiosmtpd_server.py");
-const QString Reader = QStringLiteral(TEST_SOURCE_DIR "/read_received.py");
+const QString Server = testsupport::aiosmtpdServerScript();
+const QString Reader = testsupport::readReceivedScript();
 const QString DotLine = QStringLiteral(".starts with a dot");
 
 // Noise does not compress: about a megabyte of JPEG, many chunks on the wire.

@@ -1,9 +1,11 @@
 #include "mail/smtp/ConfigureTransport.h"
 #include "mail/smtp/DeliverMessage.h"
 #include "tests/mail/smtp/RecordingObserver.h"
-#include "tests/platform/net/LoopbackPort.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpScript.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,10 +13,18 @@
 #include <QTest>
 
 using mv::Status;
+using testsupport::authLogin;
+using testsupport::ehlo;
+using testsupport::greeting;
+using testsupport::PythonPeer;
+using testsupport::quit;
+using testsupport::TestCertificates;
+using testsupport::unusedLoopbackPort;
+using testsupport::writeLines;
 
 namespace {
 
-const QString ScriptedServer = QStringLiteral(TEST_SOURCE_DIR "/scripted_smtp_server.py");
+const QString ScriptedServer = testsupport::scriptedSmtpServerScript();
 
 const QString Connecting = QStringLiteral("text: Connecting to SMTP server...");
 const QString Authenticating = QStringLiteral("text: Authenticate...");
@@ -67,30 +77,6 @@ mv::SmtpMessage bigMessage()
     return message;
 }
 
-QStringList Greeting()
-{
-    return {"S: 220 server.test ESMTP ready"};
-}
-
-QStringList Ehlo(const QStringList& keywords)
-{
-    QStringList lines{"C: EHLO client.test"};
-    if (keywords.isEmpty())
-        return lines << "S: 250 server.test";
-    lines << "S: 250-server.test";
-    for (qsizetype i = 0; i < keywords.size(); ++i)
-        lines << (i + 1 == keywords.size() ? "S: 250 " : "S: 250-") + keywords[i];
-    return lines;
-}
-
-QStringList
-AuthLogin(const QString& finalReply = QStringLiteral("235 2.7.0 Authentication successful"))
-{
-    return {
-        "C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5uQGV4YW1wbGUub3Jn", // ann@example.org
-        "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: " + finalReply};       // secret
-}
-
 QString mailFrom(bool withSize)
 {
     return QStringLiteral("C: MAIL FROM:<ann@example.org>") +
@@ -113,11 +99,6 @@ QStringList Content()
 {
     return {"C: Subject: Test", "C: ",  "C: Hello",
             "C: ..dot line",    "C: .", "S: 250 2.0.0 Ok: queued"};
-}
-
-QStringList quit()
-{
-    return {"C: QUIT", "S: 221 2.0.0 Bye"};
 }
 
 QStringList fullSend()
@@ -164,68 +145,68 @@ class TestSmtpConversations : public QObject
         };
 
         row("plain without AUTH offered", 0, "",
-            Greeting() + Ehlo({"SIZE 1000"}) + Envelope(true) + Content() + quit(), allTexts, true);
+            greeting() + ehlo({"SIZE 1000"}) + Envelope(true) + Content() + quit(), allTexts, true);
         row("pipelined envelope", 0, "",
-            Greeting() + Ehlo({"PIPELINING"}) +
+            greeting() + ehlo({"PIPELINING"}) +
                 QStringList{mailFrom(false), "C: RCPT TO:<bob@example.net>",
                             "C: RCPT TO:<cy@example.com>", "C: DATA", "S: 250 2.1.0 Ok",
                             "S: 250 2.1.5 Ok", "S: 250 2.1.5 Ok", "S: 354 go ahead"} +
                 Content() + quit(),
             allTexts, true);
         row("EHLO refused, HELO", 0, "",
-            Greeting() +
+            greeting() +
                 QStringList{"C: EHLO client.test", "S: 502 5.5.2 Error: command not recognized",
                             "C: HELO client.test", "S: 250 server.test"} +
                 fullSend(),
             allTexts, true);
-        row("AUTH LOGIN", 0, "", Greeting() + Ehlo({"AUTH PLAIN LOGIN"}) + AuthLogin() + fullSend(),
+        row("AUTH LOGIN", 0, "", greeting() + ehlo({"AUTH PLAIN LOGIN"}) + authLogin() + fullSend(),
             allTexts, true);
         row("AUTH= form of old servers", 0, "",
-            Greeting() + Ehlo({"AUTH=LOGIN"}) + AuthLogin() + fullSend(), allTexts, true);
+            greeting() + ehlo({"AUTH=LOGIN"}) + authLogin() + fullSend(), allTexts, true);
         row("AUTH PLAIN when LOGIN is not offered", 0, "",
-            Greeting() + Ehlo({"AUTH PLAIN CRAM-MD5"}) +
+            greeting() + ehlo({"AUTH PLAIN CRAM-MD5"}) +
                 QStringList{"C: AUTH PLAIN AGFubkBleGFtcGxlLm9yZwBzZWNyZXQ=", "S: 235 2.7.0 Ok"} +
                 fullSend(),
             allTexts, true);
         row("no logon when no known mechanism", 0, "",
-            Greeting() + Ehlo({"AUTH CRAM-MD5"}) + fullSend(), allTexts, true);
+            greeting() + ehlo({"AUTH CRAM-MD5"}) + fullSend(), allTexts, true);
         row("535 at AUTH", 0, "",
-            Greeting() + Ehlo({"AUTH LOGIN"}) +
-                AuthLogin("535 5.7.8 Error: authentication failed") + quit(),
+            greeting() + ehlo({"AUTH LOGIN"}) +
+                authLogin("535 5.7.8 Error: authentication failed") + quit(),
             {Connecting, Authenticating, "error: Invalid username or password."}, false);
         row("534 at AUTH", 0, "",
-            Greeting() + Ehlo({"AUTH LOGIN"}) +
-                AuthLogin("534 5.7.9 Please log in with your web browser") + quit(),
+            greeting() + ehlo({"AUTH LOGIN"}) +
+                authLogin("534 5.7.9 Please log in with your web browser") + quit(),
             {Connecting, Authenticating, "error: Could not authenticate.534"}, false);
         row("AUTH LOGIN refused at once", 0, "",
-            Greeting() + Ehlo({"AUTH LOGIN"}) +
+            greeting() + ehlo({"AUTH LOGIN"}) +
                 QStringList{"C: AUTH LOGIN", "S: 504 5.5.4 Unrecognized"} + quit(),
             {Connecting, Authenticating, "error: Could not authenticate.504"}, false);
         row("STARTTLS and AUTH LOGIN", 2, "localhost",
-            Greeting() + Ehlo({"STARTTLS"}) +
+            greeting() + ehlo({"STARTTLS"}) +
                 QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready to start TLS", "TLS"} +
-                Ehlo({"AUTH LOGIN", "SIZE 100000"}) + AuthLogin() + Envelope(true) + Content() +
+                ehlo({"AUTH LOGIN", "SIZE 100000"}) + authLogin() + Envelope(true) + Content() +
                 quit(),
             allTexts, true);
         row("no STARTTLS offered in mode 2", 2, "localhost",
-            Greeting() + Ehlo({"AUTH LOGIN"}) + quit(),
+            greeting() + ehlo({"AUTH LOGIN"}) + quit(),
             {Connecting, Authenticating, "error: Could not authenticate."}, false);
         row("STARTTLS refused", 2, "localhost",
-            Greeting() + Ehlo({"STARTTLS"}) +
+            greeting() + ehlo({"STARTTLS"}) +
                 QStringList{"C: STARTTLS", "S: 454 4.7.0 TLS not available"} + quit(),
             {Connecting, Authenticating, "error: Could not authenticate.454"}, false);
         row("certificate for another name after STARTTLS", 2, "other",
-            Greeting() + Ehlo({"STARTTLS"}) +
+            greeting() + ehlo({"STARTTLS"}) +
                 QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS failed"},
             {Connecting, Authenticating,
              "error: The certificate of the SMTP server localhost could not be verified: hostname "
              "mismatch."},
             false);
         row("TLS at connect", 1, "localhost",
-            QStringList{"TLS"} + Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + fullSend(),
+            QStringList{"TLS"} + greeting() + ehlo({"AUTH LOGIN"}) + authLogin() + fullSend(),
             allTexts, true);
         row("SSL is TLS at connect", 3, "localhost",
-            QStringList{"TLS"} + Greeting() + Ehlo({}) + fullSend(), allTexts, true);
+            QStringList{"TLS"} + greeting() + ehlo({}) + fullSend(), allTexts, true);
         row("certificate for another name at connect", 1, "other", {"TLS failed"},
             {Connecting,
              "error: The certificate of the SMTP server localhost could not be verified: hostname "
@@ -235,12 +216,12 @@ class TestSmtpConversations : public QObject
         row("greeting refused", 0, "", {"S: 554 5.3.2 No service"},
             {Connecting, CouldNotConnect, CouldNotConnect}, false);
         row("530 at MAIL", 0, "",
-            Greeting() + Ehlo({}) +
+            greeting() + ehlo({}) +
                 QStringList{mailFrom(false), "S: 530 5.7.0 Must issue a STARTTLS command first"} +
                 quit(),
             {Connecting, Authenticating, Sending, "error: TLS requried."}, false);
         row("530 at MAIL, pipelined", 0, "",
-            Greeting() + Ehlo({"PIPELINING"}) +
+            greeting() + ehlo({"PIPELINING"}) +
                 QStringList{mailFrom(false), "C: RCPT TO:<bob@example.net>",
                             "C: RCPT TO:<cy@example.com>", "C: DATA",
                             "S: 530 5.7.0 Authentication required",
@@ -250,7 +231,7 @@ class TestSmtpConversations : public QObject
                 quit(),
             {Connecting, Authenticating, Sending, "error: TLS requried."}, false);
         row("recipient refused", 0, "",
-            Greeting() + Ehlo({}) +
+            greeting() + ehlo({}) +
                 QStringList{mailFrom(false), "S: 250 2.1.0 Ok", "C: RCPT TO:<bob@example.net>",
                             "S: 550 5.1.1 User unknown"} +
                 quit(),
@@ -258,12 +239,12 @@ class TestSmtpConversations : public QObject
         // DATA was accepted although a recipient was not: only dropping the connection keeps an
         // unfinished message from being delivered to the others.
         row("DATA accepted after a refused recipient, pipelined", 0, "",
-            Greeting() + Ehlo({"PIPELINING"}) +
+            greeting() + ehlo({"PIPELINING"}) +
                 QStringList{mailFrom(false), "C: RCPT TO:<bob@example.net>",
                             "C: RCPT TO:<cy@example.com>", "C: DATA", "S: 250 2.1.0 Ok",
                             "S: 550 5.1.1 User unknown", "S: 250 2.1.5 Ok", "S: 354 go ahead"},
             {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
-        row("SIZE too small", 0, "", Greeting() + Ehlo({"SIZE 20"}) + quit(),
+        row("SIZE too small", 0, "", greeting() + ehlo({"SIZE 20"}) + quit(),
             {Connecting, Authenticating, Sending,
              QStringLiteral(
                  "error: The message is too large for the SMTP server: it has %1 bytes, the server "
@@ -271,26 +252,26 @@ class TestSmtpConversations : public QObject
                  .arg(PlainSize)},
             false);
         row("message refused after the text", 0, "",
-            Greeting() + Ehlo({}) + Envelope() + Content().mid(0, 5) +
+            greeting() + ehlo({}) + Envelope() + Content().mid(0, 5) +
                 QStringList{"S: 554 5.7.1 Spam"} + quit(),
             {Connecting, Authenticating, Sending, "error: Could not send message."}, false);
 
         QTest::newRow("address without at sign: no logon, 530 at MAIL")
             << 0 << QString() << QStringLiteral("ann") << true << QString() << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) +
+            << greeting() + ehlo({"AUTH LOGIN"}) +
                    QStringList{mailFrom(false), "S: 530 5.7.0 Authentication required"} + quit()
             << QStringList{Connecting, Authenticating, Sending, "error: TLS requried."} << false
             << QString();
         QTest::newRow("logon name before the at sign")
             << 0 << QString() << ann << true << QString() << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) +
+            << greeting() + ehlo({"AUTH LOGIN"}) +
                    QStringList{"C: AUTH LOGIN",       "S: 334 VXNlcm5hbWU6", "C: YW5u",
                                "S: 334 UGFzc3dvcmQ6", "C: c2VjcmV0",         "S: 235 2.7.0 Ok"} +
                    fullSend()
             << allTexts << true << QString();
         QTest::newRow("non-ASCII recipient with SMTPUTF8")
             << 0 << QString() << ann << false << QString() << "utf8" << 5000
-            << Greeting() + Ehlo({"SMTPUTF8"}) +
+            << greeting() + ehlo({"SMTPUTF8"}) +
                    QStringList{"C: MAIL FROM:<ann@example.org> SMTPUTF8",
                                "S: 250 2.1.0 Ok",
                                QStringLiteral("C: RCPT TO:<j\u00f6rg@b\u00fccher.example>"),
@@ -301,12 +282,12 @@ class TestSmtpConversations : public QObject
             << allTexts << true << QString();
         QTest::newRow("line break in a recipient never reaches the server")
             << 0 << QString() << ann << false << QString() << "line break" << 5000
-            << Greeting() + Ehlo({}) + quit()
+            << greeting() + ehlo({}) + quit()
             << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
             << false << QString();
         QTest::newRow("connection dropped in DATA")
             << 0 << QString() << ann << false << QString() << "big" << 5000
-            << Greeting() + Ehlo({}) + Envelope() + QStringList{"C: Subject: Test", "CLOSE"}
+            << greeting() + ehlo({}) + Envelope() + QStringList{"C: Subject: Test", "CLOSE"}
             << QStringList{Connecting, Authenticating, Sending, "error: Could not send message."}
             << false << QString();
         QTest::newRow("server that never answers")
@@ -314,19 +295,19 @@ class TestSmtpConversations : public QObject
             << QStringList{Connecting, CouldNotConnect, CouldNotConnect} << false << QString();
         QTest::newRow("cancel while connecting")
             << 0 << QString() << ann << false << Connecting.mid(6) << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) + quit() << QStringList{Connecting} << false
+            << greeting() + ehlo({"AUTH LOGIN"}) + quit() << QStringList{Connecting} << false
             << QString();
         QTest::newRow("cancel while authenticating")
             << 2 << QStringLiteral("localhost") << ann << false << Authenticating.mid(6) << "small"
             << 5000
-            << Greeting() + Ehlo({"STARTTLS"}) +
-                   QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + Ehlo({"AUTH LOGIN"}) +
-                   AuthLogin() + quit()
+            << greeting() + ehlo({"STARTTLS"}) +
+                   QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + ehlo({"AUTH LOGIN"}) +
+                   authLogin() + quit()
             << QStringList{Connecting, Authenticating} << false << QString();
         // The text has gone, but not the final ".": the server delivers nothing.
         QTest::newRow("cancel during the upload: dropped before the final dot")
             << 0 << QString() << ann << false << RecordingObserver::DuringUpload << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + Envelope() + Content().mid(0, 4) +
+            << greeting() + ehlo({"AUTH LOGIN"}) + authLogin() + Envelope() + Content().mid(0, 4) +
                    QStringList{"HANG"}
             << QStringList{Connecting, Authenticating, Sending} << false << QString();
 
@@ -335,20 +316,20 @@ class TestSmtpConversations : public QObject
                            "attempted. Choose TLS in the mail settings.");
         QTest::newRow("AUTH over a plain connection to a server elsewhere: refused")
             << 0 << QString() << ann << false << QString() << "small" << 5000
-            << Greeting() + Ehlo({"AUTH PLAIN LOGIN"}) + quit()
+            << greeting() + ehlo({"AUTH PLAIN LOGIN"}) + quit()
             << QStringList{Connecting, Authenticating, refused} << false << "remote";
         QTest::newRow("a server elsewhere without AUTH: no logon, no refusal")
             << 0 << QString() << ann << false << QString() << "small" << 5000
-            << Greeting() + Ehlo({}) + fullSend() << allTexts << true << "remote";
+            << greeting() + ehlo({}) + fullSend() << allTexts << true << "remote";
         QTest::newRow("plain-text logon allowed by the setting")
             << 0 << QString() << ann << false << QString() << "small" << 5000
-            << Greeting() + Ehlo({"AUTH LOGIN"}) + AuthLogin() + fullSend() << allTexts << true
+            << greeting() + ehlo({"AUTH LOGIN"}) + authLogin() + fullSend() << allTexts << true
             << "remote, allowed";
         QTest::newRow("STARTTLS first: the password goes encrypted")
             << 2 << QStringLiteral("localhost") << ann << false << QString() << "small" << 5000
-            << Greeting() + Ehlo({"STARTTLS"}) +
-                   QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + Ehlo({"AUTH LOGIN"}) +
-                   AuthLogin() + fullSend()
+            << greeting() + ehlo({"STARTTLS"}) +
+                   QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + ehlo({"AUTH LOGIN"}) +
+                   authLogin() + fullSend()
             << allTexts << true << "remote";
         // One byte every 100 ms: each read is quick, the whole greeting is not.
         QTest::newRow("reply time limit holds for the whole reply")
@@ -359,13 +340,13 @@ class TestSmtpConversations : public QObject
         // and the message it accepted is reported as sent.
         QTest::newRow("cancel after the final dot: the late reply decides")
             << 0 << QString() << ann << false << RecordingObserver::AfterUpload << "small" << 5000
-            << Greeting() + Ehlo({}) + Envelope() + Content().mid(0, 5) +
+            << greeting() + ehlo({}) + Envelope() + Content().mid(0, 5) +
                    QStringList{"SLEEP: 1.5", "S: 250 2.0.0 Ok: queued"} + quit()
             << QStringList{Connecting, Authenticating, Sending} << true << QString();
         // RFC 5321 4.5.3.2.6: the reply to the final "." gets 10 minutes, not the reply limit.
         QTest::newRow("the final dot's reply may take longer than the reply limit")
             << 0 << QString() << ann << false << QString() << "small" << 600
-            << Greeting() + Ehlo({}) + Envelope() + Content().mid(0, 5) +
+            << greeting() + ehlo({}) + Envelope() + Content().mid(0, 5) +
                    QStringList{"SLEEP: 1.5", "S: 250 2.0.0 Ok: queued"} + quit()
             << allTexts << true << QString();
         QTest::newRow("cancel while waiting for the greeting stops at once")
@@ -510,7 +491,7 @@ class TestSmtpConversations : public QObject
             return true;
         };
         const QStringList script = (secureType == 1 ? QStringList{"TLS"} : QStringList()) +
-                                   Greeting() + Ehlo({}) + Envelope() +
+                                   greeting() + ehlo({}) + Envelope() +
                                    QStringList{"SLOWTEXT", "S: 250 2.0.0 Ok: queued"} + quit();
         const QString scriptFile = m_folder.filePath(QStringLiteral("script.txt"));
         const QString logFile = m_folder.filePath(QStringLiteral("log.txt"));
@@ -583,13 +564,6 @@ class TestSmtpConversations : public QObject
         if (!file.open(QIODevice::ReadOnly))
             return 0;
         return file.readAll().trimmed().toLongLong();
-    }
-
-    static bool writeLines(const QString& path, const QStringList& lines)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) &&
-               file.write((lines.join(u'\n') + u'\n').toUtf8()) > 0;
     }
 
     static QStringList readLines(const QString& path)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "profiles/maker/GifWriter.h"
-#include "tests/platform/cabinet/CabinetMaker.h"
+#include "tests/support/CabinetMaker.h"
 
 #include <QColor>
 #include <QImage>

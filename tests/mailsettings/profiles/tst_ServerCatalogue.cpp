@@ -1,8 +1,8 @@
 #include "mailsettings/profiles/ServerCatalogue.h"
 #include "platform/cabinet/Cabinet.h"
 #include "tests/mailsettings/profiles/ProfileFixtures.h"
-#include "tests/platform/cabinet/TreeSnapshot.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "platform/cabinet/Cabinet.h"
 #include "platform/cabinet/CabinetEntryPath.h"
-#include "tests/platform/cabinet/CabinetMaker.h"
-#include "tests/platform/cabinet/TreeSnapshot.h"
+#include "tests/support/CabinetMaker.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "platform/cabinet/ConfinedFolder.h"
-#include "tests/platform/cabinet/TreeSnapshot.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/net/NetConnection.h"
-#include "tests/platform/net/LoopbackPort.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -16,6 +16,9 @@
 using mv::NetConnection;
 using mv::NetError;
 using mv::NetErrorKind;
+using testsupport::PythonPeer;
+using testsupport::TestCertificates;
+using testsupport::unusedLoopbackPort;
 
 namespace {
 

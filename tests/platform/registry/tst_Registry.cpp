@@ -1,7 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
-#include "tests/platform/registry/HiveRows.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/HiveRows.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,9 @@
 
 #include <functional>
 #include <unistd.h>
+
+using testsupport::hiveRows;
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

@@ -1,11 +1,13 @@
 #include "platform/registry/Registry.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

@@ -3,7 +3,7 @@
 // tst_RegistryCrash, damaged files tst_Registry.)
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
-#include "tests/platform/registry/HiveRows.h"
+#include "tests/support/HiveRows.h"
 #include "tests/support/LimitedFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,6 +15,7 @@
 #include <functional>
 
 using namespace mv;
+using testsupport::hiveRows;
 using testsupport::LimitedFolder;
 
 namespace {

@@ -1,12 +1,14 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/ShellFolders.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/TempXdgHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+using testsupport::TempXdgHome;
 
 using namespace mv;
 

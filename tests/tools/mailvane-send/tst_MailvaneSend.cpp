@@ -1,9 +1,11 @@
-#include "tests/host/imageservices/PositionTags.h"
-#include "tests/platform/net/LoopbackPort.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/net/TestCertificates.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/PositionTags.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,18 +25,22 @@
 #include <csignal>
 
 using testsupport::fileSha256;
+using testsupport::PythonPeer;
 using testsupport::readFile;
+using testsupport::TempXdgHome;
+using testsupport::TestCertificates;
+using testsupport::unusedLoopbackPort;
 
 namespace {
 
 const QString Send = QStringLiteral(MAILVANE_SEND);
 const QString Config = QStringLiteral(MAILVANE_CONFIG);
-const QString Server = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
-const QString Reader = QStringLiteral(SMTP_TEST_DIR "/read_received.py");
+const QString Server = testsupport::aiosmtpdServerScript();
+const QString Reader = testsupport::readReceivedScript();
 const QString PartSaver = QStringLiteral(TEST_SOURCE_DIR "/save_parts.py");
 const QString OnTerminal = QStringLiteral(TEST_SOURCE_DIR "/run_on_terminal.py");
-const QString ScriptedServer = QStringLiteral(SMTP_TEST_DIR "/scripted_smtp_server.py");
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString ScriptedServer = testsupport::scriptedSmtpServerScript();
+const QString Samples = testsupport::samplePhotos();
 const QString Lake = Samples + QStringLiteral("/alpine-lake.jpg");
 const QString Balloons = Samples + QStringLiteral("/balloons.gif");
 const QString Harbour = Samples + QStringLiteral("/harbour-boats.png");
@@ -265,7 +271,7 @@ class TestMailvaneSend : public QObject
         QStringList names;
         for (int i = 1; i <= photoCount; ++i) {
             names.append(QStringLiteral("harbour-%1.jpg").arg(i));
-            QVERIFY(QFile::copy(positiontest::kPhotoWithPosition, photos + u'/' + names.last()));
+            QVERIFY(QFile::copy(testsupport::kPhotoWithPosition, photos + u'/' + names.last()));
         }
         QStringList arguments{"--to",    "bob@example.net", "--subject",
                               "Harbour", "--dry-run",       photos + "/message.eml"};
@@ -279,7 +285,7 @@ class TestMailvaneSend : public QObject
             Run(QStringLiteral("/usr/bin/python3"), {PartSaver, photos + "/message.eml", parts});
         QCOMPARE(QString::fromUtf8(saved.out).split(u'\n', Qt::SkipEmptyParts), names);
         for (const QString& name : std::as_const(names)) {
-            const QString problem = positiontest::checkCopy(parts + u'/' + name, keepLocation);
+            const QString problem = testsupport::checkCopy(parts + u'/' + name, keepLocation);
             QVERIFY2(problem.isEmpty(), qPrintable(name + ": " + problem));
         }
     }

@@ -4,9 +4,11 @@
 #include "settings/PluginSettings.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsManager.h"
-#include "tests/platform/net/PythonPeer.h"
-#include "tests/platform/registry/TempXdgHome.h"
+#include "tests/support/PythonPeer.h"
+#include "tests/support/SmtpServers.h"
+#include "tests/support/TempXdgHome.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,9 @@
 
 #include <memory>
 
+using testsupport::PythonPeer;
+using testsupport::TempXdgHome;
+
 // mailvane-send logging on with the OAuth2 sign-in stored for the account's server: a copy of the
 // tool beside a plug-in folder of its own that holds one server profile (made with gcab) for the
 // test's aiosmtpd, whose logon is XOAUTH2 checked against the test OAuth2 server.
@@ -30,9 +35,9 @@ namespace {
 
 const QString Send = QStringLiteral(MAILVANE_SEND);
 const QString Config = QStringLiteral(MAILVANE_CONFIG);
-const QString OAuthServer = QStringLiteral(OAUTH2_TEST_DIR "/oauth2_server.py");
-const QString SmtpServer = QStringLiteral(SMTP_TEST_DIR "/aiosmtpd_server.py");
-const QString Lake = QStringLiteral(TEST_DATA_DIR "/../../samples/photos/alpine-lake.jpg");
+const QString OAuthServer = testsupport::oauth2ServerScript();
+const QString SmtpServer = testsupport::aiosmtpdServerScript();
+const QString Lake = testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg"));
 const QString User = QStringLiteral("ann@example.org");
 // Long enough for one send, short enough to run out between two.
 constexpr int TokenLifetimeSeconds = 3;

@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "tools/mailvane-send/PhotoPreparation.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString Samples = QStringLiteral(TEST_DATA_DIR "/../../samples/photos");
+const QString Samples = testsupport::samplePhotos();
 const QString MailData = QStringLiteral(TEST_DATA_DIR "/mail");
 
 } // namespace

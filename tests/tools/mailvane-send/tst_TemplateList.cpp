@@ -1,5 +1,5 @@
-#include "tests/platform/cabinet/CabinetMaker.h"
-#include "tests/templates/TemplateFixtures.h"
+#include "tests/support/CabinetMaker.h"
+#include "tests/support/TemplateFixtures.h"
 #include "tools/mailvane-send/SendCommand.h"
 
 #include <QDir>

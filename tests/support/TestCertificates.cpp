@@ -1,4 +1,4 @@
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +48,8 @@ bool makeServerCertificate(const QString& folder, const QString& name, const QBy
 
 } // namespace
 
+namespace testsupport {
+
 bool TestCertificates::create(const QString& folder, QString* error)
 {
     QDir().mkpath(folder);
@@ -71,3 +73,5 @@ bool TestCertificates::create(const QString& folder, QString* error)
     otherKey = dir.filePath(QStringLiteral("mail.other.test.key"));
     return true;
 }
+
+} // namespace testsupport

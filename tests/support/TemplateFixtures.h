@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/platform/cabinet/CabinetMaker.h"
+#include "tests/support/CabinetMaker.h"
 
 #include <QBuffer>
 #include <QColor>

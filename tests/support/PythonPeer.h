@@ -6,6 +6,8 @@
 
 // A helper script run with Debian's Python (/usr/bin/python3, which has Debian's packages) that
 // listens on the loopback interface and prints "PORT <number>" once it accepts connections.
+namespace testsupport {
+
 class PythonPeer
 {
   public:
@@ -24,3 +26,5 @@ class PythonPeer
     QProcess m_process;
     quint16 m_port = 0;
 };
+
+} // namespace testsupport

@@ -8,6 +8,7 @@
 #include "host/core/HostSession.h"
 #include "hostlink/HostApi.h"
 #include "hostlink/HostCallLock.h"
+#include "tests/support/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +24,7 @@
 
 #include <functional>
 
-namespace phototest {
+namespace testsupport {
 
 // What the plug-in asked of the host.
 struct HostCalls
@@ -161,72 +162,4 @@ inline QString writeBytes(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-// Answers the modal windows that come up, in order, as a user would: each step waits for the
-// active modal window it expects (by object name, or any message box for "QMessageBox"), then
-// acts on it. The texts of the message boxes met are kept.
-class ModalScript : public QObject
-{
-  public:
-    using Action = std::function<void(QWidget* window)>;
-
-    ModalScript()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(10);
-    }
-
-    ModalScript& then(const QString& windowName, Action action)
-    {
-        m_steps.append({windowName, std::move(action)});
-        return *this;
-    }
-    bool done() const { return m_steps.isEmpty(); }
-    QStringList boxTexts;
-
-  private:
-    struct Step
-    {
-        QString windowName;
-        Action action;
-    };
-
-    void poll();
-
-    QTimer m_timer;
-    QList<Step> m_steps;
-    QPointer<QWidget> m_lastHandled;
-};
-
-// The action runs from a timer of its own: it may open a modal window, whose event loop must
-// still get this timer's polls.
-inline void ModalScript::poll()
-{
-    QWidget* window = QApplication::activeModalWidget();
-    if (m_steps.isEmpty() || !window || !window->isVisible() || window == m_lastHandled)
-        return;
-    auto* box = qobject_cast<QMessageBox*>(window);
-    const Step& step = m_steps.first();
-    const bool matches = step.windowName == QLatin1String("QMessageBox")
-                             ? box != nullptr
-                             : window->objectName() == step.windowName;
-    if (!matches)
-        return;
-    if (box)
-        boxTexts.append(box->text());
-    m_lastHandled = window;
-    const Action action = m_steps.takeFirst().action;
-    QPointer<QWidget> target(window);
-    QTimer::singleShot(0, this, [action, target] {
-        if (target)
-            action(target);
-    });
-}
-
-// Clicks a message box's button.
-inline void pressBoxButton(QWidget* window, QMessageBox::StandardButton which)
-{
-    if (auto* box = qobject_cast<QMessageBox*>(window))
-        box->button(which)->click();
-}
-
-} // namespace phototest
+} // namespace testsupport

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace testsupport {
+
 // A port of the loopback interface on which nothing listens: one that was free a moment ago.
 inline quint16 unusedLoopbackPort(int family = AF_INET)
 {
@@ -30,3 +32,5 @@ inline quint16 unusedLoopbackPort(int family = AF_INET)
     close(fd);
     return port;
 }
+
+} // namespace testsupport

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace testsupport {
+
 // Points HOME and the XDG variables at a fresh temporary folder for the lifetime of the object,
 // so that each test starts with both hives absent.
 class TempXdgHome
@@ -36,3 +38,5 @@ class TempXdgHome
 
     QTemporaryDir m_dir;
 };
+
+} // namespace testsupport

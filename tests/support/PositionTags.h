@@ -3,6 +3,8 @@
 // The GPS position as exiftool, an independent reader, finds it in a JPEG, and the facts beside
 // it that a copy must keep. Shared by the tests of every path that makes scaled copies.
 
+#include "tests/support/TestPaths.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,12 +12,12 @@
 #include <QString>
 #include <QStringList>
 
-namespace positiontest {
+namespace testsupport {
 
 // Made by tests/data/host/make-fixtures: EXIF and XMP positions, a date, a camera, an IPTC
 // place name and an XMP title.
 inline const QString kPhotoWithPosition =
-    QStringLiteral(TEST_DATA_DIR "/host/photo-with-gps-position.jpg");
+    testData(QStringLiteral("host/photo-with-gps-position.jpg"));
 
 // group:tag to value, numbers as numbers.
 inline QJsonObject exiftoolTags(const QString& path)
@@ -72,4 +74,4 @@ inline QString checkCopy(const QString& copy, bool keepLocation)
     return {};
 }
 
-} // namespace positiontest
+} // namespace testsupport

@@ -1,6 +1,8 @@
-#include "tests/platform/net/PythonPeer.h"
+#include "tests/support/PythonPeer.h"
 
 #include <QDeadlineTimer>
+
+namespace testsupport {
 
 PythonPeer::~PythonPeer()
 {
@@ -56,3 +58,5 @@ QString PythonPeer::errorOutput()
 {
     return QString::fromUtf8(m_process.readAllStandardError());
 }
+
+} // namespace testsupport

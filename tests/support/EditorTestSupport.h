@@ -1,44 +1,15 @@
 #pragma once
 
+#include "tests/support/ModalAnswerer.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
-#include <functional>
-
 // Helpers for driving the editor's dialogs and pickers from a test.
-
-// Answers the modal dialog named `objectName` that a command is about to open: `answer` runs
-// inside the dialog's own event loop and must close it. Gives up after five seconds, closing
-// whatever modal window is open, so that a missing dialog fails the test instead of hanging it.
-inline void answerDialog(const QString& objectName, std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, objectName, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && modal->objectName() == objectName;
-        if (!found && clock->elapsed() < 5000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete clock;
-        if (found) {
-            answer(modal);
-        } else {
-            qWarning("no dialog named %s", qPrintable(objectName));
-            if (modal)
-                modal->close();
-        }
-    });
-    timer->start(10);
-}
+namespace testsupport {
 
 // The open colour picker, or null.
 inline QWidget* openColourPicker()
@@ -75,3 +46,5 @@ inline void answerPictureDialog(const QString& path)
         QTest::keyClick(name, Qt::Key_Return);
     });
 }
+
+} // namespace testsupport

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+namespace testsupport {
+
 // Runs a query on a hive file as an outside reader would (read-only, through the documented
 // schema) and returns its rows, columns joined by "|".
 inline QStringList hiveRows(const QString& file, const char* sql)
@@ -31,3 +33,5 @@ inline QStringList hiveRows(const QString& file, const char* sql)
     sqlite3_close(db);
     return rows;
 }
+
+} // namespace testsupport

@@ -4,6 +4,8 @@
 
 // A throw-away certificate authority and server certificates signed by it, made with the openssl
 // command line into a folder of the test, so that no key material lives in the repository.
+namespace testsupport {
+
 struct TestCertificates
 {
     QString caFile;     // the CA's certificate (PEM)
@@ -15,3 +17,5 @@ struct TestCertificates
     // Returns false and an error text when openssl fails.
     bool create(const QString& folder, QString* error);
 };
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+#include "tests/support/ChromiumScreenshot.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace testsupport {
+
+QString chromiumProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("chromium"));
+}
+
+QImage chromiumWindowShot(const QString& chromium, const QString& page, QSize window,
+                          const QString& shot)
+{
+    QTemporaryDir profile;
+    QFile::remove(shot);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(chromium,
+                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                   QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
+                   QStringLiteral("--no-first-run"), QStringLiteral("--disable-extensions"),
+                   QStringLiteral("--disable-background-networking"),
+                   QStringLiteral("--force-device-scale-factor=1"),
+                   QStringLiteral("--user-data-dir=") + profile.path(),
+                   QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
+                   QStringLiteral("--screenshot=") + shot, QUrl::fromLocalFile(page).toString()});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QImage(shot).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage chromiumScreenshot(const QString& chromium, const QString& page, int width, int height,
+                          const QString& shot)
+{
+    constexpr int kWindowParts = 300; // the window's own parts take some of its height
+    const QImage image =
+        chromiumWindowShot(chromium, page, QSize(width, height + kWindowParts), shot);
+    return image.isNull() ? image : image.copy(0, 0, width, height);
+}
+
+} // namespace testsupport
