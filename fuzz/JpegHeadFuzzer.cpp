@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The reader on disk reads in steps: it must give what the whole data gives.
     const QString path =
         fuzz::writeScratchFile(QStringLiteral("head.jpg"), fuzz::bytesOf(data, size));
-    QString error;
-    const JpegHead fromFile = readJpegHead(path, &error);
+    const Result<JpegHead> read = readJpegHead(path);
+    const JpegHead fromFile = read.ok() ? read.value() : JpegHead{};
     FUZZ_ASSERT(fromFile.complete == head.complete);
     FUZZ_ASSERT(fromFile.size == head.size);
     FUZZ_ASSERT(fromFile.exif.orientation == head.exif.orientation);

@@ -130,17 +130,16 @@ int orientationOfTransformation(int transformation)
     }
 }
 
-bool readImageFile(const QString& path, QByteArray& data, QString& error)
+Result<QByteArray> readImageFile(const QString& path)
 {
     QFile file;
-    if (!openPictureFile(file, path, &error))
-        return false;
-    data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    if (Status opened = openPictureFile(file, path); !opened)
+        return opened.failure();
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()),
+                       file.errorString()};
+    return data;
 }
 
 Result<LoadedPhoto> loadPhotoData(const QByteArray& data, const QString& name,
@@ -159,11 +158,10 @@ Result<LoadedPhoto> loadPhotoData(const QByteArray& data, const QString& name,
 
 Result<LoadedPhoto> loadPhoto(const QString& path, const LoadOptions& options)
 {
-    QByteArray data;
-    QString error;
-    if (!readImageFile(path, data, error))
-        return failure(error);
-    return loadPhotoData(data, path, options);
+    const Result<QByteArray> data = readImageFile(path);
+    if (!data)
+        return failure(data.error());
+    return loadPhotoData(data.value(), path, options);
 }
 
 Result<QImage> loadImageData(const QByteArray& data, const QString& name, QSize box)

@@ -41,9 +41,8 @@ Result<LoadedPhoto> loadPhotoData(const QByteArray& data, const QString& name,
 Result<QImage> loadImage(const QString& path, QSize box = {});
 Result<QImage> loadImageData(const QByteArray& data, const QString& name, QSize box = {});
 
-// Reads a whole regular file (openPictureFile()); on failure returns false with an error text
-// that names the file.
-bool readImageFile(const QString& path, QByteArray& data, QString& error);
+// Reads a whole regular file (openPictureFile()); a failure's text names the file.
+Result<QByteArray> readImageFile(const QString& path);
 
 // The EXIF orientation (1 to 8) equivalent to Qt's transformation flags.
 int orientationOfTransformation(int transformation);

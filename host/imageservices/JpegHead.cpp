@@ -73,21 +73,19 @@ JpegHead parseJpegHead(QByteArrayView data)
     }
 }
 
-JpegHead readJpegHead(const QString& path, QString* error, qsizetype maxBytes)
+Result<JpegHead> readJpegHead(const QString& path, qsizetype maxBytes)
 {
     QFile file;
-    if (!openPictureFile(file, path, error))
-        return {};
+    if (Status opened = openPictureFile(file, path); !opened)
+        return opened.failure();
     // Most cameras' heads (EXIF with its thumbnail, tables, frame header) fit in 16 KB.
     QByteArray data;
     qsizetype wanted = std::min<qsizetype>(16 * 1024, maxBytes);
     while (true) {
         const QByteArray more = file.read(wanted - data.size());
-        if (file.error() != QFileDevice::NoError) {
-            if (error)
-                *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-            return {};
-        }
+        if (file.error() != QFileDevice::NoError)
+            return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()),
+                           file.errorString()};
         data += more;
         JpegHead head = parseJpegHead(data);
         if (head.complete || head.needed == 0 || more.isEmpty() || data.size() >= maxBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/imageservices/JpegExif.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,7 +27,7 @@ struct JpegHead
 JpegHead parseJpegHead(QByteArrayView data);
 
 // Reads a JPEG file's head from disk, a few kilobytes at a time, never more than maxBytes.
-// On a read failure, error names the file and the head is not complete.
-JpegHead readJpegHead(const QString& path, QString* error, qsizetype maxBytes = 1024 * 1024);
+// A read failure's text names the file.
+Result<JpegHead> readJpegHead(const QString& path, qsizetype maxBytes = 1024 * 1024);
 
 } // namespace mv

@@ -7,12 +7,10 @@
 
 namespace mv {
 
-bool openPictureFile(QFile& file, const QString& path, QString* error)
+Status openPictureFile(QFile& file, const QString& path)
 {
     const auto refuse = [&](const QString& why) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(path, why);
-        return false;
+        return Status(Failure{QStringLiteral("Cannot read %1: %2").arg(path, why), why});
     };
     // O_NONBLOCK: opening a pipe waits for a writer, which may never come.
     const int fd =
@@ -32,13 +30,13 @@ bool openPictureFile(QFile& file, const QString& path, QString* error)
         ::close(fd);
         return refuse(file.errorString());
     }
-    return true;
+    return {};
 }
 
 bool isReadablePictureFile(const QString& path)
 {
     QFile file;
-    return openPictureFile(file, path);
+    return openPictureFile(file, path).ok();
 }
 
 } // namespace mv

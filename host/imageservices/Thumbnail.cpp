@@ -30,10 +30,10 @@ Result<QImage> embeddedThumbnail(const QString& path, int size)
 {
     if (size <= 0)
         return Failure{QStringLiteral("Invalid thumbnail size %1").arg(size), {}};
-    QString error;
-    const JpegHead head = readJpegHead(path, &error);
-    if (!error.isEmpty())
-        return Failure{error, {}};
+    const Result<JpegHead> read = readJpegHead(path);
+    if (!read)
+        return Failure{read.error(), {}};
+    const JpegHead& head = read.value();
     if (!head.complete || head.exif.thumbnail.isEmpty())
         return Failure{QStringLiteral("%1 has no embedded thumbnail").arg(path), {}};
     const Result<QImage> thumb = decodeJpeg(head.exif.thumbnail);

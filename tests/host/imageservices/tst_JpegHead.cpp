@@ -65,9 +65,9 @@ class TestJpegHead : public QObject
         QCOMPARE(head.exif.orientation, orientation);
         QCOMPARE(!head.exif.thumbnail.isEmpty(), hasThumbnail);
 
-        QString error;
-        const mv::JpegHead fromDisk = mv::readJpegHead(path, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const mv::Result<mv::JpegHead> read = mv::readJpegHead(path);
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        const mv::JpegHead& fromDisk = read.value();
         QVERIFY(fromDisk.complete);
         QCOMPARE(fromDisk.size, head.size);
         QCOMPARE(fromDisk.exif.thumbnail, head.exif.thumbnail);
@@ -80,8 +80,9 @@ class TestJpegHead : public QObject
         const QByteArray jpeg = readFile(Fixtures + "/blue-photo-red-exif-thumbnail.jpg");
         QTemporaryDir dir;
         const QString cut = writeFile(dir, "cut.jpg", jpeg.left(endOfFrameHeader(jpeg)));
-        QString error;
-        const mv::JpegHead head = mv::readJpegHead(cut, &error);
+        const mv::Result<mv::JpegHead> read = mv::readJpegHead(cut);
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        const mv::JpegHead& head = read.value();
         QVERIFY(head.complete);
         QCOMPARE(head.size, QSize(320, 240));
         const mv::Result<QImage> thumb = mv::embeddedThumbnail(cut, 64);
@@ -103,13 +104,14 @@ class TestJpegHead : public QObject
         const QByteArray padded = jpeg.left(2) + segment + padding + jpeg.mid(2);
         QTemporaryDir dir;
         const QString path = writeFile(dir, "padded.jpg", padded);
-        QString error;
-        const mv::JpegHead head = mv::readJpegHead(path, &error);
+        const mv::Result<mv::JpegHead> read = mv::readJpegHead(path);
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        const mv::JpegHead& head = read.value();
         QVERIFY(head.complete);
         QCOMPARE(head.exif.orientation, 6);
         QCOMPARE(head.size, QSize(1800, 1200));
-        const mv::JpegHead limited = mv::readJpegHead(path, &error, 32 * 1024);
-        QVERIFY(!limited.complete);
+        const mv::Result<mv::JpegHead> limited = mv::readJpegHead(path, 32 * 1024);
+        QVERIFY(limited.ok() && !limited->complete);
     }
 
     // Every prefix: never a read past the end, complete only once the frame header is whole.
@@ -127,10 +129,12 @@ class TestJpegHead : public QObject
 
     void notAJpeg()
     {
-        QString error;
-        QVERIFY(!mv::readJpegHead(Fixtures + "/text-named-like-a-photo.jpg", &error).complete);
-        QVERIFY(!mv::readJpegHead(Fixtures + "/no-such-file.jpg", &error).complete);
-        QVERIFY(error.contains("Cannot read"));
+        const mv::Result<mv::JpegHead> text =
+            mv::readJpegHead(Fixtures + "/text-named-like-a-photo.jpg");
+        QVERIFY(text.ok() && !text->complete);
+        const mv::Result<mv::JpegHead> missing = mv::readJpegHead(Fixtures + "/no-such-file.jpg");
+        QVERIFY(!missing.ok());
+        QVERIFY(missing.error().contains("Cannot read"));
     }
 };
 

@@ -100,11 +100,10 @@ class TestPictureFile : public QObject
         }
         const Outcome outcome = runInChild([&] {
             QFile file;
-            QString why;
-            const bool opened = mv::openPictureFile(file, path, &why);
+            const mv::Status opened = mv::openPictureFile(file, path);
             if (opened)
                 return file.read(3) != QByteArray("\xFF\xD8\xFF");
-            return why == "Cannot read " + error;
+            return opened.error() == "Cannot read " + error;
         });
         QCOMPARE(outcome, error.isEmpty() ? Outcome::Accepted : Outcome::Refused);
     }
@@ -131,13 +130,12 @@ class TestPictureFile : public QObject
         const std::function<bool()> refuses[] = {
             [&] { return mv::detectImageFileFormat(path) == mv::ImageFormat::Unknown; },
             [&] {
-                QByteArray data;
-                QString error;
-                return !mv::readImageFile(path, data, error) && error.contains(path);
+                const mv::Result<QByteArray> data = mv::readImageFile(path);
+                return !data && data.error().contains(path);
             },
             [&] {
-                QString error;
-                return !mv::readJpegHead(path, &error).complete && !error.isEmpty();
+                const mv::Result<mv::JpegHead> head = mv::readJpegHead(path);
+                return !head && !head.error().isEmpty();
             },
             [&] { return !mv::loadImage(path, QSize(64, 64)).ok(); },
             [&] { return !mv::makeThumbnail(path, 64).ok(); },
