@@ -2,6 +2,7 @@
 
 #include "composer/AddressFields.h"
 #include "composer/MessageSender.h"
+#include "composer/PhotoStrip.h"
 #include "composer/PlacedPictures.h"
 #include "composer/TemplateApplier.h"
 #include "hostlink/HostWindowLink.h"
@@ -61,7 +62,7 @@ void ComposerWindow::runCreationSteps()
 {
     clearRunLists();
     m_firstActivationPending = true;
-    createThumbnailCache();
+    connectPlacing();
     m_settingsStore = createPluginSettingsManager();
     openPluginStore(*m_settingsStore);
     buildFolderPaths(*m_settingsStore, m_folders);
@@ -109,7 +110,7 @@ void ComposerWindow::runDestructionSteps()
 {
     saveHistory();
     m_templates->releaseListPictures();
-    releaseThumbnailCache();
+    m_strip->release();
     m_sender->releaseServerList();
     releaseEditorActions();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
@@ -138,6 +139,7 @@ void ComposerWindow::clearRunLists()
 void ComposerWindow::createParts()
 {
     m_placedPictures = new PlacedPictures(this);
+    m_strip = new PhotoStrip(m_photoStrip, &m_hostItems, this);
     m_addresses = new AddressFields(m_toField, m_ccField, m_subjectField, this);
     m_templates = new TemplateApplier(this, m_editor, m_placedPictures, m_templateList, &m_folders);
     m_sender = new MessageSender(this, m_editor, m_placedPictures, m_addresses, &m_folders,

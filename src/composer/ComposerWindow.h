@@ -46,6 +46,7 @@ class SpellHighlighter;
 class MessageEditor;
 class MessageSender;
 class PictureButton;
+class PhotoStrip;
 class PlacedPictures;
 class ResizeDialog;
 class TemplateApplier;
@@ -205,26 +206,13 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void saveHistory();
 
     PlacedPictures* m_placedPictures = nullptr;
+    PhotoStrip* m_strip = nullptr;
     AddressFields* m_addresses = nullptr;
     TemplateApplier* m_templates = nullptr;
     MessageSender* m_sender = nullptr;
 
-    // --- Photo strip, resize dialog and message size (ComposerWindowPhotos.cpp) -----------
-    void createThumbnailCache();
-    void releaseThumbnailCache();
-    void drawPhotoCell(QPainter* painter, int column, int row, const QRect& rect,
-                       PhotoGrid::CellState state);
-    QImage thumbnailForRow(int row);
-    QImage fetchThumbnail(int row);
-    int thumbnailCellSize() const;
-    void evictThumbnails();
-    void listenForThumbnails();
-    void thumbnailReady(int32_t id);
-    static void thumbnailReadyHandler(void* context, int32_t id, int32_t cellSize);
-    void stripMouseDown(const QPoint& pos);
-    void stripMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                        const QPoint& pos);
-    void dragPhotoFromStrip();
+    // --- Placing photos, resize dialog and message size (ComposerWindowPhotos.cpp) --------
+    void connectPlacing();
     bool takeFileDrop(const QList<QUrl>& urls);
     void placeDraggedPhoto(const HostItemRecord& record);
     void prepareResizeDialog();
@@ -234,23 +222,6 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void pasteBitmap(const QImage& bitmap);
     void updateMessageSize();
 
-    struct CachedThumbnail
-    {
-        int row;
-        QImage image;
-    };
-    std::vector<CachedThumbnail> m_thumbnailCache; // ThumbnailCache: the rows on screen only
-    // Items the host said are ready: its next answer for them is final, even an empty one.
-    QSet<int32_t> m_readyThumbnails;
-    // The host's _SetThumbnailReadyHandler once the strip listens, to stop listening with.
-    MvSetThumbnailReadyHandlerFn m_thumbnailListener = nullptr;
-    bool m_stripPressed = false;
-    QPoint m_stripPressPoint;
-    // The photo being dragged out of the strip while the drag runs, to know it when it is
-    // dropped on the editor.
-    bool m_stripDragRunning = false;
-    HostItemRecord m_draggedItem{};
-    QList<QUrl> m_draggedUrls;
     bool m_insertingPhotoFile = false; // InsertingPhotoFile
     ResizeDialog* m_resizeDialog = nullptr;
 

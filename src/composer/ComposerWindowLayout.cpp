@@ -208,7 +208,6 @@ void ComposerWindow::setupSidePanels()
     m_photoStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_photoStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_photoPanel->layout()->addWidget(m_photoStrip);
-    connect(m_photoStrip, &PhotoGrid::drawCell, this, &ComposerWindow::drawPhotoCell);
 }
 
 void ComposerWindow::setupEditor()

@@ -1,5 +1,6 @@
 #include "composer/ComposerWindow.h"
 #include "composer/MessageSender.h"
+#include "composer/PhotoStrip.h"
 #include "composer/PlacedPictures.h"
 #include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
@@ -32,16 +33,12 @@
 #include <algorithm>
 #include <mutex>
 
-// The photo strip with its thumbnail cache, dragging photos out of it, placing photo files in the
-// editor, the resize dialog's runs (first activation, a drop from the strip, a pasted bitmap) and
-// the message size in the status bar.
+// Placing photo files in the editor, the resize dialog's runs (first activation, a drop from the
+// strip, a pasted bitmap) and the message size in the status bar.
 
 namespace mv {
 
 namespace {
-
-// The size the host fits thumbnails into, in the strip's own pixels; the cells are 66 x 66.
-constexpr int kThumbnailSize = 64;
 
 const char* const kImageLoadError = "Error loading image file.\n"
                                     "\n"
@@ -87,188 +84,15 @@ QImage opaqueOnWhite(const QImage& bitmap)
 
 } // namespace
 
-// Creation: the strip's empty thumbnail cache and its mouse handling, the editor's hooks for
-// pasted bitmaps and dropped files, and the size in the status bar.
-void ComposerWindow::createThumbnailCache()
+// Creation: the editor's hooks for pasted bitmaps and dropped files, and the size in the status
+// bar.
+void ComposerWindow::connectPlacing()
 {
-    m_thumbnailCache.clear();
-    m_readyThumbnails.clear();
-    m_stripPressed = false;
-    connect(m_photoStrip, &PhotoGrid::mouseDown, this,
-            [this](Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& pos) {
-                stripMouseDown(pos);
-            });
-    connect(m_photoStrip, &PhotoGrid::mouseMove, this, &ComposerWindow::stripMouseMove);
-    connect(m_photoStrip, &PhotoGrid::mouseUp, this, [this] { m_stripPressed = false; });
     // Queued: the dialog opens once the paste or the drop that brought the bitmap is over.
     connect(m_editor, &MessageEditor::bitmapPasted, this, &ComposerWindow::pasteBitmap,
             Qt::QueuedConnection);
     m_editor->setFileDropHandler([this](const QList<QUrl>& urls) { return takeFileDrop(urls); });
     updateMessageSize();
-}
-
-// Destruction: the host stops calling back, and the cached thumbnails go.
-void ComposerWindow::releaseThumbnailCache()
-{
-    if (m_thumbnailListener)
-        m_thumbnailListener(nullptr, nullptr);
-    m_thumbnailListener = nullptr;
-    m_thumbnailCache.clear();
-    m_readyThumbnails.clear();
-}
-
-// One cell of the strip: the selection as a rounded rectangle, the thumbnail centred on it.
-void ComposerWindow::drawPhotoCell(QPainter* painter, int, int row, const QRect& rect,
-                                   PhotoGrid::CellState state)
-{
-    if (state & PhotoGrid::CellSelected) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(m_photoStrip->palette().color(QPalette::Highlight));
-        painter->setBrush(m_photoStrip->palette().color(QPalette::Highlight));
-        painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        painter->restore();
-    }
-    if (row > m_hostItems.count() - 1)
-        return;
-    const QImage thumbnail = thumbnailForRow(row);
-    if (thumbnail.isNull())
-        return;
-    const QSize size = thumbnail.deviceIndependentSize().toSize();
-    painter->drawImage(QPoint(rect.left() + rect.width() / 2 - size.width() / 2,
-                              rect.top() + rect.height() / 2 - size.height() / 2),
-                       thumbnail);
-}
-
-// The thumbnail of a strip row, from the cache or the host. Only the rows on screen stay cached
-// (the fully visible ones and the one partly visible below them), so that the memory does not
-// grow with the host's list.
-QImage ComposerWindow::thumbnailForRow(int row)
-{
-    const auto cached =
-        std::find_if(m_thumbnailCache.begin(), m_thumbnailCache.end(),
-                     [row](const CachedThumbnail& entry) { return entry.row == row; });
-    const QImage thumbnail = cached != m_thumbnailCache.end() ? cached->image : fetchThumbnail(row);
-    evictThumbnails();
-    return thumbnail;
-}
-
-// Asks the host for a row's thumbnail. A host that tells when a thumbnail is ready answers at
-// once, with nothing while it makes the thumbnail; nothing is kept then, and the row is painted
-// again when the host says so (thumbnailReady).
-QImage ComposerWindow::fetchThumbnail(int row)
-{
-    const MvGetThumbnailByIDFn thumbnailOf = hostApi().GetThumbnailByID;
-    if (!thumbnailOf || row < 0 || row >= m_hostItems.count())
-        return {};
-    listenForThumbnails();
-    const int32_t id = m_hostItems.at(row)->id;
-    HostBitmap bitmap;
-    {
-        std::lock_guard lock(HostCallLock);
-        thumbnailOf(id, thumbnailCellSize(), bitmap.c());
-    }
-    QImage thumbnail = bitmap.image();
-    thumbnail.setDevicePixelRatio(m_photoStrip->devicePixelRatioF());
-    const bool final = !m_thumbnailListener || !thumbnail.isNull() || m_readyThumbnails.remove(id);
-    if (final)
-        m_thumbnailCache.push_back({row, thumbnail});
-    return thumbnail;
-}
-
-// Thumbnails as sharp as the screen: a strip shown at twice the density asks for twice the
-// pixels, drawn in the same 64-point box.
-int ComposerWindow::thumbnailCellSize() const
-{
-    return qRound(kThumbnailSize * m_photoStrip->devicePixelRatioF());
-}
-
-void ComposerWindow::evictThumbnails()
-{
-    const int top = m_photoStrip->topRow();
-    const int bottom = top + m_photoStrip->visibleRowCount();
-    std::erase_if(m_thumbnailCache, [top, bottom](const CachedThumbnail& entry) {
-        return entry.row < top || entry.row > bottom;
-    });
-}
-
-// With a host that offers it, the strip never waits for a thumbnail to be made.
-void ComposerWindow::listenForThumbnails()
-{
-    if (m_thumbnailListener || !hostApi().SetThumbnailReadyHandler)
-        return;
-    m_thumbnailListener = hostApi().SetThumbnailReadyHandler;
-    m_thumbnailListener(&ComposerWindow::thumbnailReadyHandler, this);
-}
-
-void ComposerWindow::thumbnailReadyHandler(void* context, int32_t id, int32_t)
-{
-    try {
-        static_cast<ComposerWindow*>(context)->thumbnailReady(id);
-    } catch (...) {
-        // Nothing may unwind into the host.
-    }
-}
-
-// The host has the thumbnail of item id: the rows on screen that show it are painted again,
-// which asks for it.
-void ComposerWindow::thumbnailReady(int32_t id)
-{
-    std::erase_if(m_thumbnailCache, [this, id](const CachedThumbnail& entry) {
-        return m_hostItems.at(entry.row)->id == id;
-    });
-    const int top = m_photoStrip->topRow();
-    const int bottom = std::min(top + m_photoStrip->visibleRowCount(), m_hostItems.count() - 1);
-    for (int row = top; row <= bottom; ++row) {
-        if (m_hostItems.at(row)->id != id)
-            continue;
-        m_readyThumbnails.insert(id);
-        m_photoStrip->update(m_photoStrip->model()->index(row, 0));
-    }
-}
-
-void ComposerWindow::stripMouseDown(const QPoint& pos)
-{
-    m_stripPressPoint = pos;
-    m_stripPressed = true;
-}
-
-void ComposerWindow::stripMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                                    const QPoint& pos)
-{
-    if (m_stripPressed && startsStripDrag(buttons, modifiers, m_stripPressPoint, pos))
-        dragPhotoFromStrip();
-}
-
-// Drags the photo of the strip's current row out as a copy of its file, which a file manager or
-// another program takes like any file. Dropped on the message editor it goes through the resize
-// dialog instead (takeFileDrop).
-void ComposerWindow::dragPhotoFromStrip()
-{
-    const int row = m_photoStrip->row();
-    const MvGetImagePathByIDFn imagePath = hostApi().GetImagePathByID;
-    if (row >= m_hostItems.count() || !imagePath)
-        return;
-    const HostItemRecord item = *m_hostItems.at(row);
-    char buffer[MV_PATH_BUFFER_SIZE] = {};
-    imagePath(item.id, buffer, MV_PATH_BUFFER_SIZE);
-    buffer[MV_PATH_BUFFER_SIZE - 1] = '\0';
-    const QString path = QFile::decodeName(buffer);
-    if (path.isEmpty())
-        return;
-
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(path)});
-    auto* drag = new QDrag(m_photoStrip);
-    drag->setMimeData(data);
-    m_draggedItem = item;
-    m_draggedUrls = data->urls();
-    m_stripDragRunning = true;
-    const auto stopped = qScopeGuard([this] {
-        m_stripDragRunning = false;
-        m_draggedUrls.clear();
-    });
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 // Files dropped on the editor. The photo dragged from the strip is placed through the resize
@@ -277,10 +101,9 @@ void ComposerWindow::dragPhotoFromStrip()
 // placed as they are; anything else is left to the editor.
 bool ComposerWindow::takeFileDrop(const QList<QUrl>& urls)
 {
-    if (m_stripDragRunning && urls == m_draggedUrls) {
-        const HostItemRecord item = m_draggedItem;
+    if (const std::optional<HostItemRecord> item = m_strip->draggedPhoto(urls)) {
         QMetaObject::invokeMethod(
-            this, [this, item] { placeDraggedPhoto(item); }, Qt::QueuedConnection);
+            this, [this, item] { placeDraggedPhoto(*item); }, Qt::QueuedConnection);
         return true;
     }
     QStringList pictures;
