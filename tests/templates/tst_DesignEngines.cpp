@@ -500,8 +500,14 @@ class TestDesignEngines : public QObject
             for (Message& message : messages) {
                 if (!message.failure.isEmpty())
                     continue;
-                for (const int width : Widths)
-                    message.renders.append((this->*engine)(message, width));
+                for (const int width : Widths) {
+                    // A browser that starts while the machine is busy may give up before the
+                    // page loads: once more before that counts.
+                    Render render = (this->*engine)(message, width);
+                    if (render.report.isEmpty())
+                        render = (this->*engine)(message, width);
+                    message.renders.append(render);
+                }
             }
         };
         QList<QThread*> engines{

@@ -68,11 +68,11 @@ class Measurer:
 
     def on_load_changed(self, view, event):
         if event == WebKit2.LoadEvent.FINISHED:
-            view.run_javascript("mvMeasure()", None, self.on_measured)
+            view.evaluate_javascript("mvMeasure()", -1, None, None, None, self.on_measured)
 
     def on_measured(self, view, result):
         try:
-            value = view.run_javascript_finish(result).get_js_value()
+            value = view.evaluate_javascript_finish(result)
             self.result = value.to_string() if value.is_string() else None
         except GLib.Error:
             self.result = None
