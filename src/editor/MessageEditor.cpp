@@ -1,6 +1,7 @@
 #include "editor/MessageEditor.h"
 
 #include "editor/ShownPictures.h"
+#include "editor/TabKey.h"
 #include "editor/TextEditing.h"
 #include "platform/PlainText.h"
 
@@ -390,6 +391,14 @@ bool MessageEditor::insertWebLinks(const QList<QUrl>& urls)
 void MessageEditor::keyPressEvent(QKeyEvent* event)
 {
     if (m_keyHandler && m_keyHandler(event)) {
+        event->accept();
+        return;
+    }
+    const TabKeyResult tab = handleTabKey(*this, *event);
+    if (tab != TabKeyResult::NotTab) {
+        // QTextEdit keeps Tab for itself; the widget's own focus move is the one wanted here.
+        if (tab != TabKeyResult::Done)
+            QWidget::focusNextPrevChild(tab == TabKeyResult::FocusNext);
         event->accept();
         return;
     }
