@@ -201,14 +201,16 @@ QJsonObject reportIn(const QString& output)
     return QJsonDocument::fromJson(match.captured(1).toUtf8()).object();
 }
 
+// What the program wrote; it is stopped after `seconds`.
 QString run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+            int seconds = 60)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(seconds * 1000)) {
         process.kill();
         process.waitForFinished();
     }
@@ -447,7 +449,9 @@ class TestDesignEngines : public QObject
             for (Render& render : message.renders)
                 renders.append(&render);
         }
-        const QString output = run(m_python, arguments);
+        // All pages in one run: as long as the whole test may take, less a margin.
+        const QString output =
+            run(m_python, arguments, QProcessEnvironment::systemEnvironment(), 240);
         qsizetype next = 0;
         for (const QString& line : output.split(u'\n')) {
             if (!line.startsWith(QLatin1String("MVMEASURE ")) || next >= renders.size())
