@@ -1,16 +1,19 @@
 #include "composer/ComposerWindow.h"
 
 #include "composer/AddressFields.h"
+#include "composer/EditorControls.h"
 #include "composer/MessageSender.h"
 #include "composer/PhotoStrip.h"
 #include "composer/PlacedPictures.h"
 #include "composer/TemplateApplier.h"
+#include "editor/MessageEditor.h"
 #include "hostlink/HostWindowLink.h"
 #include "widgets/SplashWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTextDocument>
 
 namespace mv {
 
@@ -24,9 +27,9 @@ void moduleAnchor() {}
 ComposerWindow::ComposerWindow(QWidget* parent) : ComposerWindow(nullptr, parent) {}
 
 ComposerWindow::ComposerWindow(std::unique_ptr<EditorActions> editorActions, QWidget* parent)
-    : GuardedEvents<QMainWindow>(parent), m_editorActions(std::move(editorActions))
+    : GuardedEvents<QMainWindow>(parent)
 {
-    setupWindow();
+    setupWindow(std::move(editorActions));
     // An error in the creation steps is reported like any handler's, and the window still
     // exists, so the run goes on and the destruction steps run too.
     try {
@@ -95,9 +98,7 @@ void ComposerWindow::runCreationSteps()
         m_folders.WorkingFolder.clear();
     }
     setModuleFolder(m_folders, reinterpret_cast<const void*>(&moduleAnchor));
-    bindColourActions();
-    syncFontControls();
-    setupSpellChecking();
+    m_editing->open(m_folders.UserDataFolder);
     m_sender->open(m_settingsStore.get());
     m_templates->buildCatalogue();
     layOutAddressFields();
@@ -112,7 +113,7 @@ void ComposerWindow::runDestructionSteps()
     m_templates->releaseListPictures();
     m_strip->release();
     m_sender->releaseServerList();
-    releaseEditorActions();
+    m_editing->release();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
     removeDraft();
@@ -136,9 +137,11 @@ void ComposerWindow::clearRunLists()
 }
 
 // The objects that do the work, over the controls: they live as long as the window.
-void ComposerWindow::createParts()
+void ComposerWindow::createParts(std::unique_ptr<EditorActions> editorActions)
 {
     m_placedPictures = new PlacedPictures(this);
+    m_editing = new EditorControls(this, m_editor, m_formatBar, m_subjectField, m_placedPictures,
+                                   &m_folders, std::move(editorActions));
     m_strip = new PhotoStrip(m_photoStrip, &m_hostItems, this);
     m_addresses = new AddressFields(m_toField, m_ccField, m_subjectField, this);
     m_templates = new TemplateApplier(this, m_editor, m_placedPictures, m_templateList, &m_folders);
@@ -146,6 +149,9 @@ void ComposerWindow::createParts()
                                  &m_templates->templateFiles());
     m_templates->setAccount(&m_sender->account());
     connect(m_placedPictures, &PlacedPictures::changed, this, &ComposerWindow::updateMessageSize);
+    // The size shown follows every change of the document: typing, removing, Undo and Redo.
+    connect(m_editor->document(), &QTextDocument::contentsChange, this,
+            &ComposerWindow::updateMessageSize);
     connect(m_templates, &TemplateApplier::filesChanged, this, &ComposerWindow::updateMessageSize);
     connectSending();
 }

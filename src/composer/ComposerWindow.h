@@ -40,6 +40,7 @@ namespace mv {
 
 class AddressFields;
 class EdgePanel;
+class EditorControls;
 class HostWindowLink;
 class LineEditSpelling;
 class SpellHighlighter;
@@ -60,9 +61,9 @@ class TemplateApplier;
 // control, "Exit", the close box) only hides the window; the owner destroys it.
 //
 // The window holds the controls and ties together the objects that do the work: the placed
-// pictures (PlacedPictures), the address fields (AddressFields), the templates
-// (TemplateApplier) and sending (MessageSender). The work of each of its own areas lives in a
-// file of its own, with the state it owns listed below under the same heading.
+// pictures (PlacedPictures), the photo strip (PhotoStrip), the address fields (AddressFields),
+// the templates (TemplateApplier) and sending (MessageSender). The work of each of its own areas
+// lives in a file of its own, with the state it owns listed below under the same heading.
 class ComposerWindow : public GuardedEvents<QMainWindow>
 {
     Q_OBJECT
@@ -104,6 +105,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     TemplateApplier& templates() { return *m_templates; }
     MessageSender& sender() { return *m_sender; }
     AddressFields& addressFields() { return *m_addresses; }
+    EditorControls& editorControls() { return *m_editing; }
 
     // Places an image file in the editor at the caret, named by its full path, and records it
     // with the host item it came from (-1: none). False, after telling the user, when the file
@@ -140,7 +142,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool m_firstActivationPending = true;
 
     // --- Controls (ComposerWindowLayout.cpp) ----------------------------------------------
-    void setupWindow();
+    void setupWindow(std::unique_ptr<EditorActions> editorActions);
     void setupToolBar();
     void setupAddressArea();
     void setupSidePanels();
@@ -202,12 +204,13 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool m_minimized = false;
 
     // --- The objects that do the work (ComposerWindow.cpp) ---------------------------------
-    void createParts();
+    void createParts(std::unique_ptr<EditorActions> editorActions);
     void saveHistory();
 
     PlacedPictures* m_placedPictures = nullptr;
     PhotoStrip* m_strip = nullptr;
     AddressFields* m_addresses = nullptr;
+    EditorControls* m_editing = nullptr;
     TemplateApplier* m_templates = nullptr;
     MessageSender* m_sender = nullptr;
 
@@ -224,41 +227,6 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
 
     bool m_insertingPhotoFile = false; // InsertingPhotoFile
     ResizeDialog* m_resizeDialog = nullptr;
-
-    // --- Editor actions and font controls (ComposerWindowEditor.cpp) ----------------------
-    friend class ComposerEditorTest;
-
-    void createEditorActions();
-    void configureEditor();
-    void bindFormatBar();
-    void connectFontControls();
-    void bindColourActions();
-    void syncFontControls();
-    void setupSpellChecking();
-    void releaseEditorActions();
-
-    void fontNameChosen(bool leaving); // cmbFontClick
-    void fontSizeChosen(bool leaving); // cmbFontSizeClick
-    void listFontSizes(const QString& family);
-    bool handleEditorKey(QKeyEvent* key); // WYSIWYGEditorKeyDown
-    void completeTypedAddress();
-    void followLink(const QString& target); // WYSIWYGEditorJump
-    void editorSelectionChanged();          // WYSIWYGEditorSelect
-    void forgetSelectedPicture();           // ForgetSelectedPicture
-    void forgetPictures(const QStringList& names);
-    void recordInsertedPictures(const QStringList& names); // WYSIWYGEditorItemAction
-    bool acceptPastedPicture(const QString& name) const;
-    QMenu* createEditorMenu(const QTextCursor& at);
-    void colourPickerShown(QAction* action);
-    void colourPickerHidden(QAction* action);
-
-    std::unique_ptr<EditorActions> m_editorActions; // rvActionsResource
-    std::unique_ptr<SpellChecker> m_spellChecker;   // null: no dictionary, spelling is off
-    SpellHighlighter* m_spellHighlighter = nullptr;
-    LineEditSpelling* m_subjectSpelling = nullptr;
-    QString m_selectedPictureName;      // SelectedPictureName
-    bool m_pictureSelected = false;     // PictureSelected
-    bool m_fontControlsSyncing = false; // FontControlsSyncing
 
     // --- Sending and the discard question (ComposerWindowCommands.cpp) ---------------------
     void connectSending();

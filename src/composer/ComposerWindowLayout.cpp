@@ -48,7 +48,7 @@ QBoxLayout* bareLayout(QBoxLayout* layout)
 
 } // namespace
 
-void ComposerWindow::setupWindow()
+void ComposerWindow::setupWindow(std::unique_ptr<EditorActions> editorActions)
 {
     setObjectName(QStringLiteral("fsMainForm"));
     setWindowTitle(QStringLiteral("Mailvane"));
@@ -61,8 +61,7 @@ void ComposerWindow::setupWindow()
     setupEditor();
     setupStatusBar();
     setupViewToggles();
-    createEditorActions();
-    createParts();
+    createParts(std::move(editorActions));
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));

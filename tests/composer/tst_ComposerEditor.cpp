@@ -1,4 +1,5 @@
 #include "composer/ComposerWindow.h"
+#include "composer/EditorControls.h"
 #include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
 #include "photos/core/MessageSize.h"
@@ -81,9 +82,22 @@ class ComposerEditorTest : public QObject
             QVERIFY(QTest::qWaitForWindowActive(&window));
             editor()->setFocus();
         }
-        MessageEditor* editor() const { return window.m_editor; }
-        QFontComboBox* fonts() const { return window.m_formatBar->fontList(); }
-        QComboBox* sizes() const { return window.m_formatBar->fontSizeList(); }
+        MessageEditor* editor() const
+        {
+            return window.findChild<MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+        }
+        QFontComboBox* fonts() const
+        {
+            return window.findChild<QFontComboBox*>(QStringLiteral("cmbFont"));
+        }
+        QComboBox* sizes() const
+        {
+            return window.findChild<QComboBox*>(QStringLiteral("cmbFontSize"));
+        }
+        QString sizeShown() const
+        {
+            return window.findChild<QLabel*>(QStringLiteral("sbInfoPanel0"))->text();
+        }
         PictureButton* button(const char* name) const
         {
             return window.findChild<PictureButton*>(QLatin1String(name));
@@ -192,7 +206,7 @@ class ComposerEditorTest : public QObject
             QAction* bounds = form.button(button)->defaultAction();
             QVERIFY2(bounds, button);
             QCOMPARE(bounds->objectName(), QString(action));
-            QCOMPARE(bounds->parent(), form.window.m_editorActions->actionList());
+            QCOMPARE(bounds->parent(), form.window.editorControls().actions().actionList());
         }
         // Bold checked inside bold text, the button with it.
         form.type(QStringLiteral("a "));
@@ -211,8 +225,9 @@ class ComposerEditorTest : public QObject
         auto module = std::make_unique<EditorActions>();
         QPointer<EditorActions> watched = module.get();
         auto* composer = new ComposerWindow(std::move(module));
-        QCOMPARE(composer->m_editorActions.get(), watched.data());
-        QCOMPARE(watched->editor(), static_cast<QTextEdit*>(composer->m_editor));
+        QCOMPARE(&composer->editorControls().actions(), watched.data());
+        QCOMPARE(watched->editor(),
+                 composer->findChild<QTextEdit*>(QStringLiteral("WYSIWYGEditor")));
         delete composer;
         QVERIFY(!watched);
     }
@@ -317,15 +332,14 @@ class ComposerEditorTest : public QObject
         const QString second = picture(QStringLiteral("second.png"), Qt::red);
         placeFromHost(form, first, 7);
         placeFromHost(form, second, 8);
-        form.window.updateMessageSize();
-        QCOMPARE(form.window.m_messageSizeLabel->text(),
+        QCOMPARE(form.sizeShown(),
                  messageSizeText(QFileInfo(first).size() + QFileInfo(second).size()));
         QApplication::processEvents();
         if (clicked) {
             QTest::mouseClick(form.editor()->viewport(), Qt::LeftButton, {}, form.pictureCentre(1));
             QCOMPARE(form.editor()->textCursor().selectedText(),
                      QString(QChar::ObjectReplacementCharacter));
-            QCOMPARE(form.window.m_selectedPictureName, first);
+            QCOMPARE(form.window.editorControls().selectedPictureName(), first);
         } else {
             form.moveTo(1);
             QVERIFY(!form.editor()->textCursor().hasSelection());
@@ -334,7 +348,7 @@ class ComposerEditorTest : public QObject
         QCOMPARE(form.placedFiles(), QStringList({second}));
         QCOMPARE(form.placedItemIds(), QList<int>({8}));
         QCOMPARE(form.editor()->toPlainText(), QString("x") + QChar::ObjectReplacementCharacter);
-        QCOMPARE(form.window.m_messageSizeLabel->text(), messageSizeText(QFileInfo(second).size()));
+        QCOMPARE(form.sizeShown(), messageSizeText(QFileInfo(second).size()));
     }
 
     // Ctrl+X cuts the selected picture and forgets it too.
@@ -571,11 +585,12 @@ class ComposerEditorTest : public QObject
         if (!QFile::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
             QSKIP("hunspell-en-us is not installed (scripts/deps installs it)");
         Form form;
-        QVERIFY(form.window.m_spellChecker);
-        QCOMPARE(form.window.m_spellChecker->language(), QStringLiteral("en_US"));
+        QVERIFY(form.window.editorControls().spellChecker());
+        QCOMPARE(form.window.editorControls().spellChecker()->language(), QStringLiteral("en_US"));
         QVERIFY(form.editor()->document()->findChild<QSyntaxHighlighter*>());
         form.type(QStringLiteral("wrnog"));
-        std::unique_ptr<QMenu> menu(form.window.createEditorMenu(form.editor()->textCursor()));
+        std::unique_ptr<QMenu> menu(
+            form.window.editorControls().createMenu(form.editor()->textCursor()));
         QVERIFY(menu->findChild<QAction*>(QStringLiteral("AddToDictionary")));
     }
 
@@ -584,7 +599,8 @@ class ComposerEditorTest : public QObject
     {
         Form form;
         form.type(QStringLiteral("words"));
-        std::unique_ptr<QMenu> menu(form.window.createEditorMenu(form.editor()->textCursor()));
+        std::unique_ptr<QMenu> menu(
+            form.window.editorControls().createMenu(form.editor()->textCursor()));
         QCOMPARE(menu->objectName(), QString("RVAPopupMenu1"));
         QCOMPARE(menu->actions().first()->objectName(), QString("rvActionUndo1"));
     }

@@ -1,6 +1,7 @@
-#include "composer/ComposerWindow.h"
+#include "composer/EditorControls.h"
 
 #include "composer/ComboEntries.h"
+#include "composer/FormatBar.h"
 #include "composer/PlacedPictures.h"
 #include "editor/MessageEditor.h"
 #include "editor/SpellHighlighter.h"
@@ -23,10 +24,6 @@
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QUrl>
-
-// The editor: its action module bound to the format bar and the context menu, the font
-// controls that follow the caret, the keys that complete links and forget deleted pictures,
-// the bookkeeping of pictures the editor inserts itself, links followed, and spelling.
 
 namespace mv {
 
@@ -139,9 +136,13 @@ QStringList desktopLanguages()
 
 } // namespace
 
-// Creation of the controls: the action module (this run's, or one of the composer's own), the
-// editor's configuration, the format bar's buttons bound to the actions, and the font controls.
-void ComposerWindow::createEditorActions()
+EditorControls::EditorControls(QWidget* window, MessageEditor* editor, FormatBar* formatBar,
+                               QComboBox* subject, PlacedPictures* placed,
+                               const PluginFolders* folders,
+                               std::unique_ptr<EditorActions> editorActions)
+    : QObject(window), m_window(window), m_editor(editor), m_formatBar(formatBar),
+      m_subjectField(subject), m_placed(placed), m_folders(folders),
+      m_editorActions(std::move(editorActions))
 {
     if (!m_editorActions)
         m_editorActions = std::make_unique<EditorActions>();
@@ -155,33 +156,31 @@ void ComposerWindow::createEditorActions()
     connect(m_editorActions.get(), &EditorActions::pictureInserted, this,
             [this](const QString& name) { recordInsertedPictures({name}); });
     connect(m_editorActions.get(), &EditorActions::colourPickerShown, this,
-            &ComposerWindow::colourPickerShown);
+            &EditorControls::colourPickerShown);
     connect(m_editorActions.get(), &EditorActions::colourPickerHidden, this,
-            &ComposerWindow::colourPickerHidden);
+            &EditorControls::colourPickerHidden);
 }
 
-void ComposerWindow::configureEditor()
+void EditorControls::configureEditor()
 {
     m_editor->setFont(QFont(QLatin1String(kMessageFontFamily), kMessageFontPoints));
     m_editor->setAcceptRichText(true);
     m_editor->setKeyHandler([this](QKeyEvent* key) { return handleEditorKey(key); });
-    m_editor->setContextMenuFactory([this](const QTextCursor& at) { return createEditorMenu(at); });
+    m_editor->setContextMenuFactory([this](const QTextCursor& at) { return createMenu(at); });
     m_editor->setPastedPictureFilter(
         [this](const QString& name) { return acceptPastedPicture(name); });
     connect(m_editor, &MessageEditor::picturesInserted, this,
-            &ComposerWindow::recordInsertedPictures);
-    connect(m_editor, &MessageEditor::linkActivated, this, &ComposerWindow::followLink);
+            &EditorControls::recordInsertedPictures);
+    connect(m_editor, &MessageEditor::linkActivated, this, &EditorControls::followLink);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this,
-            &ComposerWindow::editorSelectionChanged);
-    connect(m_editor, &QTextEdit::selectionChanged, this, &ComposerWindow::editorSelectionChanged);
+            &EditorControls::editorSelectionChanged);
+    connect(m_editor, &QTextEdit::selectionChanged, this, &EditorControls::editorSelectionChanged);
     connect(m_editor, &QTextEdit::currentCharFormatChanged, this,
-            &ComposerWindow::syncFontControls);
+            &EditorControls::syncFontControls);
     // The size shown follows every change of the document: typing, removing, Undo and Redo.
-    connect(m_editor->document(), &QTextDocument::contentsChange, this,
-            [this] { updateMessageSize(); });
 }
 
-void ComposerWindow::bindFormatBar()
+void EditorControls::bindFormatBar()
 {
     for (const auto& [button, action] : kButtonActions)
         m_formatBar->button(button)->setDefaultAction(m_editorActions->action(action));
@@ -189,7 +188,7 @@ void ComposerWindow::bindFormatBar()
 
 // cmbFont and cmbFontSize apply what the user picks from their lists, and what was typed when
 // Enter is pressed or the focus leaves them.
-void ComposerWindow::connectFontControls()
+void EditorControls::connectFontControls()
 {
     QFontComboBox* names = m_formatBar->fontList();
     QComboBox* sizes = m_formatBar->fontSizeList();
@@ -197,8 +196,8 @@ void ComposerWindow::connectFontControls()
     sizes->setInsertPolicy(QComboBox::NoInsert);
     connect(names, &QComboBox::activated, this, [this] { fontNameChosen(false); });
     connect(sizes, &QComboBox::activated, this, [this] { fontSizeChosen(false); });
-    const std::pair<QComboBox*, void (ComposerWindow::*)(bool)> controls[] = {
-        {names, &ComposerWindow::fontNameChosen}, {sizes, &ComposerWindow::fontSizeChosen}};
+    const std::pair<QComboBox*, void (EditorControls::*)(bool)> controls[] = {
+        {names, &EditorControls::fontNameChosen}, {sizes, &EditorControls::fontSizeChosen}};
     for (const auto& [control, chosen] : controls) {
         auto handler = [this, chosen](QEvent* event) {
             if (event->type() == QEvent::KeyPress &&
@@ -217,15 +216,23 @@ void ComposerWindow::connectFontControls()
     }
 }
 
-// Creation: the three colour actions hold their caller buttons down while their picker is
-// open.
-void ComposerWindow::bindColourActions()
+EditorControls::~EditorControls() = default;
+
+void EditorControls::open(const QString& userDataFolder)
+{
+    bindColourActions();
+    syncFontControls();
+    setupSpellChecking(userDataFolder);
+}
+
+// The three colour actions hold their caller buttons down while their picker is open.
+void EditorControls::bindColourActions()
 {
     for (const auto& [action, button] : kColourCallers)
         m_editorActions->setCallerButton(action, m_formatBar->button(button));
 }
 
-void ComposerWindow::colourPickerShown(QAction* action)
+void EditorControls::colourPickerShown(QAction* action)
 {
     for (const auto& [colour, button] : kColourCallers) {
         if (m_editorActions->action(colour) != action || !m_editorActions->callerButton(colour))
@@ -236,7 +243,7 @@ void ComposerWindow::colourPickerShown(QAction* action)
     }
 }
 
-void ComposerWindow::colourPickerHidden(QAction* action)
+void EditorControls::colourPickerHidden(QAction* action)
 {
     for (const auto& [colour, button] : kColourCallers) {
         if (m_editorActions->action(colour) != action || !m_editorActions->callerButton(colour))
@@ -247,7 +254,7 @@ void ComposerWindow::colourPickerHidden(QAction* action)
 }
 
 // Brings the font lists in line with the text style at the caret, without applying anything.
-void ComposerWindow::syncFontControls()
+void EditorControls::syncFontControls()
 {
     m_fontControlsSyncing = true;
     const auto done = qScopeGuard([this] { m_fontControlsSyncing = false; });
@@ -261,7 +268,7 @@ void ComposerWindow::syncFontControls()
     m_formatBar->fontSizeList()->setEditText(sizeText(caretPointSize(*m_editor)));
 }
 
-void ComposerWindow::listFontSizes(const QString& family)
+void EditorControls::listFontSizes(const QString& family)
 {
     QComboBox* sizes = m_formatBar->fontSizeList();
     const QString text = sizes->currentText();
@@ -281,7 +288,7 @@ void ComposerWindow::listFontSizes(const QString& family)
 }
 
 // cmbFontClick: the typed or chosen name, if it names a font, for the selection.
-void ComposerWindow::fontNameChosen(bool leaving)
+void EditorControls::fontNameChosen(bool leaving)
 {
     QFontComboBox* names = m_formatBar->fontList();
     const QString typed = names->currentText().trimmed();
@@ -308,7 +315,7 @@ void ComposerWindow::fontNameChosen(bool leaving)
 }
 
 // cmbFontSizeClick: the typed or chosen size in points, if it is a number, for the selection.
-void ComposerWindow::fontSizeChosen(bool leaving)
+void EditorControls::fontSizeChosen(bool leaving)
 {
     if (m_fontControlsSyncing)
         return;
@@ -328,7 +335,7 @@ void ComposerWindow::fontSizeChosen(bool leaving)
 }
 
 // WYSIWYGEditorKeyDown: before the editor handles a key.
-bool ComposerWindow::handleEditorKey(QKeyEvent* key)
+bool EditorControls::handleEditorKey(QKeyEvent* key)
 {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if ((isEnter(key->key()) || key->key() == Qt::Key_Space) &&
@@ -357,7 +364,7 @@ bool ComposerWindow::handleEditorKey(QKeyEvent* key)
 }
 
 // A web or mail address typed just before the caret becomes a link.
-void ComposerWindow::completeTypedAddress()
+void EditorControls::completeTypedAddress()
 {
     const QTextCursor caret = m_editor->textCursor();
     if (caret.hasSelection())
@@ -377,9 +384,10 @@ void ComposerWindow::completeTypedAddress()
 }
 
 // WYSIWYGEditorJump: the target is shown, and only web and mail addresses are opened.
-void ComposerWindow::followLink(const QString& target)
+void EditorControls::followLink(const QString& target)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Link!"), target, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Link!"), target, QMessageBox::Ok,
+                    m_window);
     box.setObjectName(QStringLiteral("LinkBox"));
     // The address is whatever the message says: shown as text, never as a link of its own
     // that the box would open past the rule below.
@@ -393,7 +401,7 @@ void ComposerWindow::followLink(const QString& target)
 }
 
 // WYSIWYGEditorSelect: the picture at the start of the selection, or just after the caret.
-void ComposerWindow::editorSelectionChanged()
+void EditorControls::editorSelectionChanged()
 {
     m_selectedPictureName.clear();
     m_pictureSelected = false;
@@ -409,18 +417,17 @@ void ComposerWindow::editorSelectionChanged()
 }
 
 // ForgetSelectedPicture: the first entry of the placed files with the selected picture's name
-// goes, with its host item; the message size follows either way.
-void ComposerWindow::forgetSelectedPicture()
+// goes, with its host item.
+void EditorControls::forgetSelectedPicture()
 {
-    if (!m_selectedPictureName.isEmpty() && m_placedPictures->removeFirst(m_selectedPictureName)) {
+    if (!m_selectedPictureName.isEmpty() && m_placed->removeFirst(m_selectedPictureName)) {
         m_selectedPictureName.clear();
         m_pictureSelected = false;
     }
-    updateMessageSize();
 }
 
 // Delete and Ctrl+X forget every picture they remove.
-void ComposerWindow::forgetPictures(const QStringList& names)
+void EditorControls::forgetPictures(const QStringList& names)
 {
     if (names.isEmpty())
         return;
@@ -435,7 +442,7 @@ void ComposerWindow::forgetPictures(const QStringList& names)
 // dropped rich text) are recorded as not coming from the host. Qt's editor reports no inserted
 // items, so the editor reports these two ways in; insertPhotoFile records its own, and pictures
 // back through undo or a template's are not new.
-void ComposerWindow::recordInsertedPictures(const QStringList& names)
+void EditorControls::recordInsertedPictures(const QStringList& names)
 {
     for (const QString& name : names) {
         const QString path =
@@ -443,30 +450,29 @@ void ComposerWindow::recordInsertedPictures(const QStringList& names)
         // A design's picture (named relative to the working folder) is the template's.
         if (!QFileInfo(path).isAbsolute())
             continue;
-        m_placedPictures->add(path, -1);
+        m_placed->add(path, -1);
     }
-    updateMessageSize();
 }
 
 // Pictures in pasted rich text stay when they are already the message's (copied within the
 // editor): placed files, or files in the working folder. Others, chosen by whoever made the
 // text, could send any picture of the user's without the user noticing.
-bool ComposerWindow::acceptPastedPicture(const QString& name) const
+bool EditorControls::acceptPastedPicture(const QString& name) const
 {
     QString path = name.startsWith(QLatin1String("file:")) ? QUrl(name).toLocalFile() : name;
     // Paths are compared exactly: "PHOTO.JPG" is another file than the placed "photo.jpg".
-    if (m_placedPictures->contains(path))
+    if (m_placed->contains(path))
         return true;
-    if (workingFolder().isEmpty())
+    if (m_folders->WorkingFolder.isEmpty())
         return false;
-    const QDir folder(workingFolder());
+    const QDir folder(m_folders->WorkingFolder);
     const QString canonical = QFileInfo(folder.filePath(path)).canonicalFilePath();
     const QString root = folder.canonicalPath();
     return !canonical.isEmpty() && !root.isEmpty() && canonical.startsWith(root + QLatin1Char('/'));
 }
 
 // RVAPopupMenu1, with the spelling of the word under the mouse first.
-QMenu* ComposerWindow::createEditorMenu(const QTextCursor& at)
+QMenu* EditorControls::createMenu(const QTextCursor& at)
 {
     QMenu* menu = m_editorActions->createContextMenu(m_editor);
     if (!m_spellChecker) {
@@ -502,13 +508,12 @@ QMenu* ComposerWindow::createEditorMenu(const QTextCursor& at)
 
 // Spelling as the user types, in the editor and the subject, in the desktop's language; off
 // when no dictionary of it is installed.
-void ComposerWindow::setupSpellChecking()
+void EditorControls::setupSpellChecking(const QString& userDataFolder)
 {
     const QStringList languages = desktopLanguages();
-    const QString personal =
-        userDataFolder().isEmpty()
-            ? QString()
-            : QDir(userDataFolder()).filePath(QLatin1String(kPersonalWordsFile));
+    const QString personal = userDataFolder.isEmpty()
+                                 ? QString()
+                                 : QDir(userDataFolder).filePath(QLatin1String(kPersonalWordsFile));
     m_spellChecker =
         SpellChecker::open(languages, SpellChecker::systemDictionaryFolder(), personal);
     if (!m_spellChecker)
@@ -519,8 +524,9 @@ void ComposerWindow::setupSpellChecking()
             &SpellHighlighter::rehighlight);
 }
 
-// Destruction: the spelling helpers go before their checker, and the action module is freed.
-void ComposerWindow::releaseEditorActions()
+// The spelling helpers go before their checker, and the action module is freed while the editor
+// it works on is still there.
+void EditorControls::release()
 {
     delete m_spellHighlighter;
     m_spellHighlighter = nullptr;
