@@ -6,6 +6,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PythonPeer.h"
 #include "tests/support/SmtpServers.h"
+#include "tests/support/StoredSettings.h"
 #include "tests/support/TempXdgHome.h"
 #include "tests/support/TestCertificates.h"
 
@@ -33,14 +34,10 @@ namespace {
 
 const QString kServer = testsupport::aiosmtpdServerScript();
 
+// The password's cipher text as the database holds it; empty when there is none.
 QString storedPassword()
 {
-    Registry registry;
-    if (!registry.openKey(QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\General"),
-                          false) ||
-        !registry.valueExists(QStringLiteral("Password")))
-        return QString();
-    return registry.readString(QStringLiteral("Password"));
+    return testsupport::storedGeneralString(QStringLiteral("Password"));
 }
 
 } // namespace

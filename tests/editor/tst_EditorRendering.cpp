@@ -144,19 +144,11 @@ class TestEditorRendering : public QObject
   private slots:
     void initTestCase()
     {
-        m_chromium = testsupport::chromiumProgram();
+        QString why;
+        m_chromium = testsupport::usableChromium(m_folder.path(), &why);
         if (m_chromium.isEmpty())
-            QSKIP("chromium is not installed (scripts/deps installs it): the exported HTML "
-                  "cannot be compared with the editor");
-        const QString blank = m_folder.filePath(QStringLiteral("blank.html"));
-        QFile file(blank);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<html><body></body></html>");
-        file.close();
-        const QImage probe = chromiumScreenshot(blank, 100);
-        if (probe.isNull())
-            QSKIP("chromium does not start here: the exported HTML cannot be compared with the "
-                  "editor");
+            QSKIP(qPrintable(why + QStringLiteral(": the exported HTML cannot be compared with the "
+                                                  "editor")));
     }
 
     void editorAndBrowserAgree()
@@ -165,16 +157,7 @@ class TestEditorRendering : public QObject
         mv::EditorActions actions;
         m_editor = &editor;
         m_actions = &actions;
-        editor.setFrameStyle(QFrame::NoFrame);
-        editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        editor.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        editor.setFont(QFont(QStringLiteral("Arial"), 10));
-        QPalette colours = editor.palette();
-        colours.setColor(QPalette::Base, Qt::white);
-        colours.setColor(QPalette::Text, Qt::black);
-        editor.setPalette(colours);
-        editor.document()->setDocumentMargin(kPageMargin);
-        editor.resize(kPageWidth, 1400);
+        testsupport::styleAsMessagePage(editor, QSize(kPageWidth, 1400), kPageMargin);
         actions.setEditor(&editor);
         editor.show();
         editor.activateWindow();

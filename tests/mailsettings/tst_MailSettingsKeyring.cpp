@@ -8,6 +8,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PythonPeer.h"
 #include "tests/support/SmtpServers.h"
+#include "tests/support/StoredSettings.h"
 #include "tests/support/TempXdgHome.h"
 #include "tests/support/TestCertificates.h"
 
@@ -42,12 +43,7 @@ const QString kServer = testsupport::aiosmtpdServerScript();
 // The value General.<name> as the database holds it; empty when there is none.
 QString storedGeneral(const char* name)
 {
-    Registry registry;
-    if (!registry.openKey(QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\General"),
-                          false) ||
-        !registry.valueExists(QLatin1String(name)))
-        return QString();
-    return registry.readString(QLatin1String(name));
+    return testsupport::storedGeneralString(QLatin1String(name));
 }
 
 } // namespace

@@ -110,25 +110,21 @@ class TestPluginRunText : public QObject
 
     // The current folder, where a relative picture would be looked for, holds only a watched
     // pipe.
-    QTemporaryDir m_current;
-    std::unique_ptr<testsupport::ReadWatch> m_watch;
-    QString m_previous;
+    std::unique_ptr<testsupport::WatchedCurrentFolder> m_current;
+    testsupport::ReadWatch* m_watch = nullptr;
 
   private slots:
     void initTestCase()
     {
-        QVERIFY(m_current.isValid());
-        m_watch =
-            std::make_unique<testsupport::ReadWatch>(m_current.path(), QStringLiteral("pipe"));
-        QVERIFY(m_watch->ready());
-        m_previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_current.path()));
+        m_current = std::make_unique<testsupport::WatchedCurrentFolder>();
+        QVERIFY(m_current->ready());
+        m_watch = &m_current->watch();
     }
 
     void cleanupTestCase()
     {
-        QDir::setCurrent(m_previous);
-        m_watch.reset();
+        m_watch = nullptr;
+        m_current.reset();
     }
 
     // The run refuses a working folder open to others and names it: as the path it is.

@@ -1,5 +1,6 @@
 #include "tests/support/ChromiumScreenshot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,6 +12,29 @@ namespace testsupport {
 QString chromiumProgram()
 {
     return QStandardPaths::findExecutable(QStringLiteral("chromium"));
+}
+
+QString usableChromium(const QString& scratch, QString* why)
+{
+    const QString chromium = chromiumProgram();
+    if (chromium.isEmpty()) {
+        *why = QStringLiteral("chromium is not installed (scripts/deps installs it)");
+        return {};
+    }
+    const QString blank = QDir(scratch).filePath(QStringLiteral("blank.html"));
+    QFile file(blank);
+    if (!file.open(QIODevice::WriteOnly) || file.write("<html><body></body></html>") < 0) {
+        *why = QStringLiteral("cannot write %1").arg(blank);
+        return {};
+    }
+    file.close();
+    if (chromiumWindowShot(chromium, blank, QSize(640, 100),
+                           QDir(scratch).filePath(QStringLiteral("blank.png")))
+            .isNull()) {
+        *why = QStringLiteral("chromium does not start here");
+        return {};
+    }
+    return chromium;
 }
 
 QImage chromiumWindowShot(const QString& chromium, const QString& page, QSize window,

@@ -3,8 +3,13 @@
 #include "mail/export/DocumentHtml.h"
 #include "mail/export/PageBackground.h"
 
+#include <QFont>
+#include <QFrame>
+#include <QPalette>
+#include <QSize>
 #include <QString>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace testsupport {
 
@@ -24,6 +29,22 @@ inline QString exportedPageHtml(const QTextDocument& document, int margin)
                           "content=\"text/html; charset=UTF-8\">\n</head>\n") +
            body + QLatin1Char('\n') + mv::documentContentHtml(document) +
            QStringLiteral("</body></html>\n");
+}
+
+// Makes `editor` show its document as the composer shows the message's page: no frame or scroll
+// bars, Arial 10 in black on white, `margin` pixels all round, `size` big.
+inline void styleAsMessagePage(QTextEdit& editor, QSize size, int margin)
+{
+    editor.setFrameStyle(QFrame::NoFrame);
+    editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor.setFont(QFont(QStringLiteral("Arial"), 10));
+    QPalette colours = editor.palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    editor.setPalette(colours);
+    editor.document()->setDocumentMargin(margin);
+    editor.resize(size);
 }
 
 } // namespace testsupport

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <cerrno>
@@ -94,6 +97,33 @@ class ReadWatch
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_pipeOpened = false;
     std::thread m_writer;
+};
+
+// The current folder moved, for the object's lifetime, to a fresh one that holds only a watched
+// pipe: where a relative name from outside (a picture a text names, a file's path) would be
+// looked for, so that a test sees whether anything read it.
+class WatchedCurrentFolder
+{
+  public:
+    WatchedCurrentFolder() : m_previous(QDir::currentPath())
+    {
+        if (!m_folder.isValid())
+            return;
+        m_watch = std::make_unique<ReadWatch>(m_folder.path(), QStringLiteral("pipe"));
+        m_moved = QDir::setCurrent(m_folder.path());
+    }
+    ~WatchedCurrentFolder() { QDir::setCurrent(m_previous); }
+    WatchedCurrentFolder(const WatchedCurrentFolder&) = delete;
+    WatchedCurrentFolder& operator=(const WatchedCurrentFolder&) = delete;
+
+    bool ready() const { return m_moved && m_watch && m_watch->ready(); }
+    ReadWatch& watch() { return *m_watch; }
+
+  private:
+    QTemporaryDir m_folder;
+    QString m_previous;
+    std::unique_ptr<ReadWatch> m_watch;
+    bool m_moved = false;
 };
 
 } // namespace testsupport

@@ -228,18 +228,11 @@ class TestExportRendering : public QObject
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        m_chromium = testsupport::chromiumProgram();
+        QString why;
+        m_chromium = testsupport::usableChromium(m_folder.path(), &why);
         if (m_chromium.isEmpty())
-            QSKIP("chromium is not installed (scripts/deps installs it): the exported HTML "
-                  "cannot be compared with the editor");
-        const QString blank = m_folder.filePath(QStringLiteral("blank.html"));
-        QFile file(blank);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<html><body></body></html>");
-        file.close();
-        if (chromiumScreenshot(blank, 100).isNull())
-            QSKIP("chromium does not start here: the exported HTML cannot be compared with the "
-                  "editor");
+            QSKIP(qPrintable(why + QStringLiteral(": the exported HTML cannot be compared with the "
+                                                  "editor")));
     }
 
     void formatting_data()
@@ -256,16 +249,7 @@ class TestExportRendering : public QObject
         QFETCH(QString, which);
         QTextEdit editor;
         mv::EditorActions actions;
-        editor.setFrameStyle(QFrame::NoFrame);
-        editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        editor.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        editor.setFont(QFont(QStringLiteral("Arial"), 10));
-        QPalette colours = editor.palette();
-        colours.setColor(QPalette::Base, Qt::white);
-        colours.setColor(QPalette::Text, Qt::black);
-        editor.setPalette(colours);
-        editor.document()->setDocumentMargin(kPageMargin);
-        editor.resize(kPageWidth, 600);
+        testsupport::styleAsMessagePage(editor, QSize(kPageWidth, 600), kPageMargin);
         actions.setEditor(&editor);
         editor.show();
         editor.activateWindow();
