@@ -2,6 +2,7 @@
 #include "composer/PlacedPictures.h"
 #include "composer/core/DraftStore.h"
 #include "editor/MessageEditor.h"
+#include "tests/composer/ComposerProcess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,15 +23,11 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     mv::ComposerWindow window;
-    window.show();
-    if (!QTest::qWaitForWindowActive(&window))
-        return 3;
-
-    const QString copy = window.workingFolder() + QStringLiteral("/lake.jpg");
-    if (!QFile::copy(QFile::decodeName(argv[1]), copy))
-        return 4;
-    window.placedPictures().add(copy, 11);
-    auto* editor = window.findChild<mv::MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+    QString copy;
+    if (const int failed = showWithPlacedCopy(window, QFile::decodeName(argv[1]),
+                                              QStringLiteral("lake.jpg"), 11, &copy))
+        return failed;
+    mv::MessageEditor* editor = messageEditor(window);
     QTextCursor cursor(editor->document());
     QTextImageFormat picture;
     picture.setName(copy);

@@ -2,6 +2,7 @@
 #include "composer/PlacedPictures.h"
 #include "composer/core/DraftStore.h"
 #include "editor/MessageEditor.h"
+#include "tests/composer/ComposerProcess.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAbstractButton>
@@ -29,16 +30,11 @@ int main(int argc, char** argv)
     const QString name = QString::fromUtf8(argv[2]);
     const QString go = QFile::decodeName(argv[3]);
     mv::ComposerWindow window;
-    window.show();
-    if (!QTest::qWaitForWindowActive(&window))
-        return 3;
-
-    const QString copy = window.workingFolder() + QStringLiteral("/photo.jpg");
-    QFile::remove(copy);
-    if (!QFile::copy(photo, copy))
-        return 4;
-    window.placedPictures().add(copy, -1);
-    auto* editor = window.findChild<mv::MessageEditor*>(QStringLiteral("WYSIWYGEditor"));
+    QString copy;
+    if (const int failed =
+            showWithPlacedCopy(window, photo, QStringLiteral("photo.jpg"), -1, &copy))
+        return failed;
+    mv::MessageEditor* editor = messageEditor(window);
     QTextCursor cursor(editor->document());
     cursor.insertText(QStringLiteral("A photo for %1: ").arg(name));
     QTextImageFormat picture;
