@@ -128,8 +128,8 @@ void converse(const QByteArray& script, SmtpSecurity security)
     message.recipients = {QStringLiteral("bob@example.org"), QStringLiteral("cy@example.org")};
     const QByteArray text = "Subject: fuzz\r\n\r\nHello\r\n";
     message.size = message.wireSize = text.size();
-    message.write = [&](const SmtpChunkSink& sink, QString*) {
-        return sink(text.constData(), text.size());
+    message.write = [&](const SmtpChunkSink& sink) -> mv::Status {
+        return sink(text.constData(), text.size()) ? mv::Status() : mv::Status(mv::Failure{});
     };
     DeliveryStage stage = DeliveryStage::Connect;
     try {

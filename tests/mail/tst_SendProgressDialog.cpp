@@ -300,8 +300,8 @@ class TestSendProgressDialog : public QObject
         message.sender = settings.UserName;
         message.recipients = QStringList{QStringLiteral("bob@example.net")};
         message.size = message.wireSize = text.size();
-        message.write = [&text](const mv::SmtpChunkSink& sink, QString*) {
-            return sink(text.constData(), text.size());
+        message.write = [&text](const mv::SmtpChunkSink& sink) -> mv::Status {
+            return sink(text.constData(), text.size()) ? mv::Status() : mv::Status(mv::Failure{});
         };
 
         const QString waiting = QStringLiteral("Waiting for the server to confirm the message...");

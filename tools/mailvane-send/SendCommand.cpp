@@ -363,53 +363,62 @@ class SendRun
 
     ExitStatus writeDryRun()
     {
-        QString error;
-        const bool written =
-            m_options.dryRunFile == u"-" ? writeToStandardOutput(&error) : writeToFile(&error);
+        const Status written =
+            m_options.dryRunFile == u"-" ? writeToStandardOutput() : writeToFile();
         if (!written)
-            print(cancelled() ? QStringLiteral("Cancelled") : error);
+            print(cancelled() ? QStringLiteral("Cancelled") : written.error());
         return written ? ExitStatus::Done : ExitStatus::Failed;
     }
 
-    // The message into the device, chunk by chunk, stopping at Ctrl-C.
-    bool writeMessage(QIODevice& device, QString* error)
+    // The message into the device, chunk by chunk, stopping at Ctrl-C (a failure without a
+    // message).
+    Status writeMessage(QIODevice& device)
     {
+        QString deviceError;
         const auto sink = [&](const char* data, qsizetype size) {
             if (cancelled())
                 return false;
             if (device.write(data, size) == size)
                 return true;
-            *error = device.errorString();
+            deviceError = device.errorString();
             return false;
         };
-        return m_message.writeTo(sink, MessageWriteMode::Plain, error);
+        const Status written = m_message.writeTo(sink, MessageWriteMode::Plain);
+        if (written || !written.error().isEmpty())
+            return written;
+        return Failure{deviceError, {}};
     }
 
-    bool writeToStandardOutput(QString* error)
+    Status writeToStandardOutput()
     {
         QFile out;
-        if (!out.open(m_env.out, QIODevice::WriteOnly)) {
-            *error = QStringLiteral("Cannot write to standard output: %1").arg(out.errorString());
-            return false;
-        }
-        if (writeMessage(out, error))
-            return true;
-        if (!error->isEmpty())
-            *error = QStringLiteral("Cannot write to standard output: %1").arg(*error);
-        return false;
+        if (!out.open(m_env.out, QIODevice::WriteOnly))
+            return Failure{
+                QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()), {}};
+        const Status written = writeMessage(out);
+        if (written || written.error().isEmpty())
+            return written;
+        return Failure{QStringLiteral("Cannot write to standard output: %1").arg(written.error()),
+                       {}};
     }
 
     // The file appears complete or not at all.
-    bool writeToFile(QString* error)
+    Status writeToFile()
     {
         QSaveFile out(m_options.dryRunFile);
-        if (out.open(QIODevice::WriteOnly) && writeMessage(out, error) && out.commit())
-            return true;
-        if (!error->isEmpty() || !out.errorString().isEmpty())
-            *error = QStringLiteral("Cannot write %1: %2")
-                         .arg(m_options.dryRunFile,
-                              out.errorString().isEmpty() ? *error : out.errorString());
-        return false;
+        Status written = Failure{};
+        if (out.open(QIODevice::WriteOnly)) {
+            written = writeMessage(out);
+            if (written && out.commit())
+                return {};
+        }
+        const QString error = written.error();
+        if (error.isEmpty() && out.errorString().isEmpty())
+            return Failure{};
+        return Failure{
+            QStringLiteral("Cannot write %1: %2")
+                .arg(m_options.dryRunFile, out.errorString().isEmpty() ? error : out.errorString()),
+            {}};
     }
 
     // A server whose profile signs in with OAuth2 takes the access tokens of the sign-in stored

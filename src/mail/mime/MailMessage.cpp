@@ -86,30 +86,24 @@ QString unreadable(const QString& path)
     return QStringLiteral("Cannot read file \"%1\".").arg(path);
 }
 
-bool writeImageData(const ImagePart& part, ChunkWriter& writer, QString* error)
+Status writeImageData(const ImagePart& part, ChunkWriter& writer)
 {
     QFile file(part.path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != part.fileSize) {
-        if (error)
-            *error = unreadable(part.path);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != part.fileSize)
+        return Failure{unreadable(part.path), file.errorString()};
     std::vector<uchar> block(ReadBlock);
     qint64 left = part.fileSize;
     while (left > 0) {
         const qint64 want = qMin<qint64>(left, ReadBlock);
-        if (file.read(reinterpret_cast<char*>(block.data()), want) != want) {
-            if (error)
-                *error = unreadable(part.path);
-            return false;
-        }
+        if (file.read(reinterpret_cast<char*>(block.data()), want) != want)
+            return Failure{unreadable(part.path), file.errorString()};
         char* out = writer.reserve(base64LinesSize(want));
         if (!out)
-            return false;
+            return Failure{};
         writer.commit(encodeBase64Lines(block.data(), want, out) - out);
         left -= want;
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -150,59 +144,64 @@ qint64 MailMessage::size(MessageWriteMode mode) const
     return total + closingBoundary().size();
 }
 
-bool MailMessage::writeTo(const MessageChunkSink& sink, MessageWriteMode mode, QString* error) const
+Status MailMessage::writeTo(const MessageChunkSink& sink, MessageWriteMode mode) const
 {
-    if (error)
-        error->clear();
+    // The sink stopped: it knows why.
+    const Status stopped = Failure{};
     ChunkWriter writer(sink);
     const QByteArray text =
         mode == MessageWriteMode::DotStuffed ? dotStuffed(m_html.encodedText) : m_html.encodedText;
     if (!writer.append(headerBlock()))
-        return false;
+        return stopped;
     if (!isMultipart()) {
         return writer.append(m_html.headerLines) && writer.append("\r\n") && writer.append(text) &&
-               writer.flush();
+                       writer.flush()
+                   ? Status()
+                   : stopped;
     }
     if (!writer.append("\r\n") || !writer.append(Preamble) || !writer.append(partSeparator()) ||
         !writer.append(m_html.headerLines) || !writer.append("\r\n") || !writer.append(text) ||
         !writer.append("\r\n"))
-        return false;
+        return stopped;
     for (const ImagePart& part : m_images) {
         if (!writer.append(partSeparator()) || !writer.append(part.headerLines) ||
-            !writer.append("\r\n") || !writeImageData(part, writer, error) ||
             !writer.append("\r\n"))
-            return false;
+            return stopped;
+        if (Status data = writeImageData(part, writer); !data)
+            return data;
+        if (!writer.append("\r\n"))
+            return stopped;
     }
-    return writer.append(closingBoundary()) && writer.flush();
+    return writer.append(closingBoundary()) && writer.flush() ? Status() : stopped;
 }
 
-bool MailMessage::writeTo(QIODevice& device, MessageWriteMode mode, QString* error) const
+Status MailMessage::writeTo(QIODevice& device, MessageWriteMode mode) const
 {
     QString deviceError;
-    const bool ok = writeTo(
+    const Status written = writeTo(
         [&](const char* data, qsizetype size) {
             if (device.write(data, size) == size)
                 return true;
             deviceError = device.errorString();
             return false;
         },
-        mode, error);
-    if (!ok && error && error->isEmpty())
-        *error = deviceError;
-    return ok;
+        mode);
+    if (!written && written.error().isEmpty())
+        return Failure{deviceError, deviceError};
+    return written;
 }
 
 QByteArray MailMessage::toByteArray(MessageWriteMode mode) const
 {
     QByteArray out;
     out.reserve(size(mode));
-    const bool ok = writeTo(
+    const Status written = writeTo(
         [&](const char* data, qsizetype size) {
             out.append(data, size);
             return true;
         },
         mode);
-    return ok ? out : QByteArray();
+    return written ? out : QByteArray();
 }
 
 } // namespace mv

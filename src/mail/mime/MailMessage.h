@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -55,10 +57,10 @@ struct ImagePart
 // text and, for every picture, only its file name and size: the picture data are read from the
 // files while the message is written, so memory does not grow with the pictures.
 //
-// Error contract: size() never fails. writeTo() returns false when the sink stopped (error text
-// empty) or when a picture file cannot be read or no longer has the size it had when the
-// message was built (error text names the file); the bytes written so far are then not a
-// complete message and must not be sent as one.
+// Error contract: size() never fails. writeTo() fails when the sink stopped (a Failure without a
+// message: the sink's owner knows why) or when a picture file cannot be read or no longer has the
+// size it had when the message was built (the message names the file); the bytes written so far are
+// then not a complete message and must not be sent as one.
 class MailMessage
 {
   public:
@@ -69,10 +71,9 @@ class MailMessage
     qint64 size(MessageWriteMode mode = MessageWriteMode::Plain) const;
 
     // Streams the message to the sink in chunks of at most about 128 KiB.
-    bool writeTo(const MessageChunkSink& sink, MessageWriteMode mode,
-                 QString* error = nullptr) const;
+    Status writeTo(const MessageChunkSink& sink, MessageWriteMode mode) const;
     // The same into an open, writable device; a failed device write stops with its error text.
-    bool writeTo(QIODevice& device, MessageWriteMode mode, QString* error = nullptr) const;
+    Status writeTo(QIODevice& device, MessageWriteMode mode) const;
     // The whole message in memory, for tests and small messages; empty when writing fails.
     QByteArray toByteArray(MessageWriteMode mode = MessageWriteMode::Plain) const;
 

@@ -528,11 +528,10 @@ SmtpClient::State SmtpClient::stepContent()
         }
         return true;
     };
-    QString error;
-    if (!message.write(sink, &error)) {
+    if (const Status written = message.write(sink); !written) {
         if (writeFailure)
             throw *writeFailure;
-        throw SmtpError(SmtpError::Kind::MessageSource, error);
+        throw SmtpError(SmtpError::Kind::MessageSource, written.error());
     }
     // The closing line must stand on a line of its own (RFC 5321 4.1.1.4).
     const QByteArray ending = tail == "\r\n" ? QByteArray(".\r\n") : QByteArray("\r\n.\r\n");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +21,9 @@ struct SmtpMessage
     QStringList recipients; // RCPT TO, in order
     qint64 size = 0;        // the size the SIZE extension compares (RFC 1870: before stuffing)
     qint64 wireSize = 0;    // bytes that `write` delivers
-    // Writes the text to the sink. Returns false when the sink stopped it or the text could not
-    // be produced; then *error says why (empty when the sink stopped it).
-    std::function<bool(const SmtpChunkSink& sink, QString* error)> write;
+    // Writes the text to the sink. Fails when the sink stopped it (a Failure without a message)
+    // or when the text could not be produced (the Failure says why).
+    std::function<Status(const SmtpChunkSink& sink)> write;
 };
 
 } // namespace mv

@@ -10,8 +10,8 @@ SmtpMessage smtpMessageOf(const MailMessage& message)
     result.size = message.size(MessageWriteMode::Plain);
     result.wireSize = message.size(MessageWriteMode::DotStuffed);
     // The message stuffs its dots itself; the client sends the text as written.
-    result.write = [&message](const SmtpChunkSink& sink, QString* error) {
-        return message.writeTo(sink, MessageWriteMode::DotStuffed, error);
+    result.write = [&message](const SmtpChunkSink& sink) {
+        return message.writeTo(sink, MessageWriteMode::DotStuffed);
     };
     return result;
 }

@@ -449,20 +449,19 @@ class TestBuildMailMessage : public QObject
 
         QByteArray streamed;
         qsizetype largest = 0;
-        QString error;
         QVERIFY(result.value().writeTo(
             [&](const char* data, qsizetype size) {
                 largest = qMax(largest, size);
                 streamed.append(data, size);
                 return true;
             },
-            MessageWriteMode::DotStuffed, &error));
+            MessageWriteMode::DotStuffed));
         QVERIFY(largest <= 128 * 1024);
         QCOMPARE(qint64(streamed.size()), result.value().size(MessageWriteMode::DotStuffed));
 
         QBuffer device;
         device.open(QIODevice::WriteOnly);
-        QVERIFY(result.value().writeTo(device, MessageWriteMode::Plain, &error));
+        QVERIFY(result.value().writeTo(device, MessageWriteMode::Plain));
         const QJsonObject m = parsed(device.data());
         const QJsonObject part = m[u"parts"].toArray()[1].toObject();
         QCOMPARE(part[u"sha256"].toString(), sha256(big));
@@ -476,15 +475,15 @@ class TestBuildMailMessage : public QObject
         in.pictures = {picture(place(u"photo.jpg"_qs, u"a.jpg"_qs))};
         const Result<MailMessage> result = buildMailMessage(in);
         int calls = 0;
-        QString error = u"stale"_qs;
-        QVERIFY(!result.value().writeTo(
+        const mv::Status written = result.value().writeTo(
             [&](const char*, qsizetype) {
                 ++calls;
                 return false;
             },
-            MessageWriteMode::DotStuffed, &error));
+            MessageWriteMode::DotStuffed);
+        QVERIFY(!written.ok());
         QCOMPARE(calls, 1);
-        QVERIFY(error.isEmpty());
+        QVERIFY(written.error().isEmpty());
     }
 
     // A picture that changed or vanished after the build must not go out as a wrong message.
@@ -511,9 +510,9 @@ class TestBuildMailMessage : public QObject
         }
         QBuffer device;
         device.open(QIODevice::WriteOnly);
-        QString error;
-        QVERIFY(!result.value().writeTo(device, MessageWriteMode::Plain, &error));
-        QVERIFY2(error.contains(photo), qPrintable(error));
+        const mv::Status written = result.value().writeTo(device, MessageWriteMode::Plain);
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().contains(photo), qPrintable(written.error()));
         QVERIFY(result.value().toByteArray().isEmpty());
     }
 

@@ -47,8 +47,9 @@ mv::SmtpMessage smallMessage()
     message.recipients = QStringList{QStringLiteral("bob@example.net")};
     message.size = WireText.size();
     message.wireSize = WireText.size();
-    message.write = [](const mv::SmtpChunkSink& sink, QString*) {
-        return sink(WireText.constData(), WireText.size());
+    message.write = [](const mv::SmtpChunkSink& sink) -> mv::Status {
+        return sink(WireText.constData(), WireText.size()) ? mv::Status()
+                                                           : mv::Status(mv::Failure{});
     };
     return message;
 }

@@ -44,8 +44,9 @@ mv::SmtpMessage smallMessage()
     message.recipients = QStringList{"bob@example.net", "cy@example.com"};
     message.size = PlainSize;
     message.wireSize = WireText.size();
-    message.write = [](const mv::SmtpChunkSink& sink, QString*) {
-        return sink(WireText.constData(), WireText.size());
+    message.write = [](const mv::SmtpChunkSink& sink) -> mv::Status {
+        return sink(WireText.constData(), WireText.size()) ? mv::Status()
+                                                           : mv::Status(mv::Failure{});
     };
     return message;
 }
@@ -64,15 +65,15 @@ mv::SmtpMessage bigMessage()
     constexpr int Lines = 24 * 1024;
     mv::SmtpMessage message = smallMessage();
     message.size = message.wireSize = WireText.size() + qint64(Lines) * line.size();
-    message.write = [](const mv::SmtpChunkSink& sink, QString*) {
+    message.write = [](const mv::SmtpChunkSink& sink) -> mv::Status {
         if (!sink(WireText.constData(), WireText.size()))
-            return false;
+            return mv::Failure{};
         const QByteArray block = line.repeated(64);
         for (int i = 0; i < Lines / 64; ++i) {
             if (!sink(block.constData(), block.size()))
-                return false;
+                return mv::Failure{};
         }
-        return true;
+        return {};
     };
     return message;
 }
@@ -480,15 +481,15 @@ class TestSmtpConversations : public QObject
         static const QByteArray line = QByteArray(998, 'y') + "\r\n";
         mv::SmtpMessage message = smallMessage();
         message.size = message.wireSize = WireText.size() + qint64(Lines) * line.size();
-        message.write = [](const mv::SmtpChunkSink& sink, QString*) {
+        message.write = [](const mv::SmtpChunkSink& sink) -> mv::Status {
             if (!sink(WireText.constData(), WireText.size()))
-                return false;
+                return mv::Failure{};
             const QByteArray block = line.repeated(16);
             for (int i = 0; i < Lines / 16; ++i) {
                 if (!sink(block.constData(), block.size()))
-                    return false;
+                    return mv::Failure{};
             }
-            return true;
+            return {};
         };
         const QStringList script = (secureType == 1 ? QStringList{"TLS"} : QStringList()) +
                                    greeting() + ehlo({}) + Envelope() +

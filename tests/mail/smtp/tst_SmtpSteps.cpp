@@ -50,8 +50,8 @@ mv::SmtpMessage smallMessage()
     message.sender = QStringLiteral("ann@example.org");
     message.recipients = QStringList{QStringLiteral("bob@example.net")};
     message.size = message.wireSize = text.size();
-    message.write = [](const mv::SmtpChunkSink& sink, QString*) {
-        return sink(text.constData(), text.size());
+    message.write = [](const mv::SmtpChunkSink& sink) -> mv::Status {
+        return sink(text.constData(), text.size()) ? mv::Status() : mv::Status(mv::Failure{});
     };
     return message;
 }
