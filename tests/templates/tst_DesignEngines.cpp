@@ -7,6 +7,7 @@
 #include "templates/DesignPicture.h"
 #include "templates/MessageTagTable.h"
 #include "templates/TemplateCatalogue.h"
+#include "templates/TemplateError.h"
 #include "templates/TemplatePackage.h"
 #include "tests/support/PrivateXServer.h"
 #include "tests/support/TestFiles.h"
@@ -296,7 +297,13 @@ class TestDesignEngines : public QObject
         QStringList photoFiles;
         for (const Photo& photo : photos)
             photoFiles.append(photo.file);
-        const ExtractedTemplate extracted = extractTemplate(*item, working, photoFiles);
+        ExtractedTemplate extracted;
+        try {
+            extracted = extractTemplate(*item, working, photoFiles);
+        } catch (const TemplateError& error) {
+            message.failure = error.failure().message;
+            return;
+        }
 
         MessageBodyInput input;
         input.workingFolder = working;
@@ -494,6 +501,9 @@ class TestDesignEngines : public QObject
                 m_messages.append(message);
             }
         }
+        // Our six designs, each made two ways.
+        QCOMPARE(m_messages.size(), 12);
+
         // The three engines side by side: WebKit works through all pages in one process,
         // Chromium and Firefox take them one by one.
         QList<Message> forWebkit = m_messages;
