@@ -4,6 +4,7 @@
 #include "settings/PluginSettings.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsManager.h"
+#include "tests/support/CabinetMaker.h"
 #include "tests/support/PythonPeer.h"
 #include "tests/support/SmtpServers.h"
 #include "tests/support/TempXdgHome.h"
@@ -132,33 +133,26 @@ mv::OAuth2Provider TestMailvaneSendSignIn::provider() const
 bool TestMailvaneSendSignIn::installProfile(quint16 smtpPort)
 {
     const mv::OAuth2Provider p = provider();
-    const QString source = m_folder.filePath(QStringLiteral("profile"));
     const QString plugin = m_folder.filePath(QStringLiteral(MAILVANE_PLUGIN_SUBDIR));
-    if (!QDir().mkpath(source) || !QDir().mkpath(plugin))
+    if (!QDir().mkpath(plugin))
         return false;
-    QFile xml(source + QStringLiteral("/server.xml"));
-    if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    xml.write(QStringLiteral(
-                  "<mailserversettings><smtpserver>127.0.0.1</smtpserver><smtpport>%1</smtpport>"
-                  "<description>Test Mail</description><secureconnectiontype>0"
-                  "</secureconnectiontype><oauth2><name>%2</name><signinwith>%3</signinwith>"
-                  "<authorizationendpoint>%4</authorizationendpoint>"
-                  "<tokenendpoint>%5</tokenendpoint><scopes>%6</scopes>"
-                  "<clientid>%7</clientid><passwordsaccepted>false</passwordsaccepted>"
-                  "</oauth2></mailserversettings>\n")
-                  .arg(smtpPort)
-                  .arg(p.name, p.signInWith, p.authorizationEndpoint.toString(),
-                       p.tokenEndpoint.toString(), p.scopes.join(u' '), p.clientId)
-                  .toUtf8());
-    xml.close();
-    QProcess gcab;
-    gcab.setWorkingDirectory(source);
+    const QByteArray xml =
+        QStringLiteral(
+            "<mailserversettings><smtpserver>127.0.0.1</smtpserver><smtpport>%1</smtpport>"
+            "<description>Test Mail</description><secureconnectiontype>0"
+            "</secureconnectiontype><oauth2><name>%2</name><signinwith>%3</signinwith>"
+            "<authorizationendpoint>%4</authorizationendpoint>"
+            "<tokenendpoint>%5</tokenendpoint><scopes>%6</scopes>"
+            "<clientid>%7</clientid><passwordsaccepted>false</passwordsaccepted>"
+            "</oauth2></mailserversettings>\n")
+            .arg(smtpPort)
+            .arg(p.name, p.signInWith, p.authorizationEndpoint.toString(),
+                 p.tokenEndpoint.toString(), p.scopes.join(u' '), p.clientId)
+            .toUtf8();
     QFile::remove(plugin + QStringLiteral("/Test.TPK"));
-    gcab.start(QStringLiteral("gcab"),
-               {QStringLiteral("-c"), QStringLiteral("-n"), plugin + QStringLiteral("/Test.TPK"),
-                QStringLiteral("server.xml")});
-    return gcab.waitForFinished(20000) && gcab.exitCode() == 0;
+    return testsupport::makeCabinet(plugin + QStringLiteral("/Test.TPK"),
+                                    {{QStringLiteral("server.xml"), xml}})
+        .isEmpty();
 }
 
 bool TestMailvaneSendSignIn::setUpAccount(quint16 smtpPort)
