@@ -40,6 +40,7 @@ AddressFields::AddressFields(QComboBox* to, QComboBox* cc, QComboBox* subject, Q
                 [this, field](const QString& text) { complete(field, text); });
         field->installEventFilter(this);
         field->lineEdit()->installEventFilter(this);
+        connect(field, &QComboBox::editTextChanged, this, &AddressFields::edited);
     }
 }
 

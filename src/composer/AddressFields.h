@@ -38,6 +38,10 @@ class AddressFields : public QObject
     // Puts the field's text first in its list, as Enter and leaving the field do.
     void remember(QComboBox* field);
 
+  signals:
+    // The text of a field changed.
+    void edited();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

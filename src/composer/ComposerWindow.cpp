@@ -2,6 +2,7 @@
 
 #include "composer/AddressFields.h"
 #include "composer/EditorControls.h"
+#include "composer/MessageDrafts.h"
 #include "composer/MessageSender.h"
 #include "composer/PhotoStrip.h"
 #include "composer/PlacedPictures.h"
@@ -102,7 +103,7 @@ void ComposerWindow::runCreationSteps()
     m_sender->open(m_settingsStore.get());
     m_templates->buildCatalogue();
     layOutAddressFields();
-    setupDrafts();
+    m_drafts->open();
 }
 
 // The history is saved first, and a failure to save it is shown without stopping the clean-up,
@@ -116,7 +117,7 @@ void ComposerWindow::runDestructionSteps()
     m_editing->release();
     // After a failed creation the folder may be unknown; never clear a folder relative to the
     // current directory.
-    removeDraft();
+    m_drafts->remove();
     if (!m_folders.WorkingFolder.isEmpty() && m_ownFolder) {
         m_templates->removeTemplateFiles();
         m_ownFolder->remove();
@@ -148,12 +149,33 @@ void ComposerWindow::createParts(std::unique_ptr<EditorActions> editorActions)
     m_sender = new MessageSender(this, m_editor, m_placedPictures, m_addresses, &m_folders,
                                  &m_templates->templateFiles());
     m_templates->setAccount(&m_sender->account());
+    MessageDrafts::Parts drafts;
+    drafts.window = this;
+    drafts.editor = m_editor;
+    drafts.addresses = m_addresses;
+    drafts.templates = m_templates;
+    drafts.placed = m_placedPictures;
+    drafts.folders = &m_folders;
+    drafts.ownFolder = &m_ownFolder;
+    drafts.workingFolderBase = &m_workingFolderBase;
+    drafts.holdsUnsentMessage = [this] { return holdsUnsentMessage(); };
+    m_drafts = new MessageDrafts(drafts);
     connect(m_placedPictures, &PlacedPictures::changed, this, &ComposerWindow::updateMessageSize);
     // The size shown follows every change of the document: typing, removing, Undo and Redo.
     connect(m_editor->document(), &QTextDocument::contentsChange, this,
             &ComposerWindow::updateMessageSize);
     connect(m_templates, &TemplateApplier::filesChanged, this, &ComposerWindow::updateMessageSize);
     connectSending();
+}
+
+void ComposerWindow::saveDraft()
+{
+    m_drafts->save();
+}
+
+void ComposerWindow::takeBackDraft(const Draft& draft)
+{
+    m_drafts->takeBack(draft);
 }
 
 // A history file that cannot be written is named in one message, with the reason.
@@ -175,7 +197,7 @@ void ComposerWindow::runFirstActivation()
         return;
     m_firstActivationPending = false;
     destroySplashWindow();
-    offerDrafts();
+    m_drafts->offer();
     prepareResizeForSelectedPhotos();
     runResizeDialog();
     updateMessageSize();

@@ -44,6 +44,7 @@ class EditorControls;
 class HostWindowLink;
 class LineEditSpelling;
 class SpellHighlighter;
+class MessageDrafts;
 class MessageEditor;
 class MessageSender;
 class PictureButton;
@@ -62,7 +63,8 @@ class TemplateApplier;
 //
 // The window holds the controls and ties together the objects that do the work: the placed
 // pictures (PlacedPictures), the photo strip (PhotoStrip), the address fields (AddressFields),
-// the templates (TemplateApplier) and sending (MessageSender). The work of each of its own areas
+// the editor's controls (EditorControls), the templates (TemplateApplier), sending
+// (MessageSender) and drafts (MessageDrafts). The work of each of its own areas
 // lives in a file of its own, with the state it owns listed below under the same heading.
 class ComposerWindow : public GuardedEvents<QMainWindow>
 {
@@ -213,6 +215,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     EditorControls* m_editing = nullptr;
     TemplateApplier* m_templates = nullptr;
     MessageSender* m_sender = nullptr;
+    MessageDrafts* m_drafts = nullptr;
 
     // --- Placing photos, resize dialog and message size (ComposerWindowPhotos.cpp) --------
     void connectPlacing();
@@ -234,17 +237,6 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     bool confirmDiscard();
 
     QString m_sentDocument; // the editor's document as last sent; empty: nothing sent
-
-    // --- Drafts (ComposerWindowDrafts.cpp) -------------------------------------------------
-    void setupDrafts();
-    void scheduleDraft();
-    void removeDraft();
-    void offerDrafts();
-    void restoreDraft(const Draft& draft, std::optional<ComposerFolder> folder);
-
-    std::optional<DraftStore> m_drafts; // none: the drafts folder was refused, no drafts
-    QTimer* m_draftTimer = nullptr;     // a save a few seconds after the last change
-    bool m_restoringDraft = false;
 };
 
 } // namespace mv

@@ -1,4 +1,4 @@
-#include "composer/ComposerWindow.h"
+#include "composer/MessageDrafts.h"
 
 #include "composer/AddressFields.h"
 #include "composer/PlacedPictures.h"
@@ -24,7 +24,7 @@
 
 #include <algorithm>
 
-// Drafts: the message being written is saved a few seconds after each change into the drafts
+// The message being written is saved a few seconds after each change into the drafts
 // folder of the user's data folder, with the composer's own folder (its photos' copies and the
 // template's files) kept beside it in the cache, and the files the message shows from that folder
 // kept with the draft, since the cache may be cleaned. A composer that ends normally leaves
@@ -41,7 +41,7 @@ bool askToRestore(QWidget* parent, const QDateTime& saved)
 {
     const QString when = QLocale().toString(saved.toLocalTime(), QLocale::ShortFormat);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Mailvane"),
-                    ComposerWindow::tr("Restore the message you were writing on %1?").arg(when),
+                    MessageDrafts::tr("Restore the message you were writing on %1?").arg(when),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setObjectName(QStringLiteral("RestoreDraftBox"));
     box.setDefaultButton(QMessageBox::Yes);
@@ -76,26 +76,32 @@ QString movedPath(const QString& path, const QString& from, const QString& to)
 
 } // namespace
 
-// Creation: the drafts folder, and a save planned after every change of the message.
-void ComposerWindow::setupDrafts()
+MessageDrafts::MessageDrafts(const Parts& parts)
+    : QObject(parts.window), m_window(parts.window), m_editor(parts.editor),
+      m_addresses(parts.addresses), m_templates(parts.templates), m_placed(parts.placed),
+      m_folders(*parts.folders), m_ownFolder(*parts.ownFolder),
+      m_workingFolderBase(*parts.workingFolderBase), m_holdsUnsentMessage(parts.holdsUnsentMessage)
+{
+}
+
+void MessageDrafts::open()
 {
     if (!m_ownFolder)
         return;
-    if (Result<DraftStore> store = DraftStore::open(userDataFolder(), true))
+    if (Result<DraftStore> store = DraftStore::open(m_folders.UserDataFolder, true))
         m_drafts.emplace(std::move(store.value()));
     else
         return;
     m_draftTimer = new QTimer(this);
     m_draftTimer->setSingleShot(true);
     m_draftTimer->setInterval(kDraftDelayMs);
-    connect(m_draftTimer, &QTimer::timeout, this, [this] { saveDraft(); });
+    connect(m_draftTimer, &QTimer::timeout, this, [this] { save(); });
     connect(m_editor->document(), &QTextDocument::contentsChanged, this,
             [this] { scheduleDraft(); });
-    for (QComboBox* field : {m_toField, m_ccField, m_subjectField})
-        connect(field, &QComboBox::editTextChanged, this, [this] { scheduleDraft(); });
+    connect(m_addresses, &AddressFields::edited, this, [this] { scheduleDraft(); });
 }
 
-void ComposerWindow::scheduleDraft()
+void MessageDrafts::scheduleDraft()
 {
     if (m_draftTimer && !m_restoringDraft)
         m_draftTimer->start();
@@ -103,13 +109,13 @@ void ComposerWindow::scheduleDraft()
 
 // Writes the draft of the message as it is, or removes it when there is nothing to keep (an
 // empty message, or the one just sent).
-void ComposerWindow::saveDraft()
+void MessageDrafts::save()
 {
     if (m_draftTimer)
         m_draftTimer->stop();
     if (!m_drafts || !m_ownFolder)
         return;
-    if (!holdsUnsentMessage()) {
+    if (!m_holdsUnsentMessage()) {
         m_drafts->remove(m_ownFolder->name());
         return;
     }
@@ -123,18 +129,17 @@ void ComposerWindow::saveDraft()
     draft.templateEntry = m_templates->appliedEntry();
     draft.templateName = m_templates->appliedEntryName();
     draft.templateFiles = m_templates->templateFiles();
-    draft.placedFiles = m_placedPictures->files();
-    draft.placedItemIds = m_placedPictures->hostItemIds();
+    draft.placedFiles = m_placed->files();
+    draft.placedItemIds = m_placed->hostItemIds();
     // The files first, so that the draft on the disk never names a file that is not kept. A
     // draft that cannot be written leaves the previous one; the message itself is not hurt.
     (void)m_drafts->keepFiles(
         draft.folderName, m_ownFolder->descriptor(),
-        draftFileNames(*m_editor->document(), m_ownFolder->path(), m_placedPictures->files()));
+        draftFileNames(*m_editor->document(), m_ownFolder->path(), m_placed->files()));
     (void)m_drafts->save(draft);
 }
 
-// Destruction: the composer ends with its message sent, discarded or empty, so its draft goes.
-void ComposerWindow::removeDraft()
+void MessageDrafts::remove()
 {
     if (m_draftTimer)
         m_draftTimer->stop();
@@ -142,10 +147,10 @@ void ComposerWindow::removeDraft()
         m_drafts->remove(m_ownFolder->name());
 }
 
-// First activation: the drafts of composers that are gone (their folders' locks are free, or
+// The drafts of composers that are gone (their folders' locks are free, or
 // their folders are gone too), newest first. The user takes one back or lets it go; a folder a
 // composer left without a draft goes.
-void ComposerWindow::offerDrafts()
+void MessageDrafts::offer()
 {
     if (!m_drafts || !m_ownFolder)
         return;
@@ -183,8 +188,8 @@ void ComposerWindow::offerDrafts()
             folder.emplace(std::move(left.value()));
         else if (abandoned.contains(draft.folderName))
             continue; // taken by another composer meanwhile
-        if (askToRestore(this, draft.saved)) {
-            restoreDraft(draft, std::move(folder));
+        if (askToRestore(m_window, draft.saved)) {
+            restore(draft, std::move(folder));
             return;
         }
         m_drafts->remove(draft.folderName);
@@ -193,14 +198,14 @@ void ComposerWindow::offerDrafts()
     }
 }
 
-void ComposerWindow::takeBackDraft(const Draft& draft)
+void MessageDrafts::takeBack(const Draft& draft)
 {
     if (m_drafts && m_ownFolder)
-        restoreDraft(draft, std::nullopt);
+        restore(draft, std::nullopt);
 }
 
 // The draft's message in this composer, which works on in the draft's folder from now on.
-void ComposerWindow::restoreDraft(const Draft& draft, std::optional<ComposerFolder> folder)
+void MessageDrafts::restore(const Draft& draft, std::optional<ComposerFolder> folder)
 {
     m_restoringDraft = true;
     const QString draftFolder = QFileInfo(m_ownFolder->path()).path() + u'/' + draft.folderName;
@@ -221,11 +226,11 @@ void ComposerWindow::restoreDraft(const Draft& draft, std::optional<ComposerFold
         placed.append(movedPath(file, draftFolder, ownFolder));
     if (draftFolder != ownFolder)
         html.replace((draftFolder + u'/').toHtmlEscaped(), (ownFolder + u'/').toHtmlEscaped());
-    m_placedPictures->reset(placed, draft.placedItemIds);
+    m_placed->reset(placed, draft.placedItemIds);
     m_templates->takeBackDraft(draft.templateEntry, draft.templateName, draft.templateFiles);
     m_editor->forgetCachedPictures();
     m_editor->setHtml(html);
-    m_placedPictures->rememberDesignPictures(*m_editor->document());
+    m_placed->rememberDesignPictures(*m_editor->document());
     // The page's margins are the editor's, its colour the message's.
     const QBrush colour = m_editor->document()->rootFrame()->frameFormat().background();
     TemplateApplier::resetPage(*m_editor->document());
@@ -237,9 +242,8 @@ void ComposerWindow::restoreDraft(const Draft& draft, std::optional<ComposerFold
     m_editor->document()->clearUndoRedoStacks();
     m_addresses->setTexts(draft.to, draft.cc, draft.subject);
     m_templates->selectEntry(m_templates->appliedEntry());
-    updateMessageSize();
     m_restoringDraft = false;
-    saveDraft();
+    save();
 }
 
 } // namespace mv
