@@ -373,10 +373,10 @@ void TemplateApplier::applyPackage(const TemplateItem& item, QTextCursor& cursor
 void TemplateApplier::applyBlank(QTextCursor& cursor, bool movePhotos)
 {
     if (movePhotos) {
-        QString error;
-        const QString design = writeBlankDesign(workingFolder(), &error);
-        if (design.isEmpty())
-            throw TemplateError(Failure{error, QString()});
+        const Result<QString> blank = writeBlankDesign(workingFolder());
+        if (!blank)
+            throw TemplateError(Failure{blank.error(), QString()});
+        const QString& design = blank.value();
         // Read once: the design is no file of the message, and Undo must find the folder as
         // it was.
         const auto written = qScopeGuard([&design] { QFile::remove(design); });

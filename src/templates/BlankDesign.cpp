@@ -23,17 +23,16 @@ const char* const BlankDesignLines[] = {
 
 } // namespace
 
-QString writeBlankDesign(const QString& folder, QString* error)
+Result<QString> writeBlankDesign(const QString& folder)
 {
     QByteArray text;
     for (const char* line : BlankDesignLines)
         text += QByteArray(line) + "\r\n";
     const QString path = QDir(folder).filePath(QLatin1String(BlankDesignFileName));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return {};
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return Failure{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()),
+                       file.errorString()};
     return path;
 }
 

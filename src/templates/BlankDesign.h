@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 namespace mv {
@@ -8,7 +10,7 @@ namespace mv {
 inline constexpr char BlankDesignFileName[] = "empty.htm";
 
 // Writes "empty.htm" into folder (replacing an earlier one): eleven lines, each ended by CR LF.
-// Returns its path, or an empty text and the reason in *error.
-QString writeBlankDesign(const QString& folder, QString* error);
+// Returns its path.
+Result<QString> writeBlankDesign(const QString& folder);
 
 } // namespace mv

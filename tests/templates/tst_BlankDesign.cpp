@@ -12,9 +12,9 @@ class TestBlankDesign : public QObject
     void blankDesign()
     {
         QTemporaryDir work;
-        QString error;
-        const QString path = mv::writeBlankDesign(work.path(), &error);
-        QCOMPARE(error, QString());
+        const mv::Result<QString> written = mv::writeBlankDesign(work.path());
+        QVERIFY2(written.ok(), qPrintable(written.error()));
+        const QString& path = written.value();
         QCOMPARE(path, work.filePath("empty.htm"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -23,8 +23,10 @@ class TestBlankDesign : public QObject
                             "content=\"text/html; charset=utf-8\">\r\n<title>Message</title>\r\n"
                             "</head>\r\n<body>\r\n< %BeginImageContent% >\r\n< %ImageSource% >\r\n"
                             "< %EndImageContent% >\r\n</body>\r\n</html>\r\n"));
-        QVERIFY(mv::writeBlankDesign(work.filePath("missing/folder"), &error).isEmpty());
-        QVERIFY(error.startsWith("Cannot write " + work.filePath("missing/folder/empty.htm")));
+        const mv::Result<QString> refused = mv::writeBlankDesign(work.filePath("missing/folder"));
+        QVERIFY(!refused.ok());
+        QVERIFY(refused.error().startsWith("Cannot write " +
+                                           work.filePath("missing/folder/empty.htm")));
     }
 };
 

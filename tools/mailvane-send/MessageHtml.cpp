@@ -63,11 +63,10 @@ Result<QString> expandDesign(const QString& designPath, bool imageBlockMode,
 
 Result<QString> expandBlankDesign(const MessageHtmlInput& input, QList<PlacedPicture>& pictures)
 {
-    QString error;
-    const QString design = writeBlankDesign(input.workingFolder, &error);
-    if (design.isEmpty())
-        return Failure{error, {}};
-    return expandDesign(design, true, input, pictures, pictures.size(), {});
+    const Result<QString> design = writeBlankDesign(input.workingFolder);
+    if (!design)
+        return design.failure();
+    return expandDesign(design.value(), true, input, pictures, pictures.size(), {});
 }
 
 // A package or letter, unpacked into the working folder beside the converted photos (never over
