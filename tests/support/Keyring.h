@@ -3,7 +3,7 @@
 #include <QString>
 
 // The desktop's keyring as the keyring tests see it. The same test program runs inside
-// tests/settings/with-gnome-keyring.sh (an unlocked GNOME Keyring in a private D-Bus session)
+// tests/support/with-gnome-keyring.sh (an unlocked GNOME Keyring in a private D-Bus session)
 // and without a session bus; MAILVANE_SECRET_SERVICE says which.
 namespace testsupport {
 
