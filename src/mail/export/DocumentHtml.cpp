@@ -544,8 +544,16 @@ class HtmlWriter
             style.add("border", pixels(border) + QLatin1String(" solid"));
             style.add("border-color", lines.table);
         }
-        style.add("margin", boxText(format.topMargin(), format.rightMargin(), format.bottomMargin(),
-                                    format.leftMargin()));
+        // A margin in the style outweighs align: a centred or right-aligned table that floats
+        // not keeps its side margins automatic, as align gives them.
+        const bool inFlow = position == QTextFrameFormat::InFlow;
+        const bool centred = inFlow && (format.alignment() & Qt::AlignHCenter);
+        const bool right = inFlow && !centred && (format.alignment() & Qt::AlignRight);
+        style.add("margin",
+                  pixels(format.topMargin()) + QLatin1Char(' ') +
+                      (centred ? QStringLiteral("auto") : pixels(format.rightMargin())) +
+                      QLatin1Char(' ') + pixels(format.bottomMargin()) + QLatin1Char(' ') +
+                      (centred || right ? QStringLiteral("auto") : pixels(format.leftMargin())));
         addBoxBackground(attributes, style, backgroundOf(format));
         m_html += QLatin1String("<table") + attributes + style.attribute() + QLatin1String(">\n");
         for (int row = 0; row < table->rows(); ++row) {

@@ -342,45 +342,58 @@ class TestDocumentHtml : public QObject
 
     // A table of a fixed width keeps it as an attribute (what Outlook's Word engine reads) and
     // is no wider than the window where styles are read; a table the editor floats (a design's
-    // style "float") floats in both, by align and by its style.
+    // style "float") floats in both, by align and by its style; a centred or right-aligned one
+    // keeps the automatic side margins that align gives it.
     void tableWidthAndFloat_data()
     {
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("attributes");
         QTest::addColumn<QString>("style"); // after the page font
-        QTest::newRow("fixed width")
+        QTest::addColumn<QString>("margin");
+        QTest::newRow("fixed width, centred")
             << "<table width=\"600\" align=\"center\"><tr><td>x</td></tr></table>"
             << " width=600 align=center"
-            << "width:calc(100%);max-width:600px;";
+            << "width:calc(100%);max-width:600px;"
+            << "0px auto 0px auto";
         QTest::newRow("fixed width, floating left")
             << "<table align=\"left\" width=\"320\" style=\"float:left; width:320px;\">"
                "<tr><td>x</td></tr></table>"
             << " width=320 align=left"
-            << "float:left;width:calc(100%);max-width:320px;";
+            << "float:left;width:calc(100%);max-width:320px;"
+            << "0px 0px 0px 0px";
         QTest::newRow("floating right")
             << "<table style=\"float:right\"><tr><td>x</td></tr></table>"
             << " align=right"
-            << "float:right;";
+            << "float:right;"
+            << "0px 0px 0px 0px";
         QTest::newRow("whole width") << "<table width=\"100%\"><tr><td>x</td></tr></table>"
                                      << " width=\"100%\""
-                                     << "";
+                                     << ""
+                                     << "0px 0px 0px 0px";
         QTest::newRow("left, not floating")
             << "<table align=\"left\" width=\"50%\"><tr><td>x</td></tr></table>"
             << " width=\"50%\""
-            << "";
+            << ""
+            << "0px 0px 0px 0px";
+        QTest::newRow("right, not floating")
+            << "<table align=\"right\" width=\"50%\"><tr><td>x</td></tr></table>"
+            << " width=\"50%\" align=right"
+            << ""
+            << "0px 0px 0px auto";
     }
     void tableWidthAndFloat()
     {
         QFETCH(QString, design);
         QFETCH(QString, attributes);
         QFETCH(QString, style);
+        QFETCH(QString, margin);
         QTextDocument* document = newDocument(this);
         document->setHtml(design);
         const QString html = exported(*document);
         QVERIFY2(html.contains(QStringLiteral("<table border=0 cellspacing=2 cellpadding=0%1 "
                                               "style=\"font-family:'Arial';font-size:10pt;"
-                                              "color:#000000;%2margin:")
-                                   .arg(attributes, style)),
+                                              "color:#000000;%2margin:%3;")
+                                   .arg(attributes, style, margin)),
                  qPrintable(html));
     }
 
