@@ -35,8 +35,10 @@ inline constexpr qint64 JpegProgressiveFromPixels = 256 * 256;
 
 // Compresses a picture as a JFIF file at quality 0 to 100 (clamped), with optimized Huffman
 // tables and 4:2:0 chroma: progressive from JpegProgressiveFromPixels pixels on, where its scans
-// make the file smaller, baseline below. Transparent parts are put on white, since JPEG has no
-// transparency and mail readers show it on white.
+// make the file smaller, baseline below. Luma is quantized with N. Robidoux's table and a dead
+// zone, chroma with libjpeg's table (see JpegEncoder.cpp): at a quality, smaller files than
+// libjpeg's own tables and rounding give, and as sharp. Transparent parts are put on white, since
+// JPEG has no transparency and mail readers show it on white.
 JpegEncoding encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata = {});
 
 } // namespace mv
