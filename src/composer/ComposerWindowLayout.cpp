@@ -1,3 +1,4 @@
+#include "composer/ComboEntries.h"
 #include "composer/ComposerWindow.h"
 #include "composer/DesktopFont.h"
 #include "composer/EdgePanel.h"
@@ -44,6 +45,15 @@ QBoxLayout* bareLayout(QBoxLayout* layout)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
+}
+
+// A field is read by its label, and the label's mnemonic (when it has one) reaches the field.
+void nameAfterLabel(QComboBox* field, QLabel* label)
+{
+    label->setBuddy(field);
+    const QString name = label->text().trimmed().remove(QLatin1Char(':'));
+    field->setAccessibleName(name);
+    field->lineEdit()->setAccessibleName(name);
 }
 
 } // namespace
@@ -157,8 +167,12 @@ void ComposerWindow::setupAddressArea()
     m_toField = addAddressField("cbTo");
     m_ccField = addAddressField("cbCC");
     m_subjectField = addAddressField("cbSubject");
+    nameAfterLabel(m_toField, m_toLabel);
+    nameAfterLabel(m_ccField, m_ccLabel);
+    nameAfterLabel(m_subjectField, m_subjectLabel);
     // As designed, the recipients' list starts with one empty entry.
     m_toField->addItem(QString());
+    nameEmptyEntries(*m_toField);
     m_toField->setCurrentIndex(0);
 }
 
@@ -187,6 +201,7 @@ void ComposerWindow::setupSidePanels()
     addHeaderLabel(m_templatePanel, "Label1", "  Templates");
     m_templateList = new QListWidget(m_templatePanel);
     m_templateList->setObjectName(QStringLiteral("LBTemplateList"));
+    m_templateList->setAccessibleName(tr("Templates"));
     m_templateList->setViewMode(QListView::IconMode);
     m_templateList->setIconSize(QSize(kTemplatePreviewSize, kTemplatePreviewSize));
     m_templateList->setMovement(QListView::Static);
@@ -200,6 +215,7 @@ void ComposerWindow::setupSidePanels()
     addHeaderLabel(m_photoPanel, "Label2", "  Images");
     m_photoStrip = new PhotoGrid(m_photoPanel);
     m_photoStrip->setObjectName(QStringLiteral("PhotosList"));
+    m_photoStrip->setAccessibleName(tr("Images"));
     m_photoStrip->setColCount(1);
     m_photoStrip->setDefaultColWidth(kPhotoCellSize);
     m_photoStrip->setDefaultRowHeight(kPhotoCellSize);
@@ -212,6 +228,7 @@ void ComposerWindow::setupSidePanels()
 void ComposerWindow::setupEditor()
 {
     m_editor = new MessageEditor(this);
+    m_editor->setAccessibleName(tr("Message"));
     QPalette colours = m_editor->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);

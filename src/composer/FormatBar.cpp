@@ -6,6 +6,7 @@
 
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace mv {
@@ -173,6 +174,11 @@ void FormatBar::addFontLists()
     m_fontSizeList->setCurrentIndex(-1);
     m_row->addWidget(m_fontList);
     m_row->addWidget(m_fontSizeList);
+    // Named once the row holds them: names given before that did not reach the line edits.
+    m_fontList->setAccessibleName(tr("Font"));
+    m_fontList->lineEdit()->setAccessibleName(tr("Font"));
+    m_fontSizeList->setAccessibleName(tr("Font size"));
+    m_fontSizeList->lineEdit()->setAccessibleName(tr("Font size"));
     m_row->addSpacing(kGroupGap);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QScopeGuard>
@@ -34,6 +35,22 @@ PhotoStrip::PhotoStrip(PhotoGrid* grid, const HostItemList* items, QObject* pare
             });
     connect(m_grid, &PhotoGrid::mouseMove, this, &PhotoStrip::mouseMove);
     connect(m_grid, &PhotoGrid::mouseUp, this, [this] { m_pressed = false; });
+    m_grid->setCellName([this](int, int row) { return photoName(row); });
+}
+
+// A cell's name for screen readers: its photo's file name.
+QString PhotoStrip::photoName(int row) const
+{
+    const MvGetImagePathByIDFn imagePath = hostApi().GetImagePathByID;
+    if (row >= m_items->count() || !imagePath)
+        return tr("No photo");
+    char buffer[MV_PATH_BUFFER_SIZE] = {};
+    {
+        std::lock_guard lock(HostCallLock);
+        imagePath(m_items->at(row)->id, buffer, MV_PATH_BUFFER_SIZE);
+    }
+    buffer[MV_PATH_BUFFER_SIZE - 1] = '\0';
+    return QFileInfo(QFile::decodeName(buffer)).fileName();
 }
 
 PhotoStrip::~PhotoStrip()

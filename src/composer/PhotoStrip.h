@@ -38,6 +38,7 @@ class PhotoStrip : public QObject
   private:
     void drawCell(QPainter* painter, int column, int row, const QRect& rect,
                   PhotoGrid::CellState state);
+    QString photoName(int row) const;
     QImage thumbnailForRow(int row);
     QImage fetchThumbnail(int row);
     int thumbnailCellSize() const;

@@ -22,7 +22,14 @@ class PhotoGrid::Model : public QAbstractTableModel
     {
         return parent.isValid() ? 0 : m_cols;
     }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::AccessibleTextRole || !cellName || !index.isValid())
+            return {};
+        return cellName(index.column(), index.row());
+    }
+
+    CellName cellName;
 
     void resize(int rows, int cols)
     {
@@ -176,6 +183,11 @@ int PhotoGrid::visibleRowCount() const
         ++count;
     }
     return count;
+}
+
+void PhotoGrid::setCellName(CellName name)
+{
+    m_model->cellName = std::move(name);
 }
 
 void PhotoGrid::mousePressEvent(QMouseEvent* event)

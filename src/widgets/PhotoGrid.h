@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <functional>
+
 namespace mv {
 
 // An owner-drawn grid: every cell is painted by the drawCell signal, the grid itself paints only
@@ -43,6 +45,10 @@ class PhotoGrid : public QTableView
     void setTopRow(int row);
     // Rows wholly inside the cell area, counted from TopRow.
     int visibleRowCount() const;
+
+    // What a screen reader says for a cell; the cells are only painted, so the owner names them.
+    using CellName = std::function<QString(int col, int row)>;
+    void setCellName(CellName name);
 
   signals:
     void drawCell(QPainter* painter, int col, int row, const QRect& rect,

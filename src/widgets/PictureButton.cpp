@@ -2,6 +2,7 @@
 
 #include "widgets/Bitmap32Data.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -42,6 +43,7 @@ bool PictureButton::setBM32Data(const QByteArray& data)
 void PictureButton::setShowCaption(bool show)
 {
     m_showCaption = show;
+    nameForScreenReaders();
     updateGeometry();
     update();
 }
@@ -49,8 +51,34 @@ void PictureButton::setShowCaption(bool show)
 void PictureButton::setCaptionEx(const QString& caption)
 {
     m_captionEx = caption;
+    nameForScreenReaders();
     updateGeometry();
     update();
+}
+
+bool PictureButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        nameForScreenReaders();
+    return QToolButton::event(event);
+}
+
+// A screen reader reads the button's text, else its caption, else (the picture being its only
+// label) its hint, which also serves as its description. A name or description set from outside
+// is kept.
+void PictureButton::nameForScreenReaders()
+{
+    const bool captioned = m_showCaption && !m_captionEx.isEmpty();
+    const QString name = !text().isEmpty() ? QString() : captioned ? m_captionEx : toolTip();
+    if (accessibleName() == m_givenName) {
+        setAccessibleName(name);
+        m_givenName = name;
+    }
+    const QString description = captioned ? QString() : toolTip();
+    if (accessibleDescription() == m_givenDescription) {
+        setAccessibleDescription(description);
+        m_givenDescription = description;
+    }
 }
 
 void PictureButton::setSpacing(int spacing)

@@ -73,6 +73,7 @@ class PictureButton : public QToolButton
     QSize sizeHint() const override;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -85,6 +86,7 @@ class PictureButton : public QToolButton
     void paintBackground(QPainter& painter) const;
     void paintPictureAndCaption(QPainter& painter) const;
     void releaseGroupSiblings(bool down);
+    void nameForScreenReaders();
 
     QImage m_picture;
     bool m_showCaption = false;
@@ -94,6 +96,9 @@ class PictureButton : public QToolButton
     bool m_allowAllUp = false;
     bool m_pressed = false;
     bool m_hot = false;
+    // The accessible name and description this button gave itself.
+    QString m_givenName;
+    QString m_givenDescription;
 };
 
 } // namespace mv
