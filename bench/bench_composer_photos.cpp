@@ -5,9 +5,12 @@
 // given ones, repeated) the way the resize dialog does: "asis" copies each file into the working
 // folder and places the copy, "optimize" has the host scale them all to fit 1024 x 768 at
 // quality 80 into the working folder in one call and places what it wrote. It prints
-// "seconds=S rss_before_kb=N rss_after_kb=N placed=N page_px=N": from the first photo to all of
-// them laid out and painted, the resident memory before and after, and the width the editor
-// holds pictures at (device pixels).
+// "seconds=S copied_seconds=S shown_seconds=S rss_before_kb=N rss_after_kb=N placed=N decoded=N
+// page_px=N": from the first photo to all of them laid out and painted (the photos out of view as
+// placeholders of their size), of which the copying or scaling into the working folder took
+// copied_seconds, and to the photos in view decoded and painted too; the resident memory before
+// and after; how many photos the editor holds decoded then, and the width it holds them at
+// (device pixels).
 
 #include "composer/ComposerWindow.h"
 #include "editor/MessageEditor.h"
@@ -148,6 +151,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < outputs.count(); ++i)
                 placed.append(QFile::decodeName(outputs.at(i).c_str()));
         }
+        const double copiedSeconds = timer.nsecsElapsed() / 1e9;
         for (const QString& path : placed) {
             if (!composer.placePhotoFile(path)) {
                 std::fprintf(stderr, "bench_composer_photos: %s was not placed\n",
@@ -160,10 +164,22 @@ int main(int argc, char** argv)
         editor->viewport()->repaint();
         QCoreApplication::processEvents();
         const double seconds = timer.nsecsElapsed() / 1e9;
+        // The photos in view are decoded on worker threads once the view has settled: until
+        // they are shown, and none is still being decoded.
+        settle(60);
+        while (editor->decodingPictures() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        editor->viewport()->repaint();
+        const double shownSeconds = timer.nsecsElapsed() / 1e9;
         settle(300);
         const long after = residentKilobytes();
-        std::printf("seconds=%.3f rss_before_kb=%ld rss_after_kb=%ld placed=%lld page_px=%d\n",
-                    seconds, before, after, qlonglong(placed.size()), editor->pagePixelWidth());
+        int decoded = 0;
+        for (const QString& path : std::as_const(placed))
+            decoded += editor->holdsDecodedPicture(path) ? 1 : 0;
+        std::printf("seconds=%.3f copied_seconds=%.3f shown_seconds=%.3f rss_before_kb=%ld "
+                    "rss_after_kb=%ld placed=%lld decoded=%d page_px=%d\n",
+                    seconds, copiedSeconds, shownSeconds, before, after, qlonglong(placed.size()),
+                    decoded, editor->pagePixelWidth());
         result = before > 0 && after > 0 ? 0 : 1;
     }
     mv::hostApi() = mv::HostApi();

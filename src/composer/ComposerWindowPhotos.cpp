@@ -67,6 +67,19 @@ QImage loadPicture(const QString& path, QSize box)
     return decodeCheckedPicture(file.readAll(), {}, box, true);
 }
 
+// The size of a JPEG file whose name says it is a format we read, upright, from its header
+// alone; invalid when the file is not a JPEG or cannot be read as one.
+QSize jpegFileSize(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return checkedPictureSize(&file, "jpeg", true);
+}
+
 // The bitmap as 24-bit pixels, transparent parts on white (what a mail shows behind them).
 QImage opaqueOnWhite(const QImage& bitmap)
 {
@@ -132,11 +145,15 @@ void ComposerWindow::placeDraggedPhoto(const HostItemRecord& record)
 // recorded.
 bool ComposerWindow::placePhotoFile(const QString& path, int hostItemId)
 {
-    // Decoded at most as wide as the editor shows it; the file itself goes into the message.
+    // A JPEG is laid out from its header and decoded when near the view; other pictures (whose
+    // headers tell less) are decoded now. Either is held at most as wide as the editor shows it;
+    // the file itself goes into the message.
+    const QSize size = path.isEmpty() ? QSize() : jpegFileSize(path);
     const QImage picture =
-        path.isEmpty() ? QImage()
-                       : loadPicture(path, QSize(m_editor->pagePixelWidth(), kTallestPicture));
-    if (picture.isNull()) {
+        size.isValid() || path.isEmpty()
+            ? QImage()
+            : loadPicture(path, QSize(m_editor->pagePixelWidth(), kTallestPicture));
+    if (!size.isValid() && picture.isNull()) {
         if (!(m_resizeDialog && m_resizeDialog->cancelRequested())) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
                             QLatin1String(kImageLoadError), QMessageBox::Ok, this);
@@ -145,8 +162,10 @@ bool ComposerWindow::placePhotoFile(const QString& path, int hostItemId)
         }
         return false;
     }
-    // The document keeps the picture under its name, so that it is not read from the disk again.
-    m_editor->addPicture(path, picture);
+    if (size.isValid())
+        m_editor->addPicture(path, size, [path](QSize box) { return loadPicture(path, box); });
+    else
+        m_editor->addPicture(path, picture);
     QTextImageFormat format;
     format.setName(path);
     format.setVerticalAlignment(QTextCharFormat::AlignBaseline);

@@ -1,5 +1,6 @@
 #include "editor/MessageEditor.h"
 
+#include "editor/LazyPictures.h"
 #include "editor/ShownPictures.h"
 #include "editor/TabKey.h"
 #include "editor/TextEditing.h"
@@ -133,7 +134,8 @@ bool dropBackgrounds(QTextDocument& document, const MessageEditor::PictureFilter
 
 } // namespace
 
-MessageEditor::MessageEditor(QWidget* parent) : QTextEdit(parent)
+MessageEditor::MessageEditor(QWidget* parent)
+    : QTextEdit(parent), m_lazyPictures(new LazyPictures(this))
 {
     setObjectName(QStringLiteral("WYSIWYGEditor"));
     viewport()->setMouseTracking(true);
@@ -190,6 +192,25 @@ void MessageEditor::addPicture(const QString& name, const QImage& picture)
     document()->addResource(QTextDocument::ImageResource, QUrl(name), held);
 }
 
+void MessageEditor::addPicture(const QString& name, QSize size, PictureDecoder decode)
+{
+    m_fittedWidth = pagePixelWidth();
+    m_pageWidePictures.remove(name);
+    m_fittedPictures.remove(name);
+    m_pictureCache.remove(name);
+    m_lazyPictures->add(name, size, std::move(decode));
+}
+
+int MessageEditor::decodingPictures() const
+{
+    return m_lazyPictures->decoding();
+}
+
+bool MessageEditor::holdsDecodedPicture(const QString& name) const
+{
+    return m_lazyPictures->isDecoded(name);
+}
+
 void MessageEditor::resizeEvent(QResizeEvent* event)
 {
     // Before the document is laid out for the new width, so that it is laid out once. Pictures
@@ -240,6 +261,8 @@ void MessageEditor::refitPictures(bool reload)
         document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
         changed = true;
     }
+    if (m_lazyPictures->refit(reload))
+        changed = true;
     if (changed)
         document()->markContentsDirty(0, document()->characterCount());
 }
@@ -254,6 +277,9 @@ QVariant MessageEditor::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource)
         return QVariant(QString());
     const QString key = name.toString();
+    // A photo held by size whose resource the document let go of (cleared).
+    if (m_lazyPictures->contains(key))
+        return m_lazyPictures->shown(key);
     auto cached = m_pictureCache.constFind(key);
     if (cached == m_pictureCache.constEnd()) {
         QImage picture = m_pictureSource ? m_pictureSource(key) : QImage();

@@ -12,6 +12,8 @@ class QTimer;
 
 namespace mv {
 
+class LazyPictures;
+
 // The message editor ("WYSIWYGEditor"): a rich-text editor on Qt's text document with the few
 // places where the composer takes over from it:
 // - pictures the document names (img, background, style, from a design, paste or drop) are
@@ -47,6 +49,8 @@ class MessageEditor : public QTextEdit
     explicit MessageEditor(QWidget* parent = nullptr);
 
     void setPictureSource(PictureSource source);
+    // The picture source's answers are asked for again; photos added by size stay as they are
+    // (their files do not change).
     void forgetCachedPictures();
 
     // The widest a picture is held, in device pixels: the page's width (the viewport less the
@@ -60,6 +64,16 @@ class MessageEditor : public QTextEdit
     // Puts a picture into the document under `name`, held as fitToPage() makes it; when the page
     // grows, it is asked of the picture source again at the larger size.
     void addPicture(const QString& name, const QImage& picture);
+    // Decodes a placed photo upright to fit a box (device pixels); runs on a worker thread.
+    using PictureDecoder = std::function<QImage(QSize box)>;
+    // Puts a photo of `size` pixels (upright, from its header) into the document under `name`
+    // without decoding it: laid out at once at the size it is shown at, decoded by `decode` on a
+    // worker thread when it comes near the view, and let go again when it is far from it.
+    void addPicture(const QString& name, QSize size, PictureDecoder decode);
+    // Photos added by size being decoded or waiting for a worker.
+    int decodingPictures() const;
+    // Whether the photo added by size is held decoded (not as its placeholder).
+    bool holdsDecodedPicture(const QString& name) const;
     void setFileDropHandler(FileDropHandler handler) { m_fileDropHandler = std::move(handler); }
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
     void setContextMenuFactory(ContextMenuFactory factory) { m_menuFactory = std::move(factory); }
@@ -109,6 +123,7 @@ class MessageEditor : public QTextEdit
     QSet<QString> m_fittedPictures;
     int m_fittedWidth = 0; // pagePixelWidth() when the pictures were last fitted
     QTimer* m_refitTimer = nullptr;
+    LazyPictures* m_lazyPictures = nullptr;
     FileDropHandler m_fileDropHandler;
     KeyHandler m_keyHandler;
     ContextMenuFactory m_menuFactory;

@@ -141,4 +141,23 @@ QImage decodeCheckedPicture(const QByteArray& data, const QByteArray& format, QS
     return reader.read();
 }
 
+QSize checkedPictureSize(QIODevice* device, const QByteArray& format, bool upright)
+{
+    const qint64 start = device->pos();
+    const QByteArray found = QImageReader::imageFormat(device);
+    QSize size;
+    if (!found.isEmpty() && (format.isEmpty() || found == format.toLower())) {
+        QImageReader reader(device, found);
+        reader.setAutoTransform(upright);
+        size = reader.size();
+        if (!acceptableDeclaredSize(size, device->size()))
+            size = QSize();
+        else if (upright &&
+                 reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            size.transpose();
+    }
+    device->seek(start);
+    return size;
+}
+
 } // namespace mv

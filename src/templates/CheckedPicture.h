@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+class QIODevice;
+
 namespace mv {
 
 // Pictures from outside that the plug-in decodes itself (template previews, the pictures of a
@@ -17,5 +19,11 @@ namespace mv {
 // decoded to fit it.
 QImage decodeCheckedPicture(const QByteArray& data, const QByteArray& format, QSize box = {},
                             bool upright = false);
+
+// The size of the picture `device` holds, as decodeCheckedPicture() would decode it whole
+// (turned upright by its EXIF orientation when asked), read from its header only: an invalid
+// size where decodeCheckedPicture() refuses before decoding (another format, a declared size
+// not acceptable for the device's size in bytes). The device is left where it was.
+QSize checkedPictureSize(QIODevice* device, const QByteArray& format = {}, bool upright = false);
 
 } // namespace mv

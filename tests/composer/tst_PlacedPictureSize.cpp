@@ -97,6 +97,7 @@ class PlacedPictureSizeTest : public QObject
         Composer composer(QSize(1000, 700));
         QVERIFY(composer.window.placePhotoFile(path));
         layOutAndPaint(composer.editor());
+        QTRY_VERIFY(composer.editor()->holdsDecodedPicture(path));
 
         const QImage held = composer.held(path);
         const int page = composer.editor()->pagePixelWidth();
@@ -141,6 +142,7 @@ class PlacedPictureSizeTest : public QObject
         Composer composer(QSize(1000, 700));
         QVERIFY(composer.window.placePhotoFile(path));
         layOutAndPaint(composer.editor());
+        QTRY_VERIFY(composer.editor()->holdsDecodedPicture(path));
         const QImage held = composer.held(path);
         const int page = composer.editor()->pagePixelWidth();
         QCOMPARE(held.width(), page);
@@ -157,15 +159,18 @@ class PlacedPictureSizeTest : public QObject
         Composer composer(QSize(700, 600));
         QVERIFY(composer.window.placePhotoFile(path));
         layOutAndPaint(composer.editor());
+        QTRY_VERIFY(composer.editor()->holdsDecodedPicture(path));
         const int before = composer.editor()->pagePixelWidth();
         QCOMPARE(composer.held(path).width(), before);
-        composer.window.resize(1200, 600);
+        // Wider than it opens at (three quarters of the screen, whatever was asked before).
+        composer.window.resize(composer.window.width() + 400, 600);
         QApplication::processEvents();
         layOutAndPaint(composer.editor());
         // Decoded again once the size has stayed a moment, at the page's width then (a scroll
         // bar may have come or gone meanwhile).
-        QTRY_VERIFY(composer.held(path).width() == composer.editor()->pagePixelWidth());
-        QVERIFY(composer.held(path).width() > before);
+        QTRY_VERIFY(composer.editor()->pagePixelWidth() > before &&
+                    composer.editor()->holdsDecodedPicture(path) &&
+                    composer.held(path).width() == composer.editor()->pagePixelWidth());
         QCOMPARE(composer.held(path).deviceIndependentSize().width(),
                  composer.editor()->pagePixelWidth() / composer.editor()->devicePixelRatioF());
     }
