@@ -222,14 +222,14 @@ uint8_t _CopyListToTemp2(const MvItemList* items, const char* folder, int32_t wi
                 progress(progressContext, position, nullptr, &cancel);
             return cancel == 0;
         };
-        const mv::TempCopyResult result = mv::copyPhotosToFolder(
+        const mv::Partial<QStringList> copies = mv::copyPhotosToFolder(
             session->catalog(), itemIds(items), QFile::decodeName(folder), QSize(width, height),
             quality, reportProgress, (flags & MV_COPY_KEEP_LOCATION) != 0);
-        for (const QString& path : result.paths)
+        for (const QString& path : copies.value)
             outPaths->add(outPaths, QFile::encodeName(path).constData());
-        for (const QString& error : result.errors)
+        for (const QString& error : copies.status.failure().messages())
             std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
-        return result.ok() ? 1 : 0;
+        return copies.status.ok() ? 1 : 0;
     });
 }
 

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <iterator>
+#include <vector>
+
 namespace mv {
 namespace {
 
@@ -20,10 +23,10 @@ QString unusedName(const QDir& folder, const QString& source, const QStringList&
 
 } // namespace
 
-TempCopyResult copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32_t>& itemIds,
-                                  const QString& folder, QSize box, int quality,
-                                  const std::function<bool(int position)>& progress,
-                                  bool keepLocation)
+Partial<QStringList> copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32_t>& itemIds,
+                                        const QString& folder, QSize box, int quality,
+                                        const std::function<bool(int position)>& progress,
+                                        bool keepLocation)
 {
     const QDir dir(folder);
     QStringList destinations;
@@ -43,8 +46,8 @@ TempCopyResult copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32
 
     const QList<Status> copies = writeJpegCopies(jobs, box, quality, progress, 0, keepLocation);
 
-    TempCopyResult result;
-    result.cancelled = anyCancelled(copies);
+    Partial<QStringList> result;
+    std::vector<Failure> failures;
     bool stopped = false;
     for (qsizetype i = 0; i < itemIds.size(); ++i) {
         const qsizetype job = jobOfItem[i];
@@ -57,14 +60,20 @@ TempCopyResult copyPhotosToFolder(const PhotoCatalog& catalog, const QList<int32
                 QFile::remove(destinations[i]);
             continue;
         }
-        result.paths.append(destinations[i]);
+        result.value.append(destinations[i]);
         if (job < 0)
-            result.errors.append(QStringLiteral("No photo with identifier %1").arg(itemIds[i]));
+            failures.push_back({QStringLiteral("No photo with identifier %1").arg(itemIds[i]), {}});
         else if (!copies[job].ok())
-            result.errors.append(copies[job].error());
+            failures.push_back(copies[job].failure());
     }
-    if (stopped)
-        result.cancelled = true;
+    if (stopped || anyCancelled(copies))
+        failures.push_back(Failure::cancelled());
+    if (!failures.empty()) {
+        Failure first = std::move(failures.front());
+        first.then.insert(first.then.end(), std::make_move_iterator(failures.begin() + 1),
+                          std::make_move_iterator(failures.end()));
+        result.status = std::move(first);
+    }
     return result;
 }
 

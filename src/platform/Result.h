@@ -122,4 +122,14 @@ template <> class [[nodiscard]] Result<void>
 
 using Status = Result<void>;
 
+// The outcome of an operation over several items whose finished part is needed even when it
+// fails: value holds what was done (for example the files written so far, in order), status
+// whether all went well, and if not, why (failures of later items follow in Failure::then; a
+// cancel is one of them).
+template <typename T> struct Partial
+{
+    T value;
+    Status status;
+};
+
 } // namespace mv
