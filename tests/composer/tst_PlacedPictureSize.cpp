@@ -157,13 +157,16 @@ class PlacedPictureSizeTest : public QObject
         QTemporaryDir dir;
         const QString path = writePhoto(dir, QStringLiteral("wide.jpg"), QSize(3000, 2000));
         Composer composer(QSize(700, 600));
+        // Shown, it opens at the size it was last closed at: narrowed here, and widened below to
+        // a size that leaves the next run where this one started.
+        composer.window.resize(700, 600);
+        QApplication::processEvents();
         QVERIFY(composer.window.placePhotoFile(path));
         layOutAndPaint(composer.editor());
         QTRY_VERIFY(composer.editor()->holdsDecodedPicture(path));
         const int before = composer.editor()->pagePixelWidth();
         QCOMPARE(composer.held(path).width(), before);
-        // Wider than it opens at (three quarters of the screen, whatever was asked before).
-        composer.window.resize(composer.window.width() + 400, 600);
+        composer.window.resize(1200, 600);
         QApplication::processEvents();
         layOutAndPaint(composer.editor());
         // Decoded again once the size has stayed a moment, at the page's width then (a scroll
