@@ -254,10 +254,11 @@ void _ApplyQuickFilter(int32_t id, const uint8_t* blockA, const uint8_t* blockB,
             return 0;
         }
         // A photo converted for sending as is keeps everything, its position too.
-        const QString error = mv::writeJpegCopy(item->path, QFile::decodeName(destination), {},
-                                                std::clamp(int(save.quality), 0, 100), {}, true);
-        if (!error.isEmpty())
-            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(error));
+        const mv::Status written =
+            mv::writeJpegCopy(item->path, QFile::decodeName(destination), {},
+                              std::clamp(int(save.quality), 0, 100), {}, true);
+        if (!written)
+            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(written.error()));
         return 0;
     });
 }

@@ -35,7 +35,7 @@ struct Shared
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<JpegCopyState> states;
-    std::vector<QString> errors;
+    std::vector<Failure> failures;
     int running = 0;
 };
 
@@ -49,15 +49,14 @@ void work(Shared& shared)
         LoadOptions options;
         options.cancel = &shared.cancel;
         options.percent = &shared.percents[size_t(index)];
-        QString error = writeJpegCopy(job.source, job.destination, shared.box, shared.quality,
-                                      options, shared.keepLocation);
+        const Status written = writeJpegCopy(job.source, job.destination, shared.box,
+                                             shared.quality, options, shared.keepLocation);
         std::lock_guard lock(shared.mutex);
-        if (shared.cancel.load() && error == QLatin1String("Cancelled")) {
+        if (written.cancelled()) {
             shared.percents[size_t(index)].store(0);
         } else {
-            shared.states[size_t(index)] =
-                error.isEmpty() ? JpegCopyState::Written : JpegCopyState::Failed;
-            shared.errors[size_t(index)] = std::move(error);
+            shared.states[size_t(index)] = written ? JpegCopyState::Written : JpegCopyState::Failed;
+            shared.failures[size_t(index)] = written.failure();
             shared.percents[size_t(index)].store(100);
         }
         shared.changed.notify_all();
@@ -81,7 +80,7 @@ QList<Status> writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int qua
     const size_t count = size_t(jobs.size());
     shared.percents = std::make_unique<std::atomic<int>[]>(count);
     shared.states.assign(count, JpegCopyState::NotDone);
-    shared.errors.assign(count, QString());
+    shared.failures.assign(count, Failure());
     const int workers =
         std::clamp(threads > 0 ? threads : QThread::idealThreadCount(), 1, std::max(1, int(count)));
     shared.running = count > 0 ? workers : 0;
@@ -126,7 +125,7 @@ QList<Status> writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int qua
             copies.append(Status());
             break;
         case JpegCopyState::Failed:
-            copies.append(Failure{shared.errors[i], {}});
+            copies.append(shared.failures[i]);
             break;
         case JpegCopyState::NotDone:
             copies.append(Failure::cancelled());

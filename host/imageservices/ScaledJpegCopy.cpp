@@ -6,34 +6,34 @@
 
 namespace mv {
 
-QString writeJpegCopy(const QString& source, const QString& destination, QSize box, int quality,
-                      LoadOptions options, bool keepLocation)
+Status writeJpegCopy(const QString& source, const QString& destination, QSize box, int quality,
+                     LoadOptions options, bool keepLocation)
 {
     options.box = box;
     options.keepMetadata = true;
     const Result<LoadedPhoto> load = loadPhoto(source, options);
-    if (load.cancelled())
-        return QStringLiteral("Cancelled");
     if (!load.ok())
-        return load.error();
+        return load.failure();
     const LoadedPhoto& loaded = load.value();
     const JpegEncoding jpeg = encodeJpeg(
         loaded.image, quality, loaded.metadata.forCopy(loaded.image.size(), keepLocation));
     if (!jpeg.error.isEmpty())
-        return QStringLiteral("Cannot compress %1: %2").arg(source, jpeg.error);
+        return Failure{QStringLiteral("Cannot compress %1: %2").arg(source, jpeg.error), {}};
     QSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.data) != jpeg.data.size() ||
         !file.commit()) {
-        return QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString());
+        return Failure{QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()),
+                       {}};
     }
     return {};
 }
 
-QString writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality,
-                        bool keepLocation)
+Status writeScaledJpeg(const QString& source, const QString& destination, QSize box, int quality,
+                       bool keepLocation)
 {
     if (box.width() <= 0 || box.height() <= 0)
-        return QStringLiteral("Invalid size %1 x %2").arg(box.width()).arg(box.height());
+        return Failure{QStringLiteral("Invalid size %1 x %2").arg(box.width()).arg(box.height()),
+                       {}};
     return writeJpegCopy(source, destination, box, quality, {}, keepLocation);
 }
 

@@ -76,10 +76,10 @@ Result<PlacedPicture> prepare(const QString& photo, int number, const QString& f
     if (mode.asIs) {
         if (const Status written = writeJpeg(photo, copy); !written)
             return written.failure();
-    } else if (const QString error =
+    } else if (const Status written =
                    writeScaledJpeg(photo, copy, mode.box, mode.quality, mode.keepLocation);
-               !error.isEmpty()) {
-        return Failure{error, {}};
+               !written) {
+        return written.failure();
     }
     return PlacedPicture{copy, photo, nameFor(photo, ImageFormat::Jpeg)};
 }

@@ -139,7 +139,8 @@ class TestDecodeMemory : public QObject
         options.box = QSize(1024, 768);
         QCOMPARE(mv::loadPhoto(m_withoutSubsampling, options).error(), expected);
         QCOMPARE(mv::writeScaledJpeg(m_withoutSubsampling, m_dir.filePath("refused.jpg"),
-                                     QSize(1024, 768), 80),
+                                     QSize(1024, 768), 80)
+                     .error(),
                  expected);
         QVERIFY(!QFileInfo::exists(m_dir.filePath("refused.jpg")));
     }

@@ -154,7 +154,8 @@ class TestImageLimits : public QObject
         const long growthKb = peakGrowthKb(
             [&]() -> QString {
                 if (use == "copy")
-                    return mv::writeScaledJpeg(Hostile, dir.filePath("c.jpg"), {1024, 768}, 80);
+                    return mv::writeScaledJpeg(Hostile, dir.filePath("c.jpg"), {1024, 768}, 80)
+                        .error();
                 if (use == "thumbnail")
                     return mv::makeThumbnail(Hostile, 64).error();
                 if (use == "whole")

@@ -85,7 +85,7 @@ class TestJpegEncoder : public QObject
         QTemporaryDir dir;
         const QString destination = dir.filePath("copy.jpg");
         const QString error =
-            mv::writeScaledJpeg(Samples + "/alpine-lake.jpg", destination, box, 80);
+            mv::writeScaledJpeg(Samples + "/alpine-lake.jpg", destination, box, 80).error();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QList<Segment> segments = segmentsOf(readAll(destination));
         QCOMPARE(frameMarker(segments), frame);

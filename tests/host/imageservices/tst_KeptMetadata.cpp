@@ -61,7 +61,8 @@ class TestKeptMetadata : public QObject
         QFETCH(QString, city);
         QTemporaryDir dir;
         const QString copy = dir.filePath("copy.jpg");
-        const QString error = mv::writeScaledJpeg(Samples + "/" + photo, copy, {640, 480}, 80);
+        const QString error =
+            mv::writeScaledJpeg(Samples + "/" + photo, copy, {640, 480}, 80).error();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(mv::loadImage(copy).value().size(), size);
         const QJsonObject original = exiftool(Samples + "/" + photo);
@@ -91,7 +92,7 @@ class TestKeptMetadata : public QObject
         QVERIFY(runExiftool({"-Make=Northlight Optics", "-DateTimeOriginal=2023:06:01 12:00:00",
                              "-Orientation#=6", "-IPTC:City=Lisboa", tiff}));
         const QString copy = dir.filePath("copy.jpg");
-        const QString error = mv::writeJpegCopy(tiff, copy, {}, 90);
+        const QString error = mv::writeJpegCopy(tiff, copy, {}, 90).error();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(mv::loadImage(copy).value().size(), QSize(800, 1200));
         const QJsonObject tags = exiftool(copy);
@@ -121,7 +122,7 @@ class TestKeptMetadata : public QObject
         file.write(jpeg.data);
         file.close();
         const QString copy = dir.filePath("copy.jpg");
-        QVERIFY(mv::writeScaledJpeg(photo, copy, {200, 200}, 80).isEmpty());
+        QVERIFY(mv::writeScaledJpeg(photo, copy, {200, 200}, 80).ok());
         QCOMPARE(QImage(copy).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     }
 
@@ -142,7 +143,7 @@ class TestKeptMetadata : public QObject
         file.close();
         QVERIFY(exiftool(photo).contains("ICC_Profile:ColorSpaceData"));
         const QString copy = dir.filePath("copy.jpg");
-        QVERIFY(mv::writeScaledJpeg(photo, copy, {32, 32}, 80).isEmpty());
+        QVERIFY(mv::writeScaledJpeg(photo, copy, {32, 32}, 80).ok());
         QVERIFY(!exiftool(copy).contains("ICC_Profile:ColorSpaceData"));
     }
 
@@ -162,7 +163,7 @@ class TestKeptMetadata : public QObject
         file.write(jpeg);
         file.close();
         const QString copy = dir.filePath("copy.jpg");
-        const QString error = mv::writeScaledJpeg(photo, copy, {320, 240}, 80);
+        const QString error = mv::writeScaledJpeg(photo, copy, {320, 240}, 80).error();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(mv::loadImage(copy).value().size(), QSize(320, 213));
         QCOMPARE(exiftool(copy)["IPTC:City"].toString(), QString("Sils im Engadin"));
@@ -200,7 +201,8 @@ class TestKeptMetadata : public QObject
         } else {
             copies.append(dir.filePath("copy.jpg"));
             const QString error =
-                mv::writeScaledJpeg(kPhotoWithPosition, copies[0], {240, 240}, 80, keepLocation);
+                mv::writeScaledJpeg(kPhotoWithPosition, copies[0], {240, 240}, 80, keepLocation)
+                    .error();
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
         for (const QString& copy : std::as_const(copies)) {

@@ -43,7 +43,7 @@ class TestScaledJpegCopy : public QObject
         QFETCH(QSize, size);
         QTemporaryDir dir;
         const QString destination = dir.filePath("copy.jpg");
-        const QString error = mv::writeScaledJpeg(source, destination, box, 80);
+        const QString error = mv::writeScaledJpeg(source, destination, box, 80).error();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(mv::detectImageFileFormat(destination), mv::ImageFormat::Jpeg);
         const mv::Result<QImage> copy = mv::loadImage(destination);
@@ -58,7 +58,8 @@ class TestScaledJpegCopy : public QObject
         for (int quality : {0, 30, 70, 100}) {
             const QString destination = dir.filePath(QString("q%1.jpg").arg(quality));
             const QString error = mv::writeScaledJpeg(Samples + "/tulip-fields.jpg", destination,
-                                                      QSize(800, 600), quality);
+                                                      QSize(800, 600), quality)
+                                      .error();
             QVERIFY2(error.isEmpty(), qPrintable(error));
             const qint64 size = QFileInfo(destination).size();
             QVERIFY2(size > previous,
@@ -106,7 +107,7 @@ class TestScaledJpegCopy : public QObject
         QFETCH(QString, errorPart);
         QTemporaryDir dir;
         const QString destination = dir.filePath(destinationName);
-        const QString error = mv::writeScaledJpeg(source, destination, box, 80);
+        const QString error = mv::writeScaledJpeg(source, destination, box, 80).error();
         QVERIFY2(error.contains(errorPart), qPrintable(error));
         QVERIFY(!QFileInfo::exists(destination));
     }
@@ -115,15 +116,15 @@ class TestScaledJpegCopy : public QObject
     {
         QTemporaryDir dir;
         const QString destination = dir.filePath("out.jpg");
-        QVERIFY(mv::writeScaledJpeg(Samples + "/balloons.gif", destination, QSize(100, 100), 80)
-                    .isEmpty());
+        QVERIFY(
+            mv::writeScaledJpeg(Samples + "/balloons.gif", destination, QSize(100, 100), 80).ok());
         const QByteArray before = [&] {
             QFile f(destination);
             f.open(QIODevice::ReadOnly);
             return f.readAll();
         }();
         QVERIFY(!mv::writeScaledJpeg(Fixtures + "/empty-file.jpg", destination, QSize(100, 100), 80)
-                     .isEmpty());
+                     .ok());
         QFile after(destination);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
