@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qsizetype Block = mv::Base64LineInput * 1024;
+constexpr qsizetype Block = mv::kBase64LineInput * 1024;
 
 // Returns a checksum of the output, so that the work cannot be optimised away.
 unsigned encodeOnce(const QByteArray& data, std::vector<char>& out)

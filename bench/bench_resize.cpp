@@ -291,8 +291,8 @@ int thumbnails(const QStringList& args)
         if (mode == u"background") {
             // In batches the queue keeps whole: it drops the oldest of longer ones.
             for (qsizetype first = 0; first < photos.size();
-                 first += mv::ThumbnailService::MaxWaiting) {
-                for (const QString& photo : photos.mid(first, mv::ThumbnailService::MaxWaiting))
+                 first += mv::ThumbnailService::kMaxWaiting) {
+                for (const QString& photo : photos.mid(first, mv::ThumbnailService::kMaxWaiting))
                     service.request(photo, size, false);
                 service.waitForIdle();
             }

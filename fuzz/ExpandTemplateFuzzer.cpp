@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TemplateExpansionInput input;
     input.placedFiles = {QStringLiteral("/photos/a.jpg"), QStringLiteral("/photos/b&<\"c\">.jpg"),
                          QStringLiteral("/photos/d.png")};
-    input.placedItemIds = {1, NoHostItem, 2};
+    input.placedItemIds = {1, kNoHostItem, 2};
     input.fromName = QStringLiteral("Ann <script>");
     input.fromAddress = QStringLiteral("ann@example.org");
     int asked = 0;

@@ -83,14 +83,14 @@ QList<int32_t> itemIds(const MvItemList* items)
 
 // How many items after the one asked for get their thumbnails made ahead: a strip shows about
 // ten, so this is the next screenful and a bit.
-constexpr int ThumbnailsAhead = 16;
+constexpr int kThumbnailsAhead = 16;
 
 // The plug-in's bitmap as a picture that shares its pixels; null when it does not describe one.
 QImage pictureOf(const MvBitmap* bitmap)
 {
     if (!usable(bitmap) || !bitmap->pixels || bitmap->width <= 0 || bitmap->height <= 0)
         return {};
-    if (qint64(bitmap->width) * bitmap->height > mv::MaxImagePixels)
+    if (qint64(bitmap->width) * bitmap->height > mv::kMaxImagePixels)
         return {};
     int bytesPerPixel = 0;
     QImage::Format format = QImage::Format_Invalid;
@@ -162,7 +162,7 @@ void _GetThumbnailByID(int32_t id, int32_t cellSize, MvBitmap* bitmap)
         if (!session || !usable(bitmap) || !bitmap->assign || cellSize <= 0)
             return 0;
         // The following items first, so that the workers are at them while this one is made.
-        session->prefetchThumbnails(id, cellSize, ThumbnailsAhead);
+        session->prefetchThumbnails(id, cellSize, kThumbnailsAhead);
         if (session->hasThumbnailListener()) {
             bool pending = false;
             assignThumbnail(bitmap, session->thumbnailIfReady(id, cellSize, &pending));

@@ -12,7 +12,7 @@ PhotoCatalog::PhotoCatalog(const QStringList& paths)
     m_items.reserve(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         HostItemRecord record{};
-        record.id = FirstItemId + int32_t(i);
+        record.id = kFirstItemId + int32_t(i);
         record.position = int32_t(i);
         m_items.push_back({record, QFileInfo(paths[i]).absoluteFilePath()});
     }
@@ -20,7 +20,7 @@ PhotoCatalog::PhotoCatalog(const QStringList& paths)
 
 const PhotoItem* PhotoCatalog::findById(int32_t id) const
 {
-    const qint64 index = qint64(id) - FirstItemId;
+    const qint64 index = qint64(id) - kFirstItemId;
     if (index < 0 || index >= size())
         return nullptr;
     return &m_items[size_t(index)];

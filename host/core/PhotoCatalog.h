@@ -22,7 +22,7 @@ struct PhotoItem
 class PhotoCatalog
 {
   public:
-    static constexpr int32_t FirstItemId = 1001;
+    static constexpr int32_t kFirstItemId = 1001;
 
     PhotoCatalog() = default;
     explicit PhotoCatalog(const QStringList& paths);

@@ -8,7 +8,7 @@ namespace mv {
 namespace {
 
 // How often a waiting claim looks at its cancel flag.
-constexpr std::chrono::milliseconds CancelCheckInterval(20);
+constexpr std::chrono::milliseconds kCancelCheckInterval(20);
 
 } // namespace
 
@@ -16,7 +16,7 @@ DecodeBudget::DecodeBudget(qint64 bytes) : m_capacity(bytes) {}
 
 DecodeBudget& DecodeBudget::shared()
 {
-    static DecodeBudget budget(SharedBytes);
+    static DecodeBudget budget(kSharedBytes);
     return budget;
 }
 
@@ -67,7 +67,7 @@ DecodeBudget::Lease DecodeBudget::claim(qint64 bytes, const std::atomic<bool>* c
             m_changed.notify_all();
             return {};
         }
-        m_changed.wait_for(lock, CancelCheckInterval);
+        m_changed.wait_for(lock, kCancelCheckInterval);
     }
     m_queue.erase(ticket);
     m_inFlight += bytes;

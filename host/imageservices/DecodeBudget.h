@@ -20,7 +20,7 @@ class DecodeBudget
   public:
     // What the shared budget allows at once: two large progressive photos (300 MB each) never
     // decode together, dozens of camera photos shrunk while decoding do.
-    static constexpr qint64 SharedBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 kSharedBytes = 256LL * 1024 * 1024;
 
     explicit DecodeBudget(qint64 bytes);
     DecodeBudget(const DecodeBudget&) = delete;

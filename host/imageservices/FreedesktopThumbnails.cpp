@@ -26,12 +26,12 @@ struct SizeClass
     int size;
     const char* folder;
 };
-constexpr std::array<SizeClass, 4> SizeClasses = {
+constexpr std::array<SizeClass, 4> kSizeClasses = {
     {{128, "normal"}, {256, "large"}, {512, "x-large"}, {1024, "xx-large"}}};
 // The classes this program writes.
-constexpr int WrittenClasses = 2;
+constexpr int kWrittenClasses = 2;
 // Larger than any sensible thumbnail (1024 x 1024 pixels, uncompressed).
-constexpr qint64 MaxThumbnailFileSize = 5 * 1024 * 1024;
+constexpr qint64 kMaxThumbnailFileSize = 5 * 1024 * 1024;
 
 // GLib's set of bytes left as they are in the path of a file URI (g_filename_to_uri), so that
 // the MD5 names match those that GLib-based file managers compute.
@@ -158,7 +158,7 @@ QByteArray FreedesktopThumbnails::fileUri(const QString& path)
 QString FreedesktopThumbnails::thumbnailPath(const QString& photo, int classSize) const
 {
     const char* folder = "normal";
-    for (const SizeClass& sizeClass : SizeClasses) {
+    for (const SizeClass& sizeClass : kSizeClasses) {
         if (sizeClass.size == classSize)
             folder = sizeClass.folder;
     }
@@ -174,14 +174,14 @@ QImage FreedesktopThumbnails::find(const QString& photo, int size) const
         return {};
     const QByteArray uri = fileUri(photo);
     const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
-    for (const SizeClass& sizeClass : SizeClasses) {
-        if (sizeClass.size < size && sizeClass.size != SizeClasses.back().size)
+    for (const SizeClass& sizeClass : kSizeClasses) {
+        if (sizeClass.size < size && sizeClass.size != kSizeClasses.back().size)
             continue;
         const QString path = QStringLiteral("%1/%2/%3.png")
                                  .arg(m_root, QLatin1String(sizeClass.folder), QLatin1String(md5));
         // The cache is shared with other programs: whatever lies under the name is not trusted.
         QFile file;
-        if (!openPictureFile(file, path) || file.size() > MaxThumbnailFileSize)
+        if (!openPictureFile(file, path) || file.size() > kMaxThumbnailFileSize)
             continue;
         const QByteArray png = file.readAll();
         // The text chunks come before the pixels, so a stale thumbnail is not decoded.
@@ -218,8 +218,8 @@ bool FreedesktopThumbnails::store(const QString& photo, QSize photoSize,
         return false;
     const qint64 fileSize = QFileInfo(photo).size();
     bool stored = false;
-    for (int i = 0; i < WrittenClasses; ++i) {
-        const SizeClass& sizeClass = SizeClasses[size_t(i)];
+    for (int i = 0; i < kWrittenClasses; ++i) {
+        const SizeClass& sizeClass = kSizeClasses[size_t(i)];
         const QSize size = fitSize(photoSize.isValid() ? photoSize : picture.size(),
                                    QSize(sizeClass.size, sizeClass.size));
         // Never from a picture smaller than the thumbnail it would make.

@@ -29,9 +29,9 @@ bool isBmp(QByteArrayView head)
 {
     if (!startsWith(head, "BM") || head.size() < 18)
         return false;
-    static constexpr std::array<quint32, 7> headerSizes = {12, 40, 52, 56, 64, 108, 124};
+    static constexpr std::array<quint32, 7> kHeaderSizes = {12, 40, 52, 56, 64, 108, 124};
     const quint32 size = littleEndian32(head, 14);
-    for (quint32 known : headerSizes) {
+    for (quint32 known : kHeaderSizes) {
         if (size == known)
             return true;
     }
@@ -68,7 +68,7 @@ ImageFormat detectImageFileFormat(const QString& path)
     QFile file;
     if (!openPictureFile(file, path))
         return ImageFormat::Unknown;
-    return detectImageFormat(file.read(ImageSignatureSize));
+    return detectImageFormat(file.read(kImageSignatureSize));
 }
 
 QByteArray imageFormatReaderName(ImageFormat format)

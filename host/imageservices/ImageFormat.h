@@ -19,7 +19,7 @@ enum class ImageFormat
 };
 
 // Bytes needed by detectImageFormat().
-inline constexpr qsizetype ImageSignatureSize = 32;
+inline constexpr qsizetype kImageSignatureSize = 32;
 
 ImageFormat detectImageFormat(QByteArrayView head);
 // Reads the first bytes of a file; Unknown when it cannot be read or is not a regular file.

@@ -79,7 +79,7 @@ Result<LoadedPhoto> loadWithQt(const QByteArray& data, ImageFormat format, const
             return failure(refusal);
     }
     // Qt's own limit is lower than ours; the check above keeps to ours.
-    reader.setAllocationLimit(int(MaxImagePixels * 4 / (1024 * 1024)) + 1);
+    reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
     reader.setAutoTransform(false);
     const int orientation = orientationOfTransformation(int(reader.transformation()));
     // The decoded picture is what Qt's readers need most; it comes from the shared budget too.

@@ -18,11 +18,11 @@ namespace {
 // the output size: 2 bytes per sample, 3 bytes a pixel for the usual colour photo, 6 without
 // chroma subsampling. A picture that would need more than this is refused before libjpeg
 // allocates it; libjpeg's own limit, a little higher, is only a backstop.
-constexpr qint64 MaxDecoderMemory = 512LL * 1024 * 1024;
-constexpr long LibjpegMemoryLimit = long(MaxDecoderMemory + 32LL * 1024 * 1024);
-constexpr qint64 Megabyte = 1024 * 1024;
-constexpr int RowsPerRead = 16;
-constexpr double LeftForTheFilter = 1.5;
+constexpr qint64 kMaxDecoderMemory = 512LL * 1024 * 1024;
+constexpr long kLibjpegMemoryLimit = long(kMaxDecoderMemory + 32LL * 1024 * 1024);
+constexpr qint64 kMegabyte = 1024 * 1024;
+constexpr int kRowsPerRead = 16;
+constexpr double kLeftForTheFilter = 1.5;
 
 struct Decoder
 {
@@ -97,13 +97,13 @@ qint64 libjpegMemory(jpeg_decompress_struct& info)
 // decoder's message; its strings are gone when this returns, before the caller jumps out.
 bool refuseMemory(Decoder& d, qint64 needed)
 {
-    if (needed <= MaxDecoderMemory)
+    if (needed <= kMaxDecoderMemory)
         return false;
     const QString refusal =
         QStringLiteral("%1 is too large to decode (%2 MB of memory; at most %3 MB)")
             .arg(d.control->name)
-            .arg((needed + Megabyte - 1) / Megabyte)
-            .arg(MaxDecoderMemory / Megabyte);
+            .arg((needed + kMegabyte - 1) / kMegabyte)
+            .arg(kMaxDecoderMemory / kMegabyte);
     std::snprintf(d.errors.message, sizeof d.errors.message, "%s",
                   refusal.toLocal8Bit().constData());
     return true;
@@ -129,7 +129,7 @@ void start(Decoder& d, QByteArrayView jpeg)
     jpeg_create_decompress(&d.info);
     d.created = true;
     d.info.client_data = &d;
-    d.info.mem->max_memory_to_use = LibjpegMemoryLimit;
+    d.info.mem->max_memory_to_use = kLibjpegMemoryLimit;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(jpeg.data()),
                  static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&d.info, TRUE);
@@ -147,7 +147,7 @@ void chooseScale(jpeg_decompress_struct& info, QSize box)
         return;
     const double scale =
         std::max(double(target.width()) / full.width(), double(target.height()) / full.height());
-    info.scale_num = std::clamp(unsigned(std::ceil(scale * LeftForTheFilter * 8.0 - 1e-9)), 1U, 8U);
+    info.scale_num = std::clamp(unsigned(std::ceil(scale * kLeftForTheFilter * 8.0 - 1e-9)), 1U, 8U);
     info.scale_denom = 8;
 }
 
@@ -186,11 +186,11 @@ void readPixels(Decoder& d, QByteArrayView jpeg)
     if (d.image.isNull())
         fail(d, "Out of memory");
     if (cmyk)
-        d.cmykRows.resize(size_t(info.output_width) * 4 * RowsPerRead);
-    std::array<JSAMPROW, RowsPerRead> rows;
+        d.cmykRows.resize(size_t(info.output_width) * 4 * kRowsPerRead);
+    std::array<JSAMPROW, kRowsPerRead> rows;
     while (info.output_scanline < info.output_height) {
         const JDIMENSION first = info.output_scanline;
-        const int count = int(std::min<JDIMENSION>(RowsPerRead, info.output_height - first));
+        const int count = int(std::min<JDIMENSION>(kRowsPerRead, info.output_height - first));
         for (int i = 0; i < count; ++i) {
             rows[size_t(i)] = cmyk ? d.cmykRows.data() + size_t(i) * info.output_width * 4
                                    : d.image.scanLine(int(first) + i);

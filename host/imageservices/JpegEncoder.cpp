@@ -156,7 +156,7 @@ bool encodeInto(Encoder* e, const QImage* rgbx, int quality, const JpegMetadata*
         }
     }
     out->optimize_coding = TRUE;
-    if (qint64(rgbx->width()) * rgbx->height() >= JpegProgressiveFromPixels)
+    if (qint64(rgbx->width()) * rgbx->height() >= kJpegProgressiveFromPixels)
         jpeg_simple_progression(out);
     jpeg_write_coefficients(out, arrays);
     for (const JpegSegment& segment : metadata->segments) {

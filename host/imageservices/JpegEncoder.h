@@ -31,7 +31,7 @@ struct JpegMetadata
 };
 
 // The fewest pixels written with progressive scans; smaller pictures are baseline.
-inline constexpr qint64 JpegProgressiveFromPixels = 256 * 256;
+inline constexpr qint64 kJpegProgressiveFromPixels = 256 * 256;
 
 // Compresses a picture as a JFIF file at quality 0 to 100 (clamped), with optimized Huffman
 // tables and 4:2:0 chroma: progressive from JpegProgressiveFromPixels pixels on, where its scans

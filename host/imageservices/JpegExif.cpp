@@ -5,11 +5,11 @@
 namespace mv {
 namespace {
 
-constexpr quint16 TagOrientation = 0x0112;
-constexpr quint16 TagThumbnailOffset = 0x0201;
-constexpr quint16 TagThumbnailLength = 0x0202;
-constexpr quint16 TypeShort = 3;
-constexpr quint16 TypeLong = 4;
+constexpr quint16 kTagOrientation = 0x0112;
+constexpr quint16 kTagThumbnailOffset = 0x0201;
+constexpr quint16 kTagThumbnailLength = 0x0202;
+constexpr quint16 kTypeShort = 3;
+constexpr quint16 kTypeLong = 4;
 
 // A TIFF structure (the body of the EXIF block) with bounds-checked reads in its byte order.
 class TiffReader
@@ -93,9 +93,9 @@ template <typename Visit> quint32 walkIfd(const TiffReader& tiff, quint32 offset
 
 std::optional<quint32> integerValue(const TiffReader& tiff, const IfdEntry& entry)
 {
-    if (entry.type == TypeShort)
+    if (entry.type == kTypeShort)
         return tiff.u16(entry.valueOffset);
-    if (entry.type == TypeLong)
+    if (entry.type == kTypeLong)
         return tiff.u32(entry.valueOffset);
     return std::nullopt;
 }
@@ -143,7 +143,7 @@ JpegExif readExifBody(QByteArrayView body)
 
     const quint32 ifd0 = tiff.u32(4).value_or(0);
     const quint32 ifd1 = walkIfd(tiff, ifd0, [&](const IfdEntry& entry) {
-        if (entry.tag != TagOrientation)
+        if (entry.tag != kTagOrientation)
             return;
         const auto value = integerValue(tiff, entry);
         if (value && *value >= 1 && *value <= 8)
@@ -155,9 +155,9 @@ JpegExif readExifBody(QByteArrayView body)
     std::optional<quint32> thumbOffset;
     std::optional<quint32> thumbLength;
     walkIfd(tiff, ifd1, [&](const IfdEntry& entry) {
-        if (entry.tag == TagThumbnailOffset)
+        if (entry.tag == kTagThumbnailOffset)
             thumbOffset = integerValue(tiff, entry);
-        else if (entry.tag == TagThumbnailLength)
+        else if (entry.tag == kTagThumbnailLength)
             thumbLength = integerValue(tiff, entry);
     });
     if (thumbOffset && thumbLength) {

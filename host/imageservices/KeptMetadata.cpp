@@ -11,14 +11,14 @@
 namespace mv {
 namespace {
 
-constexpr qsizetype MaxSegmentPayload = 65533;
-const QByteArray ExifIdentifier("Exif\0\0", 6);
-const QByteArray XmpIdentifier("http://ns.adobe.com/xap/1.0/\0", 29);
-const QByteArray PhotoshopIdentifier("Photoshop 3.0\0", 14);
+constexpr qsizetype kMaxSegmentPayload = 65533;
+const QByteArray kExifIdentifier("Exif\0\0", 6);
+const QByteArray kXmpIdentifier("http://ns.adobe.com/xap/1.0/\0", 29);
+const QByteArray kPhotoshopIdentifier("Photoshop 3.0\0", 14);
 
 // Tags of a TIFF's first directory that describe how that file stores its pixels; in a JPEG's
 // EXIF they would be wrong.
-constexpr std::array<const char*, 29> StorageTags = {"Exif.Image.NewSubfileType",
+constexpr std::array<const char*, 29> kStorageTags = {"Exif.Image.NewSubfileType",
                                                      "Exif.Image.SubfileType",
                                                      "Exif.Image.ImageWidth",
                                                      "Exif.Image.ImageLength",
@@ -104,7 +104,7 @@ QByteArray encodeExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder order)
     Exiv2::ExifParser::encode(blob, order, exif);
     if (blob.empty())
         return {};
-    return ExifIdentifier +
+    return kExifIdentifier +
            QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
 }
 
@@ -205,9 +205,9 @@ void readJpegBlocks(QByteArrayView jpeg, KeptMetadata::Data& data)
     QByteArray photoshop;
     QMap<int, QByteArray> iccChunks;
     forEachJpegSegment(jpeg, [&](quint8 marker, QByteArrayView payload) {
-        if (marker == 0xE1 && !exifSeen && payload.startsWith(ExifIdentifier)) {
+        if (marker == 0xE1 && !exifSeen && payload.startsWith(kExifIdentifier)) {
             exifSeen = true;
-            const QByteArrayView tiff = payload.sliced(ExifIdentifier.size());
+            const QByteArrayView tiff = payload.sliced(kExifIdentifier.size());
             try {
                 data.byteOrder =
                     Exiv2::ExifParser::decode(data.exif, bytes(tiff), uint32_t(tiff.size())) ==
@@ -217,9 +217,9 @@ void readJpegBlocks(QByteArrayView jpeg, KeptMetadata::Data& data)
             } catch (const std::exception&) {
                 data.exif.clear();
             }
-        } else if (marker == 0xE1 && !xmpSeen && payload.startsWith(XmpIdentifier)) {
+        } else if (marker == 0xE1 && !xmpSeen && payload.startsWith(kXmpIdentifier)) {
             xmpSeen = true;
-            const QByteArrayView packet = payload.sliced(XmpIdentifier.size());
+            const QByteArrayView packet = payload.sliced(kXmpIdentifier.size());
             try {
                 if (Exiv2::XmpParser::decode(
                         data.xmp, std::string(packet.data(), size_t(packet.size()))) != 0)
@@ -227,8 +227,8 @@ void readJpegBlocks(QByteArrayView jpeg, KeptMetadata::Data& data)
             } catch (const std::exception&) {
                 data.xmp.clear();
             }
-        } else if (marker == 0xED && payload.startsWith(PhotoshopIdentifier)) {
-            photoshop += payload.sliced(PhotoshopIdentifier.size()).toByteArray();
+        } else if (marker == 0xED && payload.startsWith(kPhotoshopIdentifier)) {
+            photoshop += payload.sliced(kPhotoshopIdentifier.size()).toByteArray();
         } else if (marker == 0xE2 && payload.size() > 14 && payload.startsWith(iccIdentifier)) {
             iccChunks.insert(quint8(payload[12]), payload.sliced(14).toByteArray());
         }
@@ -287,7 +287,7 @@ JpegMetadata KeptMetadata::forCopy(QSize size, bool keepLocation) const
                 if (!keepLocation && isGpsDatum(datum))
                     return true;
                 const std::string key = datum.key();
-                for (const char* tag : StorageTags) {
+                for (const char* tag : kStorageTags) {
                     if (key == tag)
                         return true;
                 }
@@ -298,11 +298,11 @@ JpegMetadata KeptMetadata::forCopy(QSize size, bool keepLocation) const
             exif["Exif.Photo.PixelXDimension"] = uint32_t(size.width());
             exif["Exif.Photo.PixelYDimension"] = uint32_t(size.height());
             QByteArray payload = encodeExif(exif, m_data->byteOrder);
-            if (payload.size() > MaxSegmentPayload) {
+            if (payload.size() > kMaxSegmentPayload) {
                 eraseIf(exif, isMakerNoteGroup);
                 payload = encodeExif(exif, m_data->byteOrder);
             }
-            if (!payload.isEmpty() && payload.size() <= MaxSegmentPayload)
+            if (!payload.isEmpty() && payload.size() <= kMaxSegmentPayload)
                 result.segments.append({0xE1, payload});
         }
     } catch (const std::exception&) {
@@ -326,8 +326,8 @@ JpegMetadata KeptMetadata::forCopy(QSize size, bool keepLocation) const
             // Padding 0: a message has no use for room to edit the packet in place.
             if (Exiv2::XmpParser::encode(packet, xmp, Exiv2::XmpParser::useCompactFormat, 0) == 0) {
                 const QByteArray payload =
-                    XmpIdentifier + QByteArray(packet.data(), qsizetype(packet.size()));
-                if (payload.size() <= MaxSegmentPayload)
+                    kXmpIdentifier + QByteArray(packet.data(), qsizetype(packet.size()));
+                if (payload.size() <= kMaxSegmentPayload)
                     result.segments.append({0xE1, payload});
             }
         }
@@ -337,9 +337,9 @@ JpegMetadata KeptMetadata::forCopy(QSize size, bool keepLocation) const
         if (!m_data->iptc.empty()) {
             const Exiv2::DataBuf irb = Exiv2::Photoshop::setIptcIrb(nullptr, 0, m_data->iptc);
             const QByteArray payload =
-                PhotoshopIdentifier +
+                kPhotoshopIdentifier +
                 QByteArray(reinterpret_cast<const char*>(irb.pData_), qsizetype(irb.size_));
-            if (irb.size_ > 0 && payload.size() <= MaxSegmentPayload)
+            if (irb.size_ > 0 && payload.size() <= kMaxSegmentPayload)
                 result.segments.append({0xED, payload});
         }
     } catch (const std::exception&) {

@@ -89,7 +89,7 @@ QList<Status> writeJpegCopies(const QList<JpegCopyJob>& jobs, QSize box, int qua
         pool.emplace_back([&shared] { work(shared); });
 
     using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::milliseconds(CopyProgressIntervalMs);
+    const auto interval = std::chrono::milliseconds(kCopyProgressIntervalMs);
     int reported = -1;
     Clock::time_point lastReport;
     std::unique_lock lock(shared.mutex);

@@ -17,7 +17,7 @@ struct JpegCopyJob
 };
 
 // How often progress is called at least while copies are running.
-inline constexpr int CopyProgressIntervalMs = 50;
+inline constexpr int kCopyProgressIntervalMs = 50;
 
 // Writes the JPEG copies of writeJpegCopy() for every job, several at once on all cores
 // (threads 0) or on the given number of threads. progress is called on the calling thread only:

@@ -14,22 +14,22 @@
 namespace mv {
 namespace {
 
-constexpr int WeightBits = 14;
-constexpr int WeightOne = 1 << WeightBits;
+constexpr int kWeightBits = 14;
+constexpr int kWeightOne = 1 << kWeightBits;
 // The rows between the two passes keep 6 bits below the 8 of a sample.
-constexpr int BetweenShift = WeightBits - 6;
-constexpr int FinalShift = WeightBits + 6;
-constexpr double Lobes = 3.0;
+constexpr int kBetweenShift = kWeightBits - 6;
+constexpr int kFinalShift = kWeightBits + 6;
+constexpr double kLobes = 3.0;
 
 double lanczos(double x)
 {
     x = std::abs(x);
     if (x < 1e-9)
         return 1.0;
-    if (x >= Lobes)
+    if (x >= kLobes)
         return 0.0;
     const double px = std::numbers::pi * x;
-    return Lobes * std::sin(px) * std::sin(px / Lobes) / (px * px);
+    return kLobes * std::sin(px) * std::sin(px / kLobes) / (px * px);
 }
 
 // For each output position: the first source position it reads and the weight of each source
@@ -46,7 +46,7 @@ Taps makeTaps(int sourceSize, int targetSize)
 {
     const double scale = double(sourceSize) / targetSize;
     const double stretch = std::max(1.0, scale);
-    const double support = Lobes * stretch;
+    const double support = kLobes * stretch;
     Taps taps;
     taps.width = int(std::ceil(support)) * 2 + 1;
     taps.first.resize(size_t(targetSize));
@@ -68,12 +68,12 @@ Taps makeTaps(int sourceSize, int targetSize)
         int total = 0;
         int largest = 0;
         for (int i = 0; i < high - low; ++i) {
-            weights[i] = int16_t(std::lround(exact[size_t(i)] / sum * WeightOne));
+            weights[i] = int16_t(std::lround(exact[size_t(i)] / sum * kWeightOne));
             total += weights[i];
             if (weights[i] > weights[largest])
                 largest = i;
         }
-        weights[largest] = int16_t(weights[largest] + (WeightOne - total));
+        weights[largest] = int16_t(weights[largest] + (kWeightOne - total));
         // Leave out zero weights at both ends.
         int begin = 0;
         int end = high - low;
@@ -91,12 +91,12 @@ Taps makeTaps(int sourceSize, int targetSize)
 
 void finishPixel(int32_t c0, int32_t c1, int32_t c2, int32_t c3, uchar* out, bool premultiplied)
 {
-    constexpr int32_t half = 1 << (FinalShift - 1);
-    const int alpha = std::clamp((c3 + half) >> FinalShift, 0, 255);
+    constexpr int32_t kHalf = 1 << (kFinalShift - 1);
+    const int alpha = std::clamp((c3 + kHalf) >> kFinalShift, 0, 255);
     const int top = premultiplied ? alpha : 255;
-    out[0] = uchar(std::clamp((c0 + half) >> FinalShift, 0, top));
-    out[1] = uchar(std::clamp((c1 + half) >> FinalShift, 0, top));
-    out[2] = uchar(std::clamp((c2 + half) >> FinalShift, 0, top));
+    out[0] = uchar(std::clamp((c0 + kHalf) >> kFinalShift, 0, top));
+    out[1] = uchar(std::clamp((c1 + kHalf) >> kFinalShift, 0, top));
+    out[2] = uchar(std::clamp((c2 + kHalf) >> kFinalShift, 0, top));
     out[3] = uchar(alpha);
 }
 
@@ -146,24 +146,24 @@ void verticalPass(const QImage& source, const Taps& taps, int row, std::vector<i
         for (size_t i = vectorSamples; i < samples; ++i)
             sum[i] += weights[k] * a[i] + weightB * b[i];
     }
-    const __m128i round = _mm_set1_epi32(1 << (BetweenShift - 1));
+    const __m128i round = _mm_set1_epi32(1 << (kBetweenShift - 1));
     for (size_t i = 0; i < vectorSamples; i += 8) {
         const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + i));
         const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + i + 4));
         const __m128i packed =
-            _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(s0, round), BetweenShift),
-                            _mm_srai_epi32(_mm_add_epi32(s1, round), BetweenShift));
+            _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(s0, round), kBetweenShift),
+                            _mm_srai_epi32(_mm_add_epi32(s1, round), kBetweenShift));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(between.data() + i), packed);
     }
     for (size_t i = vectorSamples; i < samples; ++i)
-        between[i] = int16_t((sum[i] + (1 << (BetweenShift - 1))) >> BetweenShift);
+        between[i] = int16_t((sum[i] + (1 << (kBetweenShift - 1))) >> kBetweenShift);
 }
 
 void horizontalPass(const std::vector<int16_t>& between, const Taps& taps, uchar* out,
                     bool premultiplied)
 {
     const int targetWidth = int(taps.first.size());
-    const __m128i round = _mm_set1_epi32(1 << (FinalShift - 1));
+    const __m128i round = _mm_set1_epi32(1 << (kFinalShift - 1));
     for (int x = 0; x < targetWidth; ++x, out += 4) {
         const int16_t* weights = taps.weights.data() + size_t(x) * size_t(taps.width);
         const int16_t* in = between.data() + size_t(taps.first[size_t(x)]) * 4;
@@ -188,7 +188,7 @@ void horizontalPass(const std::vector<int16_t>& between, const Taps& taps, uchar
             finishPixel(c[0], c[1], c[2], c[3], out, true);
             continue;
         }
-        const __m128i shifted = _mm_srai_epi32(_mm_add_epi32(sum, round), FinalShift);
+        const __m128i shifted = _mm_srai_epi32(_mm_add_epi32(sum, round), kFinalShift);
         const __m128i words = _mm_packs_epi32(shifted, shifted);
         const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
         std::memcpy(out, &bytes, 4);
@@ -211,7 +211,7 @@ void verticalPass(const QImage& source, const Taps& taps, int row, std::vector<i
             sum[i] += weight * in[i];
     }
     for (size_t i = 0; i < samples; ++i)
-        between[i] = int16_t((sums[i] + (1 << (BetweenShift - 1))) >> BetweenShift);
+        between[i] = int16_t((sums[i] + (1 << (kBetweenShift - 1))) >> kBetweenShift);
 }
 
 void horizontalPass(const std::vector<int16_t>& between, const Taps& taps, uchar* out,

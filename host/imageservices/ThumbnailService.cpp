@@ -13,7 +13,7 @@
 namespace mv {
 namespace {
 
-constexpr int MemoryKilobytes = 64 * 1024;
+constexpr int kMemoryKilobytes = 64 * 1024;
 
 QString memoryKey(const QString& path, int size)
 {
@@ -25,7 +25,7 @@ QString memoryKey(const QString& path, int size)
 ThumbnailService::ThumbnailService(const QString& cacheRoot, QObject* parent)
     : QObject(parent), m_cache(cacheRoot)
 {
-    m_memory.setMaxCost(MemoryKilobytes);
+    m_memory.setMaxCost(kMemoryKilobytes);
     m_pool.setMaxThreadCount(QThread::idealThreadCount());
 }
 
@@ -134,7 +134,7 @@ void ThumbnailService::request(const QString& path, int size, bool urgent)
             m_waiting.push_front(key);
         else
             m_waiting.push_back(key);
-        while (m_waiting.size() > size_t(MaxWaiting))
+        while (m_waiting.size() > size_t(kMaxWaiting))
             m_waiting.pop_back();
     }
     // One run per request; each takes whatever is first in the queue when a thread is free.

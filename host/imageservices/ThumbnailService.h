@@ -62,7 +62,7 @@ class ThumbnailService : public QObject
     // Waits until no worker is busy and nothing is queued (for tests and measurements).
     void waitForIdle();
 
-    static constexpr int MaxWaiting = 256;
+    static constexpr int kMaxWaiting = 256;
 
   signals:
     void ready(const QString& path, int size);

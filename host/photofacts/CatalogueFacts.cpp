@@ -22,17 +22,17 @@ QString dateTaken(const PhotoMetadata& metadata)
 QString catalogueFact(quint16 code, const PhotoMetadata& metadata)
 {
     switch (code) {
-    case factcode::DatabaseDescription:
+    case factcode::kDatabaseDescription:
         return metadata.firstValue(
             {"Iptc.Application2.Caption", "Xmp.dc.description", "Exif.Image.ImageDescription"});
-    case factcode::DatabaseDate:
+    case factcode::kDatabaseDate:
         return dateTaken(metadata);
-    case factcode::DatabaseRating:
+    case factcode::kDatabaseRating:
         return metadata.firstValue({"Xmp.xmp.Rating", "Exif.Image.Rating"});
-    case factcode::DatabaseAuthor:
+    case factcode::kDatabaseAuthor:
         return metadata.firstValue(
             {"Iptc.Application2.Byline", "Exif.Image.Artist", "Xmp.dc.creator"});
-    case factcode::DatabaseCategories:
+    case factcode::kDatabaseCategories:
         return metadata.firstValue({"Iptc.Application2.Keywords", "Xmp.dc.subject"});
     default:
         return {}; // DatabaseImportedTime and unknown codes

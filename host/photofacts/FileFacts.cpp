@@ -46,23 +46,23 @@ QString factDateTime(const QDateTime& time)
 QString fileFact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata)
 {
     switch (code) {
-    case factcode::FileName:
+    case factcode::kFileName:
         return file.fileName();
-    case factcode::FileSize:
+    case factcode::kFileSize:
         return file.exists()
                    ? QLocale().formattedDataSize(file.size(), 2, QLocale::DataSizeTraditionalFormat)
                    : QString();
-    case factcode::FileCreatedTime:
+    case factcode::kFileCreatedTime:
         return factDateTime(file.birthTime());
-    case factcode::FileModifiedTime:
+    case factcode::kFileModifiedTime:
         return factDateTime(file.lastModified());
-    case factcode::FileType:
+    case factcode::kFileType:
         return typeName(metadata.mimeType);
-    case factcode::FileWidth:
+    case factcode::kFileWidth:
         return positiveNumber(metadata.pixelSize.width());
-    case factcode::FileHeight:
+    case factcode::kFileHeight:
         return positiveNumber(metadata.pixelSize.height());
-    case factcode::FileDPI:
+    case factcode::kFileDPI:
         return density(metadata.dotsPerInch);
     default:
         return {};

@@ -16,7 +16,7 @@ int bigEndian16(QByteArrayView data, qsizetype at)
 QSize readJfifDensity(QByteArrayView head)
 {
     // SOI, APP0 marker and length, "JFIF\0", version (2 bytes), unit, X density, Y density.
-    if (head.size() < JfifHeaderSize || !head.startsWith("\xFF\xD8\xFF\xE0") ||
+    if (head.size() < kJfifHeaderSize || !head.startsWith("\xFF\xD8\xFF\xE0") ||
         head.sliced(6, 5) != QByteArrayView("JFIF\0", 5)) {
         return {};
     }

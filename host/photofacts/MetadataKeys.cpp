@@ -7,7 +7,7 @@ namespace mv {
 namespace {
 
 // In code order: the EXIF group from 3001, the IPTC group from 4001.
-constexpr std::array<const char*, 44> ExifKeys = {
+constexpr std::array<const char*, 44> kExifKeys = {
     "Exif.Image.ImageDescription",
     "Exif.Image.Make",
     "Exif.Image.Model",
@@ -54,7 +54,7 @@ constexpr std::array<const char*, 44> ExifKeys = {
     "Exif.Image.YCbCrPositioning",
 };
 
-constexpr std::array<const char*, 32> IptcKeys = {
+constexpr std::array<const char*, 32> kIptcKeys = {
     "Iptc.Application2.ObjectName",
     "Iptc.Application2.Byline",
     "Iptc.Application2.Caption",
@@ -102,9 +102,9 @@ QString keyInGroup(const std::array<const char*, N>& keys, quint16 base, quint16
 QString metadataKeyOfCode(quint16 code)
 {
     if (code > 3000 && code < 4000)
-        return keyInGroup(ExifKeys, 3000, code);
+        return keyInGroup(kExifKeys, 3000, code);
     if (code > 4000 && code < 5000)
-        return keyInGroup(IptcKeys, 4000, code);
+        return keyInGroup(kIptcKeys, 4000, code);
     return {};
 }
 

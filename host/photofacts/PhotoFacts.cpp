@@ -16,13 +16,13 @@ namespace {
 
 QString fact(quint16 code, const QFileInfo& file, const PhotoMetadata& metadata)
 {
-    if (code >= factcode::CatalogueFirst && code <= factcode::CatalogueLast)
+    if (code >= factcode::kCatalogueFirst && code <= factcode::kCatalogueLast)
         return catalogueFact(code, metadata);
-    if (code >= factcode::FileFirst && code <= factcode::FileLast)
+    if (code >= factcode::kFileFirst && code <= factcode::kFileLast)
         return fileFact(code, file, metadata);
-    if (code == factcode::ComplexBasic)
+    if (code == factcode::kComplexBasic)
         return complexBasicFact(file, metadata);
-    if (code == factcode::Location)
+    if (code == factcode::kLocation)
         return locationFact(metadata);
     const QString key = metadataKeyOfCode(code);
     if (key.isEmpty())

@@ -99,7 +99,7 @@ QSize jfifDotsPerInch(const QString& path)
     QFile file;
     if (!openPictureFile(file, path))
         return {};
-    return readJfifDensity(file.read(JfifHeaderSize));
+    return readJfifDensity(file.read(kJfifHeaderSize));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ ComposerWindow::~ComposerWindow()
     // costs only that.
     if (m_settingsStore && m_placed) {
         try {
-            m_settingsStore->writeParameter(QLatin1String(param::WindowGeometry),
+            m_settingsStore->writeParameter(QLatin1String(param::kWindowGeometry),
                                             QString::fromLatin1(saveGeometry().toBase64()));
         } catch (const std::exception& error) {
             qWarning("The composer's geometry was not saved: %s", error.what());

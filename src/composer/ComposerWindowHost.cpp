@@ -73,7 +73,7 @@ bool restoreSavedGeometry(QWidget& window, SettingsManager* store)
         return false;
     try {
         const QByteArray saved = QByteArray::fromBase64(
-            store->readParameter(QLatin1String(param::WindowGeometry), QString())
+            store->readParameter(QLatin1String(param::kWindowGeometry), QString())
                 .toString()
                 .toLatin1());
         return !saved.isEmpty() && window.restoreGeometry(saved);

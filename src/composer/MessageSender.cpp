@@ -452,7 +452,7 @@ bool MessageSender::keepsLocation() const
     if (!m_store)
         return false;
     try {
-        return m_store->readParameter(QLatin1String(param::KeepLocation), Variant(false))
+        return m_store->readParameter(QLatin1String(param::kKeepLocation), Variant(false))
             .toBoolean();
     } catch (const std::exception&) {
         return false;

@@ -352,27 +352,27 @@ QMenu* EditorActions::createContextMenu(QWidget* parent) const
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("RVAPopupMenu1"));
     // Not an action: a line between groups.
-    constexpr Action separator = Action(-1);
+    constexpr Action kSeparator = Action(-1);
     auto addAll = [this](QMenu* to, std::initializer_list<Action> actions) {
         for (Action each : actions) {
-            if (each == separator)
+            if (each == kSeparator)
                 to->addSeparator();
             else
                 to->addAction(action(each));
         }
     };
-    addAll(menu, {Action::Undo, Action::Redo, separator, Action::Cut, Action::Copy, Action::Paste,
-                  Action::SelectAll, separator, Action::Font, Action::RemoveFormatting});
+    addAll(menu, {Action::Undo, Action::Redo, kSeparator, Action::Cut, Action::Copy, Action::Paste,
+                  Action::SelectAll, kSeparator, Action::Font, Action::RemoveFormatting});
 
     QMenu* text = menu->addMenu(QStringLiteral("&Text"));
     text->setObjectName(QStringLiteral("TextMenu"));
-    addAll(text, {Action::Bold, Action::Italic, Action::Underline, separator, Action::TextColour,
+    addAll(text, {Action::Bold, Action::Italic, Action::Underline, kSeparator, Action::TextColour,
                   Action::TextBackgroundColour});
     QMenu* paragraph = menu->addMenu(QStringLiteral("P&aragraph"));
     paragraph->setObjectName(QStringLiteral("ParagraphMenu"));
     addAll(paragraph,
-           {Action::AlignLeft, Action::AlignCentre, Action::AlignRight, Action::Justify, separator,
-            Action::Bullets, Action::Numbering, separator, Action::ParagraphColour});
+           {Action::AlignLeft, Action::AlignCentre, Action::AlignRight, Action::Justify, kSeparator,
+            Action::Bullets, Action::Numbering, kSeparator, Action::ParagraphColour});
     QMenu* insert = menu->addMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("InsertMenu"));
     addAll(insert, {Action::InsertPicture, Action::InsertHorizontalLine, Action::InsertHyperlink,
@@ -380,9 +380,9 @@ QMenu* EditorActions::createContextMenu(QWidget* parent) const
     QMenu* table = menu->addMenu(QStringLiteral("Ta&ble"));
     table->setObjectName(QStringLiteral("TableMenu"));
     addAll(table, {Action::InsertRowsAbove, Action::InsertRowsBelow, Action::InsertColumnLeft,
-                   Action::InsertColumnRight, separator, Action::DeleteRows, Action::DeleteColumns,
-                   Action::DeleteTable, separator, Action::MergeCells, Action::SplitCells,
-                   separator, Action::TableProperties});
+                   Action::InsertColumnRight, kSeparator, Action::DeleteRows, Action::DeleteColumns,
+                   Action::DeleteTable, kSeparator, Action::MergeCells, Action::SplitCells,
+                   kSeparator, Action::TableProperties});
     table->menuAction()->setEnabled(action(Action::TableProperties)->isEnabled());
     menu->addSeparator();
     menu->addAction(action(Action::PageBackground));

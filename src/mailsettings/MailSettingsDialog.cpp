@@ -231,9 +231,9 @@ void MailSettingsDialog::setupAdvancedArea()
     auto* box = named(new QGroupBox(QStringLiteral("Advanced"), this), "AdvancedBox");
     m_advancedArea = box;
     auto* connectLabel = newLabel("lConnectTimeout", QStringLiteral("Time limit to connect:"), box);
-    m_connectTimeout = newSecondsBox("eConnectTimeout", param::ConnectTimeout, box);
+    m_connectTimeout = newSecondsBox("eConnectTimeout", param::kConnectTimeout, box);
     auto* replyLabel = newLabel("lReplyTimeout", QStringLiteral("Time limit for replies:"), box);
-    m_replyTimeout = newSecondsBox("eReplyTimeout", param::ReplyTimeout, box);
+    m_replyTimeout = newSecondsBox("eReplyTimeout", param::kReplyTimeout, box);
     auto* caLabel = newLabel("lExtraCAFile", QStringLiteral("Extra CA file:"), box);
     m_caFile = newEdit("eExtraCAFile", box);
     m_caFile->setPlaceholderText(QStringLiteral("None: the system's CAs only"));
@@ -573,7 +573,7 @@ std::optional<int> MailSettingsDialog::portNumber() const
 {
     bool number = false;
     const int port = m_port->text().toInt(&number);
-    const std::optional<IntegerRange> range = integerRange(QLatin1String(param::SMTPPort));
+    const std::optional<IntegerRange> range = integerRange(QLatin1String(param::kSMTPPort));
     if (!number || (range && (port < range->lowest || port > range->highest)))
         return std::nullopt;
     return port;
@@ -607,44 +607,44 @@ bool MailSettingsDialog::storeChanges()
             showError(kInvalidAddress + u'\r' + address);
             return false;
         }
-        m_store.writeParameter(QLatin1String(param::UserName), address);
+        m_store.writeParameter(QLatin1String(param::kUserName), address);
         settings.UserName = address;
     }
     if (const QString password = m_password->text(); password != settings.Password) {
-        writePassword(m_store, QLatin1String(param::Password), password);
+        writePassword(m_store, QLatin1String(param::kPassword), password);
         settings.Password = password;
     }
     if (const bool without = m_nameWithoutServer->isChecked();
         without != settings.UseUsernameWithoutServer) {
-        m_store.writeParameter(QLatin1String(param::UseUsernameWithoutServer), without);
+        m_store.writeParameter(QLatin1String(param::kUseUsernameWithoutServer), without);
         settings.UseUsernameWithoutServer = without;
     }
     if (const QString name = m_fromName->text(); name != settings.FromName) {
-        m_store.writeParameter(QLatin1String(param::FromName), name);
+        m_store.writeParameter(QLatin1String(param::kFromName), name);
         settings.FromName = name;
     }
     if (const QString server = m_server->text(); server != settings.SMTPServer) {
-        m_store.writeParameter(QLatin1String(param::SMTPServer), server);
+        m_store.writeParameter(QLatin1String(param::kSMTPServer), server);
         settings.SMTPServer = server;
     }
     if (const std::optional<int> port = portNumber(); port && *port != settings.SMTPPort) {
-        m_store.writeParameter(QLatin1String(param::SMTPPort), qint32(*port));
+        m_store.writeParameter(QLatin1String(param::kSMTPPort), qint32(*port));
         settings.SMTPPort = *port;
     }
     if (const int type = selectedSecureType(); type != settings.SecureConnectionType) {
-        m_store.writeParameter(QLatin1String(param::SecureConnectionType), qint32(type));
+        m_store.writeParameter(QLatin1String(param::kSecureConnectionType), qint32(type));
         settings.SecureConnectionType = type;
     }
     if (const bool specific = m_useSpecificLogon->isChecked(); specific != settings.UseSpecSMTP) {
-        m_store.writeParameter(QLatin1String(param::UseSpecSMTP), specific);
+        m_store.writeParameter(QLatin1String(param::kUseSpecSMTP), specific);
         settings.UseSpecSMTP = specific;
     }
     if (const QString name = m_logonName->text(); name != settings.SMTPUserName) {
-        m_store.writeParameter(QLatin1String(param::SMTPUserName), name);
+        m_store.writeParameter(QLatin1String(param::kSMTPUserName), name);
         settings.SMTPUserName = name;
     }
     if (const QString password = m_logonPassword->text(); password != settings.SMTPPassword) {
-        writePassword(m_store, QLatin1String(param::SMTPPassword), password);
+        writePassword(m_store, QLatin1String(param::kSMTPPassword), password);
         settings.SMTPPassword = password;
     }
     storeDeliveryChanges();
@@ -655,19 +655,19 @@ void MailSettingsDialog::storeDeliveryChanges()
 {
     const DeliverySettings edited = editedDeliverySettings();
     if (edited.ConnectTimeout != m_delivery.ConnectTimeout) {
-        m_store.writeParameter(QLatin1String(param::ConnectTimeout), qint32(edited.ConnectTimeout));
+        m_store.writeParameter(QLatin1String(param::kConnectTimeout), qint32(edited.ConnectTimeout));
         m_delivery.ConnectTimeout = edited.ConnectTimeout;
     }
     if (edited.ReplyTimeout != m_delivery.ReplyTimeout) {
-        m_store.writeParameter(QLatin1String(param::ReplyTimeout), qint32(edited.ReplyTimeout));
+        m_store.writeParameter(QLatin1String(param::kReplyTimeout), qint32(edited.ReplyTimeout));
         m_delivery.ReplyTimeout = edited.ReplyTimeout;
     }
     if (edited.ExtraCAFile != m_delivery.ExtraCAFile) {
-        m_store.writeParameter(QLatin1String(param::ExtraCAFile), edited.ExtraCAFile);
+        m_store.writeParameter(QLatin1String(param::kExtraCAFile), edited.ExtraCAFile);
         m_delivery.ExtraCAFile = edited.ExtraCAFile;
     }
     if (edited.AllowPlainTextLogon != m_delivery.AllowPlainTextLogon) {
-        m_store.writeParameter(QLatin1String(param::AllowPlainTextLogon),
+        m_store.writeParameter(QLatin1String(param::kAllowPlainTextLogon),
                                edited.AllowPlainTextLogon);
         m_delivery.AllowPlainTextLogon = edited.AllowPlainTextLogon;
     }
@@ -714,7 +714,7 @@ void MailSettingsDialog::okClicked()
 
 void MailSettingsDialog::runConnectionTest()
 {
-    const std::optional<IntegerRange> range = integerRange(QLatin1String(param::SMTPPort));
+    const std::optional<IntegerRange> range = integerRange(QLatin1String(param::kSMTPPort));
     if (!portNumber() && range) {
         showError(QStringLiteral("The port must be a number from %1 to %2.")
                       .arg(range->lowest)

@@ -257,11 +257,11 @@ QWidget* ResizeDialog::buildSizeCell()
 void ResizeDialog::prepare(SettingsManager& store)
 {
     m_store = &store;
-    m_widthField->setText(QString::number(readNumber(store, param::ResizeWidth, kDefaultWidth)));
-    m_heightField->setText(QString::number(readNumber(store, param::ResizeHeight, kDefaultHeight)));
-    m_qualityBar->setValue(readNumber(store, param::ResizeQuality, kDefaultQuality));
-    m_keepLocation->setChecked(readFlag(store, param::KeepLocation, false));
-    if (readFlag(store, param::Asis, true))
+    m_widthField->setText(QString::number(readNumber(store, param::kResizeWidth, kDefaultWidth)));
+    m_heightField->setText(QString::number(readNumber(store, param::kResizeHeight, kDefaultHeight)));
+    m_qualityBar->setValue(readNumber(store, param::kResizeQuality, kDefaultQuality));
+    m_keepLocation->setChecked(readFlag(store, param::kKeepLocation, false));
+    if (readFlag(store, param::kAsis, true))
         m_asIs->setChecked(true);
     else
         m_optimize->setChecked(true);
@@ -390,8 +390,8 @@ bool ResizeDialog::eventFilter(QObject* watched, QEvent* e)
 // and given the focus, so that the user can mend it.
 bool ResizeDialog::readSize(bool reportProblems)
 {
-    const std::pair<QLineEdit*, const char*> fields[] = {{m_widthField, param::ResizeWidth},
-                                                         {m_heightField, param::ResizeHeight}};
+    const std::pair<QLineEdit*, const char*> fields[] = {{m_widthField, param::kResizeWidth},
+                                                         {m_heightField, param::kResizeHeight}};
     int values[2] = {};
     for (int i = 0; i < 2; ++i) {
         const IntegerRange range = *integerRange(QLatin1String(fields[i].second));
@@ -458,13 +458,13 @@ void ResizeDialog::writeSettings(bool sizeValid)
         return;
     try {
         if (sizeValid) {
-            m_store->writeParameter(QLatin1String(param::ResizeWidth), Variant(qint32(m_width)));
-            m_store->writeParameter(QLatin1String(param::ResizeHeight), Variant(qint32(m_height)));
+            m_store->writeParameter(QLatin1String(param::kResizeWidth), Variant(qint32(m_width)));
+            m_store->writeParameter(QLatin1String(param::kResizeHeight), Variant(qint32(m_height)));
         }
-        m_store->writeParameter(QLatin1String(param::ResizeQuality),
+        m_store->writeParameter(QLatin1String(param::kResizeQuality),
                                 Variant(qint32(qualityLevel())));
-        m_store->writeParameter(QLatin1String(param::Asis), Variant(asIs()));
-        m_store->writeParameter(QLatin1String(param::KeepLocation), Variant(keepLocation()));
+        m_store->writeParameter(QLatin1String(param::kAsis), Variant(asIs()));
+        m_store->writeParameter(QLatin1String(param::kKeepLocation), Variant(keepLocation()));
     } catch (...) {
         reportException(this, std::current_exception());
     }

@@ -7,23 +7,23 @@ namespace mv {
 
 // Pictures from outside are refused before anything is allocated for their pixels when their
 // header declares more than this many pixels (a 12000 x 8000 photo is 96 megapixels) ...
-inline constexpr qint64 MaxImagePixels = 100'000'000;
+inline constexpr qint64 kMaxImagePixels = 100'000'000;
 // ... or more pixels per byte of file than any real picture needs: the best a JPEG, PNG, GIF or
 // fax-coded TIFF of a blank page reaches is a few thousand. A 2.6 KB file claiming 60000 x 60000
 // pixels is an attack on memory, not a photo.
-inline constexpr qint64 MaxPixelsPerFileByte = 10'000;
+inline constexpr qint64 kMaxPixelsPerFileByte = 10'000;
 // Pictures of up to this many pixels are never refused for their file size.
-inline constexpr qint64 AlwaysAcceptedPixels = 1'000'000;
+inline constexpr qint64 kAlwaysAcceptedPixels = 1'000'000;
 
 inline bool exceedsPixelLimit(QSize declared)
 {
-    return qint64(declared.width()) * declared.height() > MaxImagePixels;
+    return qint64(declared.width()) * declared.height() > kMaxImagePixels;
 }
 
 inline bool tooLargeForFileSize(QSize declared, qint64 fileBytes)
 {
     const qint64 pixels = qint64(declared.width()) * declared.height();
-    return pixels > AlwaysAcceptedPixels && pixels / MaxPixelsPerFileByte > fileBytes;
+    return pixels > kAlwaysAcceptedPixels && pixels / kMaxPixelsPerFileByte > fileBytes;
 }
 
 // Whether a picture of the declared size may be decoded from a file of fileBytes bytes.
@@ -46,7 +46,7 @@ inline QString declaredSizeRefusal(QSize declared, qint64 fileBytes, const QStri
     if (exceedsPixelLimit(declared)) {
         return QStringLiteral("%1 is too large (%2; at most %3 megapixels)")
             .arg(name, size)
-            .arg(MaxImagePixels / 1'000'000);
+            .arg(kMaxImagePixels / 1'000'000);
     }
     if (tooLargeForFileSize(declared, fileBytes)) {
         return QStringLiteral("%1 is too large for its file size (%2 in %3 bytes)")

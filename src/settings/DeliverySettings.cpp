@@ -15,12 +15,12 @@ int seconds(SettingsManager& store, const char* path, int fallback)
 DeliverySettings readDeliverySettings(SettingsManager& store)
 {
     DeliverySettings settings;
-    settings.ConnectTimeout = seconds(store, param::ConnectTimeout, settings.ConnectTimeout);
-    settings.ReplyTimeout = seconds(store, param::ReplyTimeout, settings.ReplyTimeout);
+    settings.ConnectTimeout = seconds(store, param::kConnectTimeout, settings.ConnectTimeout);
+    settings.ReplyTimeout = seconds(store, param::kReplyTimeout, settings.ReplyTimeout);
     settings.ExtraCAFile =
-        store.readParameter(QLatin1String(param::ExtraCAFile), QString()).toString();
+        store.readParameter(QLatin1String(param::kExtraCAFile), QString()).toString();
     settings.AllowPlainTextLogon =
-        store.readParameter(QLatin1String(param::AllowPlainTextLogon), false).toBoolean();
+        store.readParameter(QLatin1String(param::kAllowPlainTextLogon), false).toBoolean();
     return settings;
 }
 

@@ -9,7 +9,7 @@ namespace mv {
 namespace param {
 // Beside the other "Delivery" paths of PluginSettings.h: log on over an unencrypted connection
 // to a server that is not on this machine. Boolean; off when not stored.
-inline constexpr char AllowPlainTextLogon[] = "Delivery.AllowPlainTextLogon";
+inline constexpr char kAllowPlainTextLogon[] = "Delivery.AllowPlainTextLogon";
 } // namespace param
 
 // The settings of the connection to the SMTP server that are not part of the account, as kept in

@@ -104,13 +104,13 @@ std::optional<IntegerRange> integerRange(const QString& path)
 {
     constexpr qint32 kLargest = std::numeric_limits<qint32>::max();
     static const std::pair<const char*, IntegerRange> ranges[] = {
-        {param::ResizeWidth, {1, 65535, "a width from 1 to 65535 pixels"}},
-        {param::ResizeHeight, {1, 65535, "a height from 1 to 65535 pixels"}},
-        {param::ResizeQuality, {0, 10, "a quality from 0 to 10"}},
-        {param::SMTPPort, {1, 65535, "a port number from 1 to 65535"}},
-        {param::SecureConnectionType, {0, 3, "0 (none), 1 (TLS if available), 2 (TLS) or 3 (SSL)"}},
-        {param::ConnectTimeout, {1, kLargest, "a number of seconds above 0"}},
-        {param::ReplyTimeout, {1, kLargest, "a number of seconds above 0"}},
+        {param::kResizeWidth, {1, 65535, "a width from 1 to 65535 pixels"}},
+        {param::kResizeHeight, {1, 65535, "a height from 1 to 65535 pixels"}},
+        {param::kResizeQuality, {0, 10, "a quality from 0 to 10"}},
+        {param::kSMTPPort, {1, 65535, "a port number from 1 to 65535"}},
+        {param::kSecureConnectionType, {0, 3, "0 (none), 1 (TLS if available), 2 (TLS) or 3 (SSL)"}},
+        {param::kConnectTimeout, {1, kLargest, "a number of seconds above 0"}},
+        {param::kReplyTimeout, {1, kLargest, "a number of seconds above 0"}},
     };
     const QString normalized = normalizedPath(path);
     for (const auto& [name, range] : ranges) {
@@ -123,8 +123,8 @@ std::optional<IntegerRange> integerRange(const QString& path)
 bool isPasswordParameter(const QString& path)
 {
     const QString normalized = normalizedPath(path);
-    return normalized == QLatin1String(param::Password) ||
-           normalized == QLatin1String(param::SMTPPassword);
+    return normalized == QLatin1String(param::kPassword) ||
+           normalized == QLatin1String(param::kSMTPPassword);
 }
 
 std::unique_ptr<SettingsManager> createPluginSettingsManager()
@@ -180,23 +180,23 @@ QString passPhrase()
 
 void readMailSettings(SettingsManager& store, MailSettings& settings)
 {
-    settings.UserName = readText(store, param::UserName);
-    settings.Password = readText(store, param::Password);
+    settings.UserName = readText(store, param::kUserName);
+    settings.Password = readText(store, param::kPassword);
     if (!settings.Password.isEmpty())
         settings.Password = decryptString(settings.Password, passPhrase());
-    settings.SMTPServer = readText(store, param::SMTPServer);
-    settings.SMTPPort = store.readParameter(QLatin1String(param::SMTPPort), qint32(25)).toInteger();
+    settings.SMTPServer = readText(store, param::kSMTPServer);
+    settings.SMTPPort = store.readParameter(QLatin1String(param::kSMTPPort), qint32(25)).toInteger();
     settings.UseSpecSMTP =
-        store.readParameter(QLatin1String(param::UseSpecSMTP), false).toBoolean();
+        store.readParameter(QLatin1String(param::kUseSpecSMTP), false).toBoolean();
     settings.SecureConnectionType =
-        store.readParameter(QLatin1String(param::SecureConnectionType), qint32(0)).toInteger();
-    settings.SMTPUserName = readText(store, param::SMTPUserName);
-    settings.SMTPPassword = readText(store, param::SMTPPassword);
+        store.readParameter(QLatin1String(param::kSecureConnectionType), qint32(0)).toInteger();
+    settings.SMTPUserName = readText(store, param::kSMTPUserName);
+    settings.SMTPPassword = readText(store, param::kSMTPPassword);
     settings.UseUsernameWithoutServer =
-        store.readParameter(QLatin1String(param::UseUsernameWithoutServer), false).toBoolean();
+        store.readParameter(QLatin1String(param::kUseUsernameWithoutServer), false).toBoolean();
     if (!settings.SMTPPassword.isEmpty())
         settings.SMTPPassword = decryptString(settings.SMTPPassword, passPhrase());
-    settings.FromName = readText(store, param::FromName);
+    settings.FromName = readText(store, param::kFromName);
 }
 
 namespace {
@@ -215,8 +215,8 @@ void readStoredPasswords(SettingsManager& store, MailSettings& settings)
 {
     forgetPasswords(settings);
     const std::unique_ptr<SecretStore> secrets = openSecretStore(store);
-    settings.Password = readSecret(*secrets, param::Password);
-    settings.SMTPPassword = readSecret(*secrets, param::SMTPPassword);
+    settings.Password = readSecret(*secrets, param::kPassword);
+    settings.SMTPPassword = readSecret(*secrets, param::kSMTPPassword);
 }
 
 void forgetPasswords(MailSettings& settings)
@@ -234,7 +234,7 @@ void writePassword(SettingsManager& store, const QString& path, const QString& p
 
 QString logonPasswordParameter(const MailSettings& settings)
 {
-    return QLatin1String(settings.UseSpecSMTP ? param::SMTPPassword : param::Password);
+    return QLatin1String(settings.UseSpecSMTP ? param::kSMTPPassword : param::kPassword);
 }
 
 void keepLogonPasswordInKeyring(SettingsManager& store, const MailSettings& settings,
@@ -249,18 +249,18 @@ void keepLogonPasswordInKeyring(SettingsManager& store, const MailSettings& sett
 
 void writeMailSettings(SettingsManager& store, const MailSettings& settings)
 {
-    store.writeParameter(QLatin1String(param::UserName), settings.UserName);
-    writeStoredPassword(store, param::Password, settings.Password);
-    store.writeParameter(QLatin1String(param::UseUsernameWithoutServer),
+    store.writeParameter(QLatin1String(param::kUserName), settings.UserName);
+    writeStoredPassword(store, param::kPassword, settings.Password);
+    store.writeParameter(QLatin1String(param::kUseUsernameWithoutServer),
                          settings.UseUsernameWithoutServer);
-    store.writeParameter(QLatin1String(param::FromName), settings.FromName);
-    store.writeParameter(QLatin1String(param::SMTPServer), settings.SMTPServer);
-    store.writeParameter(QLatin1String(param::SMTPPort), qint32(settings.SMTPPort));
-    store.writeParameter(QLatin1String(param::SecureConnectionType),
+    store.writeParameter(QLatin1String(param::kFromName), settings.FromName);
+    store.writeParameter(QLatin1String(param::kSMTPServer), settings.SMTPServer);
+    store.writeParameter(QLatin1String(param::kSMTPPort), qint32(settings.SMTPPort));
+    store.writeParameter(QLatin1String(param::kSecureConnectionType),
                          qint32(settings.SecureConnectionType));
-    store.writeParameter(QLatin1String(param::UseSpecSMTP), settings.UseSpecSMTP);
-    store.writeParameter(QLatin1String(param::SMTPUserName), settings.SMTPUserName);
-    writeStoredPassword(store, param::SMTPPassword, settings.SMTPPassword);
+    store.writeParameter(QLatin1String(param::kUseSpecSMTP), settings.UseSpecSMTP);
+    store.writeParameter(QLatin1String(param::kSMTPUserName), settings.SMTPUserName);
+    writeStoredPassword(store, param::kSMTPPassword, settings.SMTPPassword);
 }
 
 } // namespace mv

@@ -31,27 +31,27 @@ inline constexpr char kProductVersion[] = "1.0";
 
 // Parameter paths.
 namespace param {
-inline constexpr char ResizeWidth[] = "General.ResizeWidth";     // integer, fallback 640
-inline constexpr char ResizeHeight[] = "General.ResizeHeight";   // integer, fallback 480
-inline constexpr char ResizeQuality[] = "General.ResizeQuality"; // integer, fallback 7
-inline constexpr char Asis[] = "General.Asis";                   // boolean, default true
-inline constexpr char UserName[] = "General.UserName";
-inline constexpr char Password[] = "General.Password"; // cipher text
-inline constexpr char SMTPServer[] = "General.SMTPServer";
-inline constexpr char SMTPPort[] = "General.SMTPPort"; // integer, fallback 25
-inline constexpr char SecureConnectionType[] = "General.SecureConnectionType"; // default 0
-inline constexpr char SMTPUserName[] = "General.SMTPUserName";
-inline constexpr char SMTPPassword[] = "General.SMTPPassword"; // cipher text
-inline constexpr char UseSpecSMTP[] = "General.UseSpecSMTP";   // boolean, default false
-inline constexpr char FromName[] = "General.FromName";
-inline constexpr char UseUsernameWithoutServer[] = "General.UseUsernameWithoutServer";
+inline constexpr char kResizeWidth[] = "General.ResizeWidth";     // integer, fallback 640
+inline constexpr char kResizeHeight[] = "General.ResizeHeight";   // integer, fallback 480
+inline constexpr char kResizeQuality[] = "General.ResizeQuality"; // integer, fallback 7
+inline constexpr char kAsis[] = "General.Asis";                   // boolean, default true
+inline constexpr char kUserName[] = "General.UserName";
+inline constexpr char kPassword[] = "General.Password"; // cipher text
+inline constexpr char kSMTPServer[] = "General.SMTPServer";
+inline constexpr char kSMTPPort[] = "General.SMTPPort"; // integer, fallback 25
+inline constexpr char kSecureConnectionType[] = "General.SecureConnectionType"; // default 0
+inline constexpr char kSMTPUserName[] = "General.SMTPUserName";
+inline constexpr char kSMTPPassword[] = "General.SMTPPassword"; // cipher text
+inline constexpr char kUseSpecSMTP[] = "General.UseSpecSMTP";   // boolean, default false
+inline constexpr char kFromName[] = "General.FromName";
+inline constexpr char kUseUsernameWithoutServer[] = "General.UseUsernameWithoutServer";
 // boolean, fallback false: scaled copies keep where the photos were taken
-inline constexpr char KeepLocation[] = "General.KeepLocation";
-inline constexpr char ConnectTimeout[] = "Delivery.ConnectTimeout"; // integer seconds
-inline constexpr char ReplyTimeout[] = "Delivery.ReplyTimeout";     // integer seconds
-inline constexpr char ExtraCAFile[] = "Delivery.ExtraCAFile"; // PEM file of further trusted CAs
+inline constexpr char kKeepLocation[] = "General.KeepLocation";
+inline constexpr char kConnectTimeout[] = "Delivery.ConnectTimeout"; // integer seconds
+inline constexpr char kReplyTimeout[] = "Delivery.ReplyTimeout";     // integer seconds
+inline constexpr char kExtraCAFile[] = "Delivery.ExtraCAFile"; // PEM file of further trusted CAs
 // string: the composer's size, position and maximised state (QWidget::saveGeometry in base64)
-inline constexpr char WindowGeometry[] = "Window.Geometry";
+inline constexpr char kWindowGeometry[] = "Window.Geometry";
 } // namespace param
 
 // Used when a time limit is not stored, or is not a positive number: no server may keep the

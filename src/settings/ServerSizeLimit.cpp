@@ -7,7 +7,7 @@ namespace mv {
 
 namespace {
 
-constexpr char ValueName[] = "SizeLimit";
+constexpr char kValueName[] = "SizeLimit";
 
 std::optional<QString> keyOf(const SettingsManager& store, const QString& host, int port)
 {
@@ -29,10 +29,10 @@ std::optional<qint64> storedServerSizeLimit(SettingsManager& store, const QStrin
     if (!key)
         return std::nullopt;
     Registry user(RegistryRoot::CurrentUser, RegistryAccess::Read);
-    if (!user.openKey(*key, false) || !user.valueExists(QLatin1String(ValueName)))
+    if (!user.openKey(*key, false) || !user.valueExists(QLatin1String(kValueName)))
         return std::nullopt;
     bool ok = false;
-    const qint64 limit = user.readString(QLatin1String(ValueName)).trimmed().toLongLong(&ok);
+    const qint64 limit = user.readString(QLatin1String(kValueName)).trimmed().toLongLong(&ok);
     if (!ok || limit < 0)
         return std::nullopt;
     return limit;
@@ -47,7 +47,7 @@ void storeServerSizeLimit(SettingsManager& store, const QString& host, int port,
         return;
     Registry user(RegistryRoot::CurrentUser, RegistryAccess::AllAccess);
     user.openKey(*key, true);
-    user.writeString(QLatin1String(ValueName), QString::number(limit));
+    user.writeString(QLatin1String(kValueName), QString::number(limit));
 }
 
 } // namespace mv

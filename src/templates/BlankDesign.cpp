@@ -7,7 +7,7 @@ namespace mv {
 
 namespace {
 
-const char* const BlankDesignLines[] = {
+const char* const kBlankDesignLines[] = {
     "<html>",
     "<head>",
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
@@ -26,9 +26,9 @@ const char* const BlankDesignLines[] = {
 Result<QString> writeBlankDesign(const QString& folder)
 {
     QByteArray text;
-    for (const char* line : BlankDesignLines)
+    for (const char* line : kBlankDesignLines)
         text += QByteArray(line) + "\r\n";
-    const QString path = QDir(folder).filePath(QLatin1String(BlankDesignFileName));
+    const QString path = QDir(folder).filePath(QLatin1String(kBlankDesignFileName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         return Failure{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()),

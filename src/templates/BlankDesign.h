@@ -7,7 +7,7 @@
 namespace mv {
 
 // The "Blank" design: a page that holds only the photo block, each photo one after the other.
-inline constexpr char BlankDesignFileName[] = "empty.htm";
+inline constexpr char kBlankDesignFileName[] = "empty.htm";
 
 // Writes "empty.htm" into folder (replacing an earlier one): eleven lines, each ended by CR LF.
 // Returns its path.

@@ -11,9 +11,9 @@ namespace mv {
 namespace {
 
 // Pictures in designs are decorations and photos: larger files are not what a design holds.
-constexpr qint64 MaxPictureSize = 64 * 1024 * 1024;
+constexpr qint64 kMaxPictureSize = 64 * 1024 * 1024;
 // Photos placed as they are may be larger than a design's pictures, but not without bound.
-constexpr qint64 MaxPlacedPictureSize = 256 * 1024 * 1024;
+constexpr qint64 kMaxPlacedPictureSize = 256 * 1024 * 1024;
 
 const char* formatFor(const QString& relativePath)
 {
@@ -45,7 +45,7 @@ std::optional<QImage> loadDesignPicture(const QString& workingFolder, const QStr
     const Result<ConfinedFolder> folder = ConfinedFolder::open(workingFolder);
     if (!folder)
         return std::nullopt;
-    const Result<QByteArray> data = folder->readFile(*relativePath, MaxPictureSize, true);
+    const Result<QByteArray> data = folder->readFile(*relativePath, kMaxPictureSize, true);
     if (!data)
         return std::nullopt;
     QImage image = decodeCheckedPicture(*data, format, box);
@@ -64,7 +64,7 @@ std::optional<QImage> loadPlacedPicture(const QString& path, QSize box)
     const Result<ConfinedFolder> folder = ConfinedFolder::open(file.absolutePath());
     if (!folder)
         return std::nullopt;
-    const Result<QByteArray> data = folder->readFile(file.fileName(), MaxPlacedPictureSize);
+    const Result<QByteArray> data = folder->readFile(file.fileName(), kMaxPlacedPictureSize);
     if (!data)
         return std::nullopt;
     QImage image = decodeCheckedPicture(*data, {}, box);

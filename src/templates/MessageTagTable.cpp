@@ -2,7 +2,7 @@
 
 namespace mv {
 
-const std::array<MessageTag, MessageTagCount> MessageTagTable = {{
+const std::array<MessageTag, kMessageTagCount> kMessageTagTable = {{
     // Catalogue data
     {1001, "< %DatabaseDescription% >"},
     {1002, "< %DatabaseDate% >"},

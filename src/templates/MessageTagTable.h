@@ -14,11 +14,11 @@ struct MessageTag
     const char* tag;
 };
 
-inline constexpr int MessageTagCount = 92;
+inline constexpr int kMessageTagCount = 92;
 
 // Every photo-information tag, in ascending code order, which is also the order in which the
 // host is asked for values and in which they are filled in. Codes are a group base (1000
 // catalogue, 2000 file, 3000 EXIF, 4000 IPTC, 5000 combined) plus the position in the group.
-extern const std::array<MessageTag, MessageTagCount> MessageTagTable;
+extern const std::array<MessageTag, kMessageTagCount> kMessageTagTable;
 
 } // namespace mv

@@ -18,18 +18,18 @@ namespace mv {
 
 namespace {
 
-constexpr char PreviewEntry[] = "preview.jpg";
-constexpr char DesignEntry[] = "message.htm";
-constexpr char DescriptionEntry[] = "main.xml";
-constexpr char LetterContentEntry[] = "content.ini";
+constexpr char kPreviewEntry[] = "preview.jpg";
+constexpr char kDesignEntry[] = "message.htm";
+constexpr char kDescriptionEntry[] = "main.xml";
+constexpr char kLetterContentEntry[] = "content.ini";
 
 // Sizes beyond which these small entries are not read: a package that claims more is not
 // what the list can use.
-constexpr qint64 MaxPreviewSize = 8 * 1024 * 1024;
-constexpr qint64 MaxDesignSize = 8 * 1024 * 1024;
-constexpr qint64 MaxDescriptionSize = 1024 * 1024;
-constexpr qint64 MaxLetterContentSize = 1024 * 1024;
-constexpr int MaxPreviewSide = 256;
+constexpr qint64 kMaxPreviewSize = 8 * 1024 * 1024;
+constexpr qint64 kMaxDesignSize = 8 * 1024 * 1024;
+constexpr qint64 kMaxDescriptionSize = 1024 * 1024;
+constexpr qint64 kMaxLetterContentSize = 1024 * 1024;
+constexpr int kMaxPreviewSide = 256;
 
 QString upperSuffix(const QString& fileName)
 {
@@ -59,7 +59,7 @@ QStringList candidateFiles(const QString& folder, bool packages)
 
 QImage decodePreview(const QByteArray& jpeg)
 {
-    const QImage image = decodeCheckedPicture(jpeg, "jpeg", QSize(MaxPreviewSide, MaxPreviewSide));
+    const QImage image = decodeCheckedPicture(jpeg, "jpeg", QSize(kMaxPreviewSide, kMaxPreviewSide));
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_RGB32);
@@ -84,10 +84,10 @@ std::optional<Failure> unusableContents(const Cabinet& cabinet, const QString& k
                            inside.failure().message};
         total += entry.size;
     }
-    if (total > Cabinet::MaxExtractedBytes)
+    if (total > Cabinet::kMaxExtractedBytes)
         return Failure{
             QStringLiteral("The %1 \"%2\" is too large to unpack.").arg(kind, cabinet.path()),
-            QStringLiteral("%1 bytes, at most %2").arg(total).arg(Cabinet::MaxExtractedBytes)};
+            QStringLiteral("%1 bytes, at most %2").arg(total).arg(Cabinet::kMaxExtractedBytes)};
     return std::nullopt;
 }
 
@@ -98,7 +98,7 @@ Result<TemplateItem> examinePackage(const QString& path)
         return opened.failure();
     const Cabinet& cabinet = **opened;
 
-    QStringList required{QLatin1String(PreviewEntry), QLatin1String(DesignEntry)};
+    QStringList required{QLatin1String(kPreviewEntry), QLatin1String(kDesignEntry)};
     cabinet.forEachEntry([&](const CabinetEntry& entry, bool& stop) {
         matchRequiredEntry(required, entry.name, stop);
     });
@@ -108,9 +108,9 @@ Result<TemplateItem> examinePackage(const QString& path)
             unusableContents(cabinet, QStringLiteral("package")))
         return *unusable;
 
-    const int design = cabinet.lastIndexOf(QLatin1String(DesignEntry));
-    const int preview = cabinet.lastIndexOf(QLatin1String(PreviewEntry));
-    const int description = cabinet.lastIndexOf(QLatin1String(DescriptionEntry));
+    const int design = cabinet.lastIndexOf(QLatin1String(kDesignEntry));
+    const int preview = cabinet.lastIndexOf(QLatin1String(kPreviewEntry));
+    const int description = cabinet.lastIndexOf(QLatin1String(kDescriptionEntry));
 
     // Read in stored order: decompression runs forward through a folder of the cabinet.
     QList<int> order{design, preview};
@@ -123,12 +123,12 @@ Result<TemplateItem> examinePackage(const QString& path)
     for (const int index : std::as_const(order)) {
         if (index == design) {
             // The design cannot be unpacked: the package is of no use.
-            if (const Result<QByteArray> html = cabinet.read(design, MaxDesignSize); !html)
+            if (const Result<QByteArray> html = cabinet.read(design, kMaxDesignSize); !html)
                 return html.failure();
         } else if (index == description) {
-            if (const Result<QByteArray> xml = cabinet.read(description, MaxDescriptionSize))
+            if (const Result<QByteArray> xml = cabinet.read(description, kMaxDescriptionSize))
                 item.displayName = templateDisplayName(*xml);
-        } else if (const Result<QByteArray> jpeg = cabinet.read(preview, MaxPreviewSize)) {
+        } else if (const Result<QByteArray> jpeg = cabinet.read(preview, kMaxPreviewSize)) {
             item.preview = decodePreview(*jpeg);
             item.showsPlaceholder = item.preview.isNull();
         }
@@ -144,21 +144,21 @@ Result<TemplateItem> examineLetter(const QString& path)
     if (!opened)
         return opened.failure();
     const Cabinet& cabinet = **opened;
-    const int index = cabinet.lastIndexOf(QLatin1String(LetterContentEntry));
+    const int index = cabinet.lastIndexOf(QLatin1String(kLetterContentEntry));
     if (index < 0)
         return Failure{QStringLiteral("The letter \"%1\" holds no \"%2\".")
-                           .arg(path, QLatin1String(LetterContentEntry)),
+                           .arg(path, QLatin1String(kLetterContentEntry)),
                        {}};
     if (const std::optional<Failure> unusable = unusableContents(cabinet, QStringLiteral("letter")))
         return *unusable;
-    const Result<QByteArray> ini = cabinet.read(index, MaxLetterContentSize);
+    const Result<QByteArray> ini = cabinet.read(index, kMaxLetterContentSize);
     if (!ini)
         return ini.failure();
     const std::optional<LetterContent> content = readLetterContent(*ini);
     if (!content || !content->isLetter())
         return Failure{QStringLiteral("The file \"%1\" is no letter: its \"%2\" does not say "
                                       "\"Type=Letter\".")
-                           .arg(path, QLatin1String(LetterContentEntry)),
+                           .arg(path, QLatin1String(kLetterContentEntry)),
                        {}};
 
     TemplateItem item;

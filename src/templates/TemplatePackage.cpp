@@ -13,8 +13,8 @@ namespace mv {
 
 namespace {
 
-constexpr char PackageDesign[] = "message.htm";
-constexpr char LetterDesign[] = "flavor.htm";
+constexpr char kPackageDesign[] = "message.htm";
+constexpr char kLetterDesign[] = "flavor.htm";
 
 bool isLetterFile(const QString& path)
 {
@@ -54,7 +54,7 @@ ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& worki
     ExtractedTemplate extracted;
     extracted.imageBlockMode = !isLetterFile(item.packagePath);
     const QString designName =
-        QLatin1String(extracted.imageBlockMode ? PackageDesign : LetterDesign);
+        QLatin1String(extracted.imageBlockMode ? kPackageDesign : kLetterDesign);
     const int design = cabinet.lastIndexOf(designName);
     if (design < 0)
         fail(QStringLiteral("The template \"%1\" has no design file \"%2\".").arg(name, designName),
@@ -65,7 +65,7 @@ ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& worki
     qint64 total = 0;
     for (const CabinetEntry& entry : cabinet.entries())
         total += entry.size;
-    if (total > Cabinet::MaxExtractedBytes)
+    if (total > Cabinet::kMaxExtractedBytes)
         fail(QStringLiteral("The template \"%1\" is too large to be unpacked.").arg(name),
              Failure{item.packagePath, QStringLiteral("%1 bytes").arg(total)});
 

@@ -10,9 +10,9 @@ namespace mv {
 
 namespace {
 
-constexpr int PlaceholderWidth = 80;
-constexpr int PlaceholderHeight = 60;
-const QColor OutlineGrey(128, 128, 128);
+constexpr int kPlaceholderWidth = 80;
+constexpr int kPlaceholderHeight = 60;
+const QColor kOutlineGrey(128, 128, 128);
 
 int devicePixels(int logical, qreal ratio)
 {
@@ -22,7 +22,7 @@ int devicePixels(int logical, qreal ratio)
 // Drawn in device pixels; the ratio is attached once the drawing is done.
 QImage blackPicture(qreal ratio)
 {
-    QImage picture(devicePixels(PlaceholderWidth, ratio), devicePixels(PlaceholderHeight, ratio),
+    QImage picture(devicePixels(kPlaceholderWidth, ratio), devicePixels(kPlaceholderHeight, ratio),
                    QImage::Format_RGB32);
     picture.fill(Qt::black);
     return picture;
@@ -37,7 +37,7 @@ void drawCard(QImage& picture, int left, int top, int right, int bottom, qreal c
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (ratio == 1) {
-        painter.setPen(QPen(OutlineGrey, 0));
+        painter.setPen(QPen(kOutlineGrey, 0));
         painter.setBrush(Qt::white);
         // A one-pixel pen outlines a QRect on its right and bottom edges plus one: width - 1.
         painter.drawRoundedRect(QRect(left, top, right - left - 1, bottom - top - 1),
@@ -51,7 +51,7 @@ void drawCard(QImage& picture, int left, int top, int right, int bottom, qreal c
     const qreal rx = cornerWidth * ratio / 2;
     const qreal ry = cornerHeight * ratio / 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(OutlineGrey);
+    painter.setBrush(kOutlineGrey);
     painter.drawRoundedRect(outer, rx, ry, Qt::AbsoluteSize);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(outer.adjusted(outline, outline, -outline, -outline),
@@ -70,7 +70,7 @@ QImage withRatio(QImage picture, qreal ratio)
 QImage drawBlankPlaceholder(qreal devicePixelRatio)
 {
     QImage picture = blackPicture(devicePixelRatio);
-    drawCard(picture, 0, 0, PlaceholderWidth, PlaceholderHeight, 6, 6, devicePixelRatio);
+    drawCard(picture, 0, 0, kPlaceholderWidth, kPlaceholderHeight, 6, 6, devicePixelRatio);
     return withRatio(picture, devicePixelRatio);
 }
 
@@ -87,10 +87,10 @@ QImage drawLetterPlaceholder(qreal devicePixelRatio)
 
     QPainter painter(&picture);
     painter.setFont(font);
-    painter.setPen(OutlineGrey);
-    int y = devicePixels(PlaceholderHeight / 2, devicePixelRatio) - totalHeight / 2;
+    painter.setPen(kOutlineGrey);
+    int y = devicePixels(kPlaceholderHeight / 2, devicePixelRatio) - totalHeight / 2;
     for (const QString& line : lines) {
-        const int x = devicePixels(PlaceholderWidth / 2, devicePixelRatio) -
+        const int x = devicePixels(kPlaceholderWidth / 2, devicePixelRatio) -
                       metrics.horizontalAdvance(line) / 2;
         painter.drawText(x, y + metrics.ascent(), line);
         y += metrics.height();

@@ -48,7 +48,7 @@ class PictureButton : public QToolButton
 
     // The picture, held as premultiplied ARGB with its device pixel ratio; setting it copies the
     // image and repaints.
-    const QImage& BM32() const { return m_picture; }
+    const QImage& picture() const { return m_picture; }
     void setBM32(const QImage& picture);
 
     // The picture in its stored "Data" form (see Bitmap32Data.h). setBM32Data leaves the picture

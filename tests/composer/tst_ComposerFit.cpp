@@ -164,7 +164,7 @@ class TestComposerFit : public QObject
             const std::unique_ptr<mv::SettingsManager> store = mv::createPluginSettingsManager();
             mv::openPluginStore(*store);
             mv::storeServerSizeLimit(*store, QStringLiteral("127.0.0.1"), server.port(), 300000);
-            store->writeParameter(QLatin1String(mv::param::KeepLocation),
+            store->writeParameter(QLatin1String(mv::param::kKeepLocation),
                                   mv::Variant(keepLocation));
         }
         testsupport::PhotoTestHost host({photo});

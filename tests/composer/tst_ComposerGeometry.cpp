@@ -34,7 +34,7 @@ class TestComposerGeometry : public QObject
     void initTestCase() { QCOMPARE(available().size(), QSize(1600, 1000)); }
 
     // Each test starts as a first run would.
-    void init() { openedStore()->writeParameter(mv::param::WindowGeometry, QString()); }
+    void init() { openedStore()->writeParameter(mv::param::kWindowGeometry, QString()); }
 
     void firstOpeningTakesAShareOfTheScreen()
     {
@@ -71,7 +71,7 @@ class TestComposerGeometry : public QObject
             }
             form.close();
         }
-        QVERIFY(!openedStore()->readParameter(mv::param::WindowGeometry).toString().isEmpty());
+        QVERIFY(!openedStore()->readParameter(mv::param::kWindowGeometry).toString().isEmpty());
         mv::ComposerWindow again;
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
@@ -98,7 +98,7 @@ class TestComposerGeometry : public QObject
             // What a composer closed on a larger or another screen leaves behind.
             QWidget elsewhere;
             elsewhere.setGeometry(saved);
-            openedStore()->writeParameter(mv::param::WindowGeometry,
+            openedStore()->writeParameter(mv::param::kWindowGeometry,
                                           QString::fromLatin1(elsewhere.saveGeometry().toBase64()));
         }
         mv::ComposerWindow form;

@@ -67,7 +67,7 @@ class TestComposerKeyring : public QObject
         if (withKeyring()) {
             const auto store = createPluginSettingsManager();
             openPluginStore(*store);
-            writePassword(*store, QLatin1String(param::Password), QString());
+            writePassword(*store, QLatin1String(param::kPassword), QString());
         }
         m_home.reset();
     }
@@ -103,8 +103,8 @@ class TestComposerKeyring : public QObject
             account.SMTPPort = server.port();
             account.SecureConnectionType = 2;
             writeMailSettings(*store, account);
-            store->writeParameter(QLatin1String(param::ExtraCAFile), m_certificates.caFile);
-            store->writeParameter(QLatin1String(param::ReplyTimeout), qint32(20));
+            store->writeParameter(QLatin1String(param::kExtraCAFile), m_certificates.caFile);
+            store->writeParameter(QLatin1String(param::kReplyTimeout), qint32(20));
         }
         const QString cipher = encryptString(stored, passPhrase());
         QCOMPARE(storedPassword(), cipher);
@@ -122,7 +122,7 @@ class TestComposerKeyring : public QObject
                  accepted);
 
         const bool moved = accepted && withKeyring();
-        QCOMPARE(keyringEntry(QLatin1String(param::Password)), moved ? stored : QString());
+        QCOMPARE(keyringEntry(QLatin1String(param::kPassword)), moved ? stored : QString());
         QCOMPARE(storedPassword(), moved ? QString() : cipher);
         if (!moved)
             return;

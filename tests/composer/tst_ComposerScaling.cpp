@@ -14,7 +14,7 @@ namespace {
 QRect pictureInk(mv::PictureButton* button)
 {
     const QImage with = button->grab().toImage();
-    const QImage picture = button->BM32();
+    const QImage picture = button->picture();
     button->setBM32(QImage());
     const QImage without = button->grab().toImage();
     button->setBM32(picture);
@@ -76,8 +76,8 @@ class TestComposerScaling : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&composer));
         auto* button = composer.findChild<mv::PictureButton*>(name);
         QVERIFY(button);
-        QCOMPARE(button->BM32().devicePixelRatio(), 2.0);
-        QCOMPARE(button->BM32().size(), QSize(2 * pictureSize, 2 * pictureSize));
+        QCOMPARE(button->picture().devicePixelRatio(), 2.0);
+        QCOMPARE(button->picture().size(), QSize(2 * pictureSize, 2 * pictureSize));
         const QRect ink = pictureInk(button);
         const QPoint middle(button->width(), button->height()); // the centre, in device pixels
         const QPoint offset = ink.center() - middle;

@@ -402,8 +402,8 @@ class TestComposerSend : public QObject
         auto store = createPluginSettingsManager();
         openPluginStore(*store);
         writeMailSettings(*store, m_account);
-        store->writeParameter(QLatin1String(param::ExtraCAFile), Variant(m_certificates.caFile));
-        store->writeParameter(QLatin1String(param::ReplyTimeout), Variant(qint32(20)));
+        store->writeParameter(QLatin1String(param::kExtraCAFile), Variant(m_certificates.caFile));
+        store->writeParameter(QLatin1String(param::kReplyTimeout), Variant(qint32(20)));
     }
 
     // --- the body file ----------------------------------------------------------------------
@@ -789,8 +789,8 @@ class TestComposerSend : public QObject
         QTest::addColumn<int>("secureType");
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("messages");
-        const QStringList couldNotConnect{DeliveryText::CouldNotConnect,
-                                          DeliveryText::CouldNotConnect};
+        const QStringList couldNotConnect{DeliveryText::kCouldNotConnect,
+                                          DeliveryText::kCouldNotConnect};
         const QStringList couldNotSend{"Could not send message."};
         const QStringList couldNotAuthenticate{"Could not authenticate."};
         // The conversation of a plain connection with a logon, step by step.
@@ -920,9 +920,9 @@ class TestComposerSend : public QObject
                               &error),
                 qPrintable(error));
             useAccount(*composer, accountFor(server->port(), secureType, QStringLiteral("secret")));
-            writeSetting(param::ReplyTimeout, Variant(qint32(1)));
+            writeSetting(param::kReplyTimeout, Variant(qint32(1)));
         }
-        const auto restoreLimit = [&] { writeSetting(param::ReplyTimeout, Variant(qint32(20))); };
+        const auto restoreLimit = [&] { writeSetting(param::kReplyTimeout, Variant(qint32(20))); };
         const auto restoreLimitOnFailure = qScopeGuard(restoreLimit);
         const QString document = editor(*composer)->toHtml();
         const QStringList placed = composer->placedPictures().files();

@@ -139,7 +139,7 @@ class TestComposerWindow : public QObject
         // Each composer opens as on a first run, not as the last test left it.
         auto store = mv::createPluginSettingsManager();
         mv::openPluginStore(*store);
-        store->writeParameter(mv::param::WindowGeometry, QString());
+        store->writeParameter(mv::param::kWindowGeometry, QString());
     }
 
     // --- layout ---------------------------------------------------------------------------
@@ -395,7 +395,7 @@ class TestComposerWindow : public QObject
         const auto buttons = form.findChildren<mv::PictureButton*>();
         QCOMPARE(buttons.size(), 4 + 25);
         for (const mv::PictureButton* button : buttons) {
-            const QImage& picture = button->BM32();
+            const QImage& picture = button->picture();
             QVERIFY2(!picture.isNull(), qPrintable(button->objectName()));
             int visible = 0;
             for (int y = 0; y < picture.height(); ++y) {

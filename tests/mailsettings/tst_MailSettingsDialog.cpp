@@ -74,7 +74,7 @@ QString stored(const QString& key, const QString& name)
     Registry registry;
     if (!registry.openKey(key, false) || !registry.valueExists(name))
         return kNone;
-    if (registry.readValue(name)->type == RegType::DWord)
+    if (registry.readValue(name)->type == RegType::kDWord)
         return QString::number(registry.readInteger(name));
     return registry.readString(name);
 }
@@ -161,7 +161,7 @@ class TestMailSettingsDialog : public QObject
 
     void unknownSecureTypeShownAsNo()
     {
-        m_store->writeParameter(QLatin1String(param::SecureConnectionType), qint32(7));
+        m_store->writeParameter(QLatin1String(param::kSecureConnectionType), qint32(7));
         readMailSettings(*m_store, m_settings);
         openDialog();
         QVERIFY(radio("cbNoSecure")->isChecked());
@@ -464,7 +464,7 @@ class TestMailSettingsDialog : public QObject
         QTest::addColumn<QString>("message");
         QTest::newRow("right password")
             << "secret" << true
-            << ConnectionTestText::LoggedOnEncrypted.arg("127.0.0.1", "bob@example.net", "TLSv1.3");
+            << ConnectionTestText::kLoggedOnEncrypted.arg("127.0.0.1", "bob@example.net", "TLSv1.3");
         QTest::newRow("wrong password") << "wrong" << false << "Invalid username or password.";
     }
 

@@ -74,7 +74,7 @@ class TestMailSettingsKeyring : public QObject
     void cleanup()
     {
         if (withKeyring())
-            writePassword(*m_store, QLatin1String(param::Password), QString());
+            writePassword(*m_store, QLatin1String(param::kPassword), QString());
         m_store.reset();
         m_home.reset();
     }
@@ -93,7 +93,7 @@ class TestMailSettingsKeyring : public QObject
         dialog.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
         QCOMPARE(settings.Password, typed);
         if (withKeyring()) {
-            QCOMPARE(keyringEntry(QLatin1String(param::Password)), typed);
+            QCOMPARE(keyringEntry(QLatin1String(param::kPassword)), typed);
             QCOMPARE(storedGeneral("Password"), QString());
         } else {
             QCOMPARE(storedGeneral("Password"), encryptString(typed, passPhrase()));
@@ -138,7 +138,7 @@ class TestMailSettingsKeyring : public QObject
         account.SMTPPort = server.port();
         account.SecureConnectionType = 2;
         writeMailSettings(*m_store, account); // the stored form, as an older version wrote it
-        m_store->writeParameter(QLatin1String(param::ExtraCAFile), m_certificates.caFile);
+        m_store->writeParameter(QLatin1String(param::kExtraCAFile), m_certificates.caFile);
 
         // As the composer opens the dialog.
         MailSettings settings;
@@ -163,7 +163,7 @@ class TestMailSettingsKeyring : public QObject
         QCOMPARE(*succeeded, stored == u"secret" || typed == u"secret");
 
         const bool moved = moves && withKeyring();
-        QCOMPARE(keyringEntry(QLatin1String(param::Password)), moved ? stored : QString());
+        QCOMPARE(keyringEntry(QLatin1String(param::kPassword)), moved ? stored : QString());
         QCOMPARE(storedGeneral("Password"),
                  moved ? QString() : encryptString(stored, passPhrase()));
     }

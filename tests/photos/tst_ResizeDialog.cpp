@@ -129,10 +129,10 @@ class TestResizeDialog : public QObject
         QFETCH(bool, stored);
         if (stored) {
             auto store = openStore(true);
-            store->writeParameter(mv::param::Asis, mv::Variant(false));
-            store->writeParameter(mv::param::ResizeWidth, mv::Variant(qint32(1024)));
-            store->writeParameter(mv::param::ResizeHeight, mv::Variant(qint32(768)));
-            store->writeParameter(mv::param::ResizeQuality, mv::Variant(qint32(3)));
+            store->writeParameter(mv::param::kAsis, mv::Variant(false));
+            store->writeParameter(mv::param::kResizeWidth, mv::Variant(qint32(1024)));
+            store->writeParameter(mv::param::kResizeHeight, mv::Variant(qint32(768)));
+            store->writeParameter(mv::param::kResizeQuality, mv::Variant(qint32(3)));
         }
         DialogFixture f(!stored);
         QCOMPARE(f.dialog.objectName(), QStringLiteral("fsResize"));
@@ -155,7 +155,7 @@ class TestResizeDialog : public QObject
         QCOMPARE(f.find<QCheckBox>("cbKeepLocation")->text(), QStringLiteral("Keep location"));
         QCOMPARE(f.find<QCheckBox>("cbKeepLocation")->isEnabled(), !f.dialog.asIs());
         if (!stored)
-            QCOMPARE(f.store->readParameter(mv::param::KeepLocation), mv::Variant::null());
+            QCOMPARE(f.store->readParameter(mv::param::kKeepLocation), mv::Variant::null());
     }
 
     // Photos sent as they are keep where they were taken: under "As is" the dialog says so for
@@ -243,7 +243,7 @@ class TestResizeDialog : public QObject
             QCOMPARE(pictureSize(f.placed[0].path), QSize(480, 320)); // fits 640 x 480
             const QString problem = testsupport::checkCopy(f.placed[0].path, keepLocation);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
-            QCOMPARE(f.store->readParameter(mv::param::KeepLocation), mv::Variant(keepLocation));
+            QCOMPARE(f.store->readParameter(mv::param::kKeepLocation), mv::Variant(keepLocation));
         }
         DialogFixture again(false);
         QCOMPARE(again.find<QCheckBox>("cbKeepLocation")->isChecked(), keepLocation);
@@ -289,10 +289,10 @@ class TestResizeDialog : public QObject
         QCOMPARE(pictureSize(f.placed[0].path), QSize(1024, 768));
 
         auto stored = openStore(false);
-        QCOMPARE(stored->readParameter(mv::param::ResizeWidth).toInteger(), 1024);
-        QCOMPARE(stored->readParameter(mv::param::ResizeHeight).toInteger(), 768);
-        QCOMPARE(stored->readParameter(mv::param::ResizeQuality).toInteger(), 7);
-        QCOMPARE(stored->readParameter(mv::param::Asis).toBoolean(), false);
+        QCOMPARE(stored->readParameter(mv::param::kResizeWidth).toInteger(), 1024);
+        QCOMPARE(stored->readParameter(mv::param::kResizeHeight).toInteger(), 768);
+        QCOMPARE(stored->readParameter(mv::param::kResizeQuality).toInteger(), 7);
+        QCOMPARE(stored->readParameter(mv::param::kAsis).toBoolean(), false);
     }
 
     void qualityControlsStayInStep_data()
@@ -645,8 +645,8 @@ class TestResizeDialog : public QObject
         QFETCH(QString, typed);
         {
             auto store = openStore(true);
-            store->writeParameter(mv::param::ResizeWidth, mv::Variant(qint32(1024)));
-            store->writeParameter(mv::param::ResizeHeight, mv::Variant(qint32(768)));
+            store->writeParameter(mv::param::kResizeWidth, mv::Variant(qint32(1024)));
+            store->writeParameter(mv::param::kResizeHeight, mv::Variant(qint32(768)));
         }
         DialogFixture f(false);
         const QString jpeg = testsupport::writePicture(f.photo("a.jpg"), {640, 480}, Qt::blue);
@@ -683,9 +683,9 @@ class TestResizeDialog : public QObject
         QCOMPARE(f.placed, (QList<Placed>{{f.copy("a.jpg"), host.id(0)}}));
         QCOMPARE(testsupport::fileSha256(f.copy("a.jpg")), testsupport::fileSha256(jpeg));
         auto stored = openStore(false);
-        QCOMPARE(stored->readParameter(mv::param::Asis).toBoolean(), true);
-        QCOMPARE(stored->readParameter(mv::param::ResizeWidth).toInteger(), 1024);
-        QCOMPARE(stored->readParameter(mv::param::ResizeHeight).toInteger(), 768);
+        QCOMPARE(stored->readParameter(mv::param::kAsis).toBoolean(), true);
+        QCOMPARE(stored->readParameter(mv::param::kResizeWidth).toInteger(), 1024);
+        QCOMPARE(stored->readParameter(mv::param::kResizeHeight).toInteger(), 768);
     }
 
     // Paste mode: OK only closes; the caller reads the choices; nothing is stored.
@@ -709,8 +709,8 @@ class TestResizeDialog : public QObject
         QCOMPARE(f.dialog.photoHeight(), 200);
         QCOMPARE(f.dialog.qualityLevel(), 5);
         auto stored = openStore(false);
-        QVERIFY(stored->readParameter(mv::param::ResizeWidth).isNull());
-        QCOMPARE(stored->readParameter(mv::param::Asis).toBoolean(), true);
+        QVERIFY(stored->readParameter(mv::param::kResizeWidth).isNull());
+        QCOMPARE(stored->readParameter(mv::param::kAsis).toBoolean(), true);
     }
 };
 

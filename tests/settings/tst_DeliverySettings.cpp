@@ -41,13 +41,13 @@ class TestDeliverySettings : public QObject
         auto store = mv::createPluginSettingsManager();
         mv::openPluginStore(*store);
         if (connect.isValid())
-            store->writeParameter(mv::param::ConnectTimeout, qint32(connect.toInt()));
+            store->writeParameter(mv::param::kConnectTimeout, qint32(connect.toInt()));
         if (reply.isValid())
-            store->writeParameter(mv::param::ReplyTimeout, qint32(reply.toInt()));
+            store->writeParameter(mv::param::kReplyTimeout, qint32(reply.toInt()));
         if (!caFile.isEmpty())
-            store->writeParameter(mv::param::ExtraCAFile, caFile);
+            store->writeParameter(mv::param::kExtraCAFile, caFile);
         if (plainLogon.isValid())
-            store->writeParameter(mv::param::AllowPlainTextLogon, plainLogon.toBool());
+            store->writeParameter(mv::param::kAllowPlainTextLogon, plainLogon.toBool());
 
         const DeliverySettings settings = mv::readDeliverySettings(*store);
         QCOMPARE(settings.ConnectTimeout, expected.ConnectTimeout);
@@ -62,7 +62,7 @@ class TestDeliverySettings : public QObject
         TempXdgHome home;
         auto store = mv::createPluginSettingsManager();
         mv::openPluginStore(*store);
-        QVERIFY(store->readParameter(mv::param::AllowPlainTextLogon).isNull());
+        QVERIFY(store->readParameter(mv::param::kAllowPlainTextLogon).isNull());
         QCOMPARE(mv::readDeliverySettings(*store), DeliverySettings());
     }
 };

@@ -409,7 +409,7 @@ class TestMailvaneConfig : public QObject
         QCOMPARE(runTool({"set-password", "General.Password"}, "pw\n").exitCode, 0);
         auto store = createPluginSettingsManager();
         openPluginStore(*store);
-        QCOMPARE(store->readParameter(param::Password).toString(),
+        QCOMPARE(store->readParameter(param::kPassword).toString(),
                  encryptString(QStringLiteral("pw"), QStringLiteral("site phrase")));
     }
 };

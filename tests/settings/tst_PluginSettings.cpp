@@ -73,9 +73,9 @@ class TestPluginSettings : public QObject
                          kGeneralKey + "|UseUsernameWithoutServer|REG_DWORD|0"}));
         QVERIFY(!QFileInfo::exists(home.machineHive()));
 
-        QCOMPARE(store->readParameter(param::ResizeWidth), Variant::null());
-        QCOMPARE(store->readParameter(param::ResizeWidth, 640), Variant(640));
-        QCOMPARE(store->readParameter(param::Asis, true), Variant(true));
+        QCOMPARE(store->readParameter(param::kResizeWidth), Variant::null());
+        QCOMPARE(store->readParameter(param::kResizeWidth, 640), Variant(640));
+        QCOMPARE(store->readParameter(param::kAsis, true), Variant(true));
     }
 
     void generalParameters_data()
@@ -168,13 +168,13 @@ class TestPluginSettings : public QObject
 
         TempXdgHome home;
         auto opened = openedStore();
-        QCOMPARE(opened->readParameter(param::WindowGeometry), Variant::null());
-        opened->writeParameter(param::WindowGeometry, QStringLiteral("AdnQywADAAA="));
+        QCOMPARE(opened->readParameter(param::kWindowGeometry), Variant::null());
+        opened->writeParameter(param::kWindowGeometry, QStringLiteral("AdnQywADAAA="));
         QCOMPARE(
             hiveRows(home.userHive(),
                      "SELECT key, name, type FROM listing WHERE name = 'Geometry'"),
             QStringList{"Software\\mailvane.org\\Mailvane PlugIn\\1.0\\Window|Geometry|REG_SZ"});
-        QCOMPARE(openedStore()->readParameter(param::WindowGeometry),
+        QCOMPARE(openedStore()->readParameter(param::kWindowGeometry),
                  Variant(QStringLiteral("AdnQywADAAA=")));
     }
 
@@ -182,16 +182,16 @@ class TestPluginSettings : public QObject
     {
         TempXdgHome home;
         auto store = openedStore();
-        QCOMPARE(store->readParameter(param::ReplyTimeout), Variant::null());
-        store->writeParameter(param::ReplyTimeout, qint32(90));
-        store->writeParameter(param::ExtraCAFile, QStringLiteral("/srv/ca.pem"));
+        QCOMPARE(store->readParameter(param::kReplyTimeout), Variant::null());
+        store->writeParameter(param::kReplyTimeout, qint32(90));
+        store->writeParameter(param::kExtraCAFile, QStringLiteral("/srv/ca.pem"));
         const QString deliveryKey =
             QStringLiteral("Software\\mailvane.org\\Mailvane PlugIn\\1.0\\Delivery");
         QCOMPARE(hiveRows(home.userHive(), "SELECT key, name, type, value FROM listing WHERE "
                                            "name IN ('ReplyTimeout', 'ExtraCAFile') ORDER BY name"),
                  (QStringList{deliveryKey + "|ExtraCAFile|REG_SZ|/srv/ca.pem",
                               deliveryKey + "|ReplyTimeout|REG_DWORD|90"}));
-        QCOMPARE(openedStore()->readParameter(param::ReplyTimeout), Variant(90));
+        QCOMPARE(openedStore()->readParameter(param::kReplyTimeout), Variant(90));
         // The account's key is untouched.
         const QByteArray countGeneral =
             ("SELECT count(*) FROM listing WHERE key = '" + kGeneralKey + "'").toUtf8();

@@ -165,7 +165,7 @@ class TestSecretStore : public QObject
     void keyringTakesOverTheStoredForm()
     {
         const auto store = openedStore();
-        const QString name = QLatin1String(param::SMTPPassword);
+        const QString name = QLatin1String(param::kSMTPPassword);
         QVERIFY(openStoredSecrets(*store)->write(name, QStringLiteral("stored-before")).ok());
         const std::unique_ptr<SecretStore> secrets = openSecretStore(*store);
         QVERIFY(secrets->usesKeyring());
@@ -182,15 +182,15 @@ class TestSecretStore : public QObject
     void keyringBehindThePasswordFunctions()
     {
         const auto store = openedStore();
-        writePassword(*store, QLatin1String(param::Password), QStringLiteral("dialog-typed"));
-        QCOMPARE(keyringEntry(QLatin1String(param::Password)), QStringLiteral("dialog-typed"));
+        writePassword(*store, QLatin1String(param::kPassword), QStringLiteral("dialog-typed"));
+        QCOMPARE(keyringEntry(QLatin1String(param::kPassword)), QStringLiteral("dialog-typed"));
         QVERIFY(!storeHasTraceOf(QStringLiteral("dialog-typed")));
         MailSettings account;
         readStoredPasswords(*store, account);
         QCOMPARE(account.Password, QStringLiteral("dialog-typed"));
         QCOMPARE(account.SMTPPassword, QString());
-        writePassword(*store, QLatin1String(param::Password), QString());
-        QCOMPARE(keyringEntry(QLatin1String(param::Password)), QString());
+        writePassword(*store, QLatin1String(param::kPassword), QString());
+        QCOMPARE(keyringEntry(QLatin1String(param::kPassword)), QString());
     }
 
     // A delivery renewing its sign-in keeps the new refresh token from its own thread, while
@@ -225,7 +225,7 @@ class TestSecretStore : public QObject
         const QString tool = QStringLiteral(MAILVANE_CONFIG);
         ProgramRun result = run(tool, {"set-password", "General.SMTPPassword"}, "via-config\n");
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-        QCOMPARE(keyringEntry(QLatin1String(param::SMTPPassword)), QStringLiteral("via-config"));
+        QCOMPARE(keyringEntry(QLatin1String(param::kSMTPPassword)), QStringLiteral("via-config"));
         QVERIFY2(!storeHasTraceOf(QStringLiteral("via-config")),
                  "the settings store holds the password");
         result = run(tool, {"list"});
@@ -235,7 +235,7 @@ class TestSecretStore : public QObject
 
         result = run(tool, {"set-password", "--clear", "General.SMTPPassword"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-        QCOMPARE(keyringEntry(QLatin1String(param::SMTPPassword)), QString());
+        QCOMPARE(keyringEntry(QLatin1String(param::kSMTPPassword)), QString());
         QCOMPARE(run(tool, {"get", "General.SMTPPassword"}).out, QStringLiteral("(empty)\n"));
     }
 
@@ -276,10 +276,10 @@ class TestSecretStore : public QObject
             account.SMTPPort = server.port();
             account.SecureConnectionType = 2;
             writeMailSettings(*store, account);
-            store->writeParameter(QLatin1String(param::ExtraCAFile), certificates.caFile);
-            store->writeParameter(QLatin1String(param::ReplyTimeout), qint32(20));
+            store->writeParameter(QLatin1String(param::kExtraCAFile), certificates.caFile);
+            store->writeParameter(QLatin1String(param::kReplyTimeout), qint32(20));
         }
-        QCOMPARE(storedCipher(QLatin1String(param::Password)), encryptString(stored, passPhrase()));
+        QCOMPARE(storedCipher(QLatin1String(param::kPassword)), encryptString(stored, passPhrase()));
 
         const QStringList send{"--to", "bob@example.net", "--subject", "Sils",
                                testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg"))};
@@ -288,19 +288,19 @@ class TestSecretStore : public QObject
             result.exitCode == exitCode,
             qPrintable(QStringLiteral("exit code %1: %2").arg(result.exitCode).arg(result.err)));
         if (exitCode != 0) {
-            QCOMPARE(keyringEntry(QLatin1String(param::Password)), QString());
-            QCOMPARE(storedCipher(QLatin1String(param::Password)),
+            QCOMPARE(keyringEntry(QLatin1String(param::kPassword)), QString());
+            QCOMPARE(storedCipher(QLatin1String(param::kPassword)),
                      encryptString(stored, passPhrase()));
             return;
         }
-        QCOMPARE(keyringEntry(QLatin1String(param::Password)), stored);
-        QCOMPARE(storedCipher(QLatin1String(param::Password)), QString());
+        QCOMPARE(keyringEntry(QLatin1String(param::kPassword)), stored);
+        QCOMPARE(storedCipher(QLatin1String(param::kPassword)), QString());
         // The next send logs on with the password from the keyring.
         result = run(QStringLiteral(MAILVANE_SEND), send);
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         server.stop();
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("inbox/message-2.json"))));
-        QVERIFY(openSecretStore(*openedStore())->remove(QLatin1String(param::Password)).ok());
+        QVERIFY(openSecretStore(*openedStore())->remove(QLatin1String(param::kPassword)).ok());
     }
 
     void noBusKeepsTheStoredForm_data() { secrets(); }
@@ -323,7 +323,7 @@ class TestSecretStore : public QObject
     void noBusLeavesTheStoredPasswordAfterALogon()
     {
         const auto store = openedStore();
-        const QString name = QLatin1String(param::Password);
+        const QString name = QLatin1String(param::kPassword);
         QVERIFY(openStoredSecrets(*store)->write(name, QStringLiteral("secret")).ok());
         MailSettings account;
         keepLogonPasswordInKeyring(*store, account, QStringLiteral("secret"));
@@ -337,7 +337,7 @@ class TestSecretStore : public QObject
         const auto store = openedStore();
         const std::unique_ptr<SecretStore> first = openSecretStore(*store);
         QVERIFY(!first->usesKeyring());
-        const QString name = QLatin1String(param::Password);
+        const QString name = QLatin1String(param::kPassword);
         QVERIFY(first->write(name, QStringLiteral("stays-here")).ok());
         QCOMPARE(storedCipher(name), encryptString(QStringLiteral("stays-here"), passPhrase()));
         const std::unique_ptr<SecretStore> second = openSecretStore(*store);

@@ -131,7 +131,7 @@ class TestSettingsManager : public QObject
         TempXdgHome home;
         makeStore()->openStore();
         writeStringBehindTheStore(QStringLiteral("Name"), QStringLiteral("Ann"));
-        writeBehindTheStore(QStringLiteral("Flag"), {RegType::DWord, QByteArray("\x07\0\0\0", 4)});
+        writeBehindTheStore(QStringLiteral("Flag"), {RegType::kDWord, QByteArray("\x07\0\0\0", 4)});
         auto store = makeStore();
         store->openStore();
         ParameterList& p = store->parameters()[0].parameters();
@@ -215,7 +215,7 @@ class TestSettingsManager : public QObject
         QCOMPARE(storedValue(home.userHive(), "Name"), QStringLiteral("REG_SZ Cid"));
 
         // The same number as text is a different value and is written.
-        writeBehindTheStore(QStringLiteral("Count"), {RegType::DWord, QByteArray("\x09\0\0\0", 4)});
+        writeBehindTheStore(QStringLiteral("Count"), {RegType::kDWord, QByteArray("\x09\0\0\0", 4)});
         store->writeParameter("Prefs.Count", "3");
         QCOMPARE(storedValue(home.userHive(), "Count"), QStringLiteral("REG_DWORD 3"));
 
@@ -243,17 +243,17 @@ class TestSettingsManager : public QObject
         QTest::addColumn<QString>("name");
         QTest::addColumn<RegistryValue>("stored");
         QTest::newRow("string where an integer belongs")
-            << "Count" << RegistryValue{RegType::String, QByteArray("3\0", 2)};
+            << "Count" << RegistryValue{RegType::kString, QByteArray("3\0", 2)};
         QTest::newRow("binary where a boolean belongs")
-            << "Flag" << RegistryValue{RegType::Binary, QByteArray(4, 1)};
+            << "Flag" << RegistryValue{RegType::kBinary, QByteArray(4, 1)};
         QTest::newRow("dword where a string belongs")
-            << "Name" << RegistryValue{RegType::DWord, QByteArray(4, 0)};
+            << "Name" << RegistryValue{RegType::kDWord, QByteArray(4, 0)};
         QTest::newRow("short binary for a float")
-            << "Ratio" << RegistryValue{RegType::Binary, QByteArray(4, 0)};
+            << "Ratio" << RegistryValue{RegType::kBinary, QByteArray(4, 0)};
         QTest::newRow("long binary for currency")
-            << "Money" << RegistryValue{RegType::Binary, QByteArray(16, 0)};
+            << "Money" << RegistryValue{RegType::kBinary, QByteArray(16, 0)};
         QTest::newRow("dword for a date")
-            << "Born" << RegistryValue{RegType::DWord, QByteArray(4, 0)};
+            << "Born" << RegistryValue{RegType::kDWord, QByteArray(4, 0)};
     }
     void wrongStoredTypesFail()
     {

@@ -269,7 +269,7 @@ class TestDesignEngines : public QObject
             QStringList values;
             for (const quint16 code : codes) {
                 QString value;
-                for (const MessageTag& tag : MessageTagTable) {
+                for (const MessageTag& tag : kMessageTagTable) {
                     if (tag.code == code && photos.value(id - 1).facts)
                         value = factValue(QLatin1String(tag.tag), id);
                 }

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QTest>
 
-using mv::MessageTagTable;
+using mv::kMessageTagTable;
 
 class TestMessageTagTable : public QObject
 {
@@ -12,10 +12,10 @@ class TestMessageTagTable : public QObject
   private slots:
     void codesAreUniqueNonZeroAndAscending()
     {
-        QCOMPARE(MessageTagTable.size(), std::size_t(92));
+        QCOMPARE(kMessageTagTable.size(), std::size_t(92));
         QSet<quint16> seen;
         quint16 previous = 0;
-        for (const auto& item : MessageTagTable) {
+        for (const auto& item : kMessageTagTable) {
             QVERIFY2(item.code != 0, item.tag);
             QVERIFY2(item.code > previous, item.tag);
             QVERIFY2(!seen.contains(item.code), item.tag);
@@ -40,7 +40,7 @@ class TestMessageTagTable : public QObject
         QFETCH(int, base);
         QFETCH(int, count);
         QList<int> codes;
-        for (const auto& item : MessageTagTable) {
+        for (const auto& item : kMessageTagTable) {
             if (item.code / 1000 * 1000 == base)
                 codes.append(item.code);
         }
@@ -53,7 +53,7 @@ class TestMessageTagTable : public QObject
     {
         static const QRegularExpression form(QStringLiteral("^< %[A-Za-z]+% >$"));
         QSet<QString> seen;
-        for (const auto& item : MessageTagTable) {
+        for (const auto& item : kMessageTagTable) {
             const QString tag = QString::fromLatin1(item.tag);
             QVERIFY2(form.match(tag).hasMatch(), item.tag);
             QVERIFY2(!seen.contains(tag), item.tag);
@@ -63,7 +63,7 @@ class TestMessageTagTable : public QObject
 
     void exifPrefixMissingOnlyForExposureBias()
     {
-        for (const auto& item : MessageTagTable) {
+        for (const auto& item : kMessageTagTable) {
             if (item.code / 1000 != 3)
                 continue;
             const bool prefixed = QByteArray(item.tag).startsWith("< %EXIF");
@@ -94,9 +94,9 @@ class TestMessageTagTable : public QObject
     {
         QFETCH(int, code);
         QFETCH(QString, tag);
-        const auto it = std::find_if(MessageTagTable.begin(), MessageTagTable.end(),
+        const auto it = std::find_if(kMessageTagTable.begin(), kMessageTagTable.end(),
                                      [&](const auto& item) { return item.code == code; });
-        QVERIFY(it != MessageTagTable.end());
+        QVERIFY(it != kMessageTagTable.end());
         QCOMPARE(QString::fromLatin1(it->tag), tag);
     }
 };

@@ -174,7 +174,7 @@ class TestOurDesigns : public QObject
         input.tagValues = [&](qint32, const QList<quint16>& codes) {
             QStringList values;
             for (const quint16 code : codes) {
-                for (const MessageTag& tag : MessageTagTable) {
+                for (const MessageTag& tag : kMessageTagTable) {
                     if (tag.code == code)
                         values << given(QLatin1String(tag.tag));
                 }
@@ -304,7 +304,7 @@ class TestOurDesigns : public QObject
                      1);
             for (const QString& fact : facts) {
                 quint16 code = 0;
-                for (const MessageTag& tag : MessageTagTable) {
+                for (const MessageTag& tag : kMessageTagTable) {
                     if (fact == QLatin1String(tag.tag))
                         code = tag.code;
                 }

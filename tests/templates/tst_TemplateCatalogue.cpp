@@ -207,7 +207,7 @@ class TestTemplateCatalogue : public QObject
         // Whole, but it would unpack to more than the unpacking limit: too large, not damaged.
         const QString huge = QDir(folder).filePath("Huge.TPK");
         const QString error = testsupport::makeCabinetWithLargeEntry(
-            huge, testsupport::packageFiles("Huge"), "huge.bmp", Cabinet::MaxExtractedBytes + 1);
+            huge, testsupport::packageFiles("Huge"), "huge.bmp", Cabinet::kMaxExtractedBytes + 1);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         package(folder, "NoPreview.TPK", {{"message.htm", testsupport::designWithBlock()}});
         package(folder, "Outside.TPK",

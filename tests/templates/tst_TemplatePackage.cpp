@@ -173,7 +173,7 @@ class TestTemplatePackage : public QObject
         const QString path = box.packages + u'/' + fileName;
         if (damage == 3) {
             const QString error = testsupport::makeCabinetWithLargeEntry(
-                path, files, "huge.bmp", Cabinet::MaxExtractedBytes + 1);
+                path, files, "huge.bmp", Cabinet::kMaxExtractedBytes + 1);
             QVERIFY2(error.isEmpty(), qPrintable(error));
         } else if (!files.isEmpty()) {
             make(path, files);

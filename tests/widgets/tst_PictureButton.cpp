@@ -146,7 +146,7 @@ class TestPictureButton : public QObject
         PictureButton button;
         QVERIFY(!button.showCaption());
         QCOMPARE(button.spacing(), 4);
-        QVERIFY(button.BM32().isNull());
+        QVERIFY(button.picture().isNull());
         QCOMPARE(button.state(), State::Normal);
         QVERIFY(!button.isCheckable());
     }
@@ -266,7 +266,7 @@ class TestPictureButton : public QObject
         QImage sharp = testPicture(20, 16);
         sharp.setDevicePixelRatio(2.0);
         ButtonPair pair(QSize(36, 36), sharp);
-        QCOMPARE(pair.withPicture.BM32().devicePixelRatio(), 2.0);
+        QCOMPARE(pair.withPicture.picture().devicePixelRatio(), 2.0);
         const QRect ink = differenceBox(render(pair.withPicture), render(pair.backgroundOnly));
         QCOMPARE(ink, QRect(18 - 5, 18 - 4, 10, 8));
     }
@@ -384,14 +384,14 @@ class TestPictureButton : public QObject
         PictureButton button;
         const QImage picture = testPicture();
         QVERIFY(button.setBM32Data(mv::encodeBitmap32Data(picture)));
-        QCOMPARE(button.BM32(), picture);
+        QCOMPARE(button.picture(), picture);
         QCOMPARE(button.bm32Data(), mv::encodeBitmap32Data(picture));
 
         QVERIFY(!button.setBM32Data(QByteArray("\x02\0\0\0\x02\0\0\0", 8)));
-        QCOMPARE(button.BM32(), picture);
+        QCOMPARE(button.picture(), picture);
 
         QVERIFY(button.setBM32Data(mv::encodeBitmap32Data(QImage())));
-        QVERIFY(button.BM32().isNull());
+        QVERIFY(button.picture().isNull());
     }
 };
 

@@ -39,7 +39,7 @@ Status writeJpeg(const QString& photo, const QString& destination)
     const Result<QImage> loaded = loadImage(photo);
     if (!loaded.ok())
         return Failure{loaded.error(), {}};
-    const JpegEncoding jpeg = encodeJpeg(loaded.value(), ConversionQuality);
+    const JpegEncoding jpeg = encodeJpeg(loaded.value(), kConversionQuality);
     if (!jpeg.error.isEmpty())
         return Failure{QStringLiteral("Cannot compress %1: %2").arg(photo, jpeg.error), jpeg.error};
     QSaveFile file(destination);

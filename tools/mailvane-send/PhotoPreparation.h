@@ -21,7 +21,7 @@ struct PhotoMode
 };
 
 // JPEG quality of the conversion of a photo that is neither JPEG nor GIF in as-is mode.
-inline constexpr int ConversionQuality = 95;
+inline constexpr int kConversionQuality = 95;
 
 // The photo's error when it is not a file or not an image (by content); empty when usable.
 QString checkPhotoFile(const QString& path);

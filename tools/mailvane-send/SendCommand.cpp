@@ -37,18 +37,18 @@ namespace mv {
 
 namespace {
 
-const char IncompleteSettingsHint[] =
+const char kIncompleteSettingsHint[] =
     "The account needs a server, a port and a logon name; set them with mailvane-config:\n"
     "  mailvane-config set General.SMTPServer smtp.example.org\n"
     "  mailvane-config set General.SMTPPort 587\n"
     "  mailvane-config set General.UserName ann@example.org\n"
     "  mailvane-config set-password General.Password\n";
 
-const char NoSenderHint[] = "Set it with mailvane-config:\n"
+const char kNoSenderHint[] = "Set it with mailvane-config:\n"
                             "  mailvane-config set General.UserName ann@example.org\n"
                             "  mailvane-config set General.FromName \"Ann Lee\"\n";
 
-const char PlainTextLogonHint[] =
+const char kPlainTextLogonHint[] =
     "Choose TLS with mailvane-config (2: STARTTLS, 1: TLS at connect):\n"
     "  mailvane-config set General.SecureConnectionType 2\n"
     "or, on a network you trust, allow the password in the clear:\n"
@@ -189,14 +189,14 @@ class SendRun
         m_transport.options = transportOptionsFrom(readDeliverySettings(*store));
         if (sending() && !mailSettingsComplete(m_settings)) {
             print(QStringLiteral("Invalid settings"));
-            std::fputs(IncompleteSettingsHint, m_env.err);
+            std::fputs(kIncompleteSettingsHint, m_env.err);
             return false;
         }
         // A message to look at may go without a sender, but not without a word about it.
         if (!sending() && m_settings.UserName.trimmed().isEmpty()) {
             print(QStringLiteral("No sender address is set: the message is written with an "
                                  "empty From line."));
-            std::fputs(NoSenderHint, m_env.err);
+            std::fputs(kNoSenderHint, m_env.err);
         }
         return true;
     }
@@ -505,8 +505,8 @@ class SendRun
             print(failure->detail.isEmpty()
                       ? failure->message
                       : failure->message + QStringLiteral(" (") + failure->detail + u')');
-            if (failure->message == DeliveryText::PlainTextLogonRefused)
-                std::fputs(PlainTextLogonHint, m_env.err);
+            if (failure->message == DeliveryText::kPlainTextLogonRefused)
+                std::fputs(kPlainTextLogonHint, m_env.err);
         }
         if (result.cancelled())
             print(QStringLiteral("Cancelled"));

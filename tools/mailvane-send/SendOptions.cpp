@@ -7,7 +7,7 @@ namespace mv {
 
 namespace {
 
-const char Usage[] =
+const char kUsage[] =
     "Usage: mailvane-send --to ADDRESSES [--cc ADDRESSES] --subject TEXT\n"
     "                     [--template NAME | --html FILE]\n"
     "                     [--as-is | --size WIDTHxHEIGHT [--quality Q]] [--keep-location]\n"
@@ -97,7 +97,7 @@ ParsedSendOptions fail(const QString& error)
 
 QString sendUsage()
 {
-    return QString::fromUtf8(Usage);
+    return QString::fromUtf8(kUsage);
 }
 
 ParsedSendOptions parseSendOptions(const QStringList& arguments)

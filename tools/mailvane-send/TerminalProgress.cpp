@@ -13,7 +13,7 @@ QString bytes(qint64 bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
-constexpr qint64 RedrawIntervalMs = 100;
+constexpr qint64 kRedrawIntervalMs = 100;
 
 } // namespace
 
@@ -67,7 +67,7 @@ void TerminalProgress::workBegin(qint64 total)
 
 void TerminalProgress::work(qint64 sent)
 {
-    if (sent < m_total && m_lastDraw.isValid() && m_lastDraw.elapsed() < RedrawIntervalMs)
+    if (sent < m_total && m_lastDraw.isValid() && m_lastDraw.elapsed() < kRedrawIntervalMs)
         return;
     m_lastDraw.restart();
     draw(progressLine(sent, m_total, m_upload.isValid() ? m_upload.nsecsElapsed() : 0));

@@ -11,26 +11,26 @@ namespace mv {
 
 namespace {
 
-const QString BeginImageContent = QStringLiteral("< %BeginImageContent% >");
-const QString EndImageContent = QStringLiteral("< %EndImageContent% >");
-const QString ImageSource = QStringLiteral("< %ImageSource% >");
-const QString FromNameTag = QStringLiteral("< %FromName% >");
-const QString FromEmailAddressTag = QStringLiteral("< %FromEmailAddress% >");
-const QString FlavourAnchor = QStringLiteral("<DIV>&nbsp;</DIV>");
-const QString OmitEmptyAttribute = QStringLiteral("data-mailvane-omit-empty");
+const QString kBeginImageContent = QStringLiteral("< %BeginImageContent% >");
+const QString kEndImageContent = QStringLiteral("< %EndImageContent% >");
+const QString kImageSource = QStringLiteral("< %ImageSource% >");
+const QString kFromNameTag = QStringLiteral("< %FromName% >");
+const QString kFromEmailAddressTag = QStringLiteral("< %FromEmailAddress% >");
+const QString kFlavourAnchor = QStringLiteral("<DIV>&nbsp;</DIV>");
+const QString kOmitEmptyAttribute = QStringLiteral("data-mailvane-omit-empty");
 
 // Every filled-in value is held between these while the elements marked to be left out when
 // empty are looked at; a left-out element leaves EmptyLeftOut, which counts as an empty value
 // for the element around it. None of them can come from a file or a host value (they are
 // control characters that HTML does not allow in text).
-constexpr QChar ValueStart(0x0001);
-constexpr QChar ValueEnd(0x0002);
-constexpr QChar EmptyLeftOut(0x0003);
+constexpr QChar kValueStart(0x0001);
+constexpr QChar kValueEnd(0x0002);
+constexpr QChar kEmptyLeftOut(0x0003);
 
 QString markedValue(QString value)
 {
-    value.remove(ValueStart).remove(ValueEnd).remove(EmptyLeftOut);
-    return ValueStart + value + ValueEnd;
+    value.remove(kValueStart).remove(kValueEnd).remove(kEmptyLeftOut);
+    return kValueStart + value + kValueEnd;
 }
 
 void replaceFirst(QString& text, const QString& what, const QString& with)
@@ -74,7 +74,7 @@ struct BlockTags
 BlockTags tagsInBlock(const QString& block)
 {
     BlockTags found;
-    for (const MessageTag& item : MessageTagTable) {
+    for (const MessageTag& item : kMessageTagTable) {
         const QString tag = QString::fromLatin1(item.tag);
         if (block.contains(tag)) {
             found.codes.append(item.code);
@@ -87,12 +87,12 @@ BlockTags tagsInBlock(const QString& block)
 QString blockCopy(QString copy, qsizetype index, const BlockTags& tags,
                   const TemplateExpansionInput& input)
 {
-    const qint32 id = input.placedItemIds.value(index, NoHostItem);
+    const qint32 id = input.placedItemIds.value(index, kNoHostItem);
     QStringList values;
-    if (id != NoHostItem && input.tagValues)
+    if (id != kNoHostItem && input.tagValues)
         values = input.tagValues(id, tags.codes);
-    replaceFirst(copy, ImageSource, imageElement(input.placedFiles.value(index), tags.photoWidth));
-    if (id == NoHostItem)
+    replaceFirst(copy, kImageSource, imageElement(input.placedFiles.value(index), tags.photoWidth));
+    if (id == kNoHostItem)
         return copy;
     for (qsizetype j = 0; j < tags.tags.size() && j < values.size(); ++j)
         replaceFirst(copy, tags.tags[j], markedValue(values[j].toHtmlEscaped()));
@@ -101,23 +101,23 @@ QString blockCopy(QString copy, qsizetype index, const BlockTags& tags,
 
 void expandImageBlock(QString& text, const TemplateExpansionInput& input)
 {
-    const qsizetype begin = text.indexOf(BeginImageContent);
-    const qsizetype end = text.indexOf(EndImageContent);
+    const qsizetype begin = text.indexOf(kBeginImageContent);
+    const qsizetype end = text.indexOf(kEndImageContent);
     if (begin < 0 || end < 0 || end <= begin)
         return;
-    const QString block = text.mid(begin, end - begin).mid(BeginImageContent.size());
+    const QString block = text.mid(begin, end - begin).mid(kBeginImageContent.size());
     BlockTags tags = tagsInBlock(block);
     tags.photoWidth = photoWidthOf(block);
     QString pictures;
     for (qsizetype i = 0; i < input.placedItemIds.size(); ++i)
         pictures += QLatin1Char(' ') + blockCopy(block, i, tags, input);
-    text.replace(begin, end + EndImageContent.size() - begin, pictures);
+    text.replace(begin, end + kEndImageContent.size() - begin, pictures);
 }
 
 void fillSender(QString& text, const TemplateExpansionInput& input)
 {
-    text.replace(FromNameTag, markedValue(input.fromName.toHtmlEscaped()), Qt::CaseInsensitive);
-    text.replace(FromEmailAddressTag, markedValue(input.fromAddress.toHtmlEscaped()),
+    text.replace(kFromNameTag, markedValue(input.fromName.toHtmlEscaped()), Qt::CaseInsensitive);
+    text.replace(kFromEmailAddressTag, markedValue(input.fromAddress.toHtmlEscaped()),
                  Qt::CaseInsensitive);
 }
 
@@ -147,10 +147,10 @@ bool onlyEmptyValues(QStringView content)
 {
     bool anyValue = false;
     for (qsizetype i = 0; i < content.size(); ++i) {
-        if (content[i] == EmptyLeftOut) {
+        if (content[i] == kEmptyLeftOut) {
             anyValue = true;
-        } else if (content[i] == ValueStart) {
-            if (i + 1 >= content.size() || content[i + 1] != ValueEnd)
+        } else if (content[i] == kValueStart) {
+            if (i + 1 >= content.size() || content[i + 1] != kValueEnd)
                 return false;
             anyValue = true;
             ++i;
@@ -165,7 +165,7 @@ void omitEmptyElements(QString& text)
 {
     static const QRegularExpression marked(
         QStringLiteral("<([A-Za-z][A-Za-z0-9]*)(?=[\\s/>])[^>]*\\s%1(?=[\\s=/>])[^>]*>")
-            .arg(OmitEmptyAttribute),
+            .arg(kOmitEmptyAttribute),
         QRegularExpression::CaseInsensitiveOption);
     QList<QRegularExpressionMatch> starts;
     QRegularExpressionMatchIterator it = marked.globalMatch(text);
@@ -179,11 +179,11 @@ void omitEmptyElements(QString& text)
         if (end < 0)
             continue;
         if (onlyEmptyValues(QStringView(text).sliced(start, end - start)))
-            text.replace(start, end - start, EmptyLeftOut);
+            text.replace(start, end - start, kEmptyLeftOut);
     }
-    text.remove(ValueStart);
-    text.remove(ValueEnd);
-    text.remove(EmptyLeftOut);
+    text.remove(kValueStart);
+    text.remove(kValueEnd);
+    text.remove(kEmptyLeftOut);
 }
 
 QString pictureColumn(const QStringList& files)
@@ -212,7 +212,7 @@ QString expandTemplateHtml(const QString& templatePath, bool imageBlockMode,
         *templateSource = lines;
     QString text = joinTemplateLines(lines);
     if (!imageBlockMode) {
-        replaceFirst(text, FlavourAnchor, pictureColumn(input.placedFiles));
+        replaceFirst(text, kFlavourAnchor, pictureColumn(input.placedFiles));
         return text;
     }
     expandImageBlock(text, input);

@@ -23,7 +23,7 @@ struct TemplateExpansionInput
     TagValueProvider tagValues;  // may be empty: no photo gets tag values then
 };
 
-inline constexpr qint32 NoHostItem = -1;
+inline constexpr qint32 kNoHostItem = -1;
 
 // The template file could not be read; what() carries the message for the user.
 class TemplateReadError : public std::runtime_error

@@ -11,7 +11,7 @@ namespace {
 // The named character references of HTML, sorted by name in byte order so that a name is found
 // by binary search.
 // clang-format off
-constexpr HtmlEntity Entities[] = {
+constexpr HtmlEntity kEntities[] = {
     {"AElig", 0xC6, 0x0, true},
     {"AMP", 0x26, 0x0, true},
     {"Aacute", 0xC1, 0x0, true},
@@ -2157,13 +2157,13 @@ int compareName(const char* entry, QStringView name)
 
 const HtmlEntity* findHtmlEntity(QStringView name)
 {
-    if (name.isEmpty() || name.size() > MaxHtmlEntityName)
+    if (name.isEmpty() || name.size() > kMaxHtmlEntityName)
         return nullptr;
-    const auto found = std::lower_bound(std::begin(Entities), std::end(Entities), name,
+    const auto found = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
                                         [](const HtmlEntity& entity, QStringView wanted) {
                                             return compareName(entity.name, wanted) < 0;
                                         });
-    if (found == std::end(Entities) || compareName(found->name, name) != 0)
+    if (found == std::end(kEntities) || compareName(found->name, name) != 0)
         return nullptr;
     return found;
 }

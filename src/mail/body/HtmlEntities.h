@@ -18,6 +18,6 @@ struct HtmlEntity
 const HtmlEntity* findHtmlEntity(QStringView name);
 
 // The longest name of the list.
-inline constexpr qsizetype MaxHtmlEntityName = 31;
+inline constexpr qsizetype kMaxHtmlEntityName = 31;
 
 } // namespace mv

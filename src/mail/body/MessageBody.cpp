@@ -15,7 +15,7 @@ namespace mv {
 
 namespace {
 
-constexpr int NoPicture = -1;
+constexpr int kNoPicture = -1;
 
 // "http:", "cid:", "data:", ...: a scheme of two letters or more (one letter is a drive).
 bool hasUrlScheme(const QString& value)
@@ -89,23 +89,23 @@ class PictureIndex
     {
         const QStringList names = candidateNames(value);
         for (const QString& name : names) {
-            if (const int found = m_exact.value(name, NoPicture); found != NoPicture)
+            if (const int found = m_exact.value(name, kNoPicture); found != kNoPicture)
                 return found;
         }
         for (const QString& name : names) {
-            if (const int found = m_paths.value(resolved(name), NoPicture); found != NoPicture)
+            if (const int found = m_paths.value(resolved(name), kNoPicture); found != kNoPicture)
                 return found;
         }
         if (isForeignUrl(value))
-            return NoPicture;
+            return kNoPicture;
         for (const bool backslashToo : {false, true}) {
             for (const QString& name : names) {
-                const int found = m_fileNames.value(lastStep(name, backslashToo), NoPicture);
-                if (found != NoPicture)
+                const int found = m_fileNames.value(lastStep(name, backslashToo), kNoPicture);
+                if (found != kNoPicture)
                     return found;
             }
         }
-        return NoPicture;
+        return kNoPicture;
     }
 
     // The picture's file as one path, so that two entries of one file are one picture.
@@ -180,7 +180,7 @@ class BodyWriter
         if (value.isEmpty() || value.startsWith(u'#') || m_failure)
             return {};
         const int index = m_index.find(value);
-        if (index == NoPicture) {
+        if (index == kNoPicture) {
             if (hasUrlScheme(value) && !isFileUrl(value))
                 return {};
             m_body.removed.append(value);

@@ -12,7 +12,7 @@ namespace mv {
 
 namespace {
 
-const QString EndsEarly = QStringLiteral("the file ends early");
+const QString kEndsEarly = QStringLiteral("the file ends early");
 
 quint32 bigEndian16(QByteArrayView data, qsizetype at)
 {
@@ -57,13 +57,13 @@ QString jpegDamage(QByteArrayView data, QSize* declared)
     qsizetype at = 2; // after SOI
     for (;;) {
         if (at >= data.size())
-            return EndsEarly;
+            return kEndsEarly;
         if (uchar(data[at]) != 0xFF)
             return QStringLiteral("no JPEG marker where one must be");
         while (at < data.size() && uchar(data[at]) == 0xFF)
             ++at;
         if (at >= data.size())
-            return EndsEarly;
+            return kEndsEarly;
         const uchar marker = uchar(data[at++]);
         if (marker == 0xD9) // EOI
             return scanned ? QString() : QStringLiteral("it holds no picture data");
@@ -72,12 +72,12 @@ QString jpegDamage(QByteArrayView data, QSize* declared)
         if (marker == 0x00 || marker == 0xD8)
             return QStringLiteral("no JPEG marker where one must be");
         if (at + 2 > data.size())
-            return EndsEarly;
+            return kEndsEarly;
         const qsizetype length = bigEndian16(data, at);
         if (length < 2)
             return QStringLiteral("a JPEG segment has an impossible length");
         if (at + length > data.size())
-            return EndsEarly;
+            return kEndsEarly;
         if (isFrameHeader(marker) && !declared->isValid() && length >= 7)
             *declared = QSize(int(bigEndian16(data, at + 5)), int(bigEndian16(data, at + 3)));
         at += length;
@@ -89,7 +89,7 @@ QString jpegDamage(QByteArrayView data, QSize* declared)
                 return {};
             at = endOfScan(data, at);
             if (at < 0)
-                return EndsEarly;
+                return kEndsEarly;
         }
     }
 }
@@ -127,34 +127,34 @@ void growToHold(QSize* declared, quint32 right, quint32 bottom)
 QString gifDamage(QByteArrayView data, QSize* declared)
 {
     if (data.size() < 13)
-        return EndsEarly;
+        return kEndsEarly;
     *declared = QSize(0, 0);
     growToHold(declared, littleEndian16(data, 6), littleEndian16(data, 8));
     qsizetype at = 13 + colourTableSize(uchar(data[10]));
     int pictures = 0;
     for (;;) {
         if (at >= data.size())
-            return pictures > 0 && at == data.size() ? QString() : EndsEarly;
+            return pictures > 0 && at == data.size() ? QString() : kEndsEarly;
         const uchar block = uchar(data[at++]);
         if (block == 0x3B) // trailer
             return pictures > 0 ? QString() : QStringLiteral("it holds no picture");
         if (block == 0x21) { // extension: label, sub-blocks
             ++at;
             if (!skipSubBlocks(data, at))
-                return EndsEarly;
+                return kEndsEarly;
         } else if (block == 0x2C) { // image descriptor, colour table, code size, sub-blocks
             if (at + 9 > data.size())
-                return EndsEarly;
+                return kEndsEarly;
             growToHold(declared, littleEndian16(data, at) + littleEndian16(data, at + 4),
                        littleEndian16(data, at + 2) + littleEndian16(data, at + 6));
             at += 9 + colourTableSize(uchar(data[at + 8]));
             if (at >= data.size())
-                return EndsEarly;
+                return kEndsEarly;
             const int codeSize = uchar(data[at++]);
             if (codeSize < 1 || codeSize > 11)
                 return QStringLiteral("a GIF picture has an impossible code size");
             if (!skipSubBlocks(data, at))
-                return EndsEarly;
+                return kEndsEarly;
             ++pictures;
         } else {
             return QStringLiteral("no GIF block where one must be");
@@ -174,7 +174,7 @@ QString pngDamage(QByteArrayView data, QSize* declared)
     bool pixels = false;
     for (;;) {
         if (at + 12 > data.size())
-            return EndsEarly;
+            return kEndsEarly;
         const qint64 length = bigEndian32(data, at);
         const auto isType = [&](const char* name) {
             return std::memcmp(data.data() + at + 4, name, 4) == 0;
@@ -189,7 +189,7 @@ QString pngDamage(QByteArrayView data, QSize* declared)
         header = true;
         pixels = pixels || isType("IDAT");
         if (at + 12 + length > data.size())
-            return EndsEarly;
+            return kEndsEarly;
         const bool end = isType("IEND");
         at += 12 + length;
         if (end)

@@ -250,14 +250,14 @@ void appendCodePoint(QString& out, char32_t code)
 // characters of Windows-1252 for the codes 128 to 159, as older pages meant them.
 char32_t numericCharacter(char32_t code)
 {
-    static constexpr char16_t Windows1252[32] = {
+    static constexpr char16_t kWindows1252[32] = {
         0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return 0xFFFD;
     if (code >= 0x80 && code <= 0x9F)
-        return Windows1252[code - 0x80];
+        return kWindows1252[code - 0x80];
     return code;
 }
 
@@ -289,7 +289,7 @@ qsizetype numericReference(const QString& text, qsizetype at, QString& out)
 qsizetype namedReference(const QString& text, qsizetype at, QString& out)
 {
     qsizetype run = 0;
-    while (at + run < text.size() && run <= MaxHtmlEntityName && isAsciiAlnum(text[at + run]))
+    while (at + run < text.size() && run <= kMaxHtmlEntityName && isAsciiAlnum(text[at + run]))
         ++run;
     if (run == 0)
         return 0;
@@ -304,7 +304,7 @@ qsizetype namedReference(const QString& text, qsizetype at, QString& out)
             return at + run + 1;
         }
     }
-    for (qsizetype length = std::min(run, MaxHtmlEntityName); length > 0; --length) {
+    for (qsizetype length = std::min(run, kMaxHtmlEntityName); length > 0; --length) {
         const HtmlEntity* entity = findHtmlEntity(QStringView(text).mid(at, length));
         if (!entity || !entity->semicolonOptional)
             continue;

@@ -9,7 +9,7 @@ namespace mv {
 
 namespace {
 
-constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Two output characters per 12 input bits: one lookup per half of a 3-byte group keeps the
 // inner loop free of shifts by 6 and of per-character table reads.
@@ -17,17 +17,17 @@ constexpr std::array<std::array<char, 2>, 4096> makePairTable()
 {
     std::array<std::array<char, 2>, 4096> table{};
     for (int v = 0; v < 4096; ++v)
-        table[v] = {Alphabet[v >> 6], Alphabet[v & 63]};
+        table[v] = {kAlphabet[v >> 6], kAlphabet[v & 63]};
     return table;
 }
 
-constexpr auto PairTable = makePairTable();
+constexpr auto kPairTable = makePairTable();
 
 inline char* encodeGroup(const uchar* in, char* out)
 {
     const quint32 v = (quint32(in[0]) << 16) | (quint32(in[1]) << 8) | in[2];
-    std::memcpy(out, PairTable[v >> 12].data(), 2);
-    std::memcpy(out + 2, PairTable[v & 0xfff].data(), 2);
+    std::memcpy(out, kPairTable[v >> 12].data(), 2);
+    std::memcpy(out + 2, kPairTable[v & 0xfff].data(), 2);
     return out + 4;
 }
 
@@ -40,10 +40,10 @@ inline char* encodeTwoGroups(const uchar* in, char* out)
     const quint32 a = quint32(v >> 40);
     const quint32 b = quint32(v >> 16) & 0xffffff;
     char chars[8];
-    std::memcpy(chars, PairTable[a >> 12].data(), 2);
-    std::memcpy(chars + 2, PairTable[a & 0xfff].data(), 2);
-    std::memcpy(chars + 4, PairTable[b >> 12].data(), 2);
-    std::memcpy(chars + 6, PairTable[b & 0xfff].data(), 2);
+    std::memcpy(chars, kPairTable[a >> 12].data(), 2);
+    std::memcpy(chars + 2, kPairTable[a & 0xfff].data(), 2);
+    std::memcpy(chars + 4, kPairTable[b >> 12].data(), 2);
+    std::memcpy(chars + 6, kPairTable[b & 0xfff].data(), 2);
     std::memcpy(out, chars, 8);
     return out + 8;
 }
@@ -69,9 +69,9 @@ char* encodeLastLine(const uchar* in, qsizetype size, char* out)
     }
     if (size > 0) {
         const quint32 v = (quint32(in[0]) << 16) | (size == 2 ? quint32(in[1]) << 8 : 0);
-        *out++ = Alphabet[(v >> 18) & 63];
-        *out++ = Alphabet[(v >> 12) & 63];
-        *out++ = size == 2 ? Alphabet[(v >> 6) & 63] : '=';
+        *out++ = kAlphabet[(v >> 18) & 63];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        *out++ = size == 2 ? kAlphabet[(v >> 6) & 63] : '=';
         *out++ = '=';
     }
     *out++ = '\r';
@@ -83,16 +83,16 @@ char* encodeLastLine(const uchar* in, qsizetype size, char* out)
 
 qint64 base64LinesSize(qint64 inputSize)
 {
-    const qint64 lines = (inputSize + Base64LineInput - 1) / Base64LineInput;
+    const qint64 lines = (inputSize + kBase64LineInput - 1) / kBase64LineInput;
     return (inputSize + 2) / 3 * 4 + 2 * lines;
 }
 
 char* encodeBase64Lines(const uchar* data, qsizetype size, char* out)
 {
-    while (size >= Base64LineInput) {
+    while (size >= kBase64LineInput) {
         out = encodeFullLine(data, out);
-        data += Base64LineInput;
-        size -= Base64LineInput;
+        data += kBase64LineInput;
+        size -= kBase64LineInput;
     }
     if (size > 0)
         out = encodeLastLine(data, size, out);

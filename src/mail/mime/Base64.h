@@ -7,7 +7,7 @@ namespace mv {
 
 // Base64 in the layout of MIME bodies (RFC 2045 6.8): 57 input bytes (76 characters) per
 // line, every line ending with CR LF, the last line shorter and padded with "=".
-inline constexpr qsizetype Base64LineInput = 57;
+inline constexpr qsizetype kBase64LineInput = 57;
 
 // Bytes that EncodeBase64Lines writes for `inputSize` input bytes.
 qint64 base64LinesSize(qint64 inputSize);

@@ -15,8 +15,8 @@ namespace mv {
 
 namespace {
 
-const QString InvalidAddress = QStringLiteral("Invalid address");
-const QByteArray ParameterIndent = "        ";
+const QString kInvalidAddress = QStringLiteral("Invalid address");
+const QByteArray kParameterIndent = "        ";
 
 QString cannotOpen(const QString& path)
 {
@@ -81,7 +81,7 @@ QByteArray quotedParameter(const QByteArray& name, const QString& value)
 {
     const QByteArray text =
         isPlainHeaderText(value) ? quotedString(value) : '"' + encodeWords(value) + '"';
-    return ParameterIndent + name + '=' + text;
+    return kParameterIndent + name + '=' + text;
 }
 
 QByteArray imageHeaderLines(const ImagePart& part)
@@ -90,7 +90,7 @@ QByteArray imageHeaderLines(const ImagePart& part)
     QByteArray disposition =
         "Content-Disposition: inline;\r\n" + quotedParameter("filename", shown);
     if (!isPlainHeaderText(shown))
-        disposition += ";\r\n" + encodeRfc2231Parameter("filename", shown, ParameterIndent);
+        disposition += ";\r\n" + encodeRfc2231Parameter("filename", shown, kParameterIndent);
     return foldHeaderField("Content-Type: " + part.mimeType + ";\r\n" +
                            quotedParameter("name", shown)) +
            "\r\n" + "Content-Transfer-Encoding: base64\r\n" + foldHeaderField(disposition) +
@@ -143,13 +143,13 @@ class MailMessageBuilder
     {
         const QStringList tokens = tokenizeAddressField(field);
         if (required && tokens.isEmpty())
-            return fail(InvalidAddress);
+            return fail(kInvalidAddress);
         for (const QString& token : tokens) {
             const MailAddress entry = parseMailAddress(token);
             // A line break inside a quoted span reaches the token; in the address it would
             // end the SMTP command that carries it.
             if (!isPlausibleAddress(token) || hasControlCharacter(entry.address))
-                return fail(InvalidAddress + QLatin1Char('\r') + token);
+                return fail(kInvalidAddress + QLatin1Char('\r') + token);
             out.append(entry);
         }
         return true;

@@ -20,7 +20,7 @@ QString fileNamePart(const QString& path)
 
 QString contentIdForName(const QString& name)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
+    static constexpr char kHex[] = "0123456789ABCDEF";
     QString id;
     for (const char c : name.toUtf8()) {
         const uchar u = uchar(c);
@@ -28,8 +28,8 @@ QString contentIdForName(const QString& name)
             id += QLatin1Char(c);
         } else {
             id += QLatin1Char('=');
-            id += QLatin1Char(Hex[u >> 4]);
-            id += QLatin1Char(Hex[u & 15]);
+            id += QLatin1Char(kHex[u >> 4]);
+            id += QLatin1Char(kHex[u & 15]);
         }
     }
     return id;

@@ -4,7 +4,7 @@ namespace mv {
 
 namespace {
 
-constexpr qsizetype MaxLine = 78;
+constexpr qsizetype kMaxLine = 78;
 
 bool isBlank(char c)
 {
@@ -15,11 +15,11 @@ bool isBlank(char c)
 // text other than blanks on the line before it, and never falls inside the field name.
 qsizetype breakPoint(const QByteArray& line, qsizetype minimum)
 {
-    for (qsizetype i = qMin(MaxLine, line.size() - 1); i > minimum; --i) {
+    for (qsizetype i = qMin(kMaxLine, line.size() - 1); i > minimum; --i) {
         if (isBlank(line[i]) && !isBlank(line[i - 1]))
             return i;
     }
-    for (qsizetype i = MaxLine + 1; i < line.size(); ++i) {
+    for (qsizetype i = kMaxLine + 1; i < line.size(); ++i) {
         if (isBlank(line[i]) && !isBlank(line[i - 1]))
             return i;
     }
@@ -29,7 +29,7 @@ qsizetype breakPoint(const QByteArray& line, qsizetype minimum)
 QByteArray foldLine(QByteArray line, qsizetype minimum)
 {
     QByteArray out;
-    while (line.size() > MaxLine) {
+    while (line.size() > kMaxLine) {
         const qsizetype at = breakPoint(line, minimum);
         if (at < 0)
             break;

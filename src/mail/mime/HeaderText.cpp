@@ -5,7 +5,7 @@ namespace mv {
 namespace {
 
 // 36 bytes make 48 base64 characters: a word of 60 characters with "=?utf-8?B?" and "?=".
-constexpr qsizetype WordBytes = 36;
+constexpr qsizetype kWordBytes = 36;
 
 bool isContinuationByte(char c)
 {
@@ -47,7 +47,7 @@ QByteArray encodeWords(const QString& text)
     QByteArray out;
     qsizetype start = 0;
     while (start < utf8.size()) {
-        qsizetype end = qMin(start + WordBytes, utf8.size());
+        qsizetype end = qMin(start + kWordBytes, utf8.size());
         while (end < utf8.size() && end > start + 1 && isContinuationByte(utf8[end]))
             --end;
         if (!out.isEmpty())

@@ -13,11 +13,11 @@ namespace mv {
 
 namespace {
 
-const QByteArray Preamble = "This is a multi-part message in MIME format\r\n\r\n";
+const QByteArray kPreamble = "This is a multi-part message in MIME format\r\n\r\n";
 
 // Picture data are read in whole base64 lines, so every block encodes like one piece.
-constexpr qsizetype ReadBlock = Base64LineInput * 1024;
-constexpr qsizetype ChunkCapacity = 128 * 1024;
+constexpr qsizetype kReadBlock = kBase64LineInput * 1024;
+constexpr qsizetype kChunkCapacity = 128 * 1024;
 
 QByteArray dotStuffed(const QByteArray& text)
 {
@@ -41,7 +41,7 @@ class ChunkWriter
   public:
     explicit ChunkWriter(const MessageChunkSink& sink) : m_sink(sink)
     {
-        m_buffer.resize(ChunkCapacity);
+        m_buffer.resize(kChunkCapacity);
     }
 
     bool append(QByteArrayView data)
@@ -91,10 +91,10 @@ Status writeImageData(const ImagePart& part, ChunkWriter& writer)
     QFile file(part.path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != part.fileSize)
         return Failure{unreadable(part.path), file.errorString()};
-    std::vector<uchar> block(ReadBlock);
+    std::vector<uchar> block(kReadBlock);
     qint64 left = part.fileSize;
     while (left > 0) {
-        const qint64 want = qMin<qint64>(left, ReadBlock);
+        const qint64 want = qMin<qint64>(left, kReadBlock);
         if (file.read(reinterpret_cast<char*>(block.data()), want) != want)
             return Failure{unreadable(part.path), file.errorString()};
         char* out = writer.reserve(base64LinesSize(want));
@@ -137,7 +137,7 @@ qint64 MailMessage::size(MessageWriteMode mode) const
         return total;
     // Empty line and preamble, then every part between separators, each followed by a blank
     // line, and the closing boundary.
-    total += 2 + Preamble.size() + partSeparator().size() + 2;
+    total += 2 + kPreamble.size() + partSeparator().size() + 2;
     for (const ImagePart& part : m_images)
         total += partSeparator().size() + part.headerLines.size() + 2 +
                  base64LinesSize(part.fileSize) + 2;
@@ -159,7 +159,7 @@ Status MailMessage::writeTo(const MessageChunkSink& sink, MessageWriteMode mode)
                    ? Status()
                    : stopped;
     }
-    if (!writer.append("\r\n") || !writer.append(Preamble) || !writer.append(partSeparator()) ||
+    if (!writer.append("\r\n") || !writer.append(kPreamble) || !writer.append(partSeparator()) ||
         !writer.append(m_html.headerLines) || !writer.append("\r\n") || !writer.append(text) ||
         !writer.append("\r\n"))
         return stopped;

@@ -4,8 +4,8 @@ namespace mv {
 
 namespace {
 
-constexpr int MaxLine = 76;
-constexpr char Hex[] = "0123456789ABCDEF";
+constexpr int kMaxLine = 76;
+constexpr char kHex[] = "0123456789ABCDEF";
 
 bool mustEscape(uchar c)
 {
@@ -36,15 +36,15 @@ class LineEncoder
         const int width = escape ? 3 : 1;
         // The last piece of a line may use column 76; any other needs room for the "=" of a
         // soft break after it.
-        const int limit = last ? MaxLine : MaxLine - 1;
+        const int limit = last ? kMaxLine : kMaxLine - 1;
         if (m_length + width > limit) {
             m_out += "=\r\n";
             m_length = 0;
         }
         if (escape) {
             m_out += '=';
-            m_out += Hex[c >> 4];
-            m_out += Hex[c & 15];
+            m_out += kHex[c >> 4];
+            m_out += kHex[c & 15];
         } else {
             m_out += char(c);
         }

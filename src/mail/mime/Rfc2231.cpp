@@ -6,8 +6,8 @@ namespace mv {
 
 namespace {
 
-constexpr qsizetype MaxLine = 78;
-constexpr char Hex[] = "0123456789ABCDEF";
+constexpr qsizetype kMaxLine = 78;
+constexpr char kHex[] = "0123456789ABCDEF";
 
 // attribute-char of RFC 2231 7: letters, digits and a few marks; everything else is %XX.
 bool isAttributeChar(uchar c)
@@ -25,7 +25,7 @@ QList<QByteArray> percentEncodedPieces(const QString& value)
     for (const char c : value.toUtf8()) {
         const uchar u = uchar(c);
         const QByteArray piece =
-            isAttributeChar(u) ? QByteArray(1, c) : QByteArray(1, '%') + Hex[u >> 4] + Hex[u & 15];
+            isAttributeChar(u) ? QByteArray(1, c) : QByteArray(1, '%') + kHex[u >> 4] + kHex[u & 15];
         if ((u & 0xC0) == 0x80 && !pieces.isEmpty())
             pieces.last() += piece;
         else
@@ -44,7 +44,7 @@ QByteArray encodeRfc2231Parameter(const QByteArray& name, const QString& value,
     qsizetype total = charset.size();
     for (const QByteArray& p : pieces)
         total += p.size();
-    if (indent.size() + name.size() + 2 + total + 1 <= MaxLine)
+    if (indent.size() + name.size() + 2 + total + 1 <= kMaxLine)
         return indent + name + "*=" + charset + pieces.join();
 
     QByteArray out;
@@ -58,7 +58,7 @@ QByteArray encodeRfc2231Parameter(const QByteArray& name, const QString& value,
     startLine();
     for (const QByteArray& p : pieces) {
         // Room for the ";" that ends every continuation line.
-        if (line.size() + p.size() + 1 > MaxLine) {
+        if (line.size() + p.size() + 1 > kMaxLine) {
             out += line + ";\r\n";
             startLine();
         }

@@ -12,7 +12,7 @@ namespace mv {
 namespace {
 
 // A browser's request line and headers fit easily; a peer that sends more is not a browser.
-constexpr qsizetype LargestRequest = 64 * 1024;
+constexpr qsizetype kLargestRequest = 64 * 1024;
 
 QByteArray escapedHtml(const QString& text)
 {
@@ -86,7 +86,7 @@ void LoopbackRedirect::accept()
 void LoopbackRedirect::readRequest(QTcpSocket* socket)
 {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-    if (request.size() > LargestRequest) {
+    if (request.size() > kLargestRequest) {
         socket->abort();
         return;
     }

@@ -9,7 +9,7 @@ namespace mv {
 
 namespace {
 
-constexpr char ValueName[] = "ClientId";
+constexpr char kValueName[] = "ClientId";
 
 QString keyOf(const SettingsManager& store, const QString& providerName)
 {
@@ -26,9 +26,9 @@ QString storedOAuth2ClientId(SettingsManager& store, const QString& providerName
 {
     Registry user(RegistryRoot::CurrentUser, RegistryAccess::Read);
     if (!user.openKey(keyOf(store, providerName), false) ||
-        !user.valueExists(QLatin1String(ValueName)))
+        !user.valueExists(QLatin1String(kValueName)))
         return {};
-    return user.readString(QLatin1String(ValueName)).trimmed();
+    return user.readString(QLatin1String(kValueName)).trimmed();
 }
 
 void storeOAuth2ClientId(SettingsManager& store, const QString& providerName,
@@ -36,7 +36,7 @@ void storeOAuth2ClientId(SettingsManager& store, const QString& providerName,
 {
     Registry user(RegistryRoot::CurrentUser, RegistryAccess::AllAccess);
     user.openKey(keyOf(store, providerName), true);
-    user.writeString(QLatin1String(ValueName), clientId.trimmed());
+    user.writeString(QLatin1String(kValueName), clientId.trimmed());
 }
 
 OAuth2Provider withStoredClientId(SettingsManager& store, OAuth2Provider provider)

@@ -7,7 +7,7 @@ namespace mv {
 
 namespace {
 
-constexpr auto UrlSafe = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+constexpr auto kUrlSafe = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 } // namespace
 
@@ -16,12 +16,12 @@ QByteArray randomUrlSafeText(int bytes)
     Q_ASSERT(bytes % 4 == 0);
     QByteArray random(bytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), bytes / 4);
-    return random.toBase64(UrlSafe);
+    return random.toBase64(kUrlSafe);
 }
 
 QByteArray pkceChallenge(const QByteArray& verifier)
 {
-    return QCryptographicHash::hash(verifier, QCryptographicHash::Sha256).toBase64(UrlSafe);
+    return QCryptographicHash::hash(verifier, QCryptographicHash::Sha256).toBase64(kUrlSafe);
 }
 
 Pkce makePkce()

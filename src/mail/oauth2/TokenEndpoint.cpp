@@ -16,7 +16,7 @@ namespace mv {
 namespace {
 
 // The token endpoint's answer is small; anything larger is no answer of an OAuth2 server.
-constexpr qint64 LargestAnswer = 1024 * 1024;
+constexpr qint64 kLargestAnswer = 1024 * 1024;
 
 void addClient(FormFields& fields, const OAuth2Provider& provider)
 {
@@ -77,7 +77,7 @@ Result<OAuth2Tokens> tokensOfReply(const OAuth2Provider& provider, QNetworkReply
     if (!status.isValid() || status.toInt() <= 0)
         return Failure{OAuth2Text::unreachable(provider.signInWith),
                        printableText(reply.errorString())};
-    return tokensOfAnswer(provider, status.toInt(), reply.read(LargestAnswer), refreshing,
+    return tokensOfAnswer(provider, status.toInt(), reply.read(kLargestAnswer), refreshing,
                           requestedAt);
 }
 
@@ -88,7 +88,7 @@ Result<OAuth2Tokens> tokensOfAnswer(const OAuth2Provider& provider, int httpStat
     const QString& who = provider.signInWith;
     if (httpStatus <= 0)
         return Failure{OAuth2Text::unreachable(who), QStringLiteral("no answer")};
-    const QJsonObject answer = QJsonDocument::fromJson(body.left(LargestAnswer)).object();
+    const QJsonObject answer = QJsonDocument::fromJson(body.left(kLargestAnswer)).object();
     const QString detail = QStringLiteral("HTTP %1 from %2")
                                .arg(httpStatus)
                                .arg(provider.tokenEndpoint.toDisplayString());

@@ -10,8 +10,8 @@ namespace {
 // Milliseconds for the client; a limit of more than about 24 days would not fit.
 int milliseconds(int seconds)
 {
-    constexpr int Largest = std::numeric_limits<int>::max() / 1000;
-    return std::clamp(seconds, 0, Largest) * 1000;
+    constexpr int kLargest = std::numeric_limits<int>::max() / 1000;
+    return std::clamp(seconds, 0, kLargest) * 1000;
 }
 
 // A deep copy: sharing the caller's buffer would leave nothing of our own to wipe.

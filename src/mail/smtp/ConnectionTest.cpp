@@ -54,21 +54,21 @@ class ConnectionTest
         const SmtpExtensions& offered = m_client.extensions();
         const bool encrypted = m_client.isEncrypted();
         if (m_transport.userName.isEmpty())
-            return printableText(ConnectionTestText::NoLogonName.arg(server));
+            return printableText(ConnectionTestText::kNoLogonName.arg(server));
         if (m_transport.accessToken ? offered.offersAuth(QStringLiteral("OAUTHBEARER")) ||
                                           offered.offersAuth(QStringLiteral("XOAUTH2"))
                                     : offered.offersAuth(QStringLiteral("LOGIN")) ||
                                           offered.offersAuth(QStringLiteral("PLAIN"))) {
             return printableText(
                 encrypted
-                    ? ConnectionTestText::LoggedOnEncrypted.arg(server, m_transport.userName,
+                    ? ConnectionTestText::kLoggedOnEncrypted.arg(server, m_transport.userName,
                                                                 m_client.tlsVersion())
-                    : ConnectionTestText::LoggedOnUnencrypted.arg(server, m_transport.userName));
+                    : ConnectionTestText::kLoggedOnUnencrypted.arg(server, m_transport.userName));
         }
         if (!encrypted && offered.startTls)
-            return Failure{printableText(ConnectionTestText::LogonOnlyAfterTls.arg(server)),
+            return Failure{printableText(ConnectionTestText::kLogonOnlyAfterTls.arg(server)),
                            QStringLiteral("no AUTH offered before STARTTLS")};
-        return printableText(ConnectionTestText::NoLogonOffered.arg(server));
+        return printableText(ConnectionTestText::kNoLogonOffered.arg(server));
     }
 
     SmtpTransport m_transport;

@@ -11,19 +11,19 @@ namespace mv {
 // The texts of a connection test that delivery does not have. %1 is the server, %2 the logon
 // name, %3 the TLS version.
 namespace ConnectionTestText {
-inline const QString LoggedOnEncrypted =
+inline const QString kLoggedOnEncrypted =
     QStringLiteral("The connection works: %1 accepted the logon of %2 over an encrypted "
                    "connection (%3).");
-inline const QString LoggedOnUnencrypted =
+inline const QString kLoggedOnUnencrypted =
     QStringLiteral("The connection works: %1 accepted the logon of %2. The connection is not "
                    "encrypted.");
-inline const QString NoLogonName = QStringLiteral(
+inline const QString kNoLogonName = QStringLiteral(
     "The connection to %1 works. No logon was tried, as the settings give no user name.");
-inline const QString NoLogonOffered = QStringLiteral(
+inline const QString kNoLogonOffered = QStringLiteral(
     "The connection to %1 works. The server asks for no logon, so the password was not checked.");
 // The server offers STARTTLS and keeps its logon behind it, while the settings do without TLS:
 // delivery would be refused at MAIL ("TLS requried.").
-inline const QString LogonOnlyAfterTls =
+inline const QString kLogonOnlyAfterTls =
     QStringLiteral("%1 accepts a logon only over an encrypted connection. Choose TLS in the "
                    "mail settings.");
 } // namespace ConnectionTestText

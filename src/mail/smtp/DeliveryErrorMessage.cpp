@@ -44,7 +44,7 @@ struct ErrorRule
 // Server replies (RFC 5321 codes): 535 at AUTH is a wrong logon (RFC 4954); any other code at
 // AUTH or STARTTLS is shown with its number; 530 at MAIL means the server wants TLS or a logon
 // first (RFC 3207, RFC 4954). A time limit or a dropped connection fails the stage it hit.
-const ErrorRule Rules[] = {
+const ErrorRule kRules[] = {
     {std::nullopt, Kind::Network, Net::CertificateRejected, std::nullopt,
      [](const SmtpError& e, const QString& server) {
          return QStringLiteral("The certificate of the SMTP server %1 could not be verified: %2.")
@@ -57,9 +57,9 @@ const ErrorRule Rules[] = {
     {DeliveryStage::Connect, Kind::Network, Net::ConnectionRefused, std::nullopt,
      [](const SmtpError&, const QString&) { return fixed("Connection refused."); }},
     {DeliveryStage::Connect, std::nullopt, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return DeliveryText::CouldNotConnect; }},
+     [](const SmtpError&, const QString&) { return DeliveryText::kCouldNotConnect; }},
     {DeliveryStage::Authenticate, Kind::PlainTextLogon, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return DeliveryText::PlainTextLogonRefused; }},
+     [](const SmtpError&, const QString&) { return DeliveryText::kPlainTextLogonRefused; }},
     {DeliveryStage::Authenticate, Kind::NoTokenLogon, std::nullopt, std::nullopt,
      [](const SmtpError&, const QString& server) {
          return QStringLiteral("%1 takes no OAuth2 sign-in (XOAUTH2 or OAUTHBEARER), so the "
@@ -100,7 +100,7 @@ bool matches(const ErrorRule& rule, DeliveryStage stage, const SmtpError& error)
 
 QString deliveryErrorMessage(DeliveryStage stage, const SmtpError& error, const QString& server)
 {
-    for (const ErrorRule& rule : Rules) {
+    for (const ErrorRule& rule : kRules) {
         if (matches(rule, stage, error))
             return rule.text(error, server);
     }

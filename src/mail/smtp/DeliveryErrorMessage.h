@@ -16,10 +16,10 @@ enum class DeliveryStage
 
 // The texts a user sees for failures outside the SMTP client's own errors.
 namespace DeliveryText {
-inline const QString CouldNotConnect =
+inline const QString kCouldNotConnect =
     QStringLiteral("Could not connect to SMTP server or SMTP server name is invalid.");
 // The server wants the password, but the connection is not encrypted and the server is elsewhere.
-inline const QString PlainTextLogonRefused =
+inline const QString kPlainTextLogonRefused =
     QStringLiteral("The password would be sent unencrypted, so the logon was not attempted. "
                    "Choose TLS in the mail settings.");
 } // namespace DeliveryText

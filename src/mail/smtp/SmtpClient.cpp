@@ -13,9 +13,9 @@ namespace mv {
 
 namespace {
 
-constexpr qint64 ReadChunk = 4096;
+constexpr qint64 kReadChunk = 4096;
 // Waiting long for the goodbye of a server that has all it needs helps nobody.
-constexpr int QuitReplyLimitMs = 10000;
+constexpr int kQuitReplyLimitMs = 10000;
 
 // An address goes into MAIL FROM:<...> or RCPT TO:<...> as it is; anything that could end the
 // command or the path (RFC 5321 4.1.2) is refused instead of sent.
@@ -149,7 +149,7 @@ void SmtpClient::quit() noexcept
             if (m_state == State::Ready) {
                 const int limit = m_options.replyTimeoutMs;
                 sendCommand("QUIT");
-                readReply(limit < 0 || limit > QuitReplyLimitMs ? QuitReplyLimitMs : limit);
+                readReply(limit < 0 || limit > kQuitReplyLimitMs ? kQuitReplyLimitMs : limit);
             }
         } catch (...) {
             // Closing anyway; a server that does not say goodbye changes nothing.
@@ -358,8 +358,8 @@ SmtpClient::State SmtpClient::stepAuthLoginPassword()
 SmtpClient::State SmtpClient::stepAuthPlain()
 {
     // RFC 4616: authorization identity (empty), NUL, user name, NUL, password.
-    static constexpr char16_t Nul[] = u"\0";
-    const QStringView separator(Nul, 1);
+    static constexpr char16_t kNul[] = u"\0";
+    const QStringView separator(kNul, 1);
     QByteArray credentials = secretBase64({separator, m_userName, separator, m_password});
     QByteArray command = "AUTH PLAIN " + credentials;
     SmtpReply reply;
@@ -389,8 +389,8 @@ SmtpReply SmtpClient::exchangeTokenLogon(QByteArray& command, const QByteArray& 
 SmtpClient::State SmtpClient::stepAuthXOAuth2()
 {
     // "user=" user ^A "auth=Bearer " token ^A ^A, in base64.
-    static constexpr char16_t Separator[] = u"\x01";
-    const QStringView ctrlA(Separator, 1);
+    static constexpr char16_t kSeparator[] = u"\x01";
+    const QStringView ctrlA(kSeparator, 1);
     QByteArray command =
         "AUTH XOAUTH2 " +
         secretBase64({u"user=", m_userName, ctrlA, u"auth=Bearer ", m_password, ctrlA, ctrlA});
@@ -407,8 +407,8 @@ SmtpClient::State SmtpClient::stepAuthOAuthBearer()
     const QString gs2 = QStringLiteral("n,a=") + user + u',';
     const QString host = QStringLiteral("host=") + m_host;
     const QString port = QStringLiteral("port=") + QString::number(m_port);
-    static constexpr char16_t Separator[] = u"\x01";
-    const QStringView ctrlA(Separator, 1);
+    static constexpr char16_t kSeparator[] = u"\x01";
+    const QStringView ctrlA(kSeparator, 1);
     QByteArray command =
         "AUTH OAUTHBEARER " + secretBase64({gs2, ctrlA, host, ctrlA, port, ctrlA, u"auth=Bearer ",
                                             m_password, ctrlA, ctrlA});
@@ -621,7 +621,7 @@ SmtpReply SmtpClient::readReply(int timeoutMs)
     for (;;) {
         if (std::optional<SmtpReply> reply = takeSmtpReply(m_input))
             return *reply;
-        char buffer[ReadChunk];
+        char buffer[kReadChunk];
         const qint64 got = m_connection.readSome(buffer, sizeof buffer, deadline);
         if (got == 0)
             throw NetError(NetErrorKind::Closed,

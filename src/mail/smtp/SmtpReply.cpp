@@ -9,7 +9,7 @@ namespace {
 
 // Far more than any real reply (an EHLO list is a few hundred bytes); a peer that sends more
 // without ending its reply is not an SMTP server.
-constexpr qsizetype MaxReplySize = 64 * 1024;
+constexpr qsizetype kMaxReplySize = 64 * 1024;
 
 bool isReplyLine(const QByteArray& line)
 {
@@ -31,7 +31,7 @@ std::optional<SmtpReply> takeSmtpReply(QByteArray& buffer)
     for (;;) {
         const qsizetype end = buffer.indexOf('\n', start);
         if (end < 0) {
-            if (buffer.size() > MaxReplySize)
+            if (buffer.size() > kMaxReplySize)
                 throw SmtpError(SmtpError::Kind::Protocol, QStringLiteral("reply too long"));
             return std::nullopt;
         }

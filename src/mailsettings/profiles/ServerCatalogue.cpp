@@ -20,11 +20,11 @@ namespace mv {
 
 namespace {
 
-constexpr char UnpackFolderName[] = "Servers";
-constexpr char DescriptionEntry[] = "server.xml";
-constexpr char PictureEntry[] = "logo.gif";
+constexpr char kUnpackFolderName[] = "Servers";
+constexpr char kDescriptionEntry[] = "server.xml";
+constexpr char kPictureEntry[] = "logo.gif";
 // A tile is 150 x 64 pixels; a picture for it is a few kilobytes.
-constexpr qint64 MaxPictureSize = 1024 * 1024;
+constexpr qint64 kMaxPictureSize = 1024 * 1024;
 
 QStringList packageFiles(const QString& moduleFolder)
 {
@@ -52,7 +52,7 @@ bool unpacksEntry(const CabinetEntry&, const QString& relativePath)
 {
     static const QRegularExpression renamedPicture(QStringLiteral("^logo[0-9]+\\.gif$"),
                                                    QRegularExpression::CaseInsensitiveOption);
-    return relativePath.compare(QLatin1String(DescriptionEntry), Qt::CaseInsensitive) != 0 &&
+    return relativePath.compare(QLatin1String(kDescriptionEntry), Qt::CaseInsensitive) != 0 &&
            !renamedPicture.match(relativePath).hasMatch();
 }
 
@@ -74,7 +74,7 @@ class UnpackFolder
     {
         // The folder must be the user's own and not a link: its files are replaced and renamed.
         Result<PrivateFolder> folder =
-            PrivateFolder::open(m_workingFolder, QLatin1String(UnpackFolderName), true);
+            PrivateFolder::open(m_workingFolder, QLatin1String(kUnpackFolderName), true);
         if (!folder)
             return folder.failure();
         return ConfinedFolder::open(folder->path());
@@ -88,13 +88,13 @@ class UnpackFolder
 QByteArray placePicture(const Cabinet& cabinet, const QStringList& written,
                         const ConfinedFolder& folder, const QString& name)
 {
-    const int picture = cabinet.lastIndexOf(QLatin1String(PictureEntry));
+    const int picture = cabinet.lastIndexOf(QLatin1String(kPictureEntry));
     if (picture < 0 || !written.contains(cabinet.entries().at(picture).name))
         return {};
     const Result<QString> unpacked = cabinetEntryPath(cabinet.entries().at(picture).name);
     if (!unpacked || !folder.moveIn(folder.fd(), QFile::encodeName(*unpacked), name))
         return {};
-    Result<QByteArray> bytes = folder.readFile(name, MaxPictureSize);
+    Result<QByteArray> bytes = folder.readFile(name, kMaxPictureSize);
     if (!bytes) {
         folder.removeFile(name); // too large to be a tile's picture: the tile stays empty
         return {};
@@ -109,10 +109,10 @@ Result<MailServerItem> readProfile(const QString& path, int number, UnpackFolder
         return opened.failure();
     const Cabinet& cabinet = **opened;
 
-    const int description = cabinet.lastIndexOf(QLatin1String(DescriptionEntry));
+    const int description = cabinet.lastIndexOf(QLatin1String(kDescriptionEntry));
     if (description < 0)
         return Failure{QStringLiteral("The package holds no \"server.xml\"."), path};
-    const Result<QByteArray> xml = cabinet.read(description, XmlDocument::MaxFileSize);
+    const Result<QByteArray> xml = cabinet.read(description, XmlDocument::kMaxFileSize);
     if (!xml)
         return xml.failure();
     Result<MailServerItem> item = readServerDescription(*xml);
@@ -154,7 +154,7 @@ QString leftOutServerText(const LeftOutPackage& leftOut)
 
 QString serverUnpackFolder(const QString& workingFolder)
 {
-    return QDir(workingFolder).filePath(QLatin1String(UnpackFolderName));
+    return QDir(workingFolder).filePath(QLatin1String(kUnpackFolderName));
 }
 
 MailServerItem customServerItem()

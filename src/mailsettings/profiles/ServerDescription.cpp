@@ -14,7 +14,7 @@ namespace mv {
 
 namespace {
 
-constexpr char RootElement[] = "mailserversettings";
+constexpr char kRootElement[] = "mailserversettings";
 
 Failure wrongValue(const QString& element, const QString& expected, const QString& text)
 {
@@ -93,12 +93,12 @@ QStringList domainList(const QString& text)
     return domains;
 }
 
-constexpr char OAuth2Element[] = "oauth2";
+constexpr char kOAuth2Element[] = "oauth2";
 
 std::optional<QString> oauth2Text(const XmlDocument& document, const char* name)
 {
     const std::optional<QString> text =
-        document.grandchildText(QLatin1String(OAuth2Element), QLatin1String(name));
+        document.grandchildText(QLatin1String(kOAuth2Element), QLatin1String(name));
     return text ? std::optional<QString>(text->trimmed()) : std::nullopt;
 }
 
@@ -168,7 +168,7 @@ Result<MailServerItem> readServerDescription(const QByteArray& xml)
     if (!document)
         return Failure{QStringLiteral("The server profile is not well-formed XML."),
                        document.failure().detail};
-    if (document->rootName() != QLatin1String(RootElement))
+    if (document->rootName() != QLatin1String(kRootElement))
         return Failure{QStringLiteral("The document is not a server profile."),
                        QStringLiteral("root element \"%1\"").arg(document->rootName())};
 
@@ -195,7 +195,7 @@ Result<MailServerItem> readServerDescription(const QByteArray& xml)
             return read.failure();
     }
 
-    if (document->hasChild(QLatin1String(OAuth2Element))) {
+    if (document->hasChild(QLatin1String(kOAuth2Element))) {
         Result<OAuth2Provider> oauth2 = readOAuth2(*document);
         if (!oauth2)
             return oauth2.failure();

@@ -29,10 +29,10 @@ namespace {
 
 // A cabinet set longer than this is not followed further (and a set that names itself as its
 // own continuation ends).
-constexpr int MaxCabinetParts = 64;
+constexpr int kMaxCabinetParts = 64;
 // The name handed to libmspack for an entry being decompressed: its writes go to the current
 // sink, never to a file of that name.
-constexpr char SinkName[] = "<entry>";
+constexpr char kSinkName[] = "<entry>";
 
 QString errnoText(int error)
 {
@@ -116,7 +116,7 @@ mspack_file* systemOpen(mspack_system* self, const char* filename, int mode)
             delete handle;
             return nullptr;
         }
-    } else if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(filename, SinkName) == 0 &&
+    } else if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(filename, kSinkName) == 0 &&
                (system->sink.memory || system->sink.fd >= 0)) {
         handle->memory = system->sink.memory;
         handle->limit = system->sink.limit;
@@ -372,7 +372,7 @@ struct Cabinet::Library
     {
         CurrentSystem current(&system);
         system.messages.clear();
-        const int error = decompressor->extract(decompressor, files.at(index), SinkName);
+        const int error = decompressor->extract(decompressor, files.at(index), kSinkName);
         system.sink = Sink();
         return error;
     }
@@ -416,7 +416,7 @@ Result<std::unique_ptr<Cabinet>> Cabinet::open(const QString& path)
     const QDir folder = QFileInfo(path).absoluteDir();
     QSet<QString> parts{QFileInfo(path).canonicalFilePath()};
     mscabd_cabinet* last = library.first;
-    while ((last->flags & MSCAB_HDR_NEXTCAB) && last->nextname && parts.size() < MaxCabinetParts) {
+    while ((last->flags & MSCAB_HDR_NEXTCAB) && last->nextname && parts.size() < kMaxCabinetParts) {
         const QString nextPath = siblingFile(folder, bareName(last->nextname));
         const QString canonical = QFileInfo(nextPath).canonicalFilePath();
         if (nextPath.isEmpty() || parts.contains(canonical))
@@ -527,7 +527,7 @@ Result<QStringList> Cabinet::extractAll(const QString& destination,
         total += entry.size;
         plan.append(Planned{int(i), *relativePath});
     }
-    if (total > MaxExtractedBytes)
+    if (total > kMaxExtractedBytes)
         return Failure{QStringLiteral("The cabinet \"%1\" is too large to unpack.").arg(m_path),
                        QStringLiteral("%1 bytes").arg(total)};
 

@@ -42,7 +42,7 @@ class Cabinet
   public:
     // At most this many bytes are unpacked in one extractAll: a few bytes of a hostile cabinet
     // can claim gigabytes.
-    static constexpr qint64 MaxExtractedBytes = qint64(512) * 1024 * 1024;
+    static constexpr qint64 kMaxExtractedBytes = qint64(512) * 1024 * 1024;
 
     ~Cabinet();
     Cabinet(const Cabinet&) = delete;

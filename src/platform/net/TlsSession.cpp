@@ -21,7 +21,7 @@ namespace mv {
 namespace {
 
 // Records wait here until this much is together (or the caller flushes), then go out in one send.
-constexpr int WriteBufferSize = 128 * 1024;
+constexpr int kWriteBufferSize = 128 * 1024;
 
 // OpenSSL's own socket BIO writes with write(), which raises SIGPIPE when the peer has gone and
 // would end the program. This one sends with MSG_NOSIGNAL, so a dropped connection is an EPIPE
@@ -177,7 +177,7 @@ struct TlsSession::Private
         ssl = SSL_new(context);
         BIO* socket = ssl && noSignalSocketMethod() ? BIO_new(noSignalSocketMethod()) : nullptr;
         BIO* buffer = socket ? BIO_new(BIO_f_buffer()) : nullptr;
-        if (!buffer || BIO_set_write_buffer_size(buffer, WriteBufferSize) != 1) {
+        if (!buffer || BIO_set_write_buffer_size(buffer, kWriteBufferSize) != 1) {
             BIO_free(buffer);
             BIO_free(socket);
             throw tlsFailure(QStringLiteral("cannot create TLS session"));
@@ -247,11 +247,11 @@ struct TlsSession::Private
 };
 
 TlsSession::TlsSession(int fd, const QString& serverName, const TlsOptions& options)
-    : d(std::make_unique<Private>())
+    : m_d(std::make_unique<Private>())
 {
     ERR_clear_error();
-    d->createContext(options);
-    d->createSession(fd, serverName);
+    m_d->createContext(options);
+    m_d->createSession(fd, serverName);
 }
 
 TlsSession::~TlsSession() = default;
@@ -260,7 +260,7 @@ TlsSession::Io TlsSession::handshake()
 {
     ERR_clear_error();
     errno = 0;
-    const Io io = d->outcome(SSL_do_handshake(d->ssl), "TLS handshake");
+    const Io io = m_d->outcome(SSL_do_handshake(m_d->ssl), "TLS handshake");
     if (io == Io::Eof)
         throw NetError(NetErrorKind::Tls, QStringLiteral("TLS handshake: connection closed"));
     return io;
@@ -271,7 +271,7 @@ TlsSession::Io TlsSession::read(char* data, size_t size, size_t& done)
     ERR_clear_error();
     errno = 0;
     done = 0;
-    return d->outcome(SSL_read_ex(d->ssl, data, size, &done), "TLS read");
+    return m_d->outcome(SSL_read_ex(m_d->ssl, data, size, &done), "TLS read");
 }
 
 TlsSession::Io TlsSession::write(const char* data, size_t size, size_t& done)
@@ -279,7 +279,7 @@ TlsSession::Io TlsSession::write(const char* data, size_t size, size_t& done)
     ERR_clear_error();
     errno = 0;
     done = 0;
-    const Io io = d->outcome(SSL_write_ex(d->ssl, data, size, &done), "TLS write");
+    const Io io = m_d->outcome(SSL_write_ex(m_d->ssl, data, size, &done), "TLS write");
     if (io == Io::Eof)
         throw NetError(NetErrorKind::Closed, QStringLiteral("TLS write: connection closed"));
     return io;
@@ -289,12 +289,12 @@ TlsSession::Io TlsSession::flush()
 {
     ERR_clear_error();
     errno = 0;
-    BIO* buffer = SSL_get_wbio(d->ssl);
+    BIO* buffer = SSL_get_wbio(m_d->ssl);
     if (BIO_flush(buffer) > 0)
         return Io::Done;
     if (BIO_should_retry(buffer))
         return Io::WantWrite;
-    d->failed = true;
+    m_d->failed = true;
     if (errno != 0)
         throw netErrorFromErrno(errno, QStringLiteral("TLS write"));
     throw tlsFailure(QStringLiteral("TLS write"));
@@ -302,22 +302,22 @@ TlsSession::Io TlsSession::flush()
 
 void TlsSession::shutdown() noexcept
 {
-    if (d->failed)
+    if (m_d->failed)
         return;
-    SSL_shutdown(d->ssl);
-    BIO_flush(SSL_get_wbio(d->ssl));
+    SSL_shutdown(m_d->ssl);
+    BIO_flush(SSL_get_wbio(m_d->ssl));
     ERR_clear_error();
 }
 
 QString TlsSession::protocolVersion() const
 {
-    return QString::fromLatin1(SSL_get_version(d->ssl));
+    return QString::fromLatin1(SSL_get_version(m_d->ssl));
 }
 
 quint64 TlsSession::bytesToSocket() const
 {
     // The write chain is the buffer over the socket BIO; the socket BIO counts what it sent.
-    BIO* socket = BIO_next(SSL_get_wbio(d->ssl));
+    BIO* socket = BIO_next(SSL_get_wbio(m_d->ssl));
     return socket ? quint64(BIO_number_written(socket)) : 0;
 }
 

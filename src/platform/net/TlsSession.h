@@ -46,7 +46,7 @@ class TlsSession
 
   private:
     struct Private;
-    std::unique_ptr<Private> d;
+    std::unique_ptr<Private> m_d;
 };
 
 } // namespace mv

@@ -9,7 +9,7 @@
 namespace mv {
 
 namespace {
-constexpr qint64 IdleSliceMs = 50;
+constexpr qint64 kIdleSliceMs = 50;
 }
 
 bool waitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleCallback& idle)
@@ -17,7 +17,7 @@ bool waitForSocket(int fd, short events, QDeadlineTimer deadline, const NetIdleC
     for (;;) {
         qint64 waitMs = deadline.remainingTime(); // -1 when the deadline never passes
         if (idle)
-            waitMs = waitMs < 0 ? IdleSliceMs : std::min(waitMs, IdleSliceMs);
+            waitMs = waitMs < 0 ? kIdleSliceMs : std::min(waitMs, kIdleSliceMs);
         pollfd entry{fd, events, 0};
         const int rc = poll(&entry, 1, int(waitMs));
         if (rc > 0)

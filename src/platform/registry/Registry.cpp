@@ -167,7 +167,7 @@ std::optional<RegistryValue> Registry::readValue(const QString& name) const
         const std::optional<QString> folder = shellFolderValue(m_root, name);
         if (!folder)
             return std::nullopt;
-        return RegistryValue{RegType::String, stringData(*folder)};
+        return RegistryValue{RegType::kString, stringData(*folder)};
     }
     return m_hive->readValue(m_keyId, name);
 }
@@ -195,7 +195,7 @@ RegistryValue Registry::readTyped(const QString& name) const
 QString Registry::readString(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.type != RegType::String && value.type != RegType::ExpandString)
+    if (value.type != RegType::kString && value.type != RegType::kExpandString)
         throwError("Invalid data type for '%1'", name);
     // The stored form ends with one NUL; zero characters before it belong to the text.
     qsizetype size = value.data.size();
@@ -207,7 +207,7 @@ QString Registry::readString(const QString& name) const
 qint32 Registry::readInteger(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.type != RegType::DWord || value.data.size() != 4)
+    if (value.type != RegType::kDWord || value.data.size() != 4)
         throwError("Invalid data type for '%1'", name);
     return qFromLittleEndian<qint32>(value.data.constData());
 }
@@ -220,7 +220,7 @@ bool Registry::readBool(const QString& name) const
 qint64 Registry::readCurrency(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.type != RegType::Binary || value.data.size() != 8)
+    if (value.type != RegType::kBinary || value.data.size() != 8)
         throwError("Invalid data type for '%1'", name);
     return qFromLittleEndian<qint64>(value.data.constData());
 }
@@ -236,26 +236,26 @@ double Registry::readFloat(const QString& name) const
 QByteArray Registry::readBinaryData(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
-    if (value.type != RegType::Binary)
+    if (value.type != RegType::kBinary)
         throwError("Invalid data type for '%1'", name);
     return value.data;
 }
 
 void Registry::writeString(const QString& name, const QString& value)
 {
-    writeValue(name, {RegType::String, stringData(value)});
+    writeValue(name, {RegType::kString, stringData(value)});
 }
 
 void Registry::writeExpandString(const QString& name, const QString& value)
 {
-    writeValue(name, {RegType::ExpandString, stringData(value)});
+    writeValue(name, {RegType::kExpandString, stringData(value)});
 }
 
 void Registry::writeInteger(const QString& name, qint32 value)
 {
     QByteArray data(4, Qt::Uninitialized);
     qToLittleEndian(value, data.data());
-    writeValue(name, {RegType::DWord, data});
+    writeValue(name, {RegType::kDWord, data});
 }
 
 void Registry::writeBool(const QString& name, bool value)
@@ -265,19 +265,19 @@ void Registry::writeBool(const QString& name, bool value)
 
 void Registry::writeCurrency(const QString& name, qint64 value)
 {
-    writeValue(name, {RegType::Binary, littleEndian64(quint64(value))});
+    writeValue(name, {RegType::kBinary, littleEndian64(quint64(value))});
 }
 
 void Registry::writeFloat(const QString& name, double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    writeValue(name, {RegType::Binary, littleEndian64(bits)});
+    writeValue(name, {RegType::kBinary, littleEndian64(bits)});
 }
 
 void Registry::writeBinaryData(const QString& name, const QByteArray& value)
 {
-    writeValue(name, {RegType::Binary, value});
+    writeValue(name, {RegType::kBinary, value});
 }
 
 } // namespace mv

@@ -24,20 +24,20 @@ enum class RegistryAccess
 
 // Value types, numbered as the Windows registry numbers them (the numbers are stored).
 namespace RegType {
-inline constexpr quint32 None = 0;         // REG_NONE
-inline constexpr quint32 String = 1;       // REG_SZ
-inline constexpr quint32 ExpandString = 2; // REG_EXPAND_SZ
-inline constexpr quint32 Binary = 3;       // REG_BINARY
-inline constexpr quint32 DWord = 4;        // REG_DWORD, little-endian
-inline constexpr quint32 MultiString = 7;  // REG_MULTI_SZ
-inline constexpr quint32 QWord = 11;       // REG_QWORD, little-endian
+inline constexpr quint32 kNone = 0;         // REG_NONE
+inline constexpr quint32 kString = 1;       // REG_SZ
+inline constexpr quint32 kExpandString = 2; // REG_EXPAND_SZ
+inline constexpr quint32 kBinary = 3;       // REG_BINARY
+inline constexpr quint32 kDWord = 4;        // REG_DWORD, little-endian
+inline constexpr quint32 kMultiString = 7;  // REG_MULTI_SZ
+inline constexpr quint32 kQWord = 11;       // REG_QWORD, little-endian
 } // namespace RegType
 
 // A stored value: its type and its data, byte for byte. Types other than the ones the settings
 // store writes are kept as they are.
 struct RegistryValue
 {
-    quint32 type = RegType::None;
+    quint32 type = RegType::kNone;
     QByteArray data;
     bool operator==(const RegistryValue&) const = default;
 };

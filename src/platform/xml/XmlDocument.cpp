@@ -48,7 +48,7 @@ Result<XmlDocument> XmlDocument::load(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Failure{QStringLiteral("The file \"%1\" cannot be read.").arg(path),
                        file.errorString()};
-    if (file.size() > MaxFileSize)
+    if (file.size() > kMaxFileSize)
         return Failure{QStringLiteral("The file \"%1\" is too large.").arg(path),
                        QStringLiteral("%1 bytes").arg(file.size())};
     Result<XmlDocument> document = parse(file.readAll());

@@ -25,7 +25,7 @@ class XmlDocument
 {
   public:
     // Documents larger than this are not read: these files are a few hundred bytes.
-    static constexpr qint64 MaxFileSize = 1024 * 1024;
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
     static Result<XmlDocument> parse(const QByteArray& data);
     static Result<XmlDocument> load(const QString& path);

@@ -105,11 +105,11 @@ class TestHostCommandLine : public QObject
         for (qsizetype i = 0; i < catalog.size(); ++i) {
             const HostItemRecord& record = catalog.item(i).record;
             QCOMPARE(record.position, int32_t(i));
-            QCOMPARE(record.id, mv::PhotoCatalog::FirstItemId + int32_t(i));
+            QCOMPARE(record.id, mv::PhotoCatalog::kFirstItemId + int32_t(i));
             QCOMPARE(catalog.findById(record.id), &catalog.item(i));
         }
-        QVERIFY(!catalog.findById(mv::PhotoCatalog::FirstItemId - 1));
-        QVERIFY(!catalog.findById(mv::PhotoCatalog::FirstItemId + int32_t(catalog.size())));
+        QVERIFY(!catalog.findById(mv::PhotoCatalog::kFirstItemId - 1));
+        QVERIFY(!catalog.findById(mv::PhotoCatalog::kFirstItemId + int32_t(catalog.size())));
     }
 
     // A photo from another folder is offered too, after the first folder's photos; a photo

@@ -112,7 +112,7 @@ class TestJpegEncoder : public QObject
     {
         QFETCH(QSize, size);
         QFETCH(int, frame);
-        QCOMPARE(qint64(256) * 256, mv::JpegProgressiveFromPixels);
+        QCOMPARE(qint64(256) * 256, mv::kJpegProgressiveFromPixels);
         QImage picture(size, QImage::Format_RGB32);
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)

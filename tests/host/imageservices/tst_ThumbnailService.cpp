@@ -130,7 +130,7 @@ class TestThumbnailService : public QObject
         small.fill(Qt::darkGreen);
         const QString photo = dir.filePath("small.png");
         QVERIFY(small.save(photo));
-        const int rows = 4 * mv::ThumbnailService::MaxWaiting;
+        const int rows = 4 * mv::ThumbnailService::kMaxWaiting;
         // Different sizes stand for different photos: each is a request of its own.
         for (int size = 1; size <= rows; ++size)
             service.request(photo, size, true);

@@ -236,7 +236,7 @@ class TestPhotoFacts : public QObject
         QFETCH(QString, type);
         QFETCH(QString, width);
         QList<quint16> codes;
-        for (const mv::MessageTag& item : mv::MessageTagTable)
+        for (const mv::MessageTag& item : mv::kMessageTagTable)
             codes.append(item.code);
         const QStringList lines = mv::readPhotoFacts(path, codes);
         QCOMPARE(lines.size(), codes.size());
@@ -249,7 +249,7 @@ class TestPhotoFacts : public QObject
     void everyTableCodeGivesOneLine()
     {
         QList<quint16> codes;
-        for (const mv::MessageTag& item : mv::MessageTagTable)
+        for (const mv::MessageTag& item : mv::kMessageTagTable)
             codes.append(item.code);
         const QStringList lines = mv::readPhotoFacts(Lake, codes);
         QCOMPARE(lines.size(), codes.size());

@@ -78,13 +78,13 @@ class TestConnectionTest : public QObject
         const QStringList allTexts{Connecting, Authenticating, Disconnecting};
         QTest::newRow("logon, then QUIT")
             << 0 << Ann << false << greeting() + ehlo({"AUTH LOGIN"}) + authLogin() + quit()
-            << allTexts << true << Text::LoggedOnUnencrypted.arg("localhost", Ann);
+            << allTexts << true << Text::kLoggedOnUnencrypted.arg("localhost", Ann);
         QTest::newRow("STARTTLS, logon, QUIT")
             << 2 << Ann << false
             << greeting() + ehlo({"STARTTLS"}) +
                    QStringList{"C: STARTTLS", "S: 220 2.0.0 Ready", "TLS"} + ehlo({"AUTH LOGIN"}) +
                    authLogin() + quit()
-            << allTexts << true << Text::LoggedOnEncrypted.arg("localhost", Ann, "TLSv1.3");
+            << allTexts << true << Text::kLoggedOnEncrypted.arg("localhost", Ann, "TLSv1.3");
         QTest::newRow("wrong password")
             << 0 << Ann << false
             << greeting() + ehlo({"AUTH LOGIN"}) +
@@ -92,13 +92,13 @@ class TestConnectionTest : public QObject
             << allTexts << false << "Invalid username or password.";
         QTest::newRow("logon kept behind STARTTLS")
             << 0 << Ann << false << greeting() + ehlo({"STARTTLS", "SIZE 1000"}) + quit()
-            << allTexts << false << Text::LogonOnlyAfterTls.arg("localhost");
+            << allTexts << false << Text::kLogonOnlyAfterTls.arg("localhost");
         QTest::newRow("server without logon")
             << 0 << Ann << false << greeting() + ehlo({"SIZE 1000"}) + quit() << allTexts << true
-            << Text::NoLogonOffered.arg("localhost");
+            << Text::kNoLogonOffered.arg("localhost");
         QTest::newRow("no user name")
             << 0 << QString() << false << greeting() + ehlo({"AUTH LOGIN"}) + quit() << allTexts
-            << true << Text::NoLogonName.arg("localhost");
+            << true << Text::kNoLogonName.arg("localhost");
         QTest::newRow("greeting refused")
             << 0 << Ann << false << QStringList{"S: 554 5.3.2 No service"}
             << QStringList{Connecting} << false
@@ -168,14 +168,14 @@ class TestConnectionTest : public QObject
         QTest::addColumn<QString>("message"); // a prefix for the certificate failure
         QTest::newRow("STARTTLS, right password")
             << "starttls" << 2 << "secret" << true << true
-            << Text::LoggedOnEncrypted.arg("127.0.0.1", Ann, "TLSv1.3");
+            << Text::kLoggedOnEncrypted.arg("127.0.0.1", Ann, "TLSv1.3");
         QTest::newRow("STARTTLS, wrong password")
             << "starttls" << 2 << "wrong" << true << false << "Invalid username or password.";
         QTest::newRow("TLS at connect, right password")
             << "tls" << 3 << "secret" << true << true
-            << Text::LoggedOnEncrypted.arg("127.0.0.1", Ann, "TLSv1.3");
+            << Text::kLoggedOnEncrypted.arg("127.0.0.1", Ann, "TLSv1.3");
         QTest::newRow("TLS chosen as none") << "starttls" << 0 << "secret" << true << false
-                                            << Text::LogonOnlyAfterTls.arg("127.0.0.1");
+                                            << Text::kLogonOnlyAfterTls.arg("127.0.0.1");
         QTest::newRow("CA not trusted")
             << "starttls" << 2 << "secret" << false << false
             << "The certificate of the SMTP server 127.0.0.1 could not be verified: ";

@@ -377,7 +377,7 @@ class TestServerCatalogue : public QObject
         Folders folders;
         const QString huge = folders.package("Huge.TPK");
         const QString error = testsupport::makeCabinetWithLargeEntry(
-            huge, profileFiles("Huge"), "logo.gif", Cabinet::MaxExtractedBytes + 1);
+            huge, profileFiles("Huge"), "logo.gif", Cabinet::kMaxExtractedBytes + 1);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         MAKE_PACKAGE(folders.package("z-good.TPK"), profileFiles("Good"));
 

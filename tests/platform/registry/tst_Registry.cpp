@@ -191,11 +191,11 @@ class TestRegistry : public QObject
         registry.writeBinaryData(QStringLiteral("All"), all);
         registry.writeBinaryData(QStringLiteral("None"), QByteArray());
         registry.writeValue(QStringLiteral("Other"),
-                            {RegType::QWord, bytes({1, 0, 0, 0, 0, 0, 0, 0})});
+                            {RegType::kQWord, bytes({1, 0, 0, 0, 0, 0, 0, 0})});
         QCOMPARE(registry.readBinaryData(QStringLiteral("All")), all);
         QCOMPARE(registry.readBinaryData(QStringLiteral("None")), QByteArray());
         QCOMPARE(*registry.readValue(QStringLiteral("Other")),
-                 (RegistryValue{RegType::QWord, bytes({1, 0, 0, 0, 0, 0, 0, 0})}));
+                 (RegistryValue{RegType::kQWord, bytes({1, 0, 0, 0, 0, 0, 0, 0})}));
     }
 
     void typedFormsRoundTrip()
@@ -225,25 +225,25 @@ class TestRegistry : public QObject
         QTest::addColumn<RegistryValue>("stored");
         QTest::addColumn<QString>("reader");
         QTest::newRow("string read as integer")
-            << RegistryValue{RegType::String, QByteArray("5\0", 2)} << "integer";
+            << RegistryValue{RegType::kString, QByteArray("5\0", 2)} << "integer";
         QTest::newRow("binary read as integer")
-            << RegistryValue{RegType::Binary, bytes({5, 0, 0, 0})} << "integer";
+            << RegistryValue{RegType::kBinary, bytes({5, 0, 0, 0})} << "integer";
         QTest::newRow("short dword")
-            << RegistryValue{RegType::DWord, bytes({5, 0, 0})} << "integer";
+            << RegistryValue{RegType::kDWord, bytes({5, 0, 0})} << "integer";
         QTest::newRow("string read as boolean")
-            << RegistryValue{RegType::String, QByteArray("1\0", 2)} << "boolean";
+            << RegistryValue{RegType::kString, QByteArray("1\0", 2)} << "boolean";
         QTest::newRow("dword read as string")
-            << RegistryValue{RegType::DWord, bytes({5, 0, 0, 0})} << "string";
+            << RegistryValue{RegType::kDWord, bytes({5, 0, 0, 0})} << "string";
         QTest::newRow("multi-string read as string")
-            << RegistryValue{RegType::MultiString, QByteArray("a\0\0", 3)} << "string";
+            << RegistryValue{RegType::kMultiString, QByteArray("a\0\0", 3)} << "string";
         QTest::newRow("7-byte binary as float")
-            << RegistryValue{RegType::Binary, QByteArray(7, 0)} << "float";
+            << RegistryValue{RegType::kBinary, QByteArray(7, 0)} << "float";
         QTest::newRow("9-byte binary as currency")
-            << RegistryValue{RegType::Binary, QByteArray(9, 0)} << "currency";
+            << RegistryValue{RegType::kBinary, QByteArray(9, 0)} << "currency";
         QTest::newRow("qword as currency")
-            << RegistryValue{RegType::QWord, QByteArray(8, 0)} << "currency";
+            << RegistryValue{RegType::kQWord, QByteArray(8, 0)} << "currency";
         QTest::newRow("dword as binary")
-            << RegistryValue{RegType::DWord, QByteArray(4, 0)} << "binary";
+            << RegistryValue{RegType::kDWord, QByteArray(4, 0)} << "binary";
     }
     void typedReadsRejectOtherForms()
     {
