@@ -141,11 +141,13 @@ void ComposerWindow::clearRunLists()
 void ComposerWindow::createParts(std::unique_ptr<EditorActions> editorActions)
 {
     m_placedPictures = new PlacedPictures(this);
-    m_editing = new EditorControls(this, m_editor, m_formatBar, m_subjectField, m_placedPictures,
-                                   &m_folders, std::move(editorActions));
-    m_strip = new PhotoStrip(m_photoStrip, &m_hostItems, this);
-    m_addresses = new AddressFields(m_toField, m_ccField, m_subjectField, this);
-    m_templates = new TemplateApplier(this, m_editor, m_placedPictures, m_templateList, &m_folders);
+    m_editing = new EditorControls(this, m_editor, m_controls.formatBar, m_controls.subjectField,
+                                   m_placedPictures, &m_folders, std::move(editorActions));
+    m_strip = new PhotoStrip(m_controls.photoStrip, &m_hostItems, this);
+    m_addresses =
+        new AddressFields(m_controls.toField, m_controls.ccField, m_controls.subjectField, this);
+    m_templates =
+        new TemplateApplier(this, m_editor, m_placedPictures, m_controls.templateList, &m_folders);
     m_sender = new MessageSender(this, m_editor, m_placedPictures, m_addresses, &m_folders,
                                  &m_templates->templateFiles());
     m_templates->setAccount(&m_sender->account());
@@ -206,7 +208,7 @@ void ComposerWindow::runFirstActivation()
 
 void ComposerWindow::setPhotoRowCount(int count)
 {
-    m_photoStrip->setRowCount(count);
+    m_controls.photoStrip->setRowCount(count);
 }
 
 bool ComposerWindow::event(QEvent* e)
@@ -248,7 +250,7 @@ bool ComposerWindow::eventFilter(QObject* watched, QEvent* e)
             if (handleWindowKey(key->key()))
                 return true;
         }
-    } else if (e->type() == QEvent::Resize && watched == m_addressFields) {
+    } else if (e->type() == QEvent::Resize && watched == m_controls.addressFields) {
         layOutAddressFields();
     }
     return GuardedEvents<QMainWindow>::eventFilter(watched, e);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "composer/FormatBar.h"
+#include "composer/ComposerControls.h"
 #include "composer/core/DraftStore.h"
 #include "editor/EditorActions.h"
-#include "editor/spelling/SpellChecker.h"
 #include "hostlink/GuardedEvents.h"
 #include "hostlink/HostItemList.h"
 #include "platform/Result.h"
@@ -13,28 +12,20 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QCloseEvent;
 class QComboBox;
-class QDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QStatusBar;
-class QKeyEvent;
-class QMenu;
-class QTextCursor;
-class QTextEdit;
-class QTimer;
 
 namespace mv {
 
@@ -42,8 +33,6 @@ class AddressFields;
 class EdgePanel;
 class EditorControls;
 class HostWindowLink;
-class LineEditSpelling;
-class SpellHighlighter;
 class MessageDrafts;
 class MessageEditor;
 class MessageSender;
@@ -150,49 +139,19 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void setupSidePanels();
     void setupEditor();
     void setupStatusBar();
-    PictureButton* addToolButton(const char* name, QSize size, const QStringList& pictures,
-                                 const char* hint);
-    QComboBox* addAddressField(const char* name);
-    QLabel* addAddressLabel(const char* name, const char* caption);
-    QLabel* addHeaderLabel(QWidget* panel, const char* name, const char* caption);
-    int addressFieldHeight() const;
     void fitAddressAreaToFields();
     void layOutAddressFields();
 
-    EdgePanel* m_toolBar = nullptr;             // "CoolBar1"
-    PictureButton* m_sendButton = nullptr;      // "bSend"
-    PictureButton* m_settingsButton = nullptr;  // "bSettings"
-    PictureButton* m_templatesToggle = nullptr; // "bViewTemplates"
-    PictureButton* m_photosToggle = nullptr;    // "bViewPhotos"
-    QFrame* m_addressArea = nullptr;            // "Panel1"
-    QFrame* m_addressLabels = nullptr;          // "Panel2"
-    QFrame* m_addressFields = nullptr;          // "StampPanel"
-    QLabel* m_toLabel = nullptr;                // "lbTo"
-    QLabel* m_ccLabel = nullptr;                // "lbCC"
-    QLabel* m_subjectLabel = nullptr;           // "lbSubject"
-    QComboBox* m_toField = nullptr;             // "cbTo"
-    QComboBox* m_ccField = nullptr;             // "cbCC"
-    QComboBox* m_subjectField = nullptr;        // "cbSubject"
-    FormatBar* m_formatBar = nullptr;           // "Panel6"
-    QFrame* m_templatePanel = nullptr;          // "Panel11"
-    QListWidget* m_templateList = nullptr;      // "LBTemplateList"
-    QFrame* m_photoPanel = nullptr;             // "Panel10"
-    PhotoGrid* m_photoStrip = nullptr;          // "PhotosList"
-    MessageEditor* m_editor = nullptr;          // "WYSIWYGEditor"
-    QStatusBar* m_statusBar = nullptr;          // "sbInfo"
-    QLabel* m_messageSizeLabel = nullptr;       // "sbInfoPanel0", the status bar's one panel
+    ComposerControls m_controls;
+    // The two controls that placing photos (below) works on.
+    MessageEditor* m_editor = nullptr;    // "WYSIWYGEditor"
+    QLabel* m_messageSizeLabel = nullptr; // "sbInfoPanel0", the status bar's one panel
 
     // --- Menus, view toggles and keys (ComposerWindowCommands.cpp) ------------------------
     void setupMenus();
     void setupViewToggles();
     void openFirstMenu();
     bool handleWindowKey(int key);
-
-    QAction* m_sendMailAction = nullptr;      // "SendMailvane1"
-    QAction* m_exitAction = nullptr;          // "Exit1"
-    QAction* m_showTemplatesAction = nullptr; // "mb1", also drives "bViewTemplates"
-    QAction* m_showPhotosAction = nullptr;    // "mb2", also drives "bViewPhotos"
-    QAction* m_aboutAction = nullptr;         // "AboutMailvane1"
 
     // --- The host window (ComposerWindowHost.cpp) -----------------------------------------
     void placeOnScreen();

@@ -54,16 +54,16 @@ void ComposerWindow::setupMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = addNamedMenu(menuBar(), "File1", tr("&File"));
-    m_sendMailAction = addNamedAction(file, "SendMailvane1", tr("&Send Mail"));
+    m_controls.sendMailAction = addNamedAction(file, "SendMailvane1", tr("&Send Mail"));
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    m_exitAction = addNamedAction(file, "Exit1", tr("E&xit"));
+    m_controls.exitAction = addNamedAction(file, "Exit1", tr("E&xit"));
 
     QMenu* view = addNamedMenu(menuBar(), "View1", tr("&View"));
-    m_showTemplatesAction = addNamedAction(view, "mb1", tr("Show &Templates"));
-    m_showPhotosAction = addNamedAction(view, "mb2", tr("Show &Images"));
+    m_controls.showTemplatesAction = addNamedAction(view, "mb1", tr("Show &Templates"));
+    m_controls.showPhotosAction = addNamedAction(view, "mb2", tr("Show &Images"));
 
     QMenu* help = addNamedMenu(menuBar(), "Help1", tr("&Help"));
-    m_aboutAction = addNamedAction(help, "AboutMailvane1", tr("&About Mailvane"));
+    m_controls.aboutAction = addNamedAction(help, "AboutMailvane1", tr("&About Mailvane"));
 
     auto* firstMenuKey = new QAction(this);
     firstMenuKey->setObjectName(QStringLiteral("OpenMenuKey"));
@@ -71,8 +71,8 @@ void ComposerWindow::setupMenus()
     firstMenuKey->setShortcutContext(Qt::WindowShortcut);
     addAction(firstMenuKey);
 
-    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
-    connect(m_aboutAction, &QAction::triggered, this, [] { showAboutBox(); });
+    connect(m_controls.exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_controls.aboutAction, &QAction::triggered, this, [] { showAboutBox(); });
     connect(firstMenuKey, &QAction::triggered, this, &ComposerWindow::openFirstMenu);
 }
 
@@ -88,8 +88,8 @@ void ComposerWindow::openFirstMenu()
 void ComposerWindow::setupViewToggles()
 {
     const std::tuple<QAction*, PictureButton*, QWidget*> toggles[] = {
-        {m_showTemplatesAction, m_templatesToggle, m_templatePanel},
-        {m_showPhotosAction, m_photosToggle, m_photoPanel}};
+        {m_controls.showTemplatesAction, m_controls.templatesToggle, m_controls.templatePanel},
+        {m_controls.showPhotosAction, m_controls.photosToggle, m_controls.photoPanel}};
     for (const auto& [action, button, panel] : toggles) {
         action->setCheckable(true);
         action->setChecked(true);
@@ -147,16 +147,17 @@ bool ComposerWindow::confirmDiscard()
 void ComposerWindow::connectSending()
 {
     const auto send = [this] { m_sender->send(); };
-    connect(m_sendButton, &QAbstractButton::clicked, this, send);
-    connect(m_sendMailAction, &QAction::triggered, this, send);
-    connect(m_settingsButton, &QAbstractButton::clicked, m_sender, &MessageSender::editSettings);
+    connect(m_controls.sendButton, &QAbstractButton::clicked, this, send);
+    connect(m_controls.sendMailAction, &QAction::triggered, this, send);
+    connect(m_controls.settingsButton, &QAbstractButton::clicked, m_sender,
+            &MessageSender::editSettings);
     connect(m_sender, &MessageSender::sendStarted, this,
-            [this] { sendResultPanel(m_statusBar)->clear(); });
+            [this] { sendResultPanel(m_controls.statusBar)->clear(); });
     connect(m_sender, &MessageSender::sent, this, [this](const QString& text) {
         m_sentDocument = m_editor->document()->toHtml();
         // The message is out: its draft goes.
         saveDraft();
-        sendResultPanel(m_statusBar)->setText(text);
+        sendResultPanel(m_controls.statusBar)->setText(text);
     });
     connect(m_sender, &MessageSender::sizeLimitChanged, this, &ComposerWindow::updateMessageSize);
 }

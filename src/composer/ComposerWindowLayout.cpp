@@ -2,6 +2,7 @@
 #include "composer/ComposerWindow.h"
 #include "composer/DesktopFont.h"
 #include "composer/EdgePanel.h"
+#include "composer/FormatBar.h"
 #include "editor/MessageEditor.h"
 #include "photos/core/MessageSize.h"
 #include "widgets/PhotoGrid.h"
@@ -56,87 +57,29 @@ void nameAfterLabel(QComboBox* field, QLabel* label)
     field->lineEdit()->setAccessibleName(name);
 }
 
-} // namespace
-
-void ComposerWindow::setupWindow(std::unique_ptr<EditorActions> editorActions)
+PictureButton* addToolButton(EdgePanel* toolBar, const char* name, QSize size,
+                             const QStringList& pictures, const char* hint)
 {
-    setObjectName(QStringLiteral("fsMainForm"));
-    setWindowTitle(QStringLiteral("Mailvane"));
-    setFont(desktopFont(kWindowFontPixels));
-    setupMenus();
-    setupToolBar();
-    setupAddressArea();
-    m_formatBar = new FormatBar(this);
-    setupSidePanels();
-    setupEditor();
-    setupStatusBar();
-    setupViewToggles();
-    createParts(std::move(editorActions));
-
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("ClientArea"));
-    auto* column = bareLayout(new QVBoxLayout(central));
-    column->addWidget(m_toolBar);
-    column->addWidget(m_addressArea);
-    column->addWidget(m_formatBar);
-    auto* middle = bareLayout(new QHBoxLayout);
-    middle->addWidget(m_templatePanel);
-    middle->addWidget(m_editor, 1);
-    middle->addWidget(m_photoPanel);
-    column->addLayout(middle, 1);
-    setCentralWidget(central);
-    // The designed size is the client area below the menu bar.
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-}
-
-PictureButton* ComposerWindow::addToolButton(const char* name, QSize size,
-                                             const QStringList& pictures, const char* hint)
-{
-    auto* button = new PictureButton(m_toolBar);
+    auto* button = new PictureButton(toolBar);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(size);
     button->setBM32(toolPicture(pictures, kToolPictureSize));
     button->setToolTip(QLatin1String(hint));
-    m_toolBar->layout()->addWidget(button);
+    toolBar->layout()->addWidget(button);
     return button;
 }
 
-void ComposerWindow::setupToolBar()
+QLabel* addAddressLabel(QFrame* column, const char* name, const char* caption)
 {
-    m_toolBar = new EdgePanel(Qt::TopEdge | Qt::BottomEdge, this);
-    m_toolBar->setObjectName(QStringLiteral("CoolBar1"));
-    m_toolBar->setFixedHeight(kToolBarHeight);
-    auto* row = bareLayout(new QHBoxLayout(m_toolBar));
-    row->setContentsMargins(4, 2, 4, 2);
-    m_sendButton = addToolButton("bSend", kSendButtonSize,
-                                 {"mail-send", "document-send", "mail-send-symbolic"}, "");
-    m_sendButton->setCaptionEx(QStringLiteral("Send Mail"));
-    m_sendButton->setShowCaption(true);
-    m_settingsButton = addToolButton("bSettings", kToolButtonSize,
-                                     {"preferences-system", "emblem-system"}, "Settings");
-    m_templatesToggle =
-        addToolButton("bViewTemplates", kToolButtonSize,
-                      {"x-office-document-template", "text-x-generic-template", "emblem-documents"},
-                      "Hide/Show Templates");
-    m_photosToggle =
-        addToolButton("bViewPhotos", kToolButtonSize,
-                      {"image-x-generic", "emblem-photos", "camera-photo"}, "Show/Hide photos");
-    row->addStretch(1);
-    m_templatesToggle->setGroupIndex(17);
-    m_photosToggle->setGroupIndex(16);
-}
-
-QLabel* ComposerWindow::addAddressLabel(const char* name, const char* caption)
-{
-    auto* label = new QLabel(QLatin1String(caption), m_addressLabels);
+    auto* label = new QLabel(QLatin1String(caption), column);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
-QComboBox* ComposerWindow::addAddressField(const char* name)
+QComboBox* addAddressField(QFrame* column, const char* name)
 {
-    auto* field = new QComboBox(m_addressFields);
+    auto* field = new QComboBox(column);
     field->setObjectName(QLatin1String(name));
     field->setEditable(true);
     // The fields complete from their own history (AddressFields) and keep it themselves.
@@ -145,38 +88,7 @@ QComboBox* ComposerWindow::addAddressField(const char* name)
     return field;
 }
 
-void ComposerWindow::setupAddressArea()
-{
-    m_addressArea = new QFrame(this);
-    m_addressArea->setObjectName(QStringLiteral("Panel1"));
-    auto* row = bareLayout(new QHBoxLayout(m_addressArea));
-    // The border keeps the fields off the window's sides; vertically the three fields with their
-    // one-pixel gaps fill the area exactly (its height is three field heights plus 4).
-    row->setContentsMargins(2, 0, 2, 0);
-    m_addressLabels = new QFrame(m_addressArea);
-    m_addressLabels->setObjectName(QStringLiteral("Panel2"));
-    m_addressLabels->setFixedWidth(kLabelColumnWidth);
-    m_addressFields = new QFrame(m_addressArea);
-    m_addressFields->setObjectName(QStringLiteral("StampPanel"));
-    row->addWidget(m_addressLabels);
-    row->addWidget(m_addressFields, 1);
-
-    m_toLabel = addAddressLabel("lbTo", " To:");
-    m_ccLabel = addAddressLabel("lbCC", " CC:");
-    m_subjectLabel = addAddressLabel("lbSubject", " Subject:");
-    m_toField = addAddressField("cbTo");
-    m_ccField = addAddressField("cbCC");
-    m_subjectField = addAddressField("cbSubject");
-    nameAfterLabel(m_toField, m_toLabel);
-    nameAfterLabel(m_ccField, m_ccLabel);
-    nameAfterLabel(m_subjectField, m_subjectLabel);
-    // As designed, the recipients' list starts with one empty entry.
-    m_toField->addItem(QString());
-    nameEmptyEntries(*m_toField);
-    m_toField->setCurrentIndex(0);
-}
-
-QLabel* ComposerWindow::addHeaderLabel(QWidget* panel, const char* name, const char* caption)
+QLabel* addHeaderLabel(QWidget* panel, const char* name, const char* caption)
 {
     auto* label = new QLabel(QLatin1String(caption), panel);
     label->setObjectName(QLatin1String(name));
@@ -192,37 +104,133 @@ QLabel* ComposerWindow::addHeaderLabel(QWidget* panel, const char* name, const c
     return label;
 }
 
+// A single-line field is its text height plus frame and padding, as on classic desktops (21
+// pixels for an 11-pixel font); larger fonts make taller fields.
+int addressFieldHeight(const QFont& font)
+{
+    return QFontMetrics(font).height() + 8;
+}
+
+} // namespace
+
+void ComposerWindow::setupWindow(std::unique_ptr<EditorActions> editorActions)
+{
+    setObjectName(QStringLiteral("fsMainForm"));
+    setWindowTitle(QStringLiteral("Mailvane"));
+    setFont(desktopFont(kWindowFontPixels));
+    setupMenus();
+    setupToolBar();
+    setupAddressArea();
+    m_controls.formatBar = new FormatBar(this);
+    setupSidePanels();
+    setupEditor();
+    setupStatusBar();
+    setupViewToggles();
+    createParts(std::move(editorActions));
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    auto* column = bareLayout(new QVBoxLayout(central));
+    column->addWidget(m_controls.toolBar);
+    column->addWidget(m_controls.addressArea);
+    column->addWidget(m_controls.formatBar);
+    auto* middle = bareLayout(new QHBoxLayout);
+    middle->addWidget(m_controls.templatePanel);
+    middle->addWidget(m_editor, 1);
+    middle->addWidget(m_controls.photoPanel);
+    column->addLayout(middle, 1);
+    setCentralWidget(central);
+    // The designed size is the client area below the menu bar.
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+void ComposerWindow::setupToolBar()
+{
+    m_controls.toolBar = new EdgePanel(Qt::TopEdge | Qt::BottomEdge, this);
+    m_controls.toolBar->setObjectName(QStringLiteral("CoolBar1"));
+    m_controls.toolBar->setFixedHeight(kToolBarHeight);
+    auto* row = bareLayout(new QHBoxLayout(m_controls.toolBar));
+    row->setContentsMargins(4, 2, 4, 2);
+    m_controls.sendButton = addToolButton(m_controls.toolBar, "bSend", kSendButtonSize,
+                                          {"mail-send", "document-send", "mail-send-symbolic"}, "");
+    m_controls.sendButton->setCaptionEx(QStringLiteral("Send Mail"));
+    m_controls.sendButton->setShowCaption(true);
+    m_controls.settingsButton = addToolButton(m_controls.toolBar, "bSettings", kToolButtonSize,
+                                              {"preferences-system", "emblem-system"}, "Settings");
+    m_controls.templatesToggle =
+        addToolButton(m_controls.toolBar, "bViewTemplates", kToolButtonSize,
+                      {"x-office-document-template", "text-x-generic-template", "emblem-documents"},
+                      "Hide/Show Templates");
+    m_controls.photosToggle =
+        addToolButton(m_controls.toolBar, "bViewPhotos", kToolButtonSize,
+                      {"image-x-generic", "emblem-photos", "camera-photo"}, "Show/Hide photos");
+    row->addStretch(1);
+    m_controls.templatesToggle->setGroupIndex(17);
+    m_controls.photosToggle->setGroupIndex(16);
+}
+
+void ComposerWindow::setupAddressArea()
+{
+    m_controls.addressArea = new QFrame(this);
+    m_controls.addressArea->setObjectName(QStringLiteral("Panel1"));
+    auto* row = bareLayout(new QHBoxLayout(m_controls.addressArea));
+    // The border keeps the fields off the window's sides; vertically the three fields with their
+    // one-pixel gaps fill the area exactly (its height is three field heights plus 4).
+    row->setContentsMargins(2, 0, 2, 0);
+    m_controls.addressLabels = new QFrame(m_controls.addressArea);
+    m_controls.addressLabels->setObjectName(QStringLiteral("Panel2"));
+    m_controls.addressLabels->setFixedWidth(kLabelColumnWidth);
+    m_controls.addressFields = new QFrame(m_controls.addressArea);
+    m_controls.addressFields->setObjectName(QStringLiteral("StampPanel"));
+    row->addWidget(m_controls.addressLabels);
+    row->addWidget(m_controls.addressFields, 1);
+
+    m_controls.toLabel = addAddressLabel(m_controls.addressLabels, "lbTo", " To:");
+    m_controls.ccLabel = addAddressLabel(m_controls.addressLabels, "lbCC", " CC:");
+    m_controls.subjectLabel = addAddressLabel(m_controls.addressLabels, "lbSubject", " Subject:");
+    m_controls.toField = addAddressField(m_controls.addressFields, "cbTo");
+    m_controls.ccField = addAddressField(m_controls.addressFields, "cbCC");
+    m_controls.subjectField = addAddressField(m_controls.addressFields, "cbSubject");
+    nameAfterLabel(m_controls.toField, m_controls.toLabel);
+    nameAfterLabel(m_controls.ccField, m_controls.ccLabel);
+    nameAfterLabel(m_controls.subjectField, m_controls.subjectLabel);
+    // As designed, the recipients' list starts with one empty entry.
+    m_controls.toField->addItem(QString());
+    nameEmptyEntries(*m_controls.toField);
+    m_controls.toField->setCurrentIndex(0);
+}
+
 void ComposerWindow::setupSidePanels()
 {
-    m_templatePanel = new QFrame(this);
-    m_templatePanel->setObjectName(QStringLiteral("Panel11"));
-    m_templatePanel->setFixedWidth(kTemplatePanelWidth);
-    bareLayout(new QVBoxLayout(m_templatePanel));
-    addHeaderLabel(m_templatePanel, "Label1", "  Templates");
-    m_templateList = new QListWidget(m_templatePanel);
-    m_templateList->setObjectName(QStringLiteral("LBTemplateList"));
-    m_templateList->setAccessibleName(tr("Templates"));
-    m_templateList->setViewMode(QListView::IconMode);
-    m_templateList->setIconSize(QSize(kTemplatePreviewSize, kTemplatePreviewSize));
-    m_templateList->setMovement(QListView::Static);
-    m_templateList->setResizeMode(QListView::Adjust);
-    m_templatePanel->layout()->addWidget(m_templateList);
+    m_controls.templatePanel = new QFrame(this);
+    m_controls.templatePanel->setObjectName(QStringLiteral("Panel11"));
+    m_controls.templatePanel->setFixedWidth(kTemplatePanelWidth);
+    bareLayout(new QVBoxLayout(m_controls.templatePanel));
+    addHeaderLabel(m_controls.templatePanel, "Label1", "  Templates");
+    m_controls.templateList = new QListWidget(m_controls.templatePanel);
+    m_controls.templateList->setObjectName(QStringLiteral("LBTemplateList"));
+    m_controls.templateList->setAccessibleName(tr("Templates"));
+    m_controls.templateList->setViewMode(QListView::IconMode);
+    m_controls.templateList->setIconSize(QSize(kTemplatePreviewSize, kTemplatePreviewSize));
+    m_controls.templateList->setMovement(QListView::Static);
+    m_controls.templateList->setResizeMode(QListView::Adjust);
+    m_controls.templatePanel->layout()->addWidget(m_controls.templateList);
 
-    m_photoPanel = new QFrame(this);
-    m_photoPanel->setObjectName(QStringLiteral("Panel10"));
-    m_photoPanel->setFixedWidth(kPhotoPanelWidth);
-    bareLayout(new QVBoxLayout(m_photoPanel));
-    addHeaderLabel(m_photoPanel, "Label2", "  Images");
-    m_photoStrip = new PhotoGrid(m_photoPanel);
-    m_photoStrip->setObjectName(QStringLiteral("PhotosList"));
-    m_photoStrip->setAccessibleName(tr("Images"));
-    m_photoStrip->setColCount(1);
-    m_photoStrip->setDefaultColWidth(kPhotoCellSize);
-    m_photoStrip->setDefaultRowHeight(kPhotoCellSize);
-    m_photoStrip->setShowGrid(false);
-    m_photoStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_photoStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_photoPanel->layout()->addWidget(m_photoStrip);
+    m_controls.photoPanel = new QFrame(this);
+    m_controls.photoPanel->setObjectName(QStringLiteral("Panel10"));
+    m_controls.photoPanel->setFixedWidth(kPhotoPanelWidth);
+    bareLayout(new QVBoxLayout(m_controls.photoPanel));
+    addHeaderLabel(m_controls.photoPanel, "Label2", "  Images");
+    m_controls.photoStrip = new PhotoGrid(m_controls.photoPanel);
+    m_controls.photoStrip->setObjectName(QStringLiteral("PhotosList"));
+    m_controls.photoStrip->setAccessibleName(tr("Images"));
+    m_controls.photoStrip->setColCount(1);
+    m_controls.photoStrip->setDefaultColWidth(kPhotoCellSize);
+    m_controls.photoStrip->setDefaultRowHeight(kPhotoCellSize);
+    m_controls.photoStrip->setShowGrid(false);
+    m_controls.photoStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_controls.photoStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_controls.photoPanel->layout()->addWidget(m_controls.photoStrip);
 }
 
 void ComposerWindow::setupEditor()
@@ -238,9 +246,9 @@ void ComposerWindow::setupEditor()
 
 void ComposerWindow::setupStatusBar()
 {
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("sbInfo"));
-    m_messageSizeLabel = new QLabel(m_statusBar);
+    m_controls.statusBar = new QStatusBar(this);
+    m_controls.statusBar->setObjectName(QStringLiteral("sbInfo"));
+    m_messageSizeLabel = new QLabel(m_controls.statusBar);
     m_messageSizeLabel->setObjectName(QStringLiteral("sbInfoPanel0"));
     // The panel's designed width, or more where the desktop's font is wider than the one it
     // was designed for: the size is never cut off.
@@ -249,39 +257,37 @@ void ComposerWindow::setupStatusBar()
     const int textWidth = m_messageSizeLabel->fontMetrics().horizontalAdvance(widest) +
                           2 * m_messageSizeLabel->margin() + 4;
     m_messageSizeLabel->setFixedWidth(std::max(kStatusPanelWidth, textWidth));
-    m_statusBar->addWidget(m_messageSizeLabel);
-    setStatusBar(m_statusBar);
-}
-
-int ComposerWindow::addressFieldHeight() const
-{
-    // A single-line field is its text height plus frame and padding, as on classic desktops
-    // (21 pixels for an 11-pixel font); larger fonts make taller fields.
-    return QFontMetrics(font()).height() + 8;
+    m_controls.statusBar->addWidget(m_messageSizeLabel);
+    setStatusBar(m_controls.statusBar);
 }
 
 // The address area is as high as its three fields plus 4, whatever the font.
 void ComposerWindow::fitAddressAreaToFields()
 {
-    if (!m_addressArea)
+    if (!m_controls.addressArea)
         return;
-    m_addressArea->setFixedHeight(m_ccField->height() + m_toField->height() +
-                                  m_subjectField->height() + 4);
+    m_controls.addressArea->setFixedHeight(m_controls.ccField->height() +
+                                           m_controls.toField->height() +
+                                           m_controls.subjectField->height() + 4);
 }
 
 void ComposerWindow::layOutAddressFields()
 {
-    if (!m_addressFields)
+    if (!m_controls.addressFields)
         return;
-    const int width = m_addressFields->width() - 2;
-    const int height = addressFieldHeight();
-    m_toField->setGeometry(1, 1, width, height);
-    m_ccField->setGeometry(1, m_toField->y() + m_toField->height() + 1, width, height);
-    m_subjectField->setGeometry(1, m_ccField->y() + m_ccField->height() + 1, width, height);
+    const int width = m_controls.addressFields->width() - 2;
+    const int height = addressFieldHeight(font());
+    m_controls.toField->setGeometry(1, 1, width, height);
+    m_controls.ccField->setGeometry(1, m_controls.toField->y() + m_controls.toField->height() + 1,
+                                    width, height);
+    m_controls.subjectField->setGeometry(
+        1, m_controls.ccField->y() + m_controls.ccField->height() + 1, width, height);
     const std::pair<QLabel*, QComboBox*> rows[] = {
-        {m_toLabel, m_toField}, {m_ccLabel, m_ccField}, {m_subjectLabel, m_subjectField}};
+        {m_controls.toLabel, m_controls.toField},
+        {m_controls.ccLabel, m_controls.ccField},
+        {m_controls.subjectLabel, m_controls.subjectField}};
     for (const auto& [label, field] : rows)
-        label->setGeometry(3, field->y(), m_addressLabels->width(), field->height());
+        label->setGeometry(3, field->y(), m_controls.addressLabels->width(), field->height());
 }
 
 } // namespace mv
