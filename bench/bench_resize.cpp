@@ -130,14 +130,14 @@ int generate(const QStringList& args)
     for (int i = 1; i <= count; ++i) {
         const QString path =
             dir.filePath(QStringLiteral("photo-%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-        const mv::JpegEncoding jpeg = mv::encodeJpeg(photoLike(size, quint32(i)), 92);
+        const mv::Result<QByteArray> jpeg = mv::encodeJpeg(photoLike(size, quint32(i)), 92);
         QFile file(path);
-        if (!jpeg.error.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-            file.write(jpeg.data) != jpeg.data.size()) {
+        if (!jpeg.ok() || !file.open(QIODevice::WriteOnly) ||
+            file.write(jpeg.value()) != jpeg->size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
-        std::printf("%s %lld\n", qPrintable(path), qlonglong(jpeg.data.size()));
+        std::printf("%s %lld\n", qPrintable(path), qlonglong(jpeg->size()));
         std::fflush(stdout);
     }
     return 0;

@@ -278,19 +278,19 @@ void _ResizeCompressBitmap(const MvBitmap* bitmap, int32_t width, int32_t height
             return 0;
         }
         const QSize box = width > 0 && height > 0 ? QSize(width, height) : QSize();
-        const mv::NewJpegFile written =
+        const mv::Result<QString> written =
             mv::writeNewJpegFile(picture, QFile::decodeName(folder), QFile::decodeName(baseName),
                                  box, std::clamp(int(quality), 0, 100));
-        if (!written.error.isEmpty()) {
-            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(written.error));
+        if (!written) {
+            std::fprintf(stderr, "mailvane-host: %s\n", qPrintable(written.error()));
             return 0;
         }
-        const QByteArray path = QFile::encodeName(written.path);
+        const QByteArray path = QFile::encodeName(written.value());
         // A cut path would name another file: better none at all.
         if (path.size() >= MV_PATH_BUFFER_SIZE) {
             std::fprintf(stderr, "mailvane-host: path longer than %d bytes: %s\n",
                          MV_PATH_BUFFER_SIZE - 1, path.constData());
-            QFile::remove(written.path);
+            QFile::remove(written.value());
             return 0;
         }
         std::memcpy(resultPath, path.constData(), size_t(path.size()) + 1);

@@ -177,16 +177,15 @@ bool encodeInto(Encoder* e, const QImage* rgbx, int quality, const JpegMetadata*
 
 } // namespace
 
-JpegEncoding encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata)
+Result<QByteArray> encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata)
 {
     if (image.isNull())
-        return {{}, QStringLiteral("No picture to compress")};
+        return Failure{QStringLiteral("No picture to compress"), {}};
     const QImage rgbx = opaqueRgbx(image);
     auto encoder = std::make_unique<Encoder>();
     if (!encodeInto(encoder.get(), &rgbx, std::clamp(quality, 0, 100), &metadata))
-        return {{}, QString::fromLocal8Bit(encoder->errors.message)};
-    return {QByteArray(reinterpret_cast<const char*>(encoder->buffer), qsizetype(encoder->size)),
-            {}};
+        return Failure{QString::fromLocal8Bit(encoder->errors.message), {}};
+    return QByteArray(reinterpret_cast<const char*>(encoder->buffer), qsizetype(encoder->size));
 }
 
 } // namespace mv

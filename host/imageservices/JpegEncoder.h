@@ -1,17 +1,12 @@
 #pragma once
 
+#include "platform/Result.h"
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
 
 namespace mv {
-
-struct JpegEncoding
-{
-    QByteArray data;
-    QString error; // empty on success
-};
 
 // An application segment written after the JFIF header: marker 0xE0 + n for APPn, and its
 // payload (at most 65533 bytes, starting with its identifier such as "Exif\0\0").
@@ -39,6 +34,6 @@ inline constexpr qint64 kJpegProgressiveFromPixels = 256 * 256;
 // zone, chroma with libjpeg's table (see JpegEncoder.cpp): at a quality, smaller files than
 // libjpeg's own tables and rounding give, and as sharp. Transparent parts are put on white, since
 // JPEG has no transparency and mail readers show it on white.
-JpegEncoding encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata = {});
+Result<QByteArray> encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata = {});
 
 } // namespace mv

@@ -9,21 +9,21 @@
 
 namespace mv {
 
-NewJpegFile writeNewJpegFile(const QImage& picture, const QString& folder, const QString& baseName,
-                             QSize box, int quality)
+Result<QString> writeNewJpegFile(const QImage& picture, const QString& folder,
+                                 const QString& baseName, QSize box, int quality)
 {
     if (picture.isNull())
-        return {{}, QStringLiteral("No picture to write")};
+        return Failure{QStringLiteral("No picture to write"), {}};
     if (baseName.isEmpty() || baseName.contains(QLatin1Char('/')) || baseName == u"." ||
         baseName == u"..")
-        return {{}, QStringLiteral("Invalid file name %1").arg(baseName)};
+        return Failure{QStringLiteral("Invalid file name %1").arg(baseName), {}};
     if (!QDir(folder).exists())
-        return {{}, QStringLiteral("No folder %1").arg(folder)};
+        return Failure{QStringLiteral("No folder %1").arg(folder), {}};
     const QSize size = fitSize(picture.size(), box);
-    const JpegEncoding jpeg =
+    const Result<QByteArray> jpeg =
         encodeJpeg(size == picture.size() ? picture : resampleImage(picture, size), quality);
-    if (!jpeg.error.isEmpty())
-        return {{}, QStringLiteral("Cannot compress the picture: %1").arg(jpeg.error)};
+    if (!jpeg.ok())
+        return Failure{QStringLiteral("Cannot compress the picture: %1").arg(jpeg.error()), {}};
     const QDir dir(folder);
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? baseName + QStringLiteral(".jpg")
@@ -33,18 +33,18 @@ NewJpegFile writeNewJpegFile(const QImage& picture, const QString& folder, const
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
                 continue;
-            return {{},
-                    QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString())};
+            return Failure{
+                QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()), {}};
         }
-        if (file.write(jpeg.data) != jpeg.data.size() || !file.flush()) {
+        if (file.write(jpeg.value()) != jpeg->size() || !file.flush()) {
             const QString error =
                 QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
             file.remove();
-            return {{}, error};
+            return Failure{error, {}};
         }
-        return {file.fileName(), {}};
+        return file.fileName();
     }
-    return {{}, QStringLiteral("No free name for %1 in %2").arg(baseName, folder)};
+    return Failure{QStringLiteral("No free name for %1 in %2").arg(baseName, folder), {}};
 }
 
 } // namespace mv

@@ -15,12 +15,12 @@ Status writeJpegCopy(const QString& source, const QString& destination, QSize bo
     if (!load.ok())
         return load.failure();
     const LoadedPhoto& loaded = load.value();
-    const JpegEncoding jpeg = encodeJpeg(
+    const Result<QByteArray> jpeg = encodeJpeg(
         loaded.image, quality, loaded.metadata.forCopy(loaded.image.size(), keepLocation));
-    if (!jpeg.error.isEmpty())
-        return Failure{QStringLiteral("Cannot compress %1: %2").arg(source, jpeg.error), {}};
+    if (!jpeg.ok())
+        return Failure{QStringLiteral("Cannot compress %1: %2").arg(source, jpeg.error()), {}};
     QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.data) != jpeg.data.size() ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.value()) != jpeg->size() ||
         !file.commit()) {
         return Failure{QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()),
                        {}};

@@ -39,11 +39,12 @@ Status writeJpeg(const QString& photo, const QString& destination)
     const Result<QImage> loaded = loadImage(photo);
     if (!loaded.ok())
         return Failure{loaded.error(), {}};
-    const JpegEncoding jpeg = encodeJpeg(loaded.value(), kConversionQuality);
-    if (!jpeg.error.isEmpty())
-        return Failure{QStringLiteral("Cannot compress %1: %2").arg(photo, jpeg.error), jpeg.error};
+    const Result<QByteArray> jpeg = encodeJpeg(loaded.value(), kConversionQuality);
+    if (!jpeg.ok())
+        return Failure{QStringLiteral("Cannot compress %1: %2").arg(photo, jpeg.error()),
+                       jpeg.error()};
     QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.data) != jpeg.data.size() ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.value()) != jpeg->size() ||
         !file.commit())
         return Failure{QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()),
                        file.errorString()};

@@ -117,10 +117,10 @@ class TestJpegEncoder : public QObject
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
                 picture.setPixel(x, y, qRgb(x, y, (x + y) / 2));
-        const mv::JpegEncoding jpeg = mv::encodeJpeg(picture, 80);
-        QVERIFY2(jpeg.error.isEmpty(), qPrintable(jpeg.error));
-        QCOMPARE(frameMarker(segmentsOf(jpeg.data)), frame);
-        const QImage decoded = QImage::fromData(jpeg.data, "JPEG");
+        const mv::Result<QByteArray> jpeg = mv::encodeJpeg(picture, 80);
+        QVERIFY2(jpeg.ok(), qPrintable(jpeg.error()));
+        QCOMPARE(frameMarker(segmentsOf(jpeg.value())), frame);
+        const QImage decoded = QImage::fromData(jpeg.value(), "JPEG");
         QCOMPARE(decoded.size(), size);
         const QRgb middle = decoded.pixel(200, 100);
         QVERIFY(std::abs(qRed(middle) - 200) <= 6);

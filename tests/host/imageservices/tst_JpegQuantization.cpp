@@ -124,12 +124,12 @@ class TestJpegQuantization : public QObject
     void tablesForQuality()
     {
         QFETCH(int, quality);
-        const mv::JpegEncoding jpeg = mv::encodeJpeg(photoLike(QSize(320, 240)), quality);
-        QVERIFY2(jpeg.error.isEmpty(), qPrintable(jpeg.error));
+        const mv::Result<QByteArray> jpeg = mv::encodeJpeg(photoLike(QSize(320, 240)), quality);
+        QVERIFY2(jpeg.ok(), qPrintable(jpeg.error()));
         auto reader = std::make_unique<Reader>();
         QList<int> luma;
         QList<int> chroma;
-        QVERIFY(readTables(reader.get(), &jpeg.data, &luma, &chroma));
+        QVERIFY(readTables(reader.get(), &jpeg.value(), &luma, &chroma));
         QList<int> expectedLuma;
         QList<int> expectedChroma;
         for (int k = 0; k < 64; ++k) {
@@ -157,10 +157,10 @@ class TestJpegQuantization : public QObject
         QFETCH(QSize, size);
         QFETCH(int, quality);
         const QImage picture = photoLike(size);
-        const mv::JpegEncoding jpeg = mv::encodeJpeg(picture, quality);
-        QVERIFY2(jpeg.error.isEmpty(), qPrintable(jpeg.error));
+        const mv::Result<QByteArray> jpeg = mv::encodeJpeg(picture, quality);
+        QVERIFY2(jpeg.ok(), qPrintable(jpeg.error()));
         const QImage decoded =
-            QImage::fromData(jpeg.data, "JPEG").convertToFormat(QImage::Format_RGB32);
+            QImage::fromData(jpeg.value(), "JPEG").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(decoded.size(), size);
         // libjpeg as Qt's writer calls it: its own tables, rounding to the nearest step.
         QByteArray plain;

@@ -115,11 +115,11 @@ class TestKeptMetadata : public QObject
         mv::JpegMetadata metadata;
         metadata.iccProfile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
         QVERIFY(!metadata.iccProfile.isEmpty());
-        const mv::JpegEncoding jpeg = mv::encodeJpeg(picture, 90, metadata);
+        const mv::Result<QByteArray> jpeg = mv::encodeJpeg(picture, 90, metadata);
         const QString photo = dir.filePath("p3.jpg");
         QFile file(photo);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(jpeg.data);
+        file.write(jpeg.value());
         file.close();
         const QString copy = dir.filePath("copy.jpg");
         QVERIFY(mv::writeScaledJpeg(photo, copy, {200, 200}, 80).ok());
@@ -139,7 +139,7 @@ class TestKeptMetadata : public QObject
         const QString photo = dir.filePath("cmyk-profile.jpg");
         QFile file(photo);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(mv::encodeJpeg(picture, 90, metadata).data);
+        file.write(mv::encodeJpeg(picture, 90, metadata).value());
         file.close();
         QVERIFY(exiftool(photo).contains("ICC_Profile:ColorSpaceData"));
         const QString copy = dir.filePath("copy.jpg");

@@ -73,9 +73,9 @@ class TestScaledJpegCopy : public QObject
     {
         QImage image(20, 10, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
-        const mv::JpegEncoding jpeg = mv::encodeJpeg(image, 90);
-        QVERIFY2(jpeg.error.isEmpty(), qPrintable(jpeg.error));
-        const mv::Result<QImage> decoded = mv::loadImageData(jpeg.data, "white.jpg");
+        const mv::Result<QByteArray> jpeg = mv::encodeJpeg(image, 90);
+        QVERIFY2(jpeg.ok(), qPrintable(jpeg.error()));
+        const mv::Result<QImage> decoded = mv::loadImageData(jpeg.value(), "white.jpg");
         QVERIFY(decoded.ok());
         QVERIFY(decoded.value().pixelColor(10, 5).lightness() > 250);
     }
