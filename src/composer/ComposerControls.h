@@ -11,6 +11,7 @@ namespace mv {
 
 class EdgePanel;
 class FormatBar;
+class MessageEditor;
 class PhotoGrid;
 class PictureButton;
 
@@ -39,7 +40,9 @@ struct ComposerControls
     QListWidget* templateList = nullptr;      // "LBTemplateList"
     QFrame* photoPanel = nullptr;             // "Panel10"
     PhotoGrid* photoStrip = nullptr;          // "PhotosList"
+    MessageEditor* editor = nullptr;          // "WYSIWYGEditor"
     QStatusBar* statusBar = nullptr;          // "sbInfo"
+    QLabel* messageSizeLabel = nullptr;       // "sbInfoPanel0", the status bar's one panel
 
     QAction* sendMailAction = nullptr;      // "SendMailvane1"
     QAction* exitAction = nullptr;          // "Exit1"

@@ -4,15 +4,18 @@
 #include "composer/EditorControls.h"
 #include "composer/MessageDrafts.h"
 #include "composer/MessageSender.h"
+#include "composer/PhotoPlacer.h"
 #include "composer/PhotoStrip.h"
 #include "composer/PlacedPictures.h"
 #include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
 #include "hostlink/HostWindowLink.h"
+#include "photos/core/MessageSize.h"
 #include "widgets/SplashWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTextDocument>
 
@@ -66,8 +69,9 @@ void ComposerWindow::runCreationSteps()
 {
     clearRunLists();
     m_firstActivationPending = true;
-    connectPlacing();
+    updateMessageSize();
     m_settingsStore = createPluginSettingsManager();
+    m_placer->open(m_settingsStore.get());
     openPluginStore(*m_settingsStore);
     buildFolderPaths(*m_settingsStore, m_folders);
     m_addresses->loadHistory(m_folders.UserDataFolder);
@@ -141,19 +145,20 @@ void ComposerWindow::clearRunLists()
 void ComposerWindow::createParts(std::unique_ptr<EditorActions> editorActions)
 {
     m_placedPictures = new PlacedPictures(this);
-    m_editing = new EditorControls(this, m_editor, m_controls.formatBar, m_controls.subjectField,
-                                   m_placedPictures, &m_folders, std::move(editorActions));
+    m_editing =
+        new EditorControls(this, m_controls.editor, m_controls.formatBar, m_controls.subjectField,
+                           m_placedPictures, &m_folders, std::move(editorActions));
     m_strip = new PhotoStrip(m_controls.photoStrip, &m_hostItems, this);
     m_addresses =
         new AddressFields(m_controls.toField, m_controls.ccField, m_controls.subjectField, this);
-    m_templates =
-        new TemplateApplier(this, m_editor, m_placedPictures, m_controls.templateList, &m_folders);
-    m_sender = new MessageSender(this, m_editor, m_placedPictures, m_addresses, &m_folders,
+    m_templates = new TemplateApplier(this, m_controls.editor, m_placedPictures,
+                                      m_controls.templateList, &m_folders);
+    m_sender = new MessageSender(this, m_controls.editor, m_placedPictures, m_addresses, &m_folders,
                                  &m_templates->templateFiles());
     m_templates->setAccount(&m_sender->account());
     MessageDrafts::Parts drafts;
     drafts.window = this;
-    drafts.editor = m_editor;
+    drafts.editor = m_controls.editor;
     drafts.addresses = m_addresses;
     drafts.templates = m_templates;
     drafts.placed = m_placedPictures;
@@ -162,12 +167,32 @@ void ComposerWindow::createParts(std::unique_ptr<EditorActions> editorActions)
     drafts.workingFolderBase = &m_workingFolderBase;
     drafts.holdsUnsentMessage = [this] { return holdsUnsentMessage(); };
     m_drafts = new MessageDrafts(drafts);
+    m_placer = new PhotoPlacer(this, m_controls.editor, m_strip, m_placedPictures, &m_folders,
+                               &m_selectedHostItems);
+    connect(m_placer, &PhotoPlacer::dialogDone, this, &ComposerWindow::updateMessageSize);
     connect(m_placedPictures, &PlacedPictures::changed, this, &ComposerWindow::updateMessageSize);
     // The size shown follows every change of the document: typing, removing, Undo and Redo.
-    connect(m_editor->document(), &QTextDocument::contentsChange, this,
+    connect(m_controls.editor->document(), &QTextDocument::contentsChange, this,
             &ComposerWindow::updateMessageSize);
     connect(m_templates, &TemplateApplier::filesChanged, this, &ComposerWindow::updateMessageSize);
     connectSending();
+}
+
+bool ComposerWindow::placePhotoFile(const QString& path, int hostItemId)
+{
+    return m_placer->placePhotoFile(path, hostItemId);
+}
+
+// Shows the size of the placed files the message still shows and the applied template's files
+// in the status bar, against the server's limit.
+void ComposerWindow::updateMessageSize()
+{
+    if (!m_controls.messageSizeLabel || !m_sender)
+        return;
+    m_controls.messageSizeLabel->setText(messageSizeText(
+        estimateMessageSize(m_placedPictures->shownIn(*m_controls.editor->document()),
+                            m_templates->templateFiles(), m_folders.WorkingFolder),
+        m_sender->messageSizeLimit()));
 }
 
 void ComposerWindow::saveDraft()
@@ -200,10 +225,7 @@ void ComposerWindow::runFirstActivation()
     m_firstActivationPending = false;
     destroySplashWindow();
     m_drafts->offer();
-    prepareResizeForSelectedPhotos();
-    runResizeDialog();
-    updateMessageSize();
-    releaseResizeDialog();
+    m_placer->placeSelectedPhotos();
 }
 
 void ComposerWindow::setPhotoRowCount(int count)

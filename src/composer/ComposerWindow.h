@@ -10,10 +10,8 @@
 #include "settings/PluginSettings.h"
 #include "widgets/PhotoGrid.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <QStringList>
-#include <QUrl>
 
 #include <cstdint>
 #include <memory>
@@ -34,12 +32,11 @@ class EdgePanel;
 class EditorControls;
 class HostWindowLink;
 class MessageDrafts;
-class MessageEditor;
 class MessageSender;
 class PictureButton;
+class PhotoPlacer;
 class PhotoStrip;
 class PlacedPictures;
-class ResizeDialog;
 class TemplateApplier;
 
 // The composer: the modal window in which the user writes one HTML e-mail around the host's
@@ -51,10 +48,10 @@ class TemplateApplier;
 // control, "Exit", the close box) only hides the window; the owner destroys it.
 //
 // The window holds the controls and ties together the objects that do the work: the placed
-// pictures (PlacedPictures), the photo strip (PhotoStrip), the address fields (AddressFields),
-// the editor's controls (EditorControls), the templates (TemplateApplier), sending
-// (MessageSender) and drafts (MessageDrafts). The work of each of its own areas
-// lives in a file of its own, with the state it owns listed below under the same heading.
+// pictures (PlacedPictures), placing photos (PhotoPlacer), the photo strip (PhotoStrip), the
+// address fields (AddressFields), the editor's controls (EditorControls), the templates
+// (TemplateApplier), sending (MessageSender) and drafts (MessageDrafts). The work of each of its
+// own areas lives in a file of its own, with the state it owns listed below under the same heading.
 class ComposerWindow : public GuardedEvents<QMainWindow>
 {
     Q_OBJECT
@@ -143,9 +140,6 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     void layOutAddressFields();
 
     ComposerControls m_controls;
-    // The two controls that placing photos (below) works on.
-    MessageEditor* m_editor = nullptr;    // "WYSIWYGEditor"
-    QLabel* m_messageSizeLabel = nullptr; // "sbInfoPanel0", the status bar's one panel
 
     // --- Menus, view toggles and keys (ComposerWindowCommands.cpp) ------------------------
     void setupMenus();
@@ -167,6 +161,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     // --- The objects that do the work (ComposerWindow.cpp) ---------------------------------
     void createParts(std::unique_ptr<EditorActions> editorActions);
     void saveHistory();
+    void updateMessageSize();
 
     PlacedPictures* m_placedPictures = nullptr;
     PhotoStrip* m_strip = nullptr;
@@ -175,20 +170,7 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     TemplateApplier* m_templates = nullptr;
     MessageSender* m_sender = nullptr;
     MessageDrafts* m_drafts = nullptr;
-
-    // --- Placing photos, resize dialog and message size (ComposerWindowPhotos.cpp) --------
-    void connectPlacing();
-    bool takeFileDrop(const QList<QUrl>& urls);
-    void placeDraggedPhoto(const HostItemRecord& record);
-    void prepareResizeDialog();
-    void prepareResizeForSelectedPhotos();
-    void runResizeDialog();
-    void releaseResizeDialog();
-    void pasteBitmap(const QImage& bitmap);
-    void updateMessageSize();
-
-    bool m_insertingPhotoFile = false; // InsertingPhotoFile
-    ResizeDialog* m_resizeDialog = nullptr;
+    PhotoPlacer* m_placer = nullptr;
 
     // --- Sending and the discard question (ComposerWindowCommands.cpp) ---------------------
     void connectSending();

@@ -125,7 +125,7 @@ void ComposerWindow::closeEvent(QCloseEvent* e)
 // than what was last sent.
 bool ComposerWindow::holdsUnsentMessage() const
 {
-    const QTextDocument* document = m_editor->document();
+    const QTextDocument* document = m_controls.editor->document();
     if (document->toPlainText().trimmed().isEmpty())
         return false;
     return m_sentDocument.isEmpty() || document->toHtml() != m_sentDocument;
@@ -154,7 +154,7 @@ void ComposerWindow::connectSending()
     connect(m_sender, &MessageSender::sendStarted, this,
             [this] { sendResultPanel(m_controls.statusBar)->clear(); });
     connect(m_sender, &MessageSender::sent, this, [this](const QString& text) {
-        m_sentDocument = m_editor->document()->toHtml();
+        m_sentDocument = m_controls.editor->document()->toHtml();
         // The message is out: its draft goes.
         saveDraft();
         sendResultPanel(m_controls.statusBar)->setText(text);

@@ -136,7 +136,7 @@ void ComposerWindow::setupWindow(std::unique_ptr<EditorActions> editorActions)
     column->addWidget(m_controls.formatBar);
     auto* middle = bareLayout(new QHBoxLayout);
     middle->addWidget(m_controls.templatePanel);
-    middle->addWidget(m_editor, 1);
+    middle->addWidget(m_controls.editor, 1);
     middle->addWidget(m_controls.photoPanel);
     column->addLayout(middle, 1);
     setCentralWidget(central);
@@ -235,29 +235,29 @@ void ComposerWindow::setupSidePanels()
 
 void ComposerWindow::setupEditor()
 {
-    m_editor = new MessageEditor(this);
-    m_editor->setAccessibleName(tr("Message"));
-    QPalette colours = m_editor->palette();
+    m_controls.editor = new MessageEditor(this);
+    m_controls.editor->setAccessibleName(tr("Message"));
+    QPalette colours = m_controls.editor->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
-    m_editor->setPalette(colours);
-    m_editor->document()->setDocumentMargin(0);
+    m_controls.editor->setPalette(colours);
+    m_controls.editor->document()->setDocumentMargin(0);
 }
 
 void ComposerWindow::setupStatusBar()
 {
     m_controls.statusBar = new QStatusBar(this);
     m_controls.statusBar->setObjectName(QStringLiteral("sbInfo"));
-    m_messageSizeLabel = new QLabel(m_controls.statusBar);
-    m_messageSizeLabel->setObjectName(QStringLiteral("sbInfoPanel0"));
+    m_controls.messageSizeLabel = new QLabel(m_controls.statusBar);
+    m_controls.messageSizeLabel->setObjectName(QStringLiteral("sbInfoPanel0"));
     // The panel's designed width, or more where the desktop's font is wider than the one it
     // was designed for: the size is never cut off.
     // Beside a limit of a gibibyte, as wide as it gets.
     const QString widest = messageSizeText(qint64(730) * 1024 * 1024, 1024 * 1024 * 1024 - 1);
-    const int textWidth = m_messageSizeLabel->fontMetrics().horizontalAdvance(widest) +
-                          2 * m_messageSizeLabel->margin() + 4;
-    m_messageSizeLabel->setFixedWidth(std::max(kStatusPanelWidth, textWidth));
-    m_controls.statusBar->addWidget(m_messageSizeLabel);
+    const int textWidth = m_controls.messageSizeLabel->fontMetrics().horizontalAdvance(widest) +
+                          2 * m_controls.messageSizeLabel->margin() + 4;
+    m_controls.messageSizeLabel->setFixedWidth(std::max(kStatusPanelWidth, textWidth));
+    m_controls.statusBar->addWidget(m_controls.messageSizeLabel);
     setStatusBar(m_controls.statusBar);
 }
 

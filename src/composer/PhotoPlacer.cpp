@@ -1,8 +1,6 @@
-#include "composer/ComposerWindow.h"
-#include "composer/MessageSender.h"
+#include "composer/PhotoPlacer.h"
 #include "composer/PhotoStrip.h"
 #include "composer/PlacedPictures.h"
-#include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
 #include "editor/ShownPictures.h"
 #include "hostlink/HostApi.h"
@@ -10,7 +8,6 @@
 #include "hostlink/HostCallLock.h"
 #include "hostlink/ModalLoop.h"
 #include "photos/ResizeDialog.h"
-#include "photos/core/MessageSize.h"
 #include "photos/core/StripDrag.h"
 #include "templates/CheckedPicture.h"
 
@@ -19,7 +16,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -32,9 +28,6 @@
 
 #include <algorithm>
 #include <mutex>
-
-// Placing photo files in the editor, the resize dialog's runs (first activation, a drop from the
-// strip, a pasted bitmap) and the message size in the status bar.
 
 namespace mv {
 
@@ -97,22 +90,23 @@ QImage opaqueOnWhite(const QImage& bitmap)
 
 } // namespace
 
-// Creation: the editor's hooks for pasted bitmaps and dropped files, and the size in the status
-// bar.
-void ComposerWindow::connectPlacing()
+PhotoPlacer::PhotoPlacer(QWidget* window, MessageEditor* editor, PhotoStrip* strip,
+                         PlacedPictures* placed, const PluginFolders* folders,
+                         const HostItemList* selected)
+    : QObject(window), m_window(window), m_editor(editor), m_strip(strip), m_placed(placed),
+      m_folders(folders), m_selected(selected)
 {
     // Queued: the dialog opens once the paste or the drop that brought the bitmap is over.
-    connect(m_editor, &MessageEditor::bitmapPasted, this, &ComposerWindow::pasteBitmap,
+    connect(m_editor, &MessageEditor::bitmapPasted, this, &PhotoPlacer::pasteBitmap,
             Qt::QueuedConnection);
     m_editor->setFileDropHandler([this](const QList<QUrl>& urls) { return takeFileDrop(urls); });
-    updateMessageSize();
 }
 
 // Files dropped on the editor. The photo dragged from the strip is placed through the resize
 // dialog, once the drop is over, at the drop point (where the editor has put its caret): the drop
 // itself delivers nothing, so the photo is placed exactly once. Image files from elsewhere are
 // placed as they are; anything else is left to the editor.
-bool ComposerWindow::takeFileDrop(const QList<QUrl>& urls)
+bool PhotoPlacer::takeFileDrop(const QList<QUrl>& urls)
 {
     if (const std::optional<HostItemRecord> item = m_strip->draggedPhoto(urls)) {
         QMetaObject::invokeMethod(
@@ -129,7 +123,7 @@ bool ComposerWindow::takeFileDrop(const QList<QUrl>& urls)
     return !pictures.isEmpty();
 }
 
-void ComposerWindow::placeDraggedPhoto(const HostItemRecord& record)
+void PhotoPlacer::placeDraggedPhoto(const HostItemRecord& record)
 {
     const auto release = qScopeGuard([this] { releaseResizeDialog(); });
     prepareResizeDialog();
@@ -137,13 +131,13 @@ void ComposerWindow::placeDraggedPhoto(const HostItemRecord& record)
         return;
     m_resizeDialog->setDraggedPhoto(record);
     runResizeDialog();
-    updateMessageSize();
+    emit dialogDone();
 }
 
 // The message's export finds the file by its name in the document. A file that cannot be read as
 // a picture is reported, unless the user is cancelling the resize dialog's job, and nothing is
 // recorded.
-bool ComposerWindow::placePhotoFile(const QString& path, int hostItemId)
+bool PhotoPlacer::placePhotoFile(const QString& path, int hostItemId)
 {
     // A JPEG is laid out from its header and decoded when near the view; other pictures (whose
     // headers tell less) are decoded now. Either is held at most as wide as the editor shows it;
@@ -156,7 +150,7 @@ bool ComposerWindow::placePhotoFile(const QString& path, int hostItemId)
     if (!size.isValid() && picture.isNull()) {
         if (!(m_resizeDialog && m_resizeDialog->cancelRequested())) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
-                            QLatin1String(kImageLoadError), QMessageBox::Ok, this);
+                            QLatin1String(kImageLoadError), QMessageBox::Ok, m_window);
             box.setObjectName(QStringLiteral("ImageLoadError"));
             box.exec();
         }
@@ -170,52 +164,53 @@ bool ComposerWindow::placePhotoFile(const QString& path, int hostItemId)
     format.setName(path);
     format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
     QTextCursor cursor = m_editor->textCursor();
-    m_insertingPhotoFile = true;
-    const auto inserted = qScopeGuard([this] { m_insertingPhotoFile = false; });
     cursor.insertImage(format);
     m_editor->setTextCursor(cursor);
-    m_placedPictures->add(path, hostItemId);
+    m_placed->add(path, hostItemId);
     return true;
 }
 
 // Creates m_resizeDialog with the settings, for photos that go to the working folder and into
 // the editor through placePhotoFile.
-void ComposerWindow::prepareResizeDialog()
+void PhotoPlacer::prepareResizeDialog()
 {
     releaseResizeDialog();
-    if (!m_settingsStore || m_folders.WorkingFolder.isEmpty())
+    if (!m_store || m_folders->WorkingFolder.isEmpty())
         return;
-    m_resizeDialog = new ResizeDialog(this);
-    m_resizeDialog->prepare(*m_settingsStore);
-    m_resizeDialog->setWorkingFolder(m_folders.WorkingFolder);
+    m_resizeDialog = new ResizeDialog(m_window);
+    m_resizeDialog->prepare(*m_store);
+    m_resizeDialog->setWorkingFolder(m_folders->WorkingFolder);
     m_resizeDialog->setPlacePhoto(
         [this](const QString& path, int32_t hostItemId) { placePhotoFile(path, hostItemId); });
 }
 
 // First activation: the dialog for the photos selected in the host; none when nothing is
 // selected.
-void ComposerWindow::prepareResizeForSelectedPhotos()
+void PhotoPlacer::placeSelectedPhotos()
 {
-    if (m_selectedHostItems.count() == 0)
-        return;
-    prepareResizeDialog();
-    if (m_resizeDialog)
-        m_resizeDialog->setSelectedPhotos(m_selectedHostItems);
+    if (m_selected->count() != 0) {
+        prepareResizeDialog();
+        if (m_resizeDialog)
+            m_resizeDialog->setSelectedPhotos(*m_selected);
+    }
+    runResizeDialog();
+    emit dialogDone();
+    releaseResizeDialog();
 }
 
 // Shows m_resizeDialog modally when there is one (at first activation, for the host's
 // selection); the dialog places the photos itself when the user confirms. The composer has the
 // keyboard again afterwards.
-void ComposerWindow::runResizeDialog()
+void PhotoPlacer::runResizeDialog()
 {
     if (!m_resizeDialog)
         return;
     runModal(m_resizeDialog);
-    if (isVisible())
-        activateWindow();
+    if (m_window->isVisible())
+        m_window->activateWindow();
 }
 
-void ComposerWindow::releaseResizeDialog()
+void PhotoPlacer::releaseResizeDialog()
 {
     delete m_resizeDialog;
     m_resizeDialog = nullptr;
@@ -224,16 +219,16 @@ void ComposerWindow::releaseResizeDialog()
 // A bitmap pasted or dropped on the editor: the resize dialog asks for its size and quality, the
 // host writes it as a JPEG into the working folder, and the file is placed. Cancelling places
 // nothing.
-void ComposerWindow::pasteBitmap(const QImage& bitmap)
+void PhotoPlacer::pasteBitmap(const QImage& bitmap)
 {
     const MvResizeCompressBitmapFn compress = hostApi().ResizeCompressBitmap;
     if (!compress) {
-        QMessageBox::warning(this, windowTitle(), QLatin1String(kCannotConvert));
+        QMessageBox::warning(m_window, m_window->windowTitle(), QLatin1String(kCannotConvert));
         return;
     }
     const auto release = qScopeGuard([this] {
         releaseResizeDialog();
-        updateMessageSize();
+        emit dialogDone();
     });
     prepareResizeDialog();
     if (!m_resizeDialog || bitmap.isNull())
@@ -250,21 +245,9 @@ void ComposerWindow::pasteBitmap(const QImage& bitmap)
     const HostBitmap copy(opaqueOnWhite(bitmap));
     char written[MV_PATH_BUFFER_SIZE] = {};
     compress(copy.c(), width, height, quality, 1,
-             QFile::encodeName(m_folders.WorkingFolder).constData(), kPastedPictureName, written);
+             QFile::encodeName(m_folders->WorkingFolder).constData(), kPastedPictureName, written);
     written[MV_PATH_BUFFER_SIZE - 1] = '\0';
     placePhotoFile(QFile::decodeName(written), -1);
-}
-
-// Shows the size of the placed files the message still shows and the applied template's files
-// in the status bar, against the server's limit.
-void ComposerWindow::updateMessageSize()
-{
-    if (!m_messageSizeLabel || !m_sender)
-        return;
-    m_messageSizeLabel->setText(
-        messageSizeText(estimateMessageSize(m_placedPictures->shownIn(*m_editor->document()),
-                                            m_templates->templateFiles(), m_folders.WorkingFolder),
-                        m_sender->messageSizeLimit()));
 }
 
 } // namespace mv
