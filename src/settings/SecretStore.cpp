@@ -49,7 +49,9 @@ QString baseKeyOf(const SettingsManager& store)
         .arg(store.companyName(), store.productName(), store.version());
 }
 
-struct JobOutcome
+// What the keyring answered to one job, as QtKeychain gives it; keyringFailure() makes the
+// Failure that leaves this file.
+struct KeyringAnswer
 {
     QKeychain::Error error = QKeychain::NoError;
     QString errorText;
@@ -58,14 +60,14 @@ struct JobOutcome
 
 // Runs one keyring job to its end in a local event loop. Nothing when the keyring did not answer
 // in time; the job is then left to delete itself, should an answer still come.
-std::optional<JobOutcome> runJob(QKeychain::Job* job, int limitMs)
+std::optional<KeyringAnswer> runJob(QKeychain::Job* job, int limitMs)
 {
     job->setAutoDelete(false);
-    std::optional<JobOutcome> outcome;
+    std::optional<KeyringAnswer> outcome;
     QEventLoop loop;
     QObject::connect(job, &QKeychain::Job::finished, &loop,
                      [&outcome, &loop](QKeychain::Job* done) {
-                         JobOutcome result;
+                         KeyringAnswer result;
                          result.error = done->error();
                          result.errorText = done->errorString();
                          if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
@@ -96,8 +98,8 @@ std::optional<JobOutcome> runJob(QKeychain::Job* job, int limitMs)
 // desktop's answers are handled, and waits for its outcome. Called on another thread (a delivery
 // renewing its sign-in), it hands the job over and waits no longer than the job itself may: a
 // main thread that is busy counts as a keyring that does not answer, never as a reason to hang.
-std::optional<JobOutcome> runOnApplicationThread(std::function<QKeychain::Job*()> makeJob,
-                                                 int limitMs = kRequestTimeoutMs)
+std::optional<KeyringAnswer> runOnApplicationThread(std::function<QKeychain::Job*()> makeJob,
+                                                    int limitMs = kRequestTimeoutMs)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
@@ -107,7 +109,7 @@ std::optional<JobOutcome> runOnApplicationThread(std::function<QKeychain::Job*()
     struct Handover
     {
         QSemaphore done;
-        std::optional<JobOutcome> outcome;
+        std::optional<KeyringAnswer> outcome;
     };
     auto handover = std::make_shared<Handover>();
     QMetaObject::invokeMethod(
@@ -124,7 +126,7 @@ std::optional<JobOutcome> runOnApplicationThread(std::function<QKeychain::Job*()
     return std::move(handover->outcome);
 }
 
-Failure keyringFailure(const JobOutcome& outcome)
+Failure keyringFailure(const KeyringAnswer& outcome)
 {
     return {QStringLiteral("The desktop's keyring refused the request: %1").arg(outcome.errorText),
             outcome.errorText};
@@ -260,7 +262,7 @@ class KeyringSecretStore final : public SecretStore
             return remove(name);
         if (g_keyringSilent)
             return silentFailure();
-        const std::optional<JobOutcome> outcome =
+        const std::optional<KeyringAnswer> outcome =
             runOnApplicationThread([service = m_service, key = normalizedName(name), secret] {
                 auto* job = new QKeychain::WritePasswordJob(service);
                 job->setKey(key);
@@ -278,7 +280,7 @@ class KeyringSecretStore final : public SecretStore
     {
         if (g_keyringSilent)
             return silentFailure();
-        const std::optional<JobOutcome> outcome =
+        const std::optional<KeyringAnswer> outcome =
             runOnApplicationThread([service = m_service, key = normalizedName(name)] {
                 auto* job = new QKeychain::DeletePasswordJob(service);
                 job->setKey(key);
@@ -297,7 +299,7 @@ class KeyringSecretStore final : public SecretStore
     {
         if (g_keyringSilent)
             return silentFailure();
-        std::optional<JobOutcome> outcome = runOnApplicationThread([service, key] {
+        std::optional<KeyringAnswer> outcome = runOnApplicationThread([service, key] {
             auto* job = new QKeychain::ReadPasswordJob(service);
             job->setKey(key);
             return job;
@@ -322,7 +324,7 @@ bool keyringAnswers(const QString& service)
 {
     if (g_keyringSilent)
         return false;
-    const std::optional<JobOutcome> outcome = runOnApplicationThread(
+    const std::optional<KeyringAnswer> outcome = runOnApplicationThread(
         [service] {
             auto* job = new QKeychain::ReadPasswordJob(service);
             job->setKey(QStringLiteral("Mailvane.KeyringProbe"));

@@ -47,16 +47,16 @@ const QString Harbour = Samples + QStringLiteral("/harbour-boats.png");
 const QString Tulips = Samples + QStringLiteral("/tulip-fields.jpg");
 const QString Templates = QStringLiteral(MAILVANE_BUILD_DIR "/lib/mailvane/Templates");
 
-struct Result
+struct ProgramRun
 {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-Result Run(const QString& program, const QStringList& arguments,
-           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-           const QByteArray& input = {})
+ProgramRun Run(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               const QByteArray& input = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -207,7 +207,7 @@ class TestMailvaneSend : public QObject
         const QString eml =
             m_folder.filePath(QStringLiteral("dry-run-%1.eml").arg(QTest::currentDataTag()));
         const QString subject = QStringLiteral("Gr\u00fc\u00dfe aus Sils \u2014 Juli");
-        const Result result =
+        const ProgramRun result =
             runSend(QStringList{"--to", "Bob Stone <bob@example.net>, carol@example.com", "--cc",
                                 "Dave <dave@example.org>", "--subject", subject, "--dry-run", eml} +
                     options + photos);
@@ -277,11 +277,11 @@ class TestMailvaneSend : public QObject
                               "Harbour", "--dry-run",       photos + "/message.eml"};
         for (const QString& name : std::as_const(names))
             arguments.append(photos + u'/' + name);
-        const Result result = runSend(arguments + options);
+        const ProgramRun result = runSend(arguments + options);
         QVERIFY2(result.exitCode == 0, result.err.constData());
         const QString parts = photos + "/parts";
         QVERIFY(QDir().mkpath(parts));
-        const Result saved =
+        const ProgramRun saved =
             Run(QStringLiteral("/usr/bin/python3"), {PartSaver, photos + "/message.eml", parts});
         QCOMPARE(QString::fromUtf8(saved.out).split(u'\n', Qt::SkipEmptyParts), names);
         for (const QString& name : std::as_const(names)) {
@@ -292,7 +292,7 @@ class TestMailvaneSend : public QObject
 
     void dryRunToStandardOutput()
     {
-        const Result result =
+        const ProgramRun result =
             runSend({"--to", "bob@example.net", "--subject", "Lake", "--dry-run", "-", Lake});
         QCOMPARE(result.exitCode, 0);
         const QString eml = m_folder.filePath(QStringLiteral("stdout.eml"));
@@ -309,7 +309,7 @@ class TestMailvaneSend : public QObject
     // A message may be written to look at before any account is set, but not without a word.
     void dryRunWithoutSenderWarns()
     {
-        const Result result =
+        const ProgramRun result =
             runSend({"--to", "bob@example.net", "--subject", "Lake", "--dry-run", "-", Lake});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.startsWith("From: \"\" <>\r\n"));
@@ -368,8 +368,8 @@ class TestMailvaneSend : public QObject
         account.extraCaFile = tls ? m_certificates.caFile : QString();
         setUpAccount(account);
 
-        const Result result = runSend({"--to", "bob@example.net", "--cc", "carol@example.com",
-                                       "--subject", "Sils", Lake, Harbour});
+        const ProgramRun result = runSend({"--to", "bob@example.net", "--cc", "carol@example.com",
+                                           "--subject", "Sils", Lake, Harbour});
         server.stop();
         QCOMPARE(result.err, QByteArray()); // no terminal: no progress either
         QCOMPARE(result.exitCode, 0);
@@ -421,7 +421,7 @@ class TestMailvaneSend : public QObject
         QStringList arguments{"--to", "bob@example.net", "--subject", "Trip", Lake, forest};
         if (fit)
             arguments.prepend(QStringLiteral("--fit"));
-        const Result result = runSend(arguments);
+        const ProgramRun result = runSend(arguments);
         server.stop();
         const QString eml = QDir(inbox).filePath(QStringLiteral("message-1.eml"));
         if (!fit) {
@@ -456,7 +456,7 @@ class TestMailvaneSend : public QObject
         account.secureType = 2;
         account.logon = true;
         setUpAccount(account);
-        const Result result = runSend({"--to", "bob@example.net", "--subject", "Sils", Lake});
+        const ProgramRun result = runSend({"--to", "bob@example.net", "--subject", "Sils", Lake});
         server.stop();
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.startsWith("mailvane-send: The certificate of the SMTP server "
@@ -472,7 +472,7 @@ class TestMailvaneSend : public QObject
         Account account;
         account.port = server.port();
         setUpAccount(account);
-        const Result result =
+        const ProgramRun result =
             Run(QStringLiteral("/usr/bin/python3"),
                 {OnTerminal, Send, "--to", "bob@example.net", "--subject", "Sils", Lake},
                 environment());
@@ -571,7 +571,7 @@ class TestMailvaneSend : public QObject
         account.port = unusedLoopbackPort(); // nothing listens: connecting is refused
         account.complete = completeAccount;
         setUpAccount(account);
-        const Result result = runSend(arguments);
+        const ProgramRun result = runSend(arguments);
         QVERIFY2(QString::fromUtf8(result.err).startsWith(error), result.err.constData());
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.out, QByteArray());
@@ -587,7 +587,7 @@ class TestMailvaneSend : public QObject
         Account account;
         account.port = server.port();
         setUpAccount(account);
-        const Result result = runSend(
+        const ProgramRun result = runSend(
             {"--to", "\"Ann <ann@example.net>\" <bob@example.org>", "--subject", "s", Lake});
         server.stop();
         QCOMPARE(result.err, QByteArray());
@@ -627,7 +627,7 @@ class TestMailvaneSend : public QObject
         Account account;
         account.port = server.port();
         setUpAccount(account);
-        const Result result = runSend({"--to", "bob@example.net", "--subject", "s", Lake});
+        const ProgramRun result = runSend({"--to", "bob@example.net", "--subject", "s", Lake});
         server.stop();
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.startsWith("mailvane-send: Could not send message. (RCPT TO: 550 "),
@@ -691,7 +691,7 @@ class TestMailvaneSend : public QObject
     // The composer's template list as installed beside the plug-in: "Blank" and our designs.
     void listTemplates()
     {
-        const Result result = runSend({"--list-templates"});
+        const ProgramRun result = runSend({"--list-templates"});
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
@@ -749,7 +749,7 @@ class TestMailvaneSend : public QObject
         setUpAccount({});
         const QString eml =
             m_folder.filePath(QStringLiteral("template-%1.eml").arg(QTest::currentDataTag()));
-        const Result result = runSend(
+        const ProgramRun result = runSend(
             QStringList{"--to", "bob@example.net", "--subject", "Designed", "--dry-run", eml} +
             options + photos);
         QCOMPARE(result.err, QByteArray());
@@ -780,8 +780,8 @@ class TestMailvaneSend : public QObject
         Account account;
         account.port = server.port();
         setUpAccount(account);
-        const Result result = runSend({"--to", "bob@example.net", "--subject", "Gallery",
-                                       "--template", "Dark Gallery", Lake});
+        const ProgramRun result = runSend({"--to", "bob@example.net", "--subject", "Gallery",
+                                           "--template", "Dark Gallery", Lake});
         server.stop();
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
@@ -825,7 +825,7 @@ class TestMailvaneSend : public QObject
 
     void help()
     {
-        const Result result = runSend({"--help"});
+        const ProgramRun result = runSend({"--help"});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.startsWith("Usage: mailvane-send --to ADDRESSES"));
         QCOMPARE(result.err, QByteArray());
@@ -839,12 +839,12 @@ class TestMailvaneSend : public QObject
         return environment;
     }
 
-    Result runSend(const QStringList& arguments) { return Run(Send, arguments, environment()); }
+    ProgramRun runSend(const QStringList& arguments) { return Run(Send, arguments, environment()); }
 
     void setUpAccount(const Account& account)
     {
         const auto set = [](const QString& name, const QString& value) {
-            const Result result = Run(Config, {"set", name, value});
+            const ProgramRun result = Run(Config, {"set", name, value});
             QVERIFY2(result.exitCode == 0, result.err.constData());
         };
         set(QStringLiteral("General.UserName"), QStringLiteral("ann@example.org"));
@@ -858,8 +858,8 @@ class TestMailvaneSend : public QObject
         if (!account.extraCaFile.isEmpty())
             set(QStringLiteral("Delivery.ExtraCAFile"), account.extraCaFile);
         if (account.logon) {
-            const Result result = Run(Config, {"set-password", "General.Password"},
-                                      QProcessEnvironment::systemEnvironment(), "secret\n");
+            const ProgramRun result = Run(Config, {"set-password", "General.Password"},
+                                          QProcessEnvironment::systemEnvironment(), "secret\n");
             QVERIFY2(result.exitCode == 0, result.err.constData());
         }
     }
@@ -886,7 +886,7 @@ class TestMailvaneSend : public QObject
 
     QJsonObject parse(const QString& eml)
     {
-        const Result result = Run(QStringLiteral("/usr/bin/python3"), {Reader, eml});
+        const ProgramRun result = Run(QStringLiteral("/usr/bin/python3"), {Reader, eml});
         if (result.exitCode != 0)
             qWarning("%s", result.err.constData());
         return readJson(result.out);
@@ -898,7 +898,7 @@ class TestMailvaneSend : public QObject
         const QString folder =
             m_folder.filePath(QStringLiteral("parts-%1").arg(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
-        const Result saved = Run(QStringLiteral("/usr/bin/python3"), {PartSaver, eml, folder});
+        const ProgramRun saved = Run(QStringLiteral("/usr/bin/python3"), {PartSaver, eml, folder});
         QCOMPARE(QString::fromUtf8(saved.out).split(u'\n', Qt::SkipEmptyParts), names);
         for (const QString& name : names) {
             QImageReader reader(QDir(folder).filePath(name));
