@@ -297,11 +297,11 @@ int thumbnails(const QStringList& args)
                 service.waitForIdle();
             }
             for (const QString& photo : photos)
-                made += service.peek(photo, size).state == mv::ThumbnailService::State::Ready;
+                made += service.peek(photo, size).value_or(mv::Failure()).ok();
         } else {
             // embedded or cache: every photo asked for in turn, as a strip paints its rows.
             for (const QString& photo : photos)
-                made += service.peek(photo, size).state == mv::ThumbnailService::State::Ready;
+                made += service.peek(photo, size).value_or(mv::Failure()).ok();
         }
     }
     const double ms = timer.nsecsElapsed() / 1e6 / photos.size();

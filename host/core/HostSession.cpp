@@ -45,10 +45,12 @@ QImage HostSession::thumbnail(int32_t id, int size)
     const PhotoItem* item = m_catalog.findById(id);
     if (!item || size <= 0)
         return {};
-    const ThumbnailService::Answer answer = m_thumbnails->thumbnail(item->path, size);
-    if (answer.state == ThumbnailService::State::Failed)
-        reportThumbnailFailure(id, answer.error);
-    return answer.image;
+    const Result<QImage> answer = m_thumbnails->thumbnail(item->path, size);
+    if (!answer) {
+        reportThumbnailFailure(id, answer.error());
+        return {};
+    }
+    return answer.value();
 }
 
 void HostSession::reportThumbnailFailure(int32_t id, const QString& error)
@@ -66,15 +68,12 @@ QImage HostSession::thumbnailIfReady(int32_t id, int size, bool* pending)
     const PhotoItem* item = m_catalog.findById(id);
     if (!item || size <= 0)
         return {};
-    const ThumbnailService::Answer answer = m_thumbnails->peek(item->path, size);
-    switch (answer.state) {
-    case ThumbnailService::State::Ready:
-        return answer.image;
-    case ThumbnailService::State::Failed:
-        reportThumbnailFailure(id, answer.error);
+    const std::optional<Result<QImage>> answer = m_thumbnails->peek(item->path, size);
+    if (answer) {
+        if (answer->ok())
+            return answer->value();
+        reportThumbnailFailure(id, answer->error());
         return {};
-    case ThumbnailService::State::Pending:
-        break;
     }
     *pending = true;
     m_pendingThumbnails.insert({id, size});

@@ -38,71 +38,68 @@ ThumbnailService::~ThumbnailService()
     m_pool.waitForDone();
 }
 
-ThumbnailService::Answer ThumbnailService::known(const Key& key)
+std::optional<Result<QImage>> ThumbnailService::known(const Key& key)
 {
     std::lock_guard lock(m_mutex);
-    const Entry* entry = m_memory.object(memoryKey(key.path, key.size));
+    const Result<QImage>* entry = m_memory.object(memoryKey(key.path, key.size));
     if (!entry)
-        return {};
-    if (entry->image.isNull())
-        return {State::Failed, {}, entry->error};
-    return {State::Ready, entry->image, {}};
+        return std::nullopt;
+    return *entry;
 }
 
-void ThumbnailService::remember(const Key& key, const Answer& answer)
+void ThumbnailService::remember(const Key& key, const Result<QImage>& answer)
 {
-    auto* entry = new Entry{answer.image, answer.error};
-    const int cost = std::max<int>(1, int(answer.image.sizeInBytes() / 1024));
+    auto* entry = new Result<QImage>(answer);
+    const int cost = std::max<int>(1, answer ? int(answer->sizeInBytes() / 1024) : 0);
     std::lock_guard lock(m_mutex);
     m_memory.insert(memoryKey(key.path, key.size), entry, cost);
 }
 
 // What can be had without decoding the photo.
-ThumbnailService::Answer ThumbnailService::quick(const Key& key)
+std::optional<Result<QImage>> ThumbnailService::quick(const Key& key)
 {
     if (detectImageFileFormat(key.path) == ImageFormat::Jpeg) {
         Result<QImage> embedded = embeddedThumbnail(key.path, key.size);
         if (embedded.ok())
-            return {State::Ready, std::move(embedded).value(), {}};
+            return embedded;
     }
     QImage cached = m_cache.find(key.path, key.size);
     if (!cached.isNull())
-        return {State::Ready, std::move(cached), {}};
-    return {};
+        return Result<QImage>(std::move(cached));
+    return std::nullopt;
 }
 
 // The slow way: decode the photo, keep its thumbnails for every program, fit the size asked.
-ThumbnailService::Answer ThumbnailService::make(const Key& key)
+Result<QImage> ThumbnailService::make(const Key& key)
 {
-    Answer answer = quick(key);
-    if (answer.state != State::Pending)
-        return answer;
+    if (std::optional<Result<QImage>> answer = quick(key))
+        return std::move(*answer);
     LoadOptions options;
     const int decodeSize = thumbnailDecodeSize(key.size);
     options.box = QSize(decodeSize, decodeSize);
     const Result<LoadedPhoto> loaded = loadPhoto(key.path, options);
     if (!loaded.ok())
-        return {State::Failed, {}, loaded.error()};
+        return loaded.failure();
     const LoadedPhoto& photo = loaded.value();
     m_cache.store(key.path, photo.fullSize, photo.image);
     // Sized from the photo's own size, like the other ways, not from the shrunk picture's.
     const QSize fitted =
         fitSize(photo.fullSize, QSize(key.size, key.size)).boundedTo(photo.image.size());
-    return {State::Ready, resampleImage(photo.image, fitted), {}};
+    return resampleImage(photo.image, fitted);
 }
 
-ThumbnailService::Answer ThumbnailService::peek(const QString& path, int size)
+std::optional<Result<QImage>> ThumbnailService::peek(const QString& path, int size)
 {
     const Key key{path, size};
-    Answer answer = known(key);
-    if (answer.state != State::Pending)
+    std::optional<Result<QImage>> answer = known(key);
+    if (answer)
         return answer;
     // Asked again while a worker makes it (a window repainting): no need to look again.
     if (isBeingMade(key))
         return answer;
     answer = quick(key);
-    if (answer.state != State::Pending) {
-        remember(key, answer);
+    if (answer) {
+        remember(key, *answer);
         std::lock_guard lock(m_mutex);
         const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), key);
         if (waiting != m_waiting.end())
@@ -152,7 +149,7 @@ void ThumbnailService::runNext()
         m_waiting.pop_front();
         m_working.insert(key);
     }
-    const Answer answer = make(key);
+    const Result<QImage> answer = make(key);
     remember(key, answer);
     {
         std::lock_guard lock(m_mutex);
@@ -163,7 +160,7 @@ void ThumbnailService::runNext()
         this, [this, key] { emit ready(key.path, key.size); }, Qt::QueuedConnection);
 }
 
-ThumbnailService::Answer ThumbnailService::thumbnail(const QString& path, int size)
+Result<QImage> ThumbnailService::thumbnail(const QString& path, int size)
 {
     const Key key{path, size};
     {
@@ -173,12 +170,11 @@ ThumbnailService::Answer ThumbnailService::thumbnail(const QString& path, int si
         if (waiting != m_waiting.end())
             m_waiting.erase(waiting);
     }
-    Answer answer = known(key);
-    if (answer.state != State::Pending)
-        return answer;
-    answer = make(key);
-    remember(key, answer);
-    return answer;
+    if (std::optional<Result<QImage>> answer = known(key))
+        return std::move(*answer);
+    Result<QImage> made = make(key);
+    remember(key, made);
+    return made;
 }
 
 void ThumbnailService::waitForIdle()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/imageservices/FreedesktopThumbnails.h"
+#include "platform/Result.h"
 
 #include <QCache>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace mv {
@@ -27,37 +29,27 @@ class ThumbnailService : public QObject
 {
     Q_OBJECT
   public:
-    enum class State
-    {
-        Ready,  // image holds the thumbnail
-        Failed, // the photo cannot be read; error says why, and asking again will not help
-        Pending // must be made first: request() it
-    };
-    struct Answer
-    {
-        State state = State::Pending;
-        QImage image;
-        QString error;
-    };
-
     // cacheRoot: the freedesktop "thumbnails" folder; empty for $XDG_CACHE_HOME/thumbnails.
     explicit ThumbnailService(const QString& cacheRoot = {}, QObject* parent = nullptr);
     ~ThumbnailService() override;
 
-    // Never decodes the photo: answers Ready or Failed when the thumbnail is known or can be
-    // had from the EXIF thumbnail or the freedesktop cache, else Pending (and starts nothing).
-    Answer peek(const QString& path, int size);
+    // A thumbnail is answered as the picture, or the failure of a photo that cannot be read
+    // (asking again will not help).
+
+    // Never decodes the photo: answers when the thumbnail is known or can be had from the EXIF
+    // thumbnail or the freedesktop cache, else nothing (and starts nothing): request() it.
+    std::optional<Result<QImage>> peek(const QString& path, int size);
 
     // Has the thumbnail made in the background, ahead of older requests (urgent, for what is on
     // screen) or after them (for what comes next). ready(path, size) follows on the owner's
-    // thread once peek() will answer Ready or Failed. Requests that wait too long (the oldest
+    // thread once peek() will answer. Requests that wait too long (the oldest
     // beyond the last MaxWaiting) are dropped, so that scrolling fast does not queue the work
     // of every row passed over.
     void request(const QString& path, int size, bool urgent = true);
 
     // The thumbnail now, made on the calling thread if no worker is already at it (then it is
     // waited for).
-    Answer thumbnail(const QString& path, int size);
+    Result<QImage> thumbnail(const QString& path, int size);
 
     // Waits until no worker is busy and nothing is queued (for tests and measurements).
     void waitForIdle();
@@ -78,24 +70,18 @@ class ThumbnailService : public QObject
         }
         bool operator==(const Key& other) const { return size == other.size && path == other.path; }
     };
-    struct Entry
-    {
-        QImage image;
-        QString error;
-    };
-
-    Answer known(const Key& key);
+    std::optional<Result<QImage>> known(const Key& key);
     bool isBeingMade(const Key& key);
-    Answer quick(const Key& key);
-    void remember(const Key& key, const Answer& answer);
-    Answer make(const Key& key);
+    std::optional<Result<QImage>> quick(const Key& key);
+    void remember(const Key& key, const Result<QImage>& answer);
+    Result<QImage> make(const Key& key);
     void runNext();
 
     FreedesktopThumbnails m_cache;
     std::mutex m_mutex;
     std::condition_variable m_finished;
-    QCache<QString, Entry> m_memory; // by size and path, cost in kilobytes
-    std::deque<Key> m_waiting;       // front first
+    QCache<QString, Result<QImage>> m_memory; // by size and path, cost in kilobytes
+    std::deque<Key> m_waiting;                // front first
     std::set<Key> m_working;
     QThreadPool m_pool;
 };

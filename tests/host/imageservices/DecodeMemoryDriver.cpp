@@ -95,11 +95,12 @@ int thumbnails(int size, const QString& cache, const QStringList& photos)
     service.waitForIdle();
     int done = 0;
     for (const QString& photo : photos) {
-        const mv::ThumbnailService::Answer answer = service.peek(photo, size);
-        if (answer.state == mv::ThumbnailService::State::Ready)
+        const std::optional<mv::Result<QImage>> answer = service.peek(photo, size);
+        if (answer && answer->ok())
             ++done;
         else
-            std::fprintf(stderr, "%s: %s\n", qPrintable(photo), qPrintable(answer.error));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(photo),
+                         answer ? qPrintable(answer->error()) : "not made");
     }
     return done == photos.size() ? 0 : 1;
 }

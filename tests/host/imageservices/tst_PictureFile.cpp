@@ -143,7 +143,7 @@ class TestPictureFile : public QObject
             [&] { return mv::listImageFiles(folder()) == QStringList{photo()}; },
             [&] {
                 mv::ThumbnailService service(cache);
-                return service.thumbnail(path, 64).state == mv::ThumbnailService::State::Failed;
+                return !service.thumbnail(path, 64).ok();
             },
             [&] { return mv::readPhotoMetadata(path).mimeType.isEmpty(); },
             [&] {

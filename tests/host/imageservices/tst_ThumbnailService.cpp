@@ -16,8 +16,6 @@ namespace {
 const QString Samples = testsupport::samplePhotos();
 const QString Fixtures = QStringLiteral(TEST_DATA_DIR "/host");
 
-using State = mv::ThumbnailService::State;
-
 QString copyInto(const QTemporaryDir& dir, const QString& source, const QString& name)
 {
     const QString path = dir.filePath(name);
@@ -42,8 +40,8 @@ class TestThumbnailService : public QObject
         QTemporaryDir dir;
         mv::ThumbnailService service(dir.filePath("thumbnails"));
         const auto answer = service.peek(Samples + "/lighthouse-portrait.jpg", 64);
-        QCOMPARE(answer.state, State::Ready);
-        QCOMPARE(answer.image.size(), QSize(43, 64));
+        QVERIFY(answer && answer->ok());
+        QCOMPARE(answer->value().size(), QSize(43, 64));
         QVERIFY(!QFileInfo::exists(dir.filePath("thumbnails")));
     }
 
@@ -57,13 +55,13 @@ class TestThumbnailService : public QObject
         {
             mv::ThumbnailService service(cacheRoot);
             QSignalSpy ready(&service, &mv::ThumbnailService::ready);
-            QCOMPARE(service.peek(photo, 64).state, State::Pending);
+            QVERIFY(!service.peek(photo, 64));
             service.request(photo, 64);
             QVERIFY(ready.wait(10000));
             QCOMPARE(ready.first(), (QList<QVariant>{photo, 64}));
             const auto answer = service.peek(photo, 64);
-            QCOMPARE(answer.state, State::Ready);
-            QCOMPARE(answer.image.size(), QSize(64, 43));
+            QVERIFY(answer && answer->ok());
+            QCOMPARE(answer->value().size(), QSize(64, 43));
         }
         QCOMPARE(filesIn(cacheRoot + "/normal"), 1);
         QCOMPARE(filesIn(cacheRoot + "/large"), 1);
@@ -80,8 +78,8 @@ class TestThumbnailService : public QObject
         QCOMPARE(utime(QFile::encodeName(photo).constData(), &times), 0);
         mv::ThumbnailService again(cacheRoot);
         const auto cached = again.peek(photo, 64);
-        QCOMPARE(cached.state, State::Ready);
-        QCOMPARE(cached.image.size(), QSize(64, 43));
+        QVERIFY(cached && cached->ok());
+        QCOMPARE(cached->value().size(), QSize(64, 43));
     }
 
     void damagedPhotoFailsOnce()
@@ -93,8 +91,8 @@ class TestThumbnailService : public QObject
         service.request(photo, 64);
         QVERIFY(ready.wait(10000));
         const auto answer = service.peek(photo, 64);
-        QCOMPARE(answer.state, State::Failed);
-        QVERIFY2(answer.error.contains("is damaged"), qPrintable(answer.error));
+        QVERIFY(answer && !answer->ok());
+        QVERIFY2(answer->error().contains("is damaged"), qPrintable(answer->error()));
         // Known now: asking again starts nothing.
         service.request(photo, 64);
         QVERIFY(!ready.wait(300));
@@ -113,10 +111,11 @@ class TestThumbnailService : public QObject
             service.request(photo, 128, false);
         for (const QString& photo : photos) {
             const auto answer = service.thumbnail(photo, 128);
-            QCOMPARE(answer.state, State::Ready);
-            QCOMPARE(answer.image.size(), QSize(128, 85));
+            QVERIFY(answer.ok());
+            QCOMPARE(answer.value().size(), QSize(128, 85));
         }
-        QCOMPARE(service.thumbnail(Samples + "/harbour-boats.png", 64).image.size(), QSize(64, 43));
+        QCOMPARE(service.thumbnail(Samples + "/harbour-boats.png", 64).value().size(),
+                 QSize(64, 43));
         service.waitForIdle();
     }
 
