@@ -147,7 +147,8 @@ void chooseScale(jpeg_decompress_struct& info, QSize box)
         return;
     const double scale =
         std::max(double(target.width()) / full.width(), double(target.height()) / full.height());
-    info.scale_num = std::clamp(unsigned(std::ceil(scale * kLeftForTheFilter * 8.0 - 1e-9)), 1U, 8U);
+    info.scale_num =
+        std::clamp(unsigned(std::ceil(scale * kLeftForTheFilter * 8.0 - 1e-9)), 1U, 8U);
     info.scale_denom = 8;
 }
 

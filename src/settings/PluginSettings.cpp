@@ -108,7 +108,8 @@ std::optional<IntegerRange> integerRange(const QString& path)
         {param::kResizeHeight, {1, 65535, "a height from 1 to 65535 pixels"}},
         {param::kResizeQuality, {0, 10, "a quality from 0 to 10"}},
         {param::kSMTPPort, {1, 65535, "a port number from 1 to 65535"}},
-        {param::kSecureConnectionType, {0, 3, "0 (none), 1 (TLS if available), 2 (TLS) or 3 (SSL)"}},
+        {param::kSecureConnectionType,
+         {0, 3, "0 (none), 1 (TLS if available), 2 (TLS) or 3 (SSL)"}},
         {param::kConnectTimeout, {1, kLargest, "a number of seconds above 0"}},
         {param::kReplyTimeout, {1, kLargest, "a number of seconds above 0"}},
     };
@@ -185,7 +186,8 @@ void readMailSettings(SettingsManager& store, MailSettings& settings)
     if (!settings.Password.isEmpty())
         settings.Password = decryptString(settings.Password, passPhrase());
     settings.SMTPServer = readText(store, param::kSMTPServer);
-    settings.SMTPPort = store.readParameter(QLatin1String(param::kSMTPPort), qint32(25)).toInteger();
+    settings.SMTPPort =
+        store.readParameter(QLatin1String(param::kSMTPPort), qint32(25)).toInteger();
     settings.UseSpecSMTP =
         store.readParameter(QLatin1String(param::kUseSpecSMTP), false).toBoolean();
     settings.SecureConnectionType =

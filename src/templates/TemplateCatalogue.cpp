@@ -59,7 +59,8 @@ QStringList candidateFiles(const QString& folder, bool packages)
 
 QImage decodePreview(const QByteArray& jpeg)
 {
-    const QImage image = decodeCheckedPicture(jpeg, "jpeg", QSize(kMaxPreviewSide, kMaxPreviewSide));
+    const QImage image =
+        decodeCheckedPicture(jpeg, "jpeg", QSize(kMaxPreviewSide, kMaxPreviewSide));
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_RGB32);

@@ -279,7 +279,8 @@ class TestSecretStore : public QObject
             store->writeParameter(QLatin1String(param::kExtraCAFile), certificates.caFile);
             store->writeParameter(QLatin1String(param::kReplyTimeout), qint32(20));
         }
-        QCOMPARE(storedCipher(QLatin1String(param::kPassword)), encryptString(stored, passPhrase()));
+        QCOMPARE(storedCipher(QLatin1String(param::kPassword)),
+                 encryptString(stored, passPhrase()));
 
         const QStringList send{"--to", "bob@example.net", "--subject", "Sils",
                                testsupport::samplePhoto(QStringLiteral("alpine-lake.jpg"))};

@@ -215,7 +215,8 @@ class TestSettingsManager : public QObject
         QCOMPARE(storedValue(home.userHive(), "Name"), QStringLiteral("REG_SZ Cid"));
 
         // The same number as text is a different value and is written.
-        writeBehindTheStore(QStringLiteral("Count"), {RegType::kDWord, QByteArray("\x09\0\0\0", 4)});
+        writeBehindTheStore(QStringLiteral("Count"),
+                            {RegType::kDWord, QByteArray("\x09\0\0\0", 4)});
         store->writeParameter("Prefs.Count", "3");
         QCOMPARE(storedValue(home.userHive(), "Count"), QStringLiteral("REG_DWORD 3"));
 

@@ -45,8 +45,8 @@ const char kIncompleteSettingsHint[] =
     "  mailvane-config set-password General.Password\n";
 
 const char kNoSenderHint[] = "Set it with mailvane-config:\n"
-                            "  mailvane-config set General.UserName ann@example.org\n"
-                            "  mailvane-config set General.FromName \"Ann Lee\"\n";
+                             "  mailvane-config set General.UserName ann@example.org\n"
+                             "  mailvane-config set General.FromName \"Ann Lee\"\n";
 
 const char kPlainTextLogonHint[] =
     "Choose TLS with mailvane-config (2: STARTTLS, 1: TLS at connect):\n"

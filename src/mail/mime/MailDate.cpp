@@ -6,7 +6,7 @@ QByteArray formatMailDate(const QDateTime& time)
 {
     static constexpr const char* kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const QDate d = time.date();
     const int offset = time.offsetFromUtc() / 60;
     const int absOffset = qAbs(offset);

@@ -24,8 +24,9 @@ QList<QByteArray> percentEncodedPieces(const QString& value)
     QList<QByteArray> pieces;
     for (const char c : value.toUtf8()) {
         const uchar u = uchar(c);
-        const QByteArray piece =
-            isAttributeChar(u) ? QByteArray(1, c) : QByteArray(1, '%') + kHex[u >> 4] + kHex[u & 15];
+        const QByteArray piece = isAttributeChar(u)
+                                     ? QByteArray(1, c)
+                                     : QByteArray(1, '%') + kHex[u >> 4] + kHex[u & 15];
         if ((u & 0xC0) == 0x80 && !pieces.isEmpty())
             pieces.last() += piece;
         else

@@ -62,7 +62,7 @@ class ConnectionTest
             return printableText(
                 encrypted
                     ? ConnectionTestText::kLoggedOnEncrypted.arg(server, m_transport.userName,
-                                                                m_client.tlsVersion())
+                                                                 m_client.tlsVersion())
                     : ConnectionTestText::kLoggedOnUnencrypted.arg(server, m_transport.userName));
         }
         if (!encrypted && offered.startTls)
