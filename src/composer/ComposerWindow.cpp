@@ -9,7 +9,6 @@
 #include "composer/PlacedPictures.h"
 #include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
-#include "hostlink/HostWindowLink.h"
 #include "photos/core/MessageSize.h"
 #include "widgets/SplashWindow.h"
 
@@ -148,7 +147,7 @@ void ComposerWindow::createParts(std::unique_ptr<EditorActions> editorActions)
     m_editing =
         new EditorControls(this, m_controls.editor, m_controls.formatBar, m_controls.subjectField,
                            m_placedPictures, &m_folders, std::move(editorActions));
-    m_strip = new PhotoStrip(m_controls.photoStrip, &m_hostItems, this);
+    m_strip = new PhotoStrip(m_controls.photoStrip, &m_host.items(), this);
     m_addresses =
         new AddressFields(m_controls.toField, m_controls.ccField, m_controls.subjectField, this);
     m_templates = new TemplateApplier(this, m_controls.editor, m_placedPictures,
@@ -168,7 +167,7 @@ void ComposerWindow::createParts(std::unique_ptr<EditorActions> editorActions)
     drafts.holdsUnsentMessage = [this] { return holdsUnsentMessage(); };
     m_drafts = new MessageDrafts(drafts);
     m_placer = new PhotoPlacer(this, m_controls.editor, m_strip, m_placedPictures, &m_folders,
-                               &m_selectedHostItems);
+                               &m_host.selectedItems());
     connect(m_placer, &PhotoPlacer::dialogDone, this, &ComposerWindow::updateMessageSize);
     connect(m_placedPictures, &PlacedPictures::changed, this, &ComposerWindow::updateMessageSize);
     // The size shown follows every change of the document: typing, removing, Undo and Redo.
@@ -253,7 +252,7 @@ void ComposerWindow::changeEvent(QEvent* e)
         fitAddressAreaToFields();
         layOutAddressFields();
     } else if (e->type() == QEvent::WindowStateChange) {
-        windowStateChanged();
+        m_host.composerStateChanged();
     }
 }
 

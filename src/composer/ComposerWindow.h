@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composer/ComposerControls.h"
+#include "composer/HostTie.h"
 #include "composer/core/DraftStore.h"
 #include "editor/EditorActions.h"
 #include "hostlink/GuardedEvents.h"
@@ -30,7 +31,6 @@ namespace mv {
 class AddressFields;
 class EdgePanel;
 class EditorControls;
-class HostWindowLink;
 class MessageDrafts;
 class MessageSender;
 class PictureButton;
@@ -70,12 +70,12 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
     // minimised and restored together with it. Set it before the composer is shown or its
     // window id is taken.
     void setHostWindow(uintptr_t window);
-    uintptr_t hostWindow() const { return m_hostWindow; }
+    uintptr_t hostWindow() const { return m_host.window(); }
 
     // The host's lists for this run, filled by the entry point: every item the host offers in
     // strip order, and the items selected in the host.
-    HostItemList& hostItems() { return m_hostItems; }
-    HostItemList& selectedHostItems() { return m_selectedHostItems; }
+    HostItemList& hostItems() { return m_host.items(); }
+    HostItemList& selectedHostItems() { return m_host.selectedItems(); }
 
     // The photo strip gets one row per host item.
     void setPhotoRowCount(int count);
@@ -149,14 +149,9 @@ class ComposerWindow : public GuardedEvents<QMainWindow>
 
     // --- The host window (ComposerWindowHost.cpp) -----------------------------------------
     void placeOnScreen();
-    void windowStateChanged();
 
-    uintptr_t m_hostWindow = 0;
-    HostItemList m_hostItems;         // IdList
-    HostItemList m_selectedHostItems; // SelItemsList
-    std::unique_ptr<HostWindowLink> m_hostLink;
+    HostTie m_host{this};
     bool m_placed = false;
-    bool m_minimized = false;
 
     // --- The objects that do the work (ComposerWindow.cpp) ---------------------------------
     void createParts(std::unique_ptr<EditorActions> editorActions);

@@ -1,33 +1,17 @@
 #include "composer/ComposerWindow.h"
-#include "hostlink/HostWindowLink.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 
-// The composer and the host window it belongs to: placement, the transient tie, and minimising
-// and restoring the two together.
+// Where the composer opens: as the last one closed, or centred on the host window it belongs to.
 
 namespace mv {
 
 void ComposerWindow::setHostWindow(uintptr_t window)
 {
-    m_hostWindow = window;
-    m_hostLink.reset();
-    if (window == 0)
-        return;
-    m_hostLink = std::make_unique<HostWindowLink>(this, window);
-    // A host window of this process becomes the parent: Qt then keeps the composer with it.
-    if (QWidget* host = m_hostLink->ownHostWindow(); host && host != this)
-        setParent(host, windowFlags() | Qt::Window);
-    connect(m_hostLink.get(), &HostWindowLink::hostRestored, this, [this] {
-        if (!isMinimized())
-            return;
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        raise();
-        activateWindow();
-    });
+    m_host.setWindow(window);
 }
 
 void ComposerWindow::setVisible(bool visible)
@@ -37,8 +21,8 @@ void ComposerWindow::setVisible(bool visible)
         placeOnScreen();
     }
     GuardedEvents<QMainWindow>::setVisible(visible);
-    if (visible && m_hostLink)
-        m_hostLink->markComposerTransient();
+    if (visible)
+        m_host.composerShown();
 }
 
 namespace {
@@ -91,7 +75,7 @@ bool restoreSavedGeometry(QWidget& window, SettingsManager* store)
 // screen.
 void ComposerWindow::placeOnScreen()
 {
-    const std::optional<QRect> host = m_hostLink ? m_hostLink->hostGeometry() : std::nullopt;
+    const std::optional<QRect> host = m_host.hostGeometry();
     QScreen* screen = host ? QGuiApplication::screenAt(host->center())
                            : QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
@@ -128,18 +112,6 @@ void ComposerWindow::placeOnScreen()
     const QRect placed(anchor.center() - QPoint(outer.width() / 2, outer.height() / 2), outer);
     // The position of a window is that of its frame.
     move(keptInside(placed, available).topLeft());
-}
-
-// Minimising the composer minimises the host as well (the host stays blocked while the modal
-// composer is up); restoring either brings back both.
-void ComposerWindow::windowStateChanged()
-{
-    const bool minimized = isMinimized();
-    if (m_hostLink && minimized && !m_minimized)
-        m_hostLink->minimizeHost();
-    else if (m_hostLink && !minimized && m_minimized && m_hostLink->hostMinimized())
-        m_hostLink->restoreHost();
-    m_minimized = minimized;
 }
 
 } // namespace mv
