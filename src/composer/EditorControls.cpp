@@ -198,7 +198,9 @@ void EditorControls::connectFontControls()
     connect(sizes, &QComboBox::activated, this, [this] { fontSizeChosen(false); });
     const std::pair<QComboBox*, void (EditorControls::*)(bool)> controls[] = {
         {names, &EditorControls::fontNameChosen}, {sizes, &EditorControls::fontSizeChosen}};
-    for (const auto& [control, chosen] : controls) {
+    for (const auto& entry : controls) {
+        QComboBox* control = entry.first;
+        const auto chosen = entry.second;
         auto handler = [this, chosen](QEvent* event) {
             if (event->type() == QEvent::KeyPress &&
                 isEnter(static_cast<QKeyEvent*>(event)->key())) {

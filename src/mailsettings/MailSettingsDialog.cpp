@@ -655,7 +655,8 @@ void MailSettingsDialog::storeDeliveryChanges()
 {
     const DeliverySettings edited = editedDeliverySettings();
     if (edited.ConnectTimeout != m_delivery.ConnectTimeout) {
-        m_store.writeParameter(QLatin1String(param::kConnectTimeout), qint32(edited.ConnectTimeout));
+        m_store.writeParameter(QLatin1String(param::kConnectTimeout),
+                               qint32(edited.ConnectTimeout));
         m_delivery.ConnectTimeout = edited.ConnectTimeout;
     }
     if (edited.ReplyTimeout != m_delivery.ReplyTimeout) {

@@ -258,7 +258,8 @@ void ResizeDialog::prepare(SettingsManager& store)
 {
     m_store = &store;
     m_widthField->setText(QString::number(readNumber(store, param::kResizeWidth, kDefaultWidth)));
-    m_heightField->setText(QString::number(readNumber(store, param::kResizeHeight, kDefaultHeight)));
+    m_heightField->setText(
+        QString::number(readNumber(store, param::kResizeHeight, kDefaultHeight)));
     m_qualityBar->setValue(readNumber(store, param::kResizeQuality, kDefaultQuality));
     m_keepLocation->setChecked(readFlag(store, param::kKeepLocation, false));
     if (readFlag(store, param::kAsis, true))

@@ -462,9 +462,9 @@ class TestMailSettingsDialog : public QObject
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<QString>("message");
-        QTest::newRow("right password")
-            << "secret" << true
-            << ConnectionTestText::kLoggedOnEncrypted.arg("127.0.0.1", "bob@example.net", "TLSv1.3");
+        QTest::newRow("right password") << "secret" << true
+                                        << ConnectionTestText::kLoggedOnEncrypted.arg(
+                                               "127.0.0.1", "bob@example.net", "TLSv1.3");
         QTest::newRow("wrong password") << "wrong" << false << "Invalid username or password.";
     }
 
