@@ -175,9 +175,11 @@ void MailSettingsDialog::setupServerGroup()
     m_tls = named(new QRadioButton(QStringLiteral("TLS"), m_secureBox), "cbUseTLS");
     m_ssl = named(new QRadioButton(QStringLiteral("SSL"), m_secureBox), "cbUseSSL");
     m_noSecure->setChecked(true);
-    m_tlsIfAvailable->setToolTip(QStringLiteral("TLS from the start of the connection"));
+    // "TLS, if available" and "SSL" both encrypt from the start (SecureConnectionType.h).
+    const QString tlsAtConnect = QStringLiteral("TLS from the start of the connection");
+    m_tlsIfAvailable->setToolTip(tlsAtConnect);
     m_tls->setToolTip(QStringLiteral("STARTTLS before the logon, required"));
-    m_ssl->setToolTip(QStringLiteral("TLS from the start of the connection"));
+    m_ssl->setToolTip(tlsAtConnect);
 
     m_useSpecificLogon =
         named(new QCheckBox(QStringLiteral("Use specific SMTP logon"), m_settingsGroup),

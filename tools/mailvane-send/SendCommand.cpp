@@ -37,6 +37,11 @@ namespace mv {
 
 namespace {
 
+QString workingFolderFailure(const QString& why)
+{
+    return QStringLiteral("Cannot create a working folder: %1").arg(why);
+}
+
 const char kIncompleteSettingsHint[] =
     "The account needs a server, a port and a logon name; set them with mailvane-config:\n"
     "  mailvane-config set General.SMTPServer smtp.example.org\n"
@@ -218,8 +223,7 @@ class SendRun
         m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
                                                    QStringLiteral("/mailvane-send-XXXXXX"));
         if (!m_folder->isValid()) {
-            print(
-                QStringLiteral("Cannot create a working folder: %1").arg(m_folder->errorString()));
+            print(workingFolderFailure(m_folder->errorString()));
             return false;
         }
         if (m_env.workingFolder)
@@ -283,8 +287,7 @@ class SendRun
     {
         const QString folder = m_folder->filePath(QStringLiteral("fit-%1").arg(++m_fitCopies));
         if (!QDir().mkpath(folder))
-            return failed(
-                Failure{QStringLiteral("Cannot create a working folder: %1").arg(folder), {}});
+            return failed(Failure{workingFolderFailure(folder), {}});
         PhotoMode mode;
         mode.asIs = false;
         mode.box = QSize(step.longEdge, step.longEdge);
