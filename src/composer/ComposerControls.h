@@ -44,7 +44,8 @@ struct ComposerControls
     QStatusBar* statusBar = nullptr;          // "sbInfo"
     QLabel* messageSizeLabel = nullptr;       // "sbInfoPanel0", the status bar's one panel
 
-    QAction* sendMailAction = nullptr;      // "SendMailvane1"
+    QAction* sendMailAction = nullptr;      // "SendMailvane1", Ctrl+Return
+    QAction* settingsAction = nullptr;      // "MailSettings1", as "bSettings"
     QAction* exitAction = nullptr;          // "Exit1"
     QAction* showTemplatesAction = nullptr; // "mb1", also drives "bViewTemplates"
     QAction* showPhotosAction = nullptr;    // "mb2", also drives "bViewPhotos"

@@ -2,13 +2,17 @@
 #include "composer/MessageSender.h"
 #include "composer/TemplateApplier.h"
 #include "editor/MessageEditor.h"
+#include "widgets/PhotoGrid.h"
 #include "widgets/PictureButton.h"
 #include "widgets/SplashWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,6 +50,36 @@ QLabel* sendResultPanel(QStatusBar* bar)
     return panel;
 }
 
+// F6 and Shift+F6 go from area to area (address fields, templates, message, photos), as on
+// other desktops; hidden areas are passed over.
+void focusNextArea(const QList<QWidget*>& areas, bool forward)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        if (focused && (areas[i] == focused || areas[i]->isAncestorOf(focused)))
+            at = i;
+    }
+    for (qsizetype step = 1; step <= areas.size(); ++step) {
+        const qsizetype next =
+            (at + (forward ? step : areas.size() - step) + areas.size()) % areas.size();
+        if (areas[next]->isVisible() && areas[next]->isEnabled()) {
+            areas[next]->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
+QAction* addKey(QWidget* window, const char* name, const QKeySequence& key)
+{
+    auto* action = new QAction(window);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    return action;
+}
+
 } // namespace
 
 // Every menu and item has a mnemonic: Alt+F opens "File", and within a menu a letter picks the
@@ -55,6 +89,9 @@ void ComposerWindow::setupMenus()
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = addNamedMenu(menuBar(), "File1", tr("&File"));
     m_controls.sendMailAction = addNamedAction(file, "SendMailvane1", tr("&Send Mail"));
+    m_controls.sendMailAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    m_controls.settingsAction = addNamedAction(file, "MailSettings1", tr("Mail Se&ttings..."));
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     m_controls.exitAction = addNamedAction(file, "Exit1", tr("E&xit"));
 
@@ -65,11 +102,16 @@ void ComposerWindow::setupMenus()
     QMenu* help = addNamedMenu(menuBar(), "Help1", tr("&Help"));
     m_controls.aboutAction = addNamedAction(help, "AboutMailvane1", tr("&About Mailvane"));
 
-    auto* firstMenuKey = new QAction(this);
-    firstMenuKey->setObjectName(QStringLiteral("OpenMenuKey"));
-    firstMenuKey->setShortcut(QKeySequence(Qt::Key_F10));
-    firstMenuKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(firstMenuKey);
+    QAction* firstMenuKey = addKey(this, "OpenMenuKey", QKeySequence(Qt::Key_F10));
+    QAction* nextAreaKey = addKey(this, "NextAreaKey", QKeySequence(Qt::Key_F6));
+    QAction* previousAreaKey =
+        addKey(this, "PreviousAreaKey", QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    const auto areas = [this] {
+        return QList<QWidget*>{m_controls.toField, m_controls.templateList, m_controls.editor,
+                               m_controls.photoStrip};
+    };
+    connect(nextAreaKey, &QAction::triggered, this, [areas] { focusNextArea(areas(), true); });
+    connect(previousAreaKey, &QAction::triggered, this, [areas] { focusNextArea(areas(), false); });
 
     connect(m_controls.exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_controls.aboutAction, &QAction::triggered, this, [] { showAboutBox(); });
@@ -151,6 +193,7 @@ void ComposerWindow::connectSending()
     connect(m_controls.sendMailAction, &QAction::triggered, this, send);
     connect(m_controls.settingsButton, &QAbstractButton::clicked, m_sender,
             &MessageSender::editSettings);
+    connect(m_controls.settingsAction, &QAction::triggered, m_sender, &MessageSender::editSettings);
     connect(m_sender, &MessageSender::sendStarted, this,
             [this] { sendResultPanel(m_controls.statusBar)->clear(); });
     connect(m_sender, &MessageSender::sent, this, [this](const QString& text) {

@@ -100,6 +100,9 @@ PhotoPlacer::PhotoPlacer(QWidget* window, MessageEditor* editor, PhotoStrip* str
     connect(m_editor, &MessageEditor::bitmapPasted, this, &PhotoPlacer::pasteBitmap,
             Qt::QueuedConnection);
     m_editor->setFileDropHandler([this](const QList<QUrl>& urls) { return takeFileDrop(urls); });
+    // At the caret, once the key press is over.
+    connect(m_strip, &PhotoStrip::photoChosen, this, &PhotoPlacer::placeDraggedPhoto,
+            Qt::QueuedConnection);
 }
 
 // Files dropped on the editor. The photo dragged from the strip is placed through the resize

@@ -36,6 +36,10 @@ PhotoStrip::PhotoStrip(PhotoGrid* grid, const HostItemList* items, QObject* pare
     connect(m_grid, &PhotoGrid::mouseMove, this, &PhotoStrip::mouseMove);
     connect(m_grid, &PhotoGrid::mouseUp, this, [this] { m_pressed = false; });
     m_grid->setCellName([this](int, int row) { return photoName(row); });
+    connect(m_grid, &PhotoGrid::cellChosen, this, [this](int, int row) {
+        if (row < m_items->count())
+            emit photoChosen(*m_items->at(row));
+    });
 }
 
 // A cell's name for screen readers: its photo's file name.

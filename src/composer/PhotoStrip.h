@@ -35,6 +35,10 @@ class PhotoStrip : public QObject
     // the message editor it is placed through the resize dialog.
     std::optional<HostItemRecord> draggedPhoto(const QList<QUrl>& urls) const;
 
+  signals:
+    // Enter or Space on a photo's cell: placed as a photo dragged onto the editor is.
+    void photoChosen(const HostItemRecord& record);
+
   private:
     void drawCell(QPainter* painter, int column, int row, const QRect& rect,
                   PhotoGrid::CellState state);

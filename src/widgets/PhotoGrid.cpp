@@ -212,6 +212,13 @@ void PhotoGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void PhotoGrid::keyPressEvent(QKeyEvent* event)
 {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+        emit cellChosen(currentIndex().column(), currentIndex().row());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
     // Auto-scroll is off, so the view no longer follows the current cell on its own.
     scrollTo(currentIndex());

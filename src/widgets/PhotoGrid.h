@@ -58,6 +58,8 @@ class PhotoGrid : public QTableView
     void mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, const QPoint& pos);
     void mouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                  const QPoint& pos);
+    // Enter or Space on the current cell: the keyboard's way of taking it.
+    void cellChosen(int col, int row);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

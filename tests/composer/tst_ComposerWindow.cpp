@@ -338,8 +338,8 @@ class TestComposerWindow : public QObject
             QVERIFY(menuAction->text().startsWith('&'));
             seen << QString(menuAction->text()).remove('&') + ": " + items.join(", ");
         }
-        QCOMPARE(seen, QStringList({"File: Send Mail, -, Exit", "View: Show Templates, Show Images",
-                                    "Help: About Mailvane"}));
+        QCOMPARE(seen, QStringList({"File: Send Mail, Mail Settings..., -, Exit",
+                                    "View: Show Templates, Show Images", "Help: About Mailvane"}));
         for (const char* name : {"mb1", "mb2"}) {
             QVERIFY(form.find<QAction>(name)->isCheckable());
             QVERIFY(form.find<QAction>(name)->isChecked());
@@ -494,6 +494,55 @@ class TestComposerWindow : public QObject
     }
 
     // --- commands ---------------------------------------------------------------------------
+
+    // The keyboard alone: Ctrl+Return sends from within the message, the File menu offers the
+    // mail settings as the tool button does, and F6 goes from area to area (Shift+F6 back),
+    // passing over a hidden one.
+    void keyboardSendsOpensSettingsAndMovesBetweenAreas()
+    {
+        Composer form;
+        showActive(form);
+        testsupport::ModalAnswerer answerer;
+        answerer.always(testsupport::ModalAnswerer::kBox, [](QWidget* box) { box->close(); });
+        int settingsDialogs = 0;
+        answerer.always(QStringLiteral("fsSMTP"), [&](QWidget* dialog) {
+            ++settingsDialogs;
+            dialog->close();
+        });
+        auto* editor = form.find<QTextEdit>("WYSIWYGEditor");
+        QSignalSpy sent(form.findChild<QAction*>(QStringLiteral("SendMailvane1")),
+                        &QAction::triggered);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(editor->toPlainText().isEmpty());
+
+        auto* settings = form.findChild<QAction*>(QStringLiteral("MailSettings1"));
+        QVERIFY(settings);
+        QCOMPARE(settings->text(), QString("Mail Se&ttings..."));
+        const int before = settingsDialogs;
+        settings->trigger();
+        QCOMPARE(settingsDialogs, before + 1);
+
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.field("cbTo")->setFocus();
+        const QStringList forward = {"LBTemplateList", "WYSIWYGEditor", "PhotosList", "cbTo"};
+        for (const QString& area : forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            QWidget* focused = QApplication::focusWidget();
+            const QString name = focused->objectName().isEmpty()
+                                     ? focused->parentWidget()->objectName()
+                                     : focused->objectName();
+            QCOMPARE(name, area);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("PhotosList"));
+        form.findChild<QAction*>(QStringLiteral("mb2"))->trigger(); // hide the photos
+        form.field("cbTo")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("WYSIWYGEditor"));
+    }
 
     // One checkable action per panel drives its menu item and its tool button.
     void viewToggles_data()

@@ -131,6 +131,46 @@ class TestStripDrop : public QObject
             QCOMPARE(editor->document()->toPlainText(), QStringLiteral("Before after"));
         }
     }
+
+    // The keyboard's way: Enter or Space on a photo's cell places it through the resize dialog
+    // at the editor's caret, as a drop does.
+    void enterOrSpaceOnACell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void enterOrSpaceOnACell()
+    {
+        QFETCH(int, key);
+        QTemporaryDir dir;
+        QStringList photos;
+        for (const char* name : {"lake.jpg", "hills.jpg"})
+            photos << testsupport::writePicture(dir.filePath(name), {120, 90}, Qt::darkCyan);
+        PhotoTestHost host(photos);
+        Composer composer;
+        composertest::fetchHostLists(composer);
+        composer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&composer));
+        auto* editor = composer.find<QTextEdit>("WYSIWYGEditor");
+        editor->setPlainText(QStringLiteral("Hello"));
+        QTextCursor caret(editor->document());
+        caret.movePosition(QTextCursor::End);
+        editor->setTextCursor(caret);
+        auto* strip = composer.find<mv::PhotoGrid>("PhotosList");
+        strip->setRow(1);
+        ModalAnswerer script;
+        script.then("fsResize",
+                    [](QWidget* dialog) { dialog->findChild<QPushButton*>("bOK")->click(); });
+        QTest::keyClick(strip, Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(script.done(), 10000);
+        QTRY_VERIFY(!composer.findChild<QDialog*>("fsResize"));
+        const QString copy = composer.workingFolder() + "/" + QFileInfo(photos[1]).fileName();
+        QCOMPARE(composer.placedPictures().files(), QStringList{copy});
+        QCOMPARE(composer.placedPictures().hostItemIds(), QList<int>{host.id(1)});
+        QCOMPARE(editor->document()->toPlainText(),
+                 QStringLiteral("Hello") + QChar(QChar::ObjectReplacementCharacter));
+    }
 };
 
 int main(int argc, char** argv)
