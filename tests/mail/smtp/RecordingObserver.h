@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Notes what delivery tells its observer, and sets the cancel flag when a given progress text
 // is shown (as a user clicking Cancel while that text is on screen), or, with DuringUpload, once
 // the first part of the message has gone, or, with AfterUpload, once all of it has.
@@ -18,6 +20,7 @@ class RecordingObserver : public mv::DeliveryObserver
     qint64 lastWork = -1;
     int workCalls = 0;
     int pendingEventCalls = 0;
+    std::function<void()> atFirstWork; // called when the first part of the text has gone
 
     void showProgressText(const QString& text) override
     {
@@ -30,7 +33,8 @@ class RecordingObserver : public mv::DeliveryObserver
     void work(qint64 sent) override
     {
         lastWork = sent;
-        ++workCalls;
+        if (++workCalls == 1 && atFirstWork)
+            atFirstWork();
         if (cancelAtText == DuringUpload || (cancelAtText == AfterUpload && sent >= workTotal))
             m_cancel = true;
     }

@@ -8,6 +8,7 @@
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestFiles.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,10 @@ class TestDeliverToAiosmtpd : public QObject
         QVERIFY(makeNoisyJpeg(m_bigPhoto, 700, 500));
         QVERIFY(makeGradientJpeg(m_smallPhoto));
         QVERIFY(QFileInfo(m_bigPhoto).size() > 300 * 1024);
+        // Larger than the buffers between the message writer and the connection, many times.
+        m_hugePhoto = m_folder.filePath(QStringLiteral("huge.jpg"));
+        QVERIFY(makeNoisyJpeg(m_hugePhoto, 1600, 1200));
+        QVERIFY(QFileInfo(m_hugePhoto).size() > 2 * 1024 * 1024);
         m_body = m_folder.filePath(QStringLiteral("message.htm"));
         QFile body(m_body);
         QVERIFY(body.open(QIODevice::WriteOnly));
@@ -289,6 +294,88 @@ class TestDeliverToAiosmtpd : public QObject
         QVERIFY(!transport.client.isConnected());
     }
 
+    // The text is written on one thread and sent on another through a few small buffers: a
+    // message many times their size, with a picture, arrives exactly as the message writes
+    // itself into a device.
+    void multiChunkMessageArrivesAsWritten()
+    {
+        const QString inbox = m_folder.filePath(QStringLiteral("inbox-multi-chunk"));
+        QVERIFY(QDir().mkpath(inbox));
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(Server,
+                              {"--mode", "starttls", "--folder", inbox, "--cert",
+                               m_certificates.serverCert, "--key", m_certificates.serverKey,
+                               "--user", "ann@example.org", "--password", "secret"},
+                              &error),
+                 qPrintable(error));
+        const mv::MailSettings settings = accountFor(server.port(), 2);
+        mv::SmtpTransport transport;
+        transport.options.extraCaFile = m_certificates.caFile;
+        transport.options.replyTimeoutMs = 10000;
+        QVERIFY(mv::configureTransport(transport, settings));
+        mv::Result<mv::MailMessage> built =
+            mv::buildMailMessage(messageWith({m_hugePhoto, m_smallPhoto}));
+        QVERIFY2(built.ok(), qPrintable(built.error()));
+        QVERIFY(built.value().size() > 6 * 256 * 1024);
+
+        RecordingObserver observer;
+        const mv::Status result = mv::deliverMessage(transport, built.value(), observer);
+        server.stop();
+        QVERIFY2(result.ok(), qPrintable(result.failure().details().join(u'|')));
+
+        QByteArray written;
+        QBuffer device(&written);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        QVERIFY(built.value().writeTo(device, mv::MessageWriteMode::Plain).ok());
+        QFile received(QDir(inbox).filePath(QStringLiteral("message-1.eml")));
+        QVERIFY(received.open(QIODevice::ReadOnly));
+        const QByteArray bytes = received.readAll();
+        QCOMPARE(bytes.size(), written.size());
+        QVERIFY(bytes == written);
+        QVERIFY(observer.workCalls > 6);
+        QCOMPARE(observer.lastWork, observer.workTotal);
+    }
+
+    // A picture that goes away while the message is on its way: the send fails as an unreadable
+    // picture always has, naming the file, and the server delivers nothing.
+    void pictureGoneDuringTheSend()
+    {
+        const QString inbox = m_folder.filePath(QStringLiteral("inbox-picture-gone"));
+        QVERIFY(QDir().mkpath(inbox));
+        const QString doomed = m_folder.filePath(QStringLiteral("goes away.jpg"));
+        QVERIFY(QFile::copy(m_smallPhoto, doomed));
+        PythonPeer server;
+        QString error;
+        QVERIFY2(server.start(Server, {"--mode", "plain", "--folder", inbox}, &error),
+                 qPrintable(error));
+        mv::SmtpTransport transport;
+        transport.options.replyTimeoutMs = 10000;
+        QVERIFY(mv::configureTransport(transport, accountFor(server.port(), 0)));
+        mv::Result<mv::MailMessage> built =
+            mv::buildMailMessage(messageWith({m_hugePhoto, doomed}));
+        QVERIFY2(built.ok(), qPrintable(built.error()));
+
+        RecordingObserver observer;
+        // The first picture alone outgrows everything the writer may hold ahead of the
+        // connection, so the second one has not been opened yet.
+        bool removed = false;
+        observer.atFirstWork = [&] { removed = QFile::remove(doomed); };
+        const mv::Status result = mv::deliverMessage(transport, built.value(), observer);
+        server.stop();
+        QVERIFY(removed);
+        QVERIFY(!result.ok());
+        QVERIFY(!result.cancelled());
+        QCOMPARE(result.failure().messages(),
+                 QStringList{QStringLiteral("Could not send message.")});
+        QVERIFY2(result.failure().details().join(u'|').contains(
+                     QStringLiteral("Cannot read file \"%1\".").arg(doomed)),
+                 qPrintable(result.failure().details().join(u'|')));
+        QVERIFY(observer.lastWork < observer.workTotal);
+        QVERIFY(!QFile::exists(QDir(inbox).filePath(QStringLiteral("message-1.eml"))));
+        QVERIFY(!transport.client.isConnected());
+    }
+
     // The limit the server announces at EHLO comes back with the result, whether the message
     // fitted or was refused before its upload.
     void serverSizeLimitIsLearned_data()
@@ -341,6 +428,29 @@ class TestDeliverToAiosmtpd : public QObject
     }
 
   private:
+    mv::MailSettings accountFor(int port, int secureType) const
+    {
+        mv::MailSettings settings;
+        settings.UserName = QStringLiteral("ann@example.org");
+        settings.Password = QStringLiteral("secret");
+        settings.SMTPServer = QStringLiteral("localhost");
+        settings.SMTPPort = port;
+        settings.SecureConnectionType = secureType;
+        return settings;
+    }
+
+    mv::MailMessageInput messageWith(const QStringList& photos) const
+    {
+        mv::MailMessageInput input;
+        input.fromAddress = QStringLiteral("ann@example.org");
+        input.to = QStringLiteral("bob@example.net");
+        input.subject = QStringLiteral("many chunks");
+        input.bodyFile = m_body;
+        for (const QString& photo : photos)
+            input.pictures.append(part(photo));
+        return input;
+    }
+
     // An independent MIME parser reads the message back into its parts.
     void checkParsed(const QString& eml, const QString& subject)
     {
@@ -374,6 +484,7 @@ class TestDeliverToAiosmtpd : public QObject
     TestCertificates m_certificates;
     QString m_bigPhoto;
     QString m_smallPhoto;
+    QString m_hugePhoto;
     QString m_body;
 };
 
