@@ -101,12 +101,13 @@ int main(int argc, char** argv)
     // other process of the user may read this one's memory.
     prctl(PR_SET_DUMPABLE, 0);
 
-    const HostCommandLine commandLine = HostCommandLine::parse(argumentsOf(argc, argv));
-    if (!commandLine.error.isEmpty()) {
-        fail(kExitUsage, commandLine.error);
+    const Result<HostCommandLine> parsed = HostCommandLine::parse(argumentsOf(argc, argv));
+    if (!parsed) {
+        fail(kExitUsage, parsed.error());
         std::fprintf(stderr, "%s", qPrintable(HostCommandLine::usage()));
         return kExitUsage;
     }
+    const HostCommandLine& commandLine = parsed.value();
     if (commandLine.mode == HostCommandLine::Mode::Help) {
         std::printf("%s", qPrintable(HostCommandLine::usage()));
         return kExitOk;
@@ -127,12 +128,13 @@ int main(int argc, char** argv)
     }
     // Files that cannot be sent are left out and named, on the terminal and, for someone who
     // chose "Open with" in a file manager and sees no terminal, in one box.
-    PhotoArguments photos = resolvePhotoArguments(inputs);
+    Partial<PhotoArguments> resolved = resolvePhotoArguments(inputs);
+    PhotoArguments& photos = resolved.value;
     for (const QString& problem : std::as_const(photos.skipped))
         fail(kExitUsage, problem);
     const bool boxForSkipped = !photos.skipped.isEmpty() && !screenshots && canShowWindows();
-    if (!photos.error.isEmpty()) {
-        fail(kExitUsage, photos.error);
+    if (!resolved.status) {
+        fail(kExitUsage, resolved.status.error());
         if (boxForSkipped) {
             QApplication app(argc, argv);
             skippedFilesBox(photos.skipped, true)->exec();

@@ -2,7 +2,7 @@
 
 namespace mv {
 
-HostCommandLine HostCommandLine::parse(const QStringList& arguments)
+Result<HostCommandLine> HostCommandLine::parse(const QStringList& arguments)
 {
     HostCommandLine result;
     bool optionsEnded = false;
@@ -18,14 +18,13 @@ HostCommandLine HostCommandLine::parse(const QStringList& arguments)
             result.mode = Mode::Version;
         } else if (argument == u"--screenshot") {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                result.error = QStringLiteral("--screenshot needs the folder to write pictures to");
-                return result;
+                return Failure{QStringLiteral("--screenshot needs the folder to write pictures to"),
+                               {}};
             }
             result.mode = Mode::Screenshot;
             result.screenshotFolder = arguments[++i];
         } else {
-            result.error = QStringLiteral("unknown option %1").arg(argument);
-            return result;
+            return Failure{QStringLiteral("unknown option %1").arg(argument), {}};
         }
     }
     return result;

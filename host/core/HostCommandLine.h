@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +26,9 @@ struct HostCommandLine
     Mode mode = Mode::Run;
     QString screenshotFolder;
     QStringList inputs; // photo files or one folder; empty means the bundled samples
-    QString error;      // set when the arguments make no sense
 
-    // arguments: without the program name.
-    static HostCommandLine parse(const QStringList& arguments);
+    // arguments: without the program name. Fails when they make no sense.
+    static Result<HostCommandLine> parse(const QStringList& arguments);
     static QString usage();
 };
 

@@ -75,13 +75,13 @@ QString checkPhotoFile(const QString& path)
 
 } // namespace
 
-PhotoArguments resolvePhotoArguments(const QStringList& inputs)
+Partial<PhotoArguments> resolvePhotoArguments(const QStringList& inputs)
 {
     PhotoArguments result;
     if (inputs.size() == 1 && QFileInfo(inputs.first()).isDir()) {
         result.catalog = PhotoCatalog(listImageFiles(inputs.first()));
         result.folderGiven = true;
-        return result;
+        return {result, {}};
     }
     QStringList usable;
     for (const QString& input : inputs) {
@@ -92,9 +92,10 @@ PhotoArguments resolvePhotoArguments(const QStringList& inputs)
             result.skipped.append(problem);
     }
     if (usable.isEmpty()) {
-        if (!result.skipped.isEmpty())
-            result.error = QStringLiteral("none of the files given is a photo that can be sent");
-        return result;
+        if (result.skipped.isEmpty())
+            return {result, {}};
+        return {result,
+                Failure{QStringLiteral("none of the files given is a photo that can be sent"), {}}};
     }
 
     QStringList paths = listImageFiles(QFileInfo(usable.first()).absolutePath());
@@ -108,7 +109,7 @@ PhotoArguments resolvePhotoArguments(const QStringList& inputs)
     for (const QString& input : usable)
         selected.append(result.catalog.indexOfPath(input));
     result.catalog.setSelection(selected);
-    return result;
+    return {result, {}};
 }
 
 } // namespace mv

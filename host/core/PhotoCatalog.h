@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <mailvane/plugin_api.h>
 
 #include <QList>
@@ -42,19 +44,18 @@ class PhotoCatalog
     QList<qsizetype> m_selection;
 };
 
-// The catalog for mailvane-host's photo arguments, or the reason there is none.
+// The catalog for mailvane-host's photo arguments.
 struct PhotoArguments
 {
     PhotoCatalog catalog;
     bool folderGiven = false; // one folder was given: nothing is selected yet
     QStringList skipped;      // "<file>: <why>" for each given file that cannot be used
-    QString error;            // set when no given file can be used
 };
 
 // One folder: its photos, none selected. Photo files: every photo in the first usable one's
 // folder, sorted by name, then any given photo from another folder; the given photos are
 // selected. A missing file, a non-image or a folder among files is left out and named in
-// skipped; when nothing is left, error says so.
-PhotoArguments resolvePhotoArguments(const QStringList& inputs);
+// skipped; when nothing is left, the status fails and says so.
+Partial<PhotoArguments> resolvePhotoArguments(const QStringList& inputs);
 
 } // namespace mv

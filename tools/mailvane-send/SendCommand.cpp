@@ -79,15 +79,16 @@ class SendRun
 
     ExitStatus run(const QStringList& arguments)
     {
-        const ParsedSendOptions parsed = parseSendOptions(arguments);
+        const Result<ParsedSendOptions> read = parseSendOptions(arguments);
+        if (!read) {
+            print(read.error());
+            std::fputs("Try 'mailvane-send --help'.\n", m_env.err);
+            return ExitStatus::WrongCommandLine;
+        }
+        const ParsedSendOptions& parsed = read.value();
         if (parsed.help) {
             std::fputs(sendUsage().toUtf8().constData(), m_env.out);
             return ExitStatus::Done;
-        }
-        if (!parsed.error.isEmpty()) {
-            print(parsed.error);
-            std::fputs("Try 'mailvane-send --help'.\n", m_env.err);
-            return ExitStatus::WrongCommandLine;
         }
         if (parsed.listTemplates) {
             listTemplates();

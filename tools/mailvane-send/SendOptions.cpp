@@ -86,11 +86,9 @@ QString checkCombination(const QCommandLineParser& parser, const SendOptions& op
     return {};
 }
 
-ParsedSendOptions fail(const QString& error)
+Failure fail(const QString& error)
 {
-    ParsedSendOptions parsed;
-    parsed.error = error;
-    return parsed;
+    return Failure{error, {}};
 }
 
 } // namespace
@@ -100,7 +98,7 @@ QString sendUsage()
     return QString::fromUtf8(kUsage);
 }
 
-ParsedSendOptions parseSendOptions(const QStringList& arguments)
+Result<ParsedSendOptions> parseSendOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -28,10 +30,10 @@ struct ParsedSendOptions
     SendOptions options;
     bool help = false;
     bool listTemplates = false; // --list-templates: print the template list, nothing else
-    QString error;              // a usage error; empty when the command line is usable
 };
 
-ParsedSendOptions parseSendOptions(const QStringList& arguments); // without the program name
+// Without the program name; fails with the usage error when the command line is not usable.
+Result<ParsedSendOptions> parseSendOptions(const QStringList& arguments);
 
 // The text of --help.
 QString sendUsage();

@@ -29,7 +29,7 @@ class TestGalleryWindow : public QObject
     {
         QTemporaryDir dir;
         qputenv("FAKE_PLUGIN_REPORT", QFile::encodeName(dir.filePath("report.txt")));
-        mv::HostSession session(mv::resolvePhotoArguments({Samples}).catalog);
+        mv::HostSession session(mv::resolvePhotoArguments({Samples}).value.catalog);
         mv::PluginLibrary plugin;
         QVERIFY(plugin.load(FAKE_PLUGIN_DIR "/test_fake_plugin_complete.so"));
         mv::GalleryWindow window(session, plugin, Samples);
@@ -81,7 +81,7 @@ class TestGalleryWindow : public QObject
     void fitsItsScreen()
     {
         QTemporaryDir dir;
-        mv::HostSession session(mv::resolvePhotoArguments({dir.path()}).catalog);
+        mv::HostSession session(mv::resolvePhotoArguments({dir.path()}).value.catalog);
         mv::PluginLibrary plugin;
         mv::GalleryWindow window(session, plugin, dir.path());
         window.show();
@@ -94,7 +94,7 @@ class TestGalleryWindow : public QObject
     void emptyFolderSaysSo()
     {
         QTemporaryDir dir;
-        mv::HostSession session(mv::resolvePhotoArguments({dir.path()}).catalog);
+        mv::HostSession session(mv::resolvePhotoArguments({dir.path()}).value.catalog);
         mv::PluginLibrary plugin;
         mv::GalleryWindow window(session, plugin, dir.path());
         QCOMPARE(window.statusBar()->currentMessage(), "No photos in " + dir.path());

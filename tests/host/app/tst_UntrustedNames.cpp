@@ -66,7 +66,7 @@ class TestUntrustedNames : public QObject
         QTemporaryDir photos;
         const QString photo = photos.filePath(MarkupName);
         QVERIFY(QFile::copy(Samples + QStringLiteral("/alpine-lake.jpg"), photo));
-        mv::HostSession session(mv::resolvePhotoArguments({photos.path()}).catalog);
+        mv::HostSession session(mv::resolvePhotoArguments({photos.path()}).value.catalog);
         mv::PluginLibrary plugin;
         mv::GalleryWindow window(session, plugin, photos.path());
         window.show();

@@ -33,6 +33,42 @@ QStringList selectedNames(const mv::PhotoCatalog& catalog)
 
 } // namespace
 
+namespace {
+
+// What the parsers give, with their error beside it ("" when there is none).
+struct Line
+{
+    HostCommandLine::Mode mode = HostCommandLine::Mode::Run;
+    QString screenshotFolder;
+    QStringList inputs;
+    QString error;
+};
+
+Line parseLine(const QStringList& arguments)
+{
+    const mv::Result<HostCommandLine> parsed = HostCommandLine::parse(arguments);
+    if (!parsed)
+        return {HostCommandLine::Mode::Run, {}, {}, parsed.error()};
+    return {parsed.value().mode, parsed.value().screenshotFolder, parsed.value().inputs, {}};
+}
+
+struct Photos
+{
+    mv::PhotoCatalog catalog;
+    bool folderGiven = false;
+    QStringList skipped;
+    QString error;
+};
+
+Photos resolve(const QStringList& inputs)
+{
+    const mv::Partial<mv::PhotoArguments> resolved = mv::resolvePhotoArguments(inputs);
+    return {resolved.value.catalog, resolved.value.folderGiven, resolved.value.skipped,
+            resolved.status.error()};
+}
+
+} // namespace
+
 class TestHostCommandLine : public QObject
 {
     Q_OBJECT
@@ -75,7 +111,7 @@ class TestHostCommandLine : public QObject
         QFETCH(QString, folder);
         QFETCH(QStringList, inputs);
         QFETCH(QString, error);
-        const HostCommandLine line = HostCommandLine::parse(arguments);
+        const Line line = parseLine(arguments);
         QCOMPARE(line.error, error);
         if (!error.isEmpty())
             return;
@@ -86,8 +122,7 @@ class TestHostCommandLine : public QObject
 
     void filesOfferTheirFolderAndSelectThemselves()
     {
-        const mv::PhotoArguments photos =
-            mv::resolvePhotoArguments({Samples + "/sunset-coast.jpg", Samples + "/balloons.gif"});
+        const Photos photos = resolve({Samples + "/sunset-coast.jpg", Samples + "/balloons.gif"});
         QVERIFY2(photos.error.isEmpty(), qPrintable(photos.error));
         QVERIFY(!photos.folderGiven);
         const QStringList all = {"alpine-lake.jpg",         "balloons.gif",
@@ -100,7 +135,7 @@ class TestHostCommandLine : public QObject
 
     void recordsHaveStableIdsAndPositions()
     {
-        const mv::PhotoArguments photos = mv::resolvePhotoArguments({Samples + "/balloons.gif"});
+        const Photos photos = resolve({Samples + "/balloons.gif"});
         const mv::PhotoCatalog& catalog = photos.catalog;
         for (qsizetype i = 0; i < catalog.size(); ++i) {
             const HostItemRecord& record = catalog.item(i).record;
@@ -118,8 +153,7 @@ class TestHostCommandLine : public QObject
     {
         QTemporaryDir other;
         QVERIFY(QFile::copy(Samples + "/balloons.gif", other.filePath("zz-extra.gif")));
-        const mv::PhotoArguments photos =
-            mv::resolvePhotoArguments({Samples + "/alpine-lake.jpg", other.filePath("zz-extra.gif"),
+        const Photos photos = resolve({Samples + "/alpine-lake.jpg", other.filePath("zz-extra.gif"),
                                        Samples + "/alpine-lake.jpg"});
         QVERIFY2(photos.error.isEmpty(), qPrintable(photos.error));
         QCOMPARE(photos.catalog.size(), 9);
@@ -129,7 +163,7 @@ class TestHostCommandLine : public QObject
 
     void folderSelectsNothing()
     {
-        const mv::PhotoArguments photos = mv::resolvePhotoArguments({Samples});
+        const Photos photos = resolve({Samples});
         QVERIFY(photos.folderGiven);
         QCOMPARE(photos.catalog.size(), 8);
         QVERIFY(photos.catalog.selection().isEmpty());
@@ -138,7 +172,7 @@ class TestHostCommandLine : public QObject
     void folderWithoutPhotos()
     {
         QTemporaryDir empty;
-        const mv::PhotoArguments photos = mv::resolvePhotoArguments({empty.path()});
+        const Photos photos = resolve({empty.path()});
         QVERIFY(photos.error.isEmpty());
         QVERIFY(photos.folderGiven);
         QCOMPARE(photos.catalog.size(), 0);
@@ -178,7 +212,7 @@ class TestHostCommandLine : public QObject
         QFETCH(QStringList, inputs);
         QFETCH(QStringList, skipped);
         QFETCH(QStringList, selected);
-        const mv::PhotoArguments photos = mv::resolvePhotoArguments(inputs);
+        const Photos photos = resolve(inputs);
         QCOMPARE(photos.skipped, skipped);
         QCOMPARE(selectedNames(photos.catalog), selected);
         if (selected.isEmpty()) {

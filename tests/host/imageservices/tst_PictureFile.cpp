@@ -147,7 +147,8 @@ class TestPictureFile : public QObject
             },
             [&] { return mv::readPhotoMetadata(path).mimeType.isEmpty(); },
             [&] {
-                const mv::PhotoArguments arguments = mv::resolvePhotoArguments({path, photo()});
+                const mv::PhotoArguments arguments =
+                    mv::resolvePhotoArguments({path, photo()}).value;
                 return arguments.catalog.size() == 1 &&
                        arguments.skipped == QStringList{path + ": not a regular file"};
             },

@@ -2,6 +2,27 @@
 
 #include <QTest>
 
+namespace {
+
+// What the parser gives, with its usage error beside it ("" when the command line is usable).
+struct Parsed
+{
+    mv::SendOptions options;
+    bool help = false;
+    bool listTemplates = false;
+    QString error;
+};
+
+Parsed parse(const QStringList& arguments)
+{
+    const mv::Result<mv::ParsedSendOptions> read = mv::parseSendOptions(arguments);
+    if (!read)
+        return {{}, false, false, read.error()};
+    return {read.value().options, read.value().help, read.value().listTemplates, {}};
+}
+
+} // namespace
+
 class TestSendOptions : public QObject
 {
     Q_OBJECT
@@ -46,7 +67,7 @@ class TestSendOptions : public QObject
     void accepted()
     {
         QFETCH(QStringList, arguments);
-        const mv::ParsedSendOptions parsed = mv::parseSendOptions(arguments);
+        const Parsed parsed = parse(arguments);
         QCOMPARE(parsed.error, QString());
         QVERIFY(!parsed.help);
         QTEST(parsed.options.to, "to");
@@ -98,29 +119,28 @@ class TestSendOptions : public QObject
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
-        QCOMPARE(mv::parseSendOptions(arguments).error, error);
+        QCOMPARE(parse(arguments).error, error);
     }
 
     void templates()
     {
-        const mv::ParsedSendOptions chosen = mv::parseSendOptions(
-            {"--to", "a@x", "--subject", "s", "--template", "Holiday Journal", "a.jpg"});
+        const Parsed chosen =
+            parse({"--to", "a@x", "--subject", "s", "--template", "Holiday Journal", "a.jpg"});
         QCOMPARE(chosen.error, QString());
         QCOMPARE(chosen.options.templateName, QStringLiteral("Holiday Journal"));
         // Listing needs nothing else, and nothing else is looked at.
-        const mv::ParsedSendOptions listing = mv::parseSendOptions({"--list-templates"});
+        const Parsed listing = parse({"--list-templates"});
         QVERIFY(listing.listTemplates);
         QCOMPARE(listing.error, QString());
-        QVERIFY(mv::parseSendOptions({"--list-templates", "--size", "big"}).listTemplates);
+        QVERIFY(parse({"--list-templates", "--size", "big"}).listTemplates);
     }
 
     // Scaled photos leave out their position unless asked; --help says how to keep it.
     void keepLocation()
     {
         const QStringList base{"--to", "a@x", "--subject", "s", "--size", "800x600", "a.jpg"};
-        QVERIFY(!mv::parseSendOptions(base).options.keepLocation);
-        const mv::ParsedSendOptions kept =
-            mv::parseSendOptions(base + QStringList{"--keep-location"});
+        QVERIFY(!parse(base).options.keepLocation);
+        const Parsed kept = parse(base + QStringList{"--keep-location"});
         QCOMPARE(kept.error, QString());
         QVERIFY(kept.options.keepLocation);
         QVERIFY(mv::sendUsage().contains("  --keep-location    scaled photos keep where they were "
@@ -129,8 +149,8 @@ class TestSendOptions : public QObject
 
     void help()
     {
-        QVERIFY(mv::parseSendOptions({"--help"}).help);
-        QVERIFY(mv::parseSendOptions({"-h", "--to", "a@x"}).help);
+        QVERIFY(parse({"--help"}).help);
+        QVERIFY(parse({"-h", "--to", "a@x"}).help);
         QVERIFY(mv::sendUsage().startsWith("Usage: mailvane-send --to ADDRESSES"));
     }
 };
