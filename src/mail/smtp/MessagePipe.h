@@ -23,7 +23,7 @@ class MessagePipe
 {
   public:
     static constexpr int kBufferCount = 4;
-    static constexpr qsizetype kBufferCapacity = 256 * 1024;
+    static constexpr qsizetype kBufferCapacity = 128 * 1024;
 
     MessagePipe();
 
