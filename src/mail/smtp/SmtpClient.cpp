@@ -1,7 +1,6 @@
 #include "mail/smtp/SmtpClient.h"
 
 #include "mail/smtp/LogonPolicy.h"
-#include "mail/smtp/MessagePipe.h"
 #include "platform/WipeSecret.h"
 #include "platform/net/ResolveHost.h"
 
@@ -9,8 +8,6 @@
 #include <QSysInfo>
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 
 namespace mv {
 
@@ -19,8 +16,6 @@ namespace {
 constexpr qint64 kReadChunk = 4096;
 // Waiting long for the goodbye of a server that has all it needs helps nobody.
 constexpr int kQuitReplyLimitMs = 10000;
-// How long the connection waits for the message writer before asking the idle callback again.
-constexpr int kWriterWaitMs = 50;
 
 // An address goes into MAIL FROM:<...> or RCPT TO:<...> as it is; anything that could end the
 // command or the path (RFC 5321 4.1.2) is refused instead of sent.
@@ -513,50 +508,31 @@ SmtpClient::State SmtpClient::stepContent()
         return !m_idle || m_idle();
     });
     const auto restoreIdle = qScopeGuard([this] { m_connection.setIdleCallback(m_idle); });
-    // The text is written on a thread of its own while this one encrypts and sends what is
-    // ready, through a few reused buffers.
-    MessagePipe pipe;
-    std::thread writer([&pipe, &message] {
-        Status written;
-        try {
-            written = message.write(
-                [&pipe](const char* data, qsizetype size) { return pipe.push(data, size); });
-        } catch (const std::exception& error) {
-            written = Failure{QString(), QString::fromLocal8Bit(error.what())};
-        }
-        pipe.finish(std::move(written));
-    });
-    // Whatever ends the sending (cancel, socket failure), the writer stops and is waited for.
-    const auto stopWriter = qScopeGuard([&pipe, &writer] {
-        pipe.close();
-        writer.join();
-    });
-    const auto cancelled = [] {
-        return NetError(NetErrorKind::Cancelled, QStringLiteral("cancelled"));
-    };
+    std::optional<NetError> writeFailure;
     QByteArray tail; // the last two bytes written
-    for (;;) {
-        if (!pipe.waitForText(kWriterWaitMs)) {
-            // The writer is behind: the caller's events go on, and Cancel with them.
-            if (m_idle && !m_idle())
-                throw cancelled();
-            continue;
+    const SmtpChunkSink sink = [&](const char* data, qsizetype size) {
+        try {
+            m_connection.writeAll(data, size, m_options.replyTimeoutMs);
+        } catch (const NetError& error) {
+            writeFailure = error;
+            return false;
         }
-        if (pipe.atEnd())
-            break;
-        const QByteArrayView chunk = pipe.front();
-        m_connection.writeAll(chunk.data(), chunk.size(), m_options.replyTimeoutMs);
         tail =
-            chunk.size() >= 2 ? chunk.last(2).toByteArray() : (tail + chunk.toByteArray()).right(2);
-        m_dataWritten += chunk.size();
-        pipe.release();
+            size >= 2 ? QByteArray(data + size - 2, 2) : (tail + QByteArray(data, size)).right(2);
+        m_dataWritten += size;
         reportProgress(true); // the caller hears of every chunk, moved on or not
         // A fast connection never waits, so the idle callback is asked here too.
-        if (m_idle && !m_idle())
-            throw cancelled();
-    }
-    if (const Status written = pipe.status(); !written)
+        if (m_idle && !m_idle()) {
+            writeFailure = NetError(NetErrorKind::Cancelled, QStringLiteral("cancelled"));
+            return false;
+        }
+        return true;
+    };
+    if (const Status written = message.write(sink); !written) {
+        if (writeFailure)
+            throw *writeFailure;
         throw SmtpError(SmtpError::Kind::MessageSource, written.error());
+    }
     // The closing line must stand on a line of its own (RFC 5321 4.1.1.4).
     const QByteArray ending = tail == "\r\n" ? QByteArray(".\r\n") : QByteArray("\r\n.\r\n");
     m_connection.writeAll(ending.constData(), ending.size(), m_options.replyTimeoutMs);

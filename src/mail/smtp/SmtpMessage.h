@@ -22,9 +22,7 @@ struct SmtpMessage
     qint64 size = 0;        // the size the SIZE extension compares (RFC 1870: before stuffing)
     qint64 wireSize = 0;    // bytes that `write` delivers
     // Writes the text to the sink. Fails when the sink stopped it (a Failure without a message)
-    // or when the text could not be produced (the Failure says why). The client calls it on a
-    // thread of its own while the connection sends what is ready: it must not touch anything the
-    // caller's thread changes meanwhile.
+    // or when the text could not be produced (the Failure says why).
     std::function<Status(const SmtpChunkSink& sink)> write;
 };
 
