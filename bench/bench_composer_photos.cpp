@@ -12,6 +12,7 @@
 // and after; how many photos the editor holds decoded then, and the width it holds them at
 // (device pixels).
 
+#include "bench/ProcessMemory.h"
 #include "composer/ComposerWindow.h"
 #include "editor/MessageEditor.h"
 #include "host/core/HostExports.h"
@@ -34,27 +35,10 @@
 #include <cstdlib>
 #include <cstring>
 
+using bench::residentKilobytes;
+using bench::settle;
+
 namespace {
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    // A file of /proc has no size: read it whole rather than up to its end.
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void settle(int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 int usage()
 {

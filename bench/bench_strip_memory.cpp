@@ -5,6 +5,7 @@
 // row to the last and back, and prints "rss_start_kb=N rss_end_kb=N": the resident memory after
 // the first screen was painted and at the end. The user's settings and folders are not used.
 
+#include "bench/ProcessMemory.h"
 #include "composer/ComposerWindow.h"
 #include "host/core/HostExports.h"
 #include "host/core/HostSession.h"
@@ -23,28 +24,10 @@
 #include <cstdlib>
 #include <cstring>
 
+using bench::residentKilobytes;
+using bench::settle;
+
 namespace {
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    // A file of /proc has no size: read it whole rather than up to its end.
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-// Lets the window system and the host's thumbnail workers deliver what they have.
-void settle(int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 int usage()
 {
