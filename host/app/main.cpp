@@ -6,6 +6,7 @@
 #include "host/core/HostPaths.h"
 #include "host/core/HostSession.h"
 #include "host/core/PluginLibrary.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,6 +138,7 @@ int main(int argc, char** argv)
         fail(kExitUsage, resolved.status.error());
         if (boxForSkipped) {
             QApplication app(argc, argv);
+            Translations translations;
             skippedFilesBox(photos.skipped, true)->exec();
         }
         return kExitUsage;
@@ -151,6 +153,7 @@ int main(int argc, char** argv)
     if (screenshots && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Translations translations;
     if (boxForSkipped)
         skippedFilesBox(photos.skipped, false)->exec();
     HostSession session(std::move(photos.catalog));

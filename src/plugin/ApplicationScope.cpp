@@ -1,6 +1,7 @@
 #include "plugin/ApplicationScope.h"
 
 #include "hostlink/ExceptionReport.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,6 +52,8 @@ ApplicationScope::ApplicationScope()
 
 ApplicationScope::~ApplicationScope()
 {
+    // Before the module whose memory holds the catalogue is unloaded.
+    m_translations.reset();
     // Windows of the run that were handed to deleteLater() (the splash, boxes) are of this
     // module's classes: they must go before our application does, and before a host that keeps
     // its own application unloads the module, whose code their destructors need. A host that

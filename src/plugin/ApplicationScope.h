@@ -6,6 +6,8 @@ class QApplication;
 
 namespace mv {
 
+class Translations;
+
 // Makes sure a QApplication exists for one run. A host built on Qt Widgets has one already; for
 // any other host the plug-in creates its own and removes it when the run ends.
 class ApplicationScope
@@ -21,6 +23,7 @@ class ApplicationScope
 
   private:
     std::unique_ptr<QApplication> m_own;
+    std::unique_ptr<Translations> m_translations;
     bool m_ready = false;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/Translations.h"
 #include "tools/mailvane-config/ConfigTool.h"
 #include "tools/mailvane-config/SecretInput.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     // The desktop's keyring answers through the application's event loop.
     QCoreApplication application(argc, argv);
+    const mv::Translations translations;
     mv::ConfigTool tool(std::cout, std::cerr, mv::readSecretLine);
     return tool.run(arguments);
 }

@@ -1,3 +1,4 @@
+#include "platform/Translations.h"
 #include "tools/mailvane-send/ProcessGuard.h"
 #include "tools/mailvane-send/SendCommand.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     mv::processGuard::install();
     // Image format plug-ins are found through the application object.
     QCoreApplication application(argc, argv);
+    const mv::Translations translations;
     mv::SendEnvironment environment;
     environment.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
     environment.cancelled = [] { return mv::processGuard::stopRequested(); };
