@@ -71,7 +71,7 @@ ColourPicker::ColourPicker(const QString& noneCaption, const QColor& current, QW
     }
     layout->addLayout(grid);
 
-    auto* more = new QPushButton(QStringLiteral("&More Colors..."), this);
+    auto* more = new QPushButton(tr("&More Colors..."), this);
     more->setObjectName(QStringLiteral("bMoreColors"));
     more->setFlat(true);
     connect(more, &QPushButton::clicked, this, &ColourPicker::chooseMore);

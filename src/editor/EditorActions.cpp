@@ -43,44 +43,45 @@ struct ActionEntry
 };
 
 // The action list in order. The shortcuts are those of common editors; a shortcut the editor
-// handles itself (Ctrl+C in the text) reaches the editor first.
+// handles itself (Ctrl+C in the text) reaches the editor first. Captions and hints are
+// translated where the actions are made; shortcuts are the same in every language.
 // clang-format off
 constexpr ActionEntry kActions[] = {
-    {Action::Cut, "rvActionCut1", "RVE Edit", "Cu&t", "Ctrl+X", "Cut", {"edit-cut"}},
-    {Action::Copy, "rvActionCopy1", "RVE Edit", "&Copy", "Ctrl+C", "Copy", {"edit-copy"}},
-    {Action::Paste, "rvActionPaste1", "RVE Edit", "&Paste", "Ctrl+V", "Paste", {"edit-paste"}},
-    {Action::SelectAll, "rvActionSelectAll1", "RVE Edit", "Select &All", "Ctrl+A", "Select All", {"edit-select-all"}},
-    {Action::Undo, "rvActionUndo1", "RVE Edit", "&Undo", "Ctrl+Z", "Undo", {"edit-undo"}},
-    {Action::Redo, "rvActionRedo1", "RVE Edit", "&Redo", "Ctrl+Y", "Redo", {"edit-redo"}},
-    {Action::InsertPicture, "rvActionInsertPicture1", "RVE Insert", "&Picture...", "", "Picture", {"insert-image"}},
-    {Action::InsertHorizontalLine, "rvActionInsertHLine1", "RVE Insert", "&Horizontal Line", "", "Horizontal Line", {"insert-horizontal-rule"}},
-    {Action::InsertHyperlink, "rvActionInsertHyperlink1", "RVE Insert", "Hypertext &Link...", "", "Hypertext Link", {"insert-link"}},
-    {Action::Bullets, "rvActionParaBullets1", "RVE List", "&Bullets", "", "Bullets", {"format-list-unordered"}, true},
-    {Action::Numbering, "rvActionParaNumbering1", "RVE List", "&Numbering", "", "Numbering", {"format-list-ordered"}, true},
-    {Action::AlignLeft, "rvActionAlignLeft1", "RVE Paragraph", "Align &Left", "", "Align Left", {"format-justify-left"}, true},
-    {Action::AlignRight, "rvActionAlignRight1", "RVE Paragraph", "Align &Right", "", "Align Right", {"format-justify-right"}, true},
-    {Action::AlignCentre, "rvActionAlignCenter1", "RVE Paragraph", "Align &Center", "", "Align Center", {"format-justify-center"}, true},
-    {Action::Justify, "rvActionAlignJustify1", "RVE Paragraph", "&Justify", "", "Justify", {"format-justify-fill"}, true},
-    {Action::ParagraphColour, "rvActionParaColor1", "RVE Paragraph", "Paragraph &Background Color...", "", "Paragraph Background Color", {"format-fill-color"}},
-    {Action::InsertTable, "rvActionInsertTable1", "RVE Table", "&Insert Table...", "", "Insert Table", {"insert-table"}},
-    {Action::InsertRowsAbove, "rvActionTableInsertRowsAbove1", "RVE Table", "Insert Row &Above", "", "Insert Row Above", {"edit-table-insert-row-above"}},
-    {Action::InsertRowsBelow, "rvActionTableInsertRowsBelow1", "RVE Table", "Insert Row &Below", "", "Insert Row Below", {"edit-table-insert-row-below"}},
-    {Action::InsertColumnLeft, "rvActionTableInsertColLeft1", "RVE Table", "Insert Column &Left", "", "Insert Column Left", {"edit-table-insert-column-left"}},
-    {Action::InsertColumnRight, "rvActionTableInsertColRight1", "RVE Table", "Insert Column &Right", "", "Insert Column Right", {"edit-table-insert-column-right"}},
-    {Action::DeleteRows, "rvActionTableDeleteRows1", "RVE Table", "Delete R&ows", "", "Delete Rows", {"edit-table-delete-row"}},
-    {Action::DeleteColumns, "rvActionTableDeleteCols1", "RVE Table", "Delete &Columns", "", "Delete Columns", {"edit-table-delete-column"}},
-    {Action::DeleteTable, "rvActionTableDeleteTable1", "RVE Table", "&Delete Table", "", "Delete Table", {"edit-table-delete"}},
-    {Action::MergeCells, "rvActionTableMergeCells1", "RVE Table", "&Merge Cells", "", "Merge Cells", {"edit-table-cell-merge"}},
-    {Action::SplitCells, "rvActionTableSplitCells1", "RVE Table", "&Split Cells...", "", "Split Cells", {"edit-table-cell-split"}},
-    {Action::TableProperties, "rvActionTableProperties1", "RVE Table", "Table &Properties...", "", "Table Properties", {"document-properties"}},
-    {Action::Bold, "rvActionFontBold1", "RVE Text", "&Bold", "Ctrl+B", "Bold", {"format-text-bold"}, true},
-    {Action::Italic, "rvActionFontItalic1", "RVE Text", "&Italic", "Ctrl+I", "Italic", {"format-text-italic"}, true},
-    {Action::Underline, "rvActionFontUnderline1", "RVE Text", "&Underline", "Ctrl+U", "Underline", {"format-text-underline"}, true},
-    {Action::TextColour, "rvActionFontColor1", "RVE Text", "Text &Color...", "", "Text Color", {"format-text-color"}},
-    {Action::TextBackgroundColour, "rvActionFontBackColor1", "RVE Text", "Text Bac&kground Color...", "", "Text Background Color", {"format-text-highlight"}},
-    {Action::Font, "rvActionFontEx1", "RVE Text", "&Font...", "", "Font", {"preferences-desktop-font"}},
-    {Action::PageBackground, "rvActionBackground1", "RVE Miscellaneous", "&Background...", "", "Background", {"preferences-desktop-wallpaper"}},
-    {Action::RemoveFormatting, "actionRemoveFormatting", "RVE Text", "Remove For&matting", "Ctrl+\\", "Remove Formatting", {"edit-clear-all", "edit-clear"}},
+    {Action::Cut, "rvActionCut1", "RVE Edit", QT_TRANSLATE_NOOP("mv::EditorActions", "Cu&t"), "Ctrl+X", QT_TRANSLATE_NOOP("mv::EditorActions", "Cut"), {"edit-cut"}},
+    {Action::Copy, "rvActionCopy1", "RVE Edit", QT_TRANSLATE_NOOP("mv::EditorActions", "&Copy"), "Ctrl+C", QT_TRANSLATE_NOOP("mv::EditorActions", "Copy"), {"edit-copy"}},
+    {Action::Paste, "rvActionPaste1", "RVE Edit", QT_TRANSLATE_NOOP("mv::EditorActions", "&Paste"), "Ctrl+V", QT_TRANSLATE_NOOP("mv::EditorActions", "Paste"), {"edit-paste"}},
+    {Action::SelectAll, "rvActionSelectAll1", "RVE Edit", QT_TRANSLATE_NOOP("mv::EditorActions", "Select &All"), "Ctrl+A", QT_TRANSLATE_NOOP("mv::EditorActions", "Select All"), {"edit-select-all"}},
+    {Action::Undo, "rvActionUndo1", "RVE Edit", QT_TRANSLATE_NOOP("mv::EditorActions", "&Undo"), "Ctrl+Z", QT_TRANSLATE_NOOP("mv::EditorActions", "Undo"), {"edit-undo"}},
+    {Action::Redo, "rvActionRedo1", "RVE Edit", QT_TRANSLATE_NOOP("mv::EditorActions", "&Redo"), "Ctrl+Y", QT_TRANSLATE_NOOP("mv::EditorActions", "Redo"), {"edit-redo"}},
+    {Action::InsertPicture, "rvActionInsertPicture1", "RVE Insert", QT_TRANSLATE_NOOP("mv::EditorActions", "&Picture..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Picture"), {"insert-image"}},
+    {Action::InsertHorizontalLine, "rvActionInsertHLine1", "RVE Insert", QT_TRANSLATE_NOOP("mv::EditorActions", "&Horizontal Line"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Horizontal Line"), {"insert-horizontal-rule"}},
+    {Action::InsertHyperlink, "rvActionInsertHyperlink1", "RVE Insert", QT_TRANSLATE_NOOP("mv::EditorActions", "Hypertext &Link..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Hypertext Link"), {"insert-link"}},
+    {Action::Bullets, "rvActionParaBullets1", "RVE List", QT_TRANSLATE_NOOP("mv::EditorActions", "&Bullets"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Bullets"), {"format-list-unordered"}, true},
+    {Action::Numbering, "rvActionParaNumbering1", "RVE List", QT_TRANSLATE_NOOP("mv::EditorActions", "&Numbering"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Numbering"), {"format-list-ordered"}, true},
+    {Action::AlignLeft, "rvActionAlignLeft1", "RVE Paragraph", QT_TRANSLATE_NOOP("mv::EditorActions", "Align &Left"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Align Left"), {"format-justify-left"}, true},
+    {Action::AlignRight, "rvActionAlignRight1", "RVE Paragraph", QT_TRANSLATE_NOOP("mv::EditorActions", "Align &Right"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Align Right"), {"format-justify-right"}, true},
+    {Action::AlignCentre, "rvActionAlignCenter1", "RVE Paragraph", QT_TRANSLATE_NOOP("mv::EditorActions", "Align &Center"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Align Center"), {"format-justify-center"}, true},
+    {Action::Justify, "rvActionAlignJustify1", "RVE Paragraph", QT_TRANSLATE_NOOP("mv::EditorActions", "&Justify"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Justify"), {"format-justify-fill"}, true},
+    {Action::ParagraphColour, "rvActionParaColor1", "RVE Paragraph", QT_TRANSLATE_NOOP("mv::EditorActions", "Paragraph &Background Color..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Paragraph Background Color"), {"format-fill-color"}},
+    {Action::InsertTable, "rvActionInsertTable1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "&Insert Table..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Table"), {"insert-table"}},
+    {Action::InsertRowsAbove, "rvActionTableInsertRowsAbove1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Row &Above"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Row Above"), {"edit-table-insert-row-above"}},
+    {Action::InsertRowsBelow, "rvActionTableInsertRowsBelow1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Row &Below"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Row Below"), {"edit-table-insert-row-below"}},
+    {Action::InsertColumnLeft, "rvActionTableInsertColLeft1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Column &Left"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Column Left"), {"edit-table-insert-column-left"}},
+    {Action::InsertColumnRight, "rvActionTableInsertColRight1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Column &Right"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Insert Column Right"), {"edit-table-insert-column-right"}},
+    {Action::DeleteRows, "rvActionTableDeleteRows1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "Delete R&ows"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Delete Rows"), {"edit-table-delete-row"}},
+    {Action::DeleteColumns, "rvActionTableDeleteCols1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "Delete &Columns"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Delete Columns"), {"edit-table-delete-column"}},
+    {Action::DeleteTable, "rvActionTableDeleteTable1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "&Delete Table"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Delete Table"), {"edit-table-delete"}},
+    {Action::MergeCells, "rvActionTableMergeCells1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "&Merge Cells"), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Merge Cells"), {"edit-table-cell-merge"}},
+    {Action::SplitCells, "rvActionTableSplitCells1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "&Split Cells..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Split Cells"), {"edit-table-cell-split"}},
+    {Action::TableProperties, "rvActionTableProperties1", "RVE Table", QT_TRANSLATE_NOOP("mv::EditorActions", "Table &Properties..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Table Properties"), {"document-properties"}},
+    {Action::Bold, "rvActionFontBold1", "RVE Text", QT_TRANSLATE_NOOP("mv::EditorActions", "&Bold"), "Ctrl+B", QT_TRANSLATE_NOOP("mv::EditorActions", "Bold"), {"format-text-bold"}, true},
+    {Action::Italic, "rvActionFontItalic1", "RVE Text", QT_TRANSLATE_NOOP("mv::EditorActions", "&Italic"), "Ctrl+I", QT_TRANSLATE_NOOP("mv::EditorActions", "Italic"), {"format-text-italic"}, true},
+    {Action::Underline, "rvActionFontUnderline1", "RVE Text", QT_TRANSLATE_NOOP("mv::EditorActions", "&Underline"), "Ctrl+U", QT_TRANSLATE_NOOP("mv::EditorActions", "Underline"), {"format-text-underline"}, true},
+    {Action::TextColour, "rvActionFontColor1", "RVE Text", QT_TRANSLATE_NOOP("mv::EditorActions", "Text &Color..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Text Color"), {"format-text-color"}},
+    {Action::TextBackgroundColour, "rvActionFontBackColor1", "RVE Text", QT_TRANSLATE_NOOP("mv::EditorActions", "Text Bac&kground Color..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Text Background Color"), {"format-text-highlight"}},
+    {Action::Font, "rvActionFontEx1", "RVE Text", QT_TRANSLATE_NOOP("mv::EditorActions", "&Font..."), "", QT_TRANSLATE_NOOP("mv::EditorActions", "Font"), {"preferences-desktop-font"}},
+    {Action::PageBackground, "rvActionBackground1", "RVE Miscellaneous", /*: the message's page background */ QT_TRANSLATE_NOOP("mv::EditorActions", "&Background..."), "", /*: the message's page background */ QT_TRANSLATE_NOOP("mv::EditorActions", "Background"), {"preferences-desktop-wallpaper"}},
+    {Action::RemoveFormatting, "actionRemoveFormatting", "RVE Text", QT_TRANSLATE_NOOP("mv::EditorActions", "Remove For&matting"), "Ctrl+\\", QT_TRANSLATE_NOOP("mv::EditorActions", "Remove Formatting"), {"edit-clear-all", "edit-clear"}},
 };
 // clang-format on
 static_assert(std::size(kActions) == EditorActions::kActionCount);
@@ -138,12 +139,11 @@ EditorActions::~EditorActions()
 
 QString EditorActions::imageLoadErrorText()
 {
-    return QStringLiteral("Error loading image file.\n\nPossible reasons:\n"
-                          "- the file has image in format which is not supported by this "
-                          "application;\n"
-                          "- the file does not contain an image;\n"
-                          "- the file is corrupted;\n"
-                          "- the file is opened and locked by another application.");
+    return tr("Error loading image file.\n\nPossible reasons:\n"
+              "- the file has image in format which is not supported by this application;\n"
+              "- the file does not contain an image;\n"
+              "- the file is corrupted;\n"
+              "- the file is opened and locked by another application.");
 }
 
 void EditorActions::createActions()
@@ -151,12 +151,12 @@ void EditorActions::createActions()
     auto* alignments = new QActionGroup(m_actionList);
     alignments->setExclusive(true);
     for (const ActionEntry& entry : kActions) {
-        auto* action = new QAction(QLatin1String(entry.caption), m_actionList);
+        auto* action = new QAction(tr(entry.caption), m_actionList);
         action->setObjectName(QLatin1String(entry.objectName));
         action->setProperty("Category", QLatin1String(entry.category));
         action->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        action->setToolTip(QLatin1String(entry.hint));
+        action->setToolTip(tr(entry.hint));
         action->setIcon(themeIcon(entry));
         action->setCheckable(entry.checkable);
         m_actions[size_t(entry.action)] = action;
@@ -364,20 +364,20 @@ QMenu* EditorActions::createContextMenu(QWidget* parent) const
     addAll(menu, {Action::Undo, Action::Redo, kSeparator, Action::Cut, Action::Copy, Action::Paste,
                   Action::SelectAll, kSeparator, Action::Font, Action::RemoveFormatting});
 
-    QMenu* text = menu->addMenu(QStringLiteral("&Text"));
+    QMenu* text = menu->addMenu(tr("&Text"));
     text->setObjectName(QStringLiteral("TextMenu"));
     addAll(text, {Action::Bold, Action::Italic, Action::Underline, kSeparator, Action::TextColour,
                   Action::TextBackgroundColour});
-    QMenu* paragraph = menu->addMenu(QStringLiteral("P&aragraph"));
+    QMenu* paragraph = menu->addMenu(tr("P&aragraph"));
     paragraph->setObjectName(QStringLiteral("ParagraphMenu"));
     addAll(paragraph,
            {Action::AlignLeft, Action::AlignCentre, Action::AlignRight, Action::Justify, kSeparator,
             Action::Bullets, Action::Numbering, kSeparator, Action::ParagraphColour});
-    QMenu* insert = menu->addMenu(QStringLiteral("&Insert"));
+    QMenu* insert = menu->addMenu(tr("&Insert"));
     insert->setObjectName(QStringLiteral("InsertMenu"));
     addAll(insert, {Action::InsertPicture, Action::InsertHorizontalLine, Action::InsertHyperlink,
                     Action::InsertTable});
-    QMenu* table = menu->addMenu(QStringLiteral("Ta&ble"));
+    QMenu* table = menu->addMenu(tr("Ta&ble"));
     table->setObjectName(QStringLiteral("TableMenu"));
     addAll(table, {Action::InsertRowsAbove, Action::InsertRowsBelow, Action::InsertColumnLeft,
                    Action::InsertColumnRight, kSeparator, Action::DeleteRows, Action::DeleteColumns,
@@ -437,14 +437,14 @@ void EditorActions::insertPicture()
 {
     if (!m_editor)
         return;
-    const QString file = askPictureFile(dialogParent(), QStringLiteral("Insert Picture"));
+    const QString file = askPictureFile(dialogParent(), tr("Insert Picture"));
     if (file.isEmpty())
         return;
     QImageReader reader(file);
     const QByteArray format = reader.format();
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        QMessageBox::warning(dialogParent(), QStringLiteral("Error"), imageLoadErrorText());
+        QMessageBox::warning(dialogParent(), tr("Error"), imageLoadErrorText());
         return;
     }
     QString name = file;
@@ -575,7 +575,7 @@ void EditorActions::editPageBackground()
     if (!choice->picture.isEmpty()) {
         picture = QImageReader(choice->picture).read();
         if (picture.isNull()) {
-            QMessageBox::warning(dialogParent(), QStringLiteral("Error"), imageLoadErrorText());
+            QMessageBox::warning(dialogParent(), tr("Error"), imageLoadErrorText());
             return;
         }
     }
@@ -587,10 +587,12 @@ void EditorActions::pickColour(Action which)
     if (!m_editor)
         return;
     QColor current;
-    QString none = QStringLiteral("No Color");
+    //: the colour picker's button that takes the colour away
+    QString none = tr("No Color");
     if (which == Action::TextColour) {
         current = brushColour(m_editor->currentCharFormat().foreground());
-        none = QStringLiteral("Automatic");
+        //: the colour picker's button for the text's usual colour
+        none = tr("Automatic");
     } else if (which == Action::TextBackgroundColour) {
         current = brushColour(m_editor->currentCharFormat().background());
     } else {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -95,7 +96,9 @@ class ColourButton : public QPushButton
   private:
     void show(const QColor& colour)
     {
-        setText(colour.isValid() ? colour.name() : QStringLiteral("None"));
+        //: on a colour button: no colour chosen
+        setText(colour.isValid() ? colour.name()
+                                 : QCoreApplication::translate("mv::EditorDialogs", "None"));
         setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1; color: %2")
                                              .arg(colour.name(), colour.lightness() < 128
                                                                      ? QStringLiteral("white")
@@ -110,11 +113,15 @@ class ColourButton : public QPushButton
 
 std::optional<LinkChoice> askHyperlink(QWidget* parent, const LinkChoice& initial)
 {
-    FormDialog dialog(parent, "HyperlinkDialog", QStringLiteral("Hypertext Link"));
-    QLineEdit* text = dialog.addText("eLinkText", QStringLiteral("&Text:"),
-                                     initial.textEditable ? initial.text : QString());
+    FormDialog dialog(parent, "HyperlinkDialog",
+                      QCoreApplication::translate("mv::EditorDialogs", "Hypertext Link"));
+    QLineEdit* text =
+        dialog.addText("eLinkText", QCoreApplication::translate("mv::EditorDialogs", "&Text:"),
+                       initial.textEditable ? initial.text : QString());
     text->setEnabled(initial.textEditable);
-    QLineEdit* target = dialog.addText("eLinkTarget", QStringLiteral("T&arget:"), initial.target);
+    QLineEdit* target =
+        dialog.addText("eLinkTarget", QCoreApplication::translate("mv::EditorDialogs", "T&arget:"),
+                       initial.target);
     target->setPlaceholderText(QStringLiteral("https://www.example.com"));
     (initial.text.isEmpty() && initial.textEditable ? text : target)->setFocus();
     if (dialog.exec() != QDialog::Accepted)
@@ -127,13 +134,18 @@ std::optional<LinkChoice> askHyperlink(QWidget* parent, const LinkChoice& initia
 
 std::optional<NewTable> askNewTable(QWidget* parent)
 {
-    FormDialog dialog(parent, "InsertTableDialog", QStringLiteral("Insert Table"));
+    FormDialog dialog(parent, "InsertTableDialog",
+                      QCoreApplication::translate("mv::EditorDialogs", "Insert Table"));
     const NewTable defaults;
-    QSpinBox* rows = dialog.addNumber("seRows", QStringLiteral("&Rows:"), 1, 100, defaults.rows);
+    QSpinBox* rows =
+        dialog.addNumber("seRows", QCoreApplication::translate("mv::EditorDialogs", "&Rows:"), 1,
+                         100, defaults.rows);
     QSpinBox* columns =
-        dialog.addNumber("seColumns", QStringLiteral("&Columns:"), 1, 30, defaults.columns);
-    QSpinBox* border =
-        dialog.addNumber("seBorder", QStringLiteral("&Border width:"), 0, 10, defaults.border);
+        dialog.addNumber("seColumns", QCoreApplication::translate("mv::EditorDialogs", "&Columns:"),
+                         1, 30, defaults.columns);
+    QSpinBox* border = dialog.addNumber(
+        "seBorder", QCoreApplication::translate("mv::EditorDialogs", "&Border width:"), 0, 10,
+        defaults.border);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return NewTable{rows->value(), columns->value(), border->value()};
@@ -141,19 +153,27 @@ std::optional<NewTable> askNewTable(QWidget* parent)
 
 std::optional<TableLook> askTableLook(QWidget* parent, const TableLook& initial)
 {
-    FormDialog dialog(parent, "TablePropertiesDialog", QStringLiteral("Table Properties"));
-    QSpinBox* border =
-        dialog.addNumber("seBorder", QStringLiteral("&Border width:"), 0, 10, initial.border);
+    FormDialog dialog(parent, "TablePropertiesDialog",
+                      QCoreApplication::translate("mv::EditorDialogs", "Table Properties"));
+    QSpinBox* border = dialog.addNumber(
+        "seBorder", QCoreApplication::translate("mv::EditorDialogs", "&Border width:"), 0, 10,
+        initial.border);
     auto* borderColour = new ColourButton("bBorderColor", initial.borderColour, &dialog);
-    dialog.addRow(QStringLiteral("Border co&lor:"), borderColour);
-    QSpinBox* padding =
-        dialog.addNumber("sePadding", QStringLiteral("Cell &padding:"), 0, 50, initial.cellPadding);
+    dialog.addRow(QCoreApplication::translate("mv::EditorDialogs", "Border co&lor:"), borderColour);
+    QSpinBox* padding = dialog.addNumber(
+        "sePadding", QCoreApplication::translate("mv::EditorDialogs", "Cell &padding:"), 0, 50,
+        initial.cellPadding);
+    //: the table's width, in percent of the page
     QSpinBox* width =
-        dialog.addNumber("seWidth", QStringLiteral("&Width:"), 0, 100, initial.widthPercent);
+        dialog.addNumber("seWidth", QCoreApplication::translate("mv::EditorDialogs", "&Width:"), 0,
+                         100, initial.widthPercent);
     width->setSuffix(QStringLiteral(" %"));
-    width->setSpecialValueText(QStringLiteral("Fit the contents"));
+    //: the table's width when none is set: as wide as its contents need
+    width->setSpecialValueText(
+        QCoreApplication::translate("mv::EditorDialogs", "Fit the contents"));
     auto* cellColour = new ColourButton("bCellColor", initial.cellBackground, &dialog);
-    auto* noCellColour = new QCheckBox(QStringLiteral("&No color"), &dialog);
+    auto* noCellColour =
+        new QCheckBox(QCoreApplication::translate("mv::EditorDialogs", "&No color"), &dialog);
     noCellColour->setObjectName(QStringLiteral("cbNoCellColor"));
     noCellColour->setChecked(!initial.cellBackground.isValid());
     QObject::connect(cellColour, &QPushButton::clicked, noCellColour,
@@ -161,7 +181,8 @@ std::optional<TableLook> askTableLook(QWidget* parent, const TableLook& initial)
     auto* cellRow = new QHBoxLayout;
     cellRow->addWidget(cellColour);
     cellRow->addWidget(noCellColour);
-    dialog.addRow(QStringLiteral("&Cell background:"), cellRow, cellColour);
+    dialog.addRow(QCoreApplication::translate("mv::EditorDialogs", "&Cell background:"), cellRow,
+                  cellColour);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     TableLook look;
@@ -176,10 +197,14 @@ std::optional<TableLook> askTableLook(QWidget* parent, const TableLook& initial)
 
 std::optional<QSize> askCellSplit(QWidget* parent, QSize initial)
 {
-    FormDialog dialog(parent, "SplitCellsDialog", QStringLiteral("Split Cells"));
+    FormDialog dialog(parent, "SplitCellsDialog",
+                      QCoreApplication::translate("mv::EditorDialogs", "Split Cells"));
     QSpinBox* columns =
-        dialog.addNumber("seColumns", QStringLiteral("&Columns:"), 1, 30, initial.width());
-    QSpinBox* rows = dialog.addNumber("seRows", QStringLiteral("&Rows:"), 1, 100, initial.height());
+        dialog.addNumber("seColumns", QCoreApplication::translate("mv::EditorDialogs", "&Columns:"),
+                         1, 30, initial.width());
+    QSpinBox* rows =
+        dialog.addNumber("seRows", QCoreApplication::translate("mv::EditorDialogs", "&Rows:"), 1,
+                         100, initial.height());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return QSize(columns->value(), rows->value());
@@ -188,9 +213,12 @@ std::optional<QSize> askCellSplit(QWidget* parent, QSize initial)
 std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
                                                       const PageBackgroundChoice& initial)
 {
-    FormDialog dialog(parent, "BackgroundDialog", QStringLiteral("Background"));
+    //: the title of the dialog of the message's page background
+    FormDialog dialog(parent, "BackgroundDialog",
+                      QCoreApplication::translate("mv::EditorDialogs", "Background"));
     auto* colour = new ColourButton("bPageColor", initial.colour, &dialog);
-    auto* noColour = new QCheckBox(QStringLiteral("&No color"), &dialog);
+    auto* noColour =
+        new QCheckBox(QCoreApplication::translate("mv::EditorDialogs", "&No color"), &dialog);
     noColour->setObjectName(QStringLiteral("cbNoPageColor"));
     noColour->setChecked(!initial.colour.isValid());
     QObject::connect(colour, &QPushButton::clicked, noColour,
@@ -198,17 +226,20 @@ std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(colour);
     colourRow->addWidget(noColour);
-    dialog.addRow(QStringLiteral("&Color:"), colourRow, colour);
+    dialog.addRow(QCoreApplication::translate("mv::EditorDialogs", "&Color:"), colourRow, colour);
 
     auto* picture = new QLineEdit(initial.picture, &dialog);
     picture->setObjectName(QStringLiteral("ePicture"));
     picture->setMinimumWidth(220);
-    auto* browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
+    auto* browse =
+        new QPushButton(QCoreApplication::translate("mv::EditorDialogs", "&Browse..."), &dialog);
     browse->setObjectName(QStringLiteral("bBrowse"));
-    auto* noPicture = new QPushButton(QStringLiteral("No &Picture"), &dialog);
+    auto* noPicture =
+        new QPushButton(QCoreApplication::translate("mv::EditorDialogs", "No &Picture"), &dialog);
     noPicture->setObjectName(QStringLiteral("bNoPicture"));
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, picture] {
-        const QString file = askPictureFile(&dialog, QStringLiteral("Background Picture"));
+        const QString file = askPictureFile(
+            &dialog, QCoreApplication::translate("mv::EditorDialogs", "Background Picture"));
         if (!file.isEmpty())
             picture->setText(file);
     });
@@ -217,7 +248,8 @@ std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
     pictureRow->addWidget(picture, 1);
     pictureRow->addWidget(browse);
     pictureRow->addWidget(noPicture);
-    dialog.addRow(QStringLiteral("P&icture:"), pictureRow, picture);
+    dialog.addRow(QCoreApplication::translate("mv::EditorDialogs", "P&icture:"), pictureRow,
+                  picture);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     PageBackgroundChoice choice;
@@ -237,8 +269,10 @@ QString askPictureFile(QWidget* parent, const QString& title)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setNameFilters({QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
-                           QStringLiteral("All files (*)")});
+    //: a file type in the file dialog; %1 is the list of name patterns
+    dialog.setNameFilters({QCoreApplication::translate("mv::EditorDialogs", "Pictures (%1)")
+                               .arg(patterns.join(QLatin1Char(' '))),
+                           QCoreApplication::translate("mv::EditorDialogs", "All files (*)")});
     const QStringList pictures =
         QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty())

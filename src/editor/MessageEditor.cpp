@@ -474,7 +474,7 @@ void MessageEditor::showLinkPointer(const QPoint& position, Qt::KeyboardModifier
                                                                         : Qt::IBeamCursor);
     // The address is whatever the pasted text said: shown as the characters it is.
     viewport()->setToolTip(
-        overLink ? plainToolTip(target + QStringLiteral("\nCtrl+click to follow the link"))
+        overLink ? plainToolTip(target + QLatin1Char('\n') + tr("Ctrl+click to follow the link"))
                  : QString());
 }
 

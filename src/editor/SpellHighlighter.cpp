@@ -112,11 +112,11 @@ void addSpellingItems(QMenu* menu, SpellChecker* checker, const QString& word,
         items.append(item);
     }
     if (suggestions.isEmpty()) {
-        auto* none = new QAction(QStringLiteral("(No Spelling Suggestions)"), menu);
+        auto* none = new QAction(SpellHighlighter::tr("(No Spelling Suggestions)"), menu);
         none->setEnabled(false);
         items.append(none);
     }
-    auto* add = new QAction(QStringLiteral("&Add to Dictionary"), menu);
+    auto* add = new QAction(SpellHighlighter::tr("&Add to Dictionary"), menu);
     add->setObjectName(QStringLiteral("AddToDictionary"));
     QObject::connect(add, &QAction::triggered, menu, [menu, checker, word, wordsChanged] {
         if (const Status added = checker->addToPersonalList(word); !added) {
@@ -128,7 +128,7 @@ void addSpellingItems(QMenu* menu, SpellChecker* checker, const QString& word,
         }
         wordsChanged();
     });
-    auto* ignore = new QAction(QStringLiteral("I&gnore All"), menu);
+    auto* ignore = new QAction(SpellHighlighter::tr("I&gnore All"), menu);
     ignore->setObjectName(QStringLiteral("IgnoreAll"));
     QObject::connect(ignore, &QAction::triggered, menu, [checker, word, wordsChanged] {
         checker->ignore(word);

@@ -1,5 +1,6 @@
 #include "editor/spelling/SpellChecker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,9 +168,10 @@ Status SpellChecker::addToPersonalList(const QString& word)
     QFile file(m_personalFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text) ||
         file.write(plain.toUtf8() + '\n') < 0 || !file.flush()) {
-        return Failure{QStringLiteral("Unable to save the word to \"%1\".")
-                           .arg(QDir::toNativeSeparators(m_personalFile)),
-                       file.errorString()};
+        return Failure{
+            QCoreApplication::translate("mv::SpellChecker", "Unable to save the word to \"%1\".")
+                .arg(QDir::toNativeSeparators(m_personalFile)),
+            file.errorString()};
     }
     return {};
 }
