@@ -40,11 +40,12 @@ constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr int kDefaultQuality = 7;
 
-const char* const kCannotConvert = "This host cannot convert pictures.";
+const char* const kCannotConvert =
+    QT_TRANSLATE_NOOP("mv::ResizeDialog", "This host cannot convert pictures.");
 
-QLabel* namedLabel(QWidget* parent, const char* name, const char* text)
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     return label;
 }
@@ -115,12 +116,12 @@ ResizeDialog::~ResizeDialog() = default;
 void ResizeDialog::buildControls()
 {
     setObjectName(QStringLiteral("fsResize"));
-    setWindowTitle(QStringLiteral("Resize"));
+    setWindowTitle(tr("Resize"));
 
-    m_asIs = new QRadioButton(QStringLiteral("As is"), this);
+    m_asIs = new QRadioButton(tr("As is"), this);
     m_asIs->setObjectName(QStringLiteral("rbAsis"));
     m_asIs->setChecked(true);
-    m_optimize = new QRadioButton(QStringLiteral("Optimize"), this);
+    m_optimize = new QRadioButton(tr("Optimize"), this);
     m_optimize->setObjectName(QStringLiteral("rbOptimize"));
     m_locationNote = new QLabel(this);
     m_locationNote->setObjectName(QStringLiteral("LLocationNote"));
@@ -129,8 +130,8 @@ void ResizeDialog::buildControls()
 
     m_optimizeBox = new QGroupBox(this);
     m_optimizeBox->setObjectName(QStringLiteral("gbOptimize"));
-    m_sizeLabel = namedLabel(m_optimizeBox, "LSize", "Size:");
-    m_qualityLabel = namedLabel(m_optimizeBox, "LQuality", "Quality:");
+    m_sizeLabel = namedLabel(m_optimizeBox, "LSize", tr("Size:"));
+    m_qualityLabel = namedLabel(m_optimizeBox, "LQuality", tr("Quality:"));
     QWidget* sizeCell = buildSizeCell();
     m_qualityField = namedField(m_optimizeBox, "eQuality", "8");
     m_qualityField->setFixedWidth(
@@ -138,7 +139,7 @@ void ResizeDialog::buildControls()
     m_qualityList = new QComboBox(m_optimizeBox);
     m_qualityList->setObjectName(QStringLiteral("cbQuality"));
     for (const QualityName& quality : kQualityNames)
-        m_qualityList->addItem(QString::fromLatin1(quality.name));
+        m_qualityList->addItem(tr(quality.name));
     m_qualityList->setCurrentIndex(qualityNameIndex(8));
     m_qualityBar = new QSlider(Qt::Horizontal, m_optimizeBox);
     m_qualityBar->setObjectName(QStringLiteral("tbQuality"));
@@ -162,9 +163,9 @@ void ResizeDialog::buildControls()
     // The size label sits level with the fields, not with their captions below them.
     m_sizeLabel->setFixedHeight(m_sizeList->sizeHint().height());
 
-    m_okButton = namedButton(this, "bOK", QStringLiteral("OK"));
+    m_okButton = namedButton(this, "bOK", tr("OK"));
     m_okButton->setDefault(true);
-    m_cancelButton = namedButton(this, "bCancel", QStringLiteral("Cancel"));
+    m_cancelButton = namedButton(this, "bCancel", tr("Cancel"));
 
     m_progressArea = new QWidget(this);
     m_progress = new QProgressBar(m_progressArea);
@@ -172,7 +173,7 @@ void ResizeDialog::buildControls()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    m_cancelResize = namedButton(m_progressArea, "bCancelResize", QStringLiteral("Cancel"));
+    m_cancelResize = namedButton(m_progressArea, "bCancelResize", tr("Cancel"));
     auto* progressColumn = new QVBoxLayout(m_progressArea);
     progressColumn->setContentsMargins(0, 0, 0, 0);
     progressColumn->addWidget(m_progress);
@@ -218,12 +219,12 @@ QWidget* ResizeDialog::buildSizeCell()
     m_sizeList = new QComboBox(cell);
     m_sizeList->setObjectName(QStringLiteral("cbSize"));
     for (const SizePreset& preset : kSizePresets)
-        m_sizeList->addItem(QString::fromLatin1(preset.name));
+        m_sizeList->addItem(tr(preset.name)); // only "As is" has words to translate
     m_sizeList->setCurrentIndex(0);
     m_widthField = namedField(cell, "eWidth", "800");
     m_heightField = namedField(cell, "eHeight", "600");
-    m_widthLabel = namedLabel(cell, "LWidth", "Width");
-    m_heightLabel = namedLabel(cell, "LHeight", "Height");
+    m_widthLabel = namedLabel(cell, "LWidth", tr("Width"));
+    m_heightLabel = namedLabel(cell, "LHeight", tr("Height"));
 
     QStyleOptionComboBox option;
     option.initFrom(m_sizeList);
@@ -393,15 +394,18 @@ bool ResizeDialog::readSize(bool reportProblems)
 {
     const std::pair<QLineEdit*, const char*> fields[] = {{m_widthField, param::kResizeWidth},
                                                          {m_heightField, param::kResizeHeight}};
+    // Whole sentences, so that each language can say them its own way; the limits come from the
+    // settings' ranges and are written as the fields take them, without separators.
+    const QString problems[] = {tr("Enter a width from %1 to %2 pixels."),
+                                tr("Enter a height from %1 to %2 pixels.")};
     int values[2] = {};
     for (int i = 0; i < 2; ++i) {
         const IntegerRange range = *integerRange(QLatin1String(fields[i].second));
         const std::optional<int> value = wholeNumber(fields[i].first->text(), range);
         if (!value) {
             if (reportProblems) {
-                QMessageBox::warning(
-                    this, windowTitle(),
-                    QStringLiteral("Enter %1.").arg(QLatin1String(range.accepted)));
+                QMessageBox::warning(this, windowTitle(),
+                                     problems[i].arg(range.lowest).arg(range.highest));
                 // Under the size "As is" the fields are hidden: show them to be mended.
                 m_widthField->setVisible(true);
                 m_heightField->setVisible(true);
@@ -501,9 +505,9 @@ void ResizeDialog::copyAsIs()
                 QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner);
         } else {
             const auto answer = QMessageBox::question(
-                this, QStringLiteral("Confirm"),
-                QStringLiteral("You can use JPEG and GIF images only!\nDo you wish to convert "
-                               "\n%1\nto JPEG format?")
+                this, tr("Confirm"),
+                tr("You can use JPEG and GIF images only!\nDo you wish to convert \n%1\nto JPEG "
+                   "format?")
                     .arg(QDir::toNativeSeparators(path)),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
             if (answer == QMessageBox::Cancel)
@@ -513,7 +517,7 @@ void ResizeDialog::copyAsIs()
             const MvApplyQuickFilterFn convert = hostApi().ApplyQuickFilter;
             if (!convert) {
                 if (!m_toldCannotConvert)
-                    QMessageBox::warning(this, windowTitle(), QLatin1String(kCannotConvert));
+                    QMessageBox::warning(this, windowTitle(), tr(kCannotConvert));
                 m_toldCannotConvert = true;
                 continue;
             }

@@ -38,7 +38,9 @@ qint64 estimateMessageSize(const QStringList& placedFiles, const QStringList& te
 
 QString messageSizeText(qint64 bytes)
 {
-    return QStringLiteral("Message size: ") + formatByteSize(bytes);
+    //: %1 is the size, such as "2.48 KBytes"
+    return QCoreApplication::translate("mv::MessageSize", "Message size: %1")
+        .arg(formatByteSize(bytes));
 }
 
 QString messageSizeText(qint64 bytes, qint64 limitBytes)
@@ -46,7 +48,7 @@ QString messageSizeText(qint64 bytes, qint64 limitBytes)
     const qint64 sent = wireBytes(bytes);
     if (limitBytes <= 0 || sent * 5 < limitBytes * 4)
         return messageSizeText(bytes);
-    return QCoreApplication::translate("MessageSize", "Message size: %1 of %2 allowed")
+    return QCoreApplication::translate("mv::MessageSize", "Message size: %1 of %2 allowed")
         .arg(formatByteSize(sent), formatByteSize(limitBytes));
 }
 
