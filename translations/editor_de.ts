@@ -76,19 +76,19 @@
     </message>
     <message>
         <source>Hypertext &amp;Link...</source>
-        <translation>Hypertext-&amp;Link...</translation>
+        <translation>Hyper&amp;link...</translation>
     </message>
     <message>
         <source>Hypertext Link</source>
-        <translation>Hypertext-Link</translation>
+        <translation>Hyperlink</translation>
     </message>
     <message>
         <source>&amp;Bullets</source>
-        <translation>&amp;Aufzählung</translation>
+        <translation>&amp;Aufzählungszeichen</translation>
     </message>
     <message>
         <source>Bullets</source>
-        <translation>Aufzählung</translation>
+        <translation>Aufzählungszeichen</translation>
     </message>
     <message>
         <source>&amp;Numbering</source>
@@ -132,11 +132,11 @@
     </message>
     <message>
         <source>Paragraph &amp;Background Color...</source>
-        <translation>Absatz-&amp;Hintergrundfarbe...</translation>
+        <translation>Absatz&amp;hintergrundfarbe...</translation>
     </message>
     <message>
         <source>Paragraph Background Color</source>
-        <translation>Absatz-Hintergrundfarbe</translation>
+        <translation>Absatzhintergrundfarbe</translation>
     </message>
     <message>
         <source>&amp;Insert Table...</source>
@@ -260,11 +260,11 @@
     </message>
     <message>
         <source>Text Bac&amp;kground Color...</source>
-        <translation>Text-&amp;Hintergrundfarbe...</translation>
+        <translation>Text&amp;hintergrundfarbe...</translation>
     </message>
     <message>
         <source>Text Background Color</source>
-        <translation>Text-Hintergrundfarbe</translation>
+        <translation>Texthintergrundfarbe</translation>
     </message>
     <message>
         <source>&amp;Font...</source>
@@ -303,10 +303,10 @@ Possible reasons:
         <translation>Fehler beim Laden der Bilddatei.
 
 Mögliche Ursachen:
-- die Datei enthält ein Bild in einem Format, das dieses Programm nicht unterstützt;
+- das Bild in der Datei hat ein Format, das diese Anwendung nicht unterstützt;
 - die Datei enthält kein Bild;
 - die Datei ist beschädigt;
-- die Datei ist von einem anderen Programm geöffnet und gesperrt.</translation>
+- die Datei ist von einer anderen Anwendung geöffnet und gesperrt.</translation>
     </message>
     <message>
         <source>&amp;Text</source>
@@ -352,7 +352,7 @@ Mögliche Ursachen:
     </message>
     <message>
         <source>Hypertext Link</source>
-        <translation>Hypertext-Link</translation>
+        <translation>Hyperlink</translation>
     </message>
     <message>
         <source>&amp;Text:</source>

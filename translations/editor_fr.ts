@@ -132,11 +132,11 @@
     </message>
     <message>
         <source>Paragraph &amp;Background Color...</source>
-        <translation>Couleur d’&amp;arrière-plan du paragraphe...</translation>
+        <translation>Couleur d&apos;&amp;arrière-plan du paragraphe...</translation>
     </message>
     <message>
         <source>Paragraph Background Color</source>
-        <translation>Couleur d’arrière-plan du paragraphe</translation>
+        <translation>Couleur d&apos;arrière-plan du paragraphe</translation>
     </message>
     <message>
         <source>&amp;Insert Table...</source>
@@ -260,11 +260,11 @@
     </message>
     <message>
         <source>Text Bac&amp;kground Color...</source>
-        <translation>Couleur d’a&amp;rrière-plan du texte...</translation>
+        <translation>Couleur d&apos;a&amp;rrière-plan du texte...</translation>
     </message>
     <message>
         <source>Text Background Color</source>
-        <translation>Couleur d’arrière-plan du texte</translation>
+        <translation>Couleur d&apos;arrière-plan du texte</translation>
     </message>
     <message>
         <source>&amp;Font...</source>
@@ -303,8 +303,8 @@ Possible reasons:
         <translation>Erreur lors du chargement du fichier image.
 
 Causes possibles&#xa0;:
-- le fichier contient une image dans un format que cette application ne prend pas en charge&#xa0;;
-- le fichier ne contient pas d’image&#xa0;;
+- l&apos;image du fichier est dans un format que cette application ne prend pas en charge&#xa0;;
+- le fichier ne contient pas d&apos;image&#xa0;;
 - le fichier est endommagé&#xa0;;
 - le fichier est ouvert et verrouillé par une autre application.</translation>
     </message>
@@ -431,7 +431,7 @@ Causes possibles&#xa0;:
     </message>
     <message>
         <source>Background Picture</source>
-        <translation>Image d’arrière-plan</translation>
+        <translation>Image d&apos;arrière-plan</translation>
     </message>
     <message>
         <source>P&amp;icture:</source>
@@ -458,7 +458,7 @@ Causes possibles&#xa0;:
     <name>mv::SpellChecker</name>
     <message>
         <source>Unable to save the word to &quot;%1&quot;.</source>
-        <translation>Impossible d’enregistrer le mot dans «&#xa0;%1&#xa0;».</translation>
+        <translation>Impossible d&apos;enregistrer le mot dans «&#xa0;%1&#xa0;».</translation>
     </message>
 </context>
 <context>

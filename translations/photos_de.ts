@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>This host cannot convert pictures.</source>
-        <translation>Das Host-Programm kann keine Bilder umwandeln.</translation>
+        <translation>Diese Host-Anwendung kann keine Bilder umwandeln.</translation>
     </message>
     <message>
         <source>Resize</source>

@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>This host cannot convert pictures.</source>
-        <translation>Le programme hôte ne peut pas convertir les images.</translation>
+        <translation>Cette application hôte ne peut pas convertir les images.</translation>
     </message>
     <message>
         <source>Resize</source>
