@@ -1,5 +1,6 @@
 #include "settings/ComposerFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -66,7 +67,8 @@ Result<ComposerFolder> ComposerFolder::create(const PrivateFolder& base)
                 ::close(lock);
             folder->removeContents();
             folder->removeIfEmpty();
-            return Failure{QStringLiteral("The folder '%1' cannot be locked: %2.")
+            return Failure{QCoreApplication::translate("mv::ComposerFolder",
+                                                       "The folder '%1' cannot be locked: %2.")
                                .arg(folder->path(), errorText(error)),
                            QString()};
         }
@@ -78,7 +80,10 @@ Result<ComposerFolder> ComposerFolder::create(const PrivateFolder& base)
 Result<ComposerFolder> ComposerFolder::adopt(const PrivateFolder& base, const QString& name)
 {
     if (!name.startsWith(QLatin1String(kPrefix)))
-        return Failure{QStringLiteral("'%1' is no composer's folder.").arg(name), QString()};
+        return Failure{
+            QCoreApplication::translate("mv::ComposerFolder", "'%1' is no composer's folder.")
+                .arg(name),
+            QString()};
     Result<PrivateFolder> folder = base.subfolder(name, false);
     if (!folder)
         return folder.failure();
@@ -86,7 +91,10 @@ Result<ComposerFolder> ComposerFolder::adopt(const PrivateFolder& base, const QS
     if (lock < 0 || !plainOwnFile(lock) || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
         if (lock >= 0)
             ::close(lock);
-        return Failure{QStringLiteral("The folder '%1' is in use.").arg(folder->path()), QString()};
+        return Failure{
+            QCoreApplication::translate("mv::ComposerFolder", "The folder '%1' is in use.")
+                .arg(folder->path()),
+            QString()};
     }
     return ComposerFolder(std::move(folder.value()), lock);
 }

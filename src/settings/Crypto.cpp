@@ -2,6 +2,7 @@
 
 #include "platform/WipeSecret.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -57,7 +58,9 @@ QString takeLibraryErrors()
 
 [[noreturn]] void fail(const char* step)
 {
-    throw CryptError(QStringLiteral("CryptoAPI error during: ") + QLatin1String(step),
+    //: %1 is the step that failed, such as "CryptEncrypt".
+    throw CryptError(QCoreApplication::translate("mv::Crypto", "CryptoAPI error during: %1")
+                         .arg(QLatin1String(step)),
                      takeLibraryErrors());
 }
 

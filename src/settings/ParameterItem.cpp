@@ -4,6 +4,8 @@
 #include "settings/ParameterList.h"
 #include "settings/SettingsError.h"
 
+#include <QCoreApplication>
+
 namespace mv {
 
 ParameterItem::ParameterItem(ParameterList* collection)
@@ -77,9 +79,11 @@ void ParameterItem::assign(const QObject* source)
 {
     const auto* item = qobject_cast<const ParameterItem*>(source);
     if (!item)
-        throw SettingsError(QStringLiteral("Cannot assign a %1 to a %2")
-                                .arg(designName(source), designName(this))
-                                .toStdString());
+        //: %1 and %2 are names of classes ("TParameterItem").
+        throw SettingsError(
+            QCoreApplication::translate("mv::SettingsManager", "Cannot assign a %1 to a %2")
+                .arg(designName(source), designName(this))
+                .toStdString());
     m_parameterName = item->m_parameterName;
     m_currentValue = item->m_currentValue;
     m_defaultValue = item->m_defaultValue;

@@ -4,6 +4,8 @@
 #include "settings/ParameterItem.h"
 #include "settings/SettingsError.h"
 
+#include <QCoreApplication>
+
 namespace mv {
 
 ParameterList::ParameterList(QObject* owner) : m_owner(owner) {}
@@ -19,7 +21,9 @@ ParameterItem& ParameterList::items(int index) const
 {
     if (index < 0 || index >= count())
         throw SettingsError(
-            QStringLiteral("List index out of bounds (%1)").arg(index).toStdString());
+            QCoreApplication::translate("mv::SettingsManager", "List index out of bounds (%1)")
+                .arg(index)
+                .toStdString());
     return *m_items[size_t(index)];
 }
 
@@ -53,9 +57,11 @@ void ParameterList::assign(const QObject* source)
 {
     const auto* params = qobject_cast<const ParameterList*>(source);
     if (!params)
-        throw SettingsError(QStringLiteral("Cannot assign a %1 to a %2")
-                                .arg(designName(source), designName(this))
-                                .toStdString());
+        //: %1 and %2 are names of classes ("TParameterItem").
+        throw SettingsError(
+            QCoreApplication::translate("mv::SettingsManager", "Cannot assign a %1 to a %2")
+                .arg(designName(source), designName(this))
+                .toStdString());
     if (params == this)
         return;
     clear();

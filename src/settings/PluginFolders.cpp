@@ -1,5 +1,6 @@
 #include "settings/PluginFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +89,9 @@ void clearFolder(const QString& folder)
 Result<PrivateFolder> openWorkingFolder(const PluginFolders& folders, bool create)
 {
     if (folders.WorkingFolder.isEmpty())
-        return Failure{QStringLiteral("The working folder is not known yet."), QString()};
+        return Failure{QCoreApplication::translate("mv::PluginFolders",
+                                                   "The working folder is not known yet."),
+                       QString()};
     const auto [base, below] = splitWorkingFolder(folders.WorkingFolder);
     return PrivateFolder::open(base, below, create);
 }

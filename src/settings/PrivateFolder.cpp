@@ -1,5 +1,6 @@
 #include "settings/PrivateFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -52,16 +53,33 @@ QString modeText(mode_t mode)
     return QStringLiteral("%1").arg(uint(mode & 07777), 4, 8, QLatin1Char('0'));
 }
 
+QString cannotOpenText(const QString& folder, const QString& reason)
+{
+    return QCoreApplication::translate("mv::PrivateFolder", "The folder '%1' cannot be opened: %2.")
+        .arg(folder, reason);
+}
+
+QString doesNotExistText(const QString& folder)
+{
+    return QCoreApplication::translate("mv::PrivateFolder", "The folder '%1' does not exist.")
+        .arg(folder);
+}
+
 Failure refusal(const QString& folder, const QString& reason)
 {
-    return {QStringLiteral("Mailvane will not use the folder '%1': %2.").arg(folder, reason),
+    //: %2 says why ("'/tmp/x' is a symbolic link").
+    return {QCoreApplication::translate("mv::PrivateFolder",
+                                        "Mailvane will not use the folder '%1': %2.")
+                .arg(folder, reason),
             QString()};
 }
 
 Failure creationFailure(const QString& folder, const QString& component, int error)
 {
-    return {QStringLiteral("The folder '%1' cannot be created: %2.").arg(folder, errorText(error)),
-            component + QStringLiteral(": ") + errorText(error)};
+    return {
+        QCoreApplication::translate("mv::PrivateFolder", "The folder '%1' cannot be created: %2.")
+            .arg(folder, errorText(error)),
+        component + QStringLiteral(": ") + errorText(error)};
 }
 
 QString joined(const QString& base, const QString& relative)
@@ -78,13 +96,17 @@ Failure openFailure(const QString& folder, int parent, const QByteArray& name, c
     struct stat status = {};
     if (::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(status.st_mode))
-            return refusal(folder, QStringLiteral("'%1' is a symbolic link").arg(shown));
+            return refusal(
+                folder, QCoreApplication::translate("mv::PrivateFolder", "'%1' is a symbolic link")
+                            .arg(shown));
         if (!S_ISDIR(status.st_mode))
-            return refusal(folder, QStringLiteral("'%1' is not a folder").arg(shown));
+            return refusal(folder,
+                           QCoreApplication::translate("mv::PrivateFolder", "'%1' is not a folder")
+                               .arg(shown));
     }
     if (error == ENOENT)
-        return {QStringLiteral("The folder '%1' does not exist.").arg(folder), shown};
-    return {QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(error)),
+        return {doesNotExistText(folder), shown};
+    return {cannotOpenText(folder, errorText(error)),
             shown + QStringLiteral(": ") + errorText(error)};
 }
 
@@ -93,9 +115,11 @@ Failure openFailure(const QString& folder, int parent, const QByteArray& name, c
 std::optional<QString> wayProblem(const struct stat& status, const QString& shown)
 {
     if (status.st_uid != ::geteuid() && status.st_uid != 0)
-        return QStringLiteral("'%1' belongs to another user").arg(shown);
+        return QCoreApplication::translate("mv::PrivateFolder", "'%1' belongs to another user")
+            .arg(shown);
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(status.st_mode & S_ISVTX))
-        return QStringLiteral("other users can change '%1' (mode %2)")
+        return QCoreApplication::translate("mv::PrivateFolder",
+                                           "other users can change '%1' (mode %2)")
             .arg(shown, modeText(status.st_mode));
     return std::nullopt;
 }
@@ -103,10 +127,12 @@ std::optional<QString> wayProblem(const struct stat& status, const QString& show
 std::optional<QString> folderProblem(const struct stat& status, const QString& shown)
 {
     if (status.st_uid != ::geteuid())
-        return QStringLiteral("'%1' belongs to another user").arg(shown);
+        return QCoreApplication::translate("mv::PrivateFolder", "'%1' belongs to another user")
+            .arg(shown);
     if ((status.st_mode & 07777) != kPrivateMode)
-        return QStringLiteral("its mode is %1, and it must be 0700 so that no other user can "
-                              "reach it")
+        return QCoreApplication::translate(
+                   "mv::PrivateFolder", "its mode is %1, and it must be 0700 so that no other user "
+                                        "can reach it")
             .arg(modeText(status.st_mode));
     return std::nullopt;
 }
@@ -119,9 +145,8 @@ Result<PrivateFolder> PrivateFolder::open(const QString& base, const QString& re
     const QStringList components = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (components.isEmpty() || components.contains(QLatin1String("..")) ||
         components.contains(QLatin1String(".")))
-        return Failure{
-            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(EINVAL)),
-            QStringLiteral("no plain folder names below '%1'").arg(base)};
+        return Failure{cannotOpenText(folder, errorText(EINVAL)),
+                       QStringLiteral("no plain folder names below '%1'").arg(base)};
 
     const QByteArray baseBytes = QFile::encodeName(base.isEmpty() ? QStringLiteral(".") : base);
     Descriptor current(::open(baseBytes.constData(), kOpenFolder));
@@ -135,10 +160,9 @@ Result<PrivateFolder> PrivateFolder::open(const QString& base, const QString& re
         if (create)
             return creationFailure(folder, base, error);
         if (error == ENOENT)
-            return Failure{QStringLiteral("The folder '%1' does not exist.").arg(folder), base};
-        return Failure{
-            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(error)),
-            base + QStringLiteral(": ") + errorText(error)};
+            return Failure{doesNotExistText(folder), base};
+        return Failure{cannotOpenText(folder, errorText(error)),
+                       base + QStringLiteral(": ") + errorText(error)};
     }
 
     QString shown = base;
@@ -164,9 +188,7 @@ Result<PrivateFolder> PrivateFolder::open(const QString& base, const QString& re
             ::fchmod(next.get(), kPrivateMode);
         struct stat status = {};
         if (::fstat(next.get(), &status) != 0)
-            return Failure{QStringLiteral("The folder '%1' cannot be opened: %2.")
-                               .arg(folder, errorText(errno)),
-                           shown};
+            return Failure{cannotOpenText(folder, errorText(errno)), shown};
         if (const std::optional<QString> problem =
                 last ? folderProblem(status, shown) : wayProblem(status, shown))
             return refusal(folder, *problem);
@@ -183,9 +205,7 @@ Result<PrivateFolder> PrivateFolder::subfolder(const QString& name, bool create,
     const QString folder = joined(m_path, name);
     if (m_folder < 0 || name.isEmpty() || name.contains(QLatin1Char('/')) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
-        return Failure{
-            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(EINVAL)),
-            name};
+        return Failure{cannotOpenText(folder, errorText(EINVAL)), name};
     const QByteArray bytes = QFile::encodeName(name);
     bool made = false;
     if (create) {
@@ -204,16 +224,12 @@ Result<PrivateFolder> PrivateFolder::subfolder(const QString& name, bool create,
         ::fchmod(opened.get(), kPrivateMode);
     struct stat status = {};
     if (::fstat(opened.get(), &status) != 0)
-        return Failure{
-            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(errno)),
-            folder};
+        return Failure{cannotOpenText(folder, errorText(errno)), folder};
     if (const std::optional<QString> problem = folderProblem(status, folder))
         return refusal(folder, *problem);
     Descriptor parent(::fcntl(m_folder, F_DUPFD_CLOEXEC, 0));
     if (parent.get() < 0)
-        return Failure{
-            QStringLiteral("The folder '%1' cannot be opened: %2.").arg(folder, errorText(errno)),
-            folder};
+        return Failure{cannotOpenText(folder, errorText(errno)), folder};
     return PrivateFolder(parent.release(), opened.release(), bytes, folder);
 }
 

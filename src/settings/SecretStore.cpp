@@ -33,7 +33,8 @@ constexpr int kRequestTimeoutMs = 60000;
 // What a job handed to the application's thread may take beyond its own limit to come back.
 constexpr int kHandoverMarginMs = 1000;
 
-const char kKeyringSilent[] = "The desktop's keyring did not answer.";
+const char kKeyringSilent[] =
+    QT_TRANSLATE_NOOP("mv::SecretStore", "The desktop's keyring did not answer.");
 
 // The name a keyring entry and the store both use: "General. Password" is "General.Password".
 QString normalizedName(const QString& name)
@@ -128,13 +129,17 @@ std::optional<KeyringAnswer> runOnApplicationThread(std::function<QKeychain::Job
 
 Failure keyringFailure(const KeyringAnswer& outcome)
 {
-    return {QStringLiteral("The desktop's keyring refused the request: %1").arg(outcome.errorText),
+    //: %1 is the keyring's own reason.
+    return {QCoreApplication::translate("mv::SecretStore",
+                                        "The desktop's keyring refused the request: %1")
+                .arg(outcome.errorText),
             outcome.errorText};
 }
 
 Failure silentFailure()
 {
-    return {QLatin1String(kKeyringSilent), QStringLiteral("no answer in time")};
+    return {QCoreApplication::translate("mv::SecretStore", kKeyringSilent),
+            QStringLiteral("no answer in time")};
 }
 
 // The store's cipher-text form. Names the parameter tree knows ("General.Password") are its
@@ -197,7 +202,10 @@ class StoredSecretStore final : public SecretStore
     {
         QStringList elements = SettingsManager::pathElements(name);
         if (elements.isEmpty()) // the store's own answer to a path that names nothing
-            throw std::runtime_error("List index out of bounds (-1)");
+            throw std::runtime_error(
+                QCoreApplication::translate("mv::SettingsManager", "List index out of bounds (%1)")
+                    .arg(-1)
+                    .toStdString());
         Place place;
         place.value = elements.takeLast();
         place.key = baseKeyOf(m_store);
@@ -229,7 +237,9 @@ class StoredSecretStore final : public SecretStore
             return; // nothing to clear, and no key made for it
         if (!user.openKey(place.key, true))
             throw std::runtime_error(
-                QStringLiteral("Failed to set data for '%1'").arg(place.value).toStdString());
+                QCoreApplication::translate("mv::SettingsManager", "Failed to set data for '%1'")
+                    .arg(place.value)
+                    .toStdString());
         user.writeString(place.value, cipher);
     }
 

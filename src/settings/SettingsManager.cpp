@@ -8,6 +8,8 @@
 #include "settings/SettingsError.h"
 #include "settings/StoredForm.h"
 
+#include <QCoreApplication>
+
 namespace mv {
 
 namespace {
@@ -142,7 +144,10 @@ SettingsManager::Target SettingsManager::resolve(const QString& path) const
     std::optional<Target> target = tryResolve(path);
     // The collection's own index error, as a lookup of a missing name (index -1) raises it.
     if (!target)
-        throw SettingsError("List index out of bounds (-1)");
+        throw SettingsError(
+            QCoreApplication::translate("mv::SettingsManager", "List index out of bounds (%1)")
+                .arg(-1)
+                .toStdString());
     return *target;
 }
 
@@ -206,7 +211,9 @@ void SettingsManager::writeParameter(const QString& path, const Variant& value)
     // saved that was not.
     if (!registry->openKey(target.keyPath, true))
         throw RegistryError(
-            QStringLiteral("Failed to set data for '%1'").arg(target.valueName).toStdString());
+            QCoreApplication::translate("mv::SettingsManager", "Failed to set data for '%1'")
+                .arg(target.valueName)
+                .toStdString());
     writeStoredForm(*registry, target.valueName, target.item->parameterType(), value);
     target.item->setCurrentValue(value);
 }

@@ -1,5 +1,6 @@
 #include "settings/Variant.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -24,7 +25,8 @@ QDate dateEpoch()
 [[noreturn]] void throwOverflow(VariantType from, VariantType to)
 {
     throw VariantError(
-        QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
+        QCoreApplication::translate("mv::Variant",
+                                    "Overflow while converting variant of type (%1) into type (%2)")
             .arg(Variant::typeName(from), Variant::typeName(to))
             .toStdString());
 }
@@ -159,7 +161,8 @@ QString Variant::typeName(VariantType type)
 
 void Variant::throwCastError(VariantType target) const
 {
-    throw VariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+    throw VariantError(QCoreApplication::translate(
+                           "mv::Variant", "Could not convert variant of type (%1) into type (%2)")
                            .arg(typeName(), typeName(target))
                            .toStdString());
 }
