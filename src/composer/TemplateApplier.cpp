@@ -278,13 +278,13 @@ void TemplateApplier::buildCatalogue()
         folders.templates = templatesFolder(m_folders->ModuleFolder);
     m_templateItems = mv::buildTemplateCatalogue(folders);
     for (const TemplateItem& item : std::as_const(m_templateItems)) {
-        auto* entry = new QListWidgetItem(item.displayName);
+        auto* entry = new QListWidgetItem(templateCaption(item));
         const TemplateListDelegate::Picture picture = listPicture(item);
         entry->setData(TemplateListDelegate::PictureRole, picture);
         if (picture == TemplateListDelegate::OwnPreview)
             entry->setData(TemplateListDelegate::PreviewRole, item.preview);
         // The whole name, where the caption is cut short.
-        entry->setToolTip(plainToolTip(item.displayName));
+        entry->setToolTip(plainToolTip(templateCaption(item)));
         m_list->addItem(entry);
     }
 }

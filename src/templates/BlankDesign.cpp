@@ -1,5 +1,6 @@
 #include "templates/BlankDesign.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -31,7 +32,9 @@ Result<QString> writeBlankDesign(const QString& folder)
     const QString path = QDir(folder).filePath(QLatin1String(kBlankDesignFileName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return Failure{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()),
+        //: %1 is a file, %2 the system's reason.
+        return Failure{QCoreApplication::translate("mv::BlankDesign", "Cannot write %1: %2")
+                           .arg(path, file.errorString()),
                        file.errorString()};
     return path;
 }

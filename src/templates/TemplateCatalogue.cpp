@@ -9,6 +9,7 @@
 #include "templates/TemplateDescription.h"
 #include "templates/TemplatePictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -66,28 +67,33 @@ QImage decodePreview(const QByteArray& jpeg)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-Failure packageFault(const QString& path, const QString& what, const QString& detail = {})
-{
-    return Failure{QStringLiteral("The package \"%1\" %2.").arg(path, what), detail};
-}
-
 // Every entry must stay inside the folder it is unpacked into, and all together within the
 // unpacking limit, or the package cannot be applied; such a package is left out of the list
 // rather than failing when chosen.
-std::optional<Failure> unusableContents(const Cabinet& cabinet, const QString& kind)
+std::optional<Failure> unusableContents(const Cabinet& cabinet, bool letter)
 {
     qint64 total = 0;
     for (const CabinetEntry& entry : cabinet.entries()) {
         if (const Result<QString> inside = cabinetEntryPath(entry.name); !inside)
-            return Failure{QStringLiteral("The %1 \"%2\" holds a file that would be written "
-                                          "outside its folder.")
-                               .arg(kind, cabinet.path()),
-                           inside.failure().message};
+            return Failure{
+                (letter
+                     ? QCoreApplication::translate("mv::TemplateCatalogue",
+                                                   "The letter \"%1\" holds a file that would be "
+                                                   "written outside its folder.")
+                     : QCoreApplication::translate("mv::TemplateCatalogue",
+                                                   "The package \"%1\" holds a file that would be "
+                                                   "written outside its folder."))
+                    .arg(cabinet.path()),
+                inside.failure().message};
         total += entry.size;
     }
     if (total > Cabinet::kMaxExtractedBytes)
         return Failure{
-            QStringLiteral("The %1 \"%2\" is too large to unpack.").arg(kind, cabinet.path()),
+            (letter ? QCoreApplication::translate("mv::TemplateCatalogue",
+                                                  "The letter \"%1\" is too large to unpack.")
+                    : QCoreApplication::translate("mv::TemplateCatalogue",
+                                                  "The package \"%1\" is too large to unpack."))
+                .arg(cabinet.path()),
             QStringLiteral("%1 bytes, at most %2").arg(total).arg(Cabinet::kMaxExtractedBytes)};
     return std::nullopt;
 }
@@ -104,9 +110,11 @@ Result<TemplateItem> examinePackage(const QString& path)
         matchRequiredEntry(required, entry.name, stop);
     });
     if (!required.isEmpty())
-        return packageFault(path, QStringLiteral("holds no \"%1\"").arg(required.first()));
-    if (const std::optional<Failure> unusable =
-            unusableContents(cabinet, QStringLiteral("package")))
+        return Failure{QCoreApplication::translate("mv::TemplateCatalogue",
+                                                   "The package \"%1\" holds no \"%2\".")
+                           .arg(path, required.first()),
+                       {}};
+    if (const std::optional<Failure> unusable = unusableContents(cabinet, false))
         return *unusable;
 
     const int design = cabinet.lastIndexOf(QLatin1String(kDesignEntry));
@@ -147,20 +155,23 @@ Result<TemplateItem> examineLetter(const QString& path)
     const Cabinet& cabinet = **opened;
     const int index = cabinet.lastIndexOf(QLatin1String(kLetterContentEntry));
     if (index < 0)
-        return Failure{QStringLiteral("The letter \"%1\" holds no \"%2\".")
+        return Failure{QCoreApplication::translate("mv::TemplateCatalogue",
+                                                   "The letter \"%1\" holds no \"%2\".")
                            .arg(path, QLatin1String(kLetterContentEntry)),
                        {}};
-    if (const std::optional<Failure> unusable = unusableContents(cabinet, QStringLiteral("letter")))
+    if (const std::optional<Failure> unusable = unusableContents(cabinet, true))
         return *unusable;
     const Result<QByteArray> ini = cabinet.read(index, kMaxLetterContentSize);
     if (!ini)
         return ini.failure();
     const std::optional<LetterContent> content = readLetterContent(*ini);
     if (!content || !content->isLetter())
-        return Failure{QStringLiteral("The file \"%1\" is no letter: its \"%2\" does not say "
-                                      "\"Type=Letter\".")
-                           .arg(path, QLatin1String(kLetterContentEntry)),
-                       {}};
+        return Failure{
+            QCoreApplication::translate("mv::TemplateCatalogue",
+                                        "The file \"%1\" is no letter: its \"%2\" does not say "
+                                        "\"Type=Letter\".")
+                .arg(path, QLatin1String(kLetterContentEntry)),
+            {}};
 
     TemplateItem item;
     item.packagePath = path;
@@ -221,7 +232,18 @@ TemplateFolders templateFolders(const QString& moduleFolder)
 
 QString leftOutTemplateText(const LeftOutTemplate& leftOut)
 {
-    return leftOut.reason.message + QStringLiteral(" It is left out of the template list.");
+    //: %1 is the sentence that says what is wrong with the template.
+    return QCoreApplication::translate("mv::TemplateCatalogue",
+                                       "%1 It is left out of the template list.")
+        .arg(leftOut.reason.message);
+}
+
+QString templateCaption(const TemplateItem& item)
+{
+    if (item.isBlank())
+        //: The first entry of the template list: a white page without a design.
+        return QCoreApplication::translate("mv::TemplateCatalogue", "Blank");
+    return item.displayName;
 }
 
 void matchRequiredEntry(QStringList& required, const QString& entryName, bool& stop)

@@ -67,4 +67,8 @@ QList<TemplateItem> buildTemplateCatalogue(const TemplateFolders& folders,
 // The line that tells the user of a candidate left out of the list.
 QString leftOutTemplateText(const LeftOutTemplate& leftOut);
 
+// The caption the template list shows for item: its display name, except that "Blank" is shown
+// in the user's language. The display name itself stays "Blank", the name --template takes.
+QString templateCaption(const TemplateItem& item);
+
 } // namespace mv

@@ -5,6 +5,7 @@
 #include "platform/cabinet/ConfinedFolder.h"
 #include "templates/TemplateError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -19,6 +20,13 @@ constexpr char kLetterDesign[] = "flavor.htm";
 bool isLetterFile(const QString& path)
 {
     return QFileInfo(path).suffix().toUpper() == u"IMF";
+}
+
+QString noDesignText(const QString& name, const QString& designName)
+{
+    return QCoreApplication::translate("mv::TemplatePackage",
+                                       "The template \"%1\" has no design file \"%2\".")
+        .arg(name, designName);
 }
 
 [[noreturn]] void fail(const QString& message, const Failure& cause)
@@ -45,8 +53,9 @@ ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& worki
         item.displayName.isEmpty() ? QFileInfo(item.packagePath).fileName() : item.displayName;
     Result<std::unique_ptr<Cabinet>> opened = Cabinet::open(item.packagePath);
     if (!opened)
-        fail(QStringLiteral("The template \"%1\" can no longer be opened. It may have been "
-                            "moved, deleted or damaged.")
+        fail(QCoreApplication::translate("mv::TemplatePackage",
+                                         "The template \"%1\" can no longer be opened. It may "
+                                         "have been moved, deleted or damaged.")
                  .arg(name),
              opened.failure());
     const Cabinet& cabinet = **opened;
@@ -57,8 +66,7 @@ ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& worki
         QLatin1String(extracted.imageBlockMode ? kPackageDesign : kLetterDesign);
     const int design = cabinet.lastIndexOf(designName);
     if (design < 0)
-        fail(QStringLiteral("The template \"%1\" has no design file \"%2\".").arg(name, designName),
-             Failure{item.packagePath, QString()});
+        fail(noDesignText(name, designName), Failure{item.packagePath, QString()});
 
     // Told apart from damage: a package that would unpack to more than the limit is whole,
     // only too large.
@@ -66,7 +74,9 @@ ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& worki
     for (const CabinetEntry& entry : cabinet.entries())
         total += entry.size;
     if (total > Cabinet::kMaxExtractedBytes)
-        fail(QStringLiteral("The template \"%1\" is too large to be unpacked.").arg(name),
+        fail(QCoreApplication::translate("mv::TemplatePackage",
+                                         "The template \"%1\" is too large to be unpacked.")
+                 .arg(name),
              Failure{item.packagePath, QStringLiteral("%1 bytes").arg(total)});
 
     const QString root = QDir(workingFolder).absolutePath();
@@ -78,13 +88,15 @@ ExtractedTemplate extractTemplate(const TemplateItem& item, const QString& worki
     };
     Result<QStringList> written = cabinet.extractAll(root, replacesKeptFile);
     if (!written)
-        fail(QStringLiteral("The template \"%1\" is damaged and cannot be used.").arg(name),
+        fail(QCoreApplication::translate("mv::TemplatePackage",
+                                         "The template \"%1\" is damaged and cannot be used.")
+                 .arg(name),
              written.failure());
     const QString designEntry = cabinet.entries().at(design).name;
     if (!written->contains(designEntry)) {
         // A placed photo of the design's own name: the design was not unpacked.
         deleteTemplateFiles(root, *written);
-        fail(QStringLiteral("The template \"%1\" has no design file \"%2\".").arg(name, designName),
+        fail(noDesignText(name, designName),
              Failure{item.packagePath, QStringLiteral("the design would replace a placed photo")});
     }
 

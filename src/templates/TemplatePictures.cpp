@@ -1,5 +1,6 @@
 #include "templates/TemplatePictures.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -78,11 +79,25 @@ QImage drawLetterPlaceholder(qreal devicePixelRatio)
 {
     QImage picture = drawBlankPlaceholder(devicePixelRatio);
     picture.setDevicePixelRatio(1); // the text is placed in device pixels
+    //: First of three lines on the picture of a letter in the template list (80 pixels wide).
+    const QString lines[] = {QCoreApplication::translate("mv::TemplatePictures", "No Preview"),
+                             QStringLiteral("IncrediMail"),
+                             //: Last of the three lines: "No Preview", "IncrediMail", "Template".
+                             QCoreApplication::translate("mv::TemplatePictures", "Template")};
     QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(devicePixels(12, devicePixelRatio));
+    int pixels = 12;
+    font.setPixelSize(devicePixels(pixels, devicePixelRatio));
+    // A longer translation gets a smaller size rather than running off the card.
+    const auto widest = [&lines](const QFontMetrics& metrics) {
+        int width = 0;
+        for (const QString& line : lines)
+            width = qMax(width, metrics.horizontalAdvance(line));
+        return width;
+    };
+    const int room = devicePixels(kPlaceholderWidth - 4, devicePixelRatio);
+    while (pixels > 8 && widest(QFontMetrics(font)) > room)
+        font.setPixelSize(devicePixels(--pixels, devicePixelRatio));
     const QFontMetrics metrics(font);
-    const QString lines[] = {QStringLiteral("No Preview"), QStringLiteral("IncrediMail"),
-                             QStringLiteral("Template")};
     const int totalHeight = int(std::size(lines)) * metrics.height();
 
     QPainter painter(&picture);
