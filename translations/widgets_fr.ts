@@ -5,7 +5,7 @@
     <name>mv::OverflowRow</name>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus</translation>
     </message>
 </context>
 </TS>

@@ -175,9 +175,8 @@ bool ComposerWindow::holdsUnsentMessage() const
 
 bool ComposerWindow::confirmDiscard()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Mailvane"),
-                    QStringLiteral("Discard this message?"), QMessageBox::Yes | QMessageBox::No,
-                    this);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Mailvane"), tr("Discard this message?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("DiscardMessageBox"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);

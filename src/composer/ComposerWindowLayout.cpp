@@ -52,26 +52,27 @@ QBoxLayout* bareLayout(QBoxLayout* layout)
 void nameAfterLabel(QComboBox* field, QLabel* label)
 {
     label->setBuddy(field);
-    const QString name = label->text().trimmed().remove(QLatin1Char(':'));
+    // The colon goes first: French puts a no-break space before it.
+    const QString name = label->text().remove(QLatin1Char(':')).trimmed();
     field->setAccessibleName(name);
     field->lineEdit()->setAccessibleName(name);
 }
 
 PictureButton* addToolButton(EdgePanel* toolBar, const char* name, QSize size,
-                             const QStringList& pictures, const char* hint)
+                             const QStringList& pictures, const QString& hint)
 {
     auto* button = new PictureButton(toolBar);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(size);
     button->setBM32(toolPicture(pictures, kToolPictureSize));
-    button->setToolTip(QLatin1String(hint));
+    button->setToolTip(hint);
     toolBar->layout()->addWidget(button);
     return button;
 }
 
-QLabel* addAddressLabel(QFrame* column, const char* name, const char* caption)
+QLabel* addAddressLabel(QFrame* column, const char* name, const QString& caption)
 {
-    auto* label = new QLabel(QLatin1String(caption), column);
+    auto* label = new QLabel(caption, column);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -88,9 +89,9 @@ QComboBox* addAddressField(QFrame* column, const char* name)
     return field;
 }
 
-QLabel* addHeaderLabel(QWidget* panel, const char* name, const char* caption)
+QLabel* addHeaderLabel(QWidget* panel, const char* name, const QString& caption)
 {
-    auto* label = new QLabel(QLatin1String(caption), panel);
+    auto* label = new QLabel(caption, panel);
     label->setObjectName(QLatin1String(name));
     label->setFixedHeight(kHeaderLabelHeight);
     label->setFont(desktopFont(kWindowFontPixels));
@@ -151,19 +152,22 @@ void ComposerWindow::setupToolBar()
     m_controls.toolBar->setFixedHeight(kToolBarHeight);
     auto* row = bareLayout(new QHBoxLayout(m_controls.toolBar));
     row->setContentsMargins(4, 2, 4, 2);
-    m_controls.sendButton = addToolButton(m_controls.toolBar, "bSend", kSendButtonSize,
-                                          {"mail-send", "document-send", "mail-send-symbolic"}, "");
-    m_controls.sendButton->setCaptionEx(QStringLiteral("Send Mail"));
+    m_controls.sendButton =
+        addToolButton(m_controls.toolBar, "bSend", kSendButtonSize,
+                      {"mail-send", "document-send", "mail-send-symbolic"}, QString());
+    //: Caption of the tool bar's send button, beside its picture; the button is narrow.
+    m_controls.sendButton->setCaptionEx(tr("Send Mail"));
     m_controls.sendButton->setShowCaption(true);
-    m_controls.settingsButton = addToolButton(m_controls.toolBar, "bSettings", kToolButtonSize,
-                                              {"preferences-system", "emblem-system"}, "Settings");
+    m_controls.settingsButton =
+        addToolButton(m_controls.toolBar, "bSettings", kToolButtonSize,
+                      {"preferences-system", "emblem-system"}, tr("Settings"));
     m_controls.templatesToggle =
         addToolButton(m_controls.toolBar, "bViewTemplates", kToolButtonSize,
                       {"x-office-document-template", "text-x-generic-template", "emblem-documents"},
-                      "Hide/Show Templates");
+                      tr("Hide/Show Templates"));
     m_controls.photosToggle =
         addToolButton(m_controls.toolBar, "bViewPhotos", kToolButtonSize,
-                      {"image-x-generic", "emblem-photos", "camera-photo"}, "Show/Hide photos");
+                      {"image-x-generic", "emblem-photos", "camera-photo"}, tr("Show/Hide photos"));
     row->addStretch(1);
     m_controls.templatesToggle->setGroupIndex(17);
     m_controls.photosToggle->setGroupIndex(16);
@@ -185,9 +189,13 @@ void ComposerWindow::setupAddressArea()
     row->addWidget(m_controls.addressLabels);
     row->addWidget(m_controls.addressFields, 1);
 
-    m_controls.toLabel = addAddressLabel(m_controls.addressLabels, "lbTo", " To:");
-    m_controls.ccLabel = addAddressLabel(m_controls.addressLabels, "lbCC", " CC:");
-    m_controls.subjectLabel = addAddressLabel(m_controls.addressLabels, "lbSubject", " Subject:");
+    //: Label of the recipients' field; the leading space sets it off the window's edge.
+    m_controls.toLabel = addAddressLabel(m_controls.addressLabels, "lbTo", tr(" To:"));
+    //: Label of the copy recipients' field (carbon copy); keep the leading space.
+    m_controls.ccLabel = addAddressLabel(m_controls.addressLabels, "lbCC", tr(" CC:"));
+    //: Label of the subject field; keep the leading space.
+    m_controls.subjectLabel =
+        addAddressLabel(m_controls.addressLabels, "lbSubject", tr(" Subject:"));
     m_controls.toField = addAddressField(m_controls.addressFields, "cbTo");
     m_controls.ccField = addAddressField(m_controls.addressFields, "cbCC");
     m_controls.subjectField = addAddressField(m_controls.addressFields, "cbSubject");
@@ -206,7 +214,8 @@ void ComposerWindow::setupSidePanels()
     m_controls.templatePanel->setObjectName(QStringLiteral("Panel11"));
     m_controls.templatePanel->setFixedWidth(kTemplatePanelWidth);
     bareLayout(new QVBoxLayout(m_controls.templatePanel));
-    addHeaderLabel(m_controls.templatePanel, "Label1", "  Templates");
+    //: Heading of the template panel; the two leading spaces indent it.
+    addHeaderLabel(m_controls.templatePanel, "Label1", tr("  Templates"));
     m_controls.templateList = new QListWidget(m_controls.templatePanel);
     m_controls.templateList->setObjectName(QStringLiteral("LBTemplateList"));
     m_controls.templateList->setAccessibleName(tr("Templates"));
@@ -220,7 +229,8 @@ void ComposerWindow::setupSidePanels()
     m_controls.photoPanel->setObjectName(QStringLiteral("Panel10"));
     m_controls.photoPanel->setFixedWidth(kPhotoPanelWidth);
     bareLayout(new QVBoxLayout(m_controls.photoPanel));
-    addHeaderLabel(m_controls.photoPanel, "Label2", "  Images");
+    //: Heading of the photo panel; the two leading spaces indent it.
+    addHeaderLabel(m_controls.photoPanel, "Label2", tr("  Images"));
     m_controls.photoStrip = new PhotoGrid(m_controls.photoPanel);
     m_controls.photoStrip->setObjectName(QStringLiteral("PhotosList"));
     m_controls.photoStrip->setAccessibleName(tr("Images"));

@@ -388,8 +388,8 @@ void EditorControls::completeTypedAddress()
 // WYSIWYGEditorJump: the target is shown, and only web and mail addresses are opened.
 void EditorControls::followLink(const QString& target)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Link!"), target, QMessageBox::Ok,
-                    m_window);
+    //: Title of the box that shows a link's address when the user follows the link.
+    QMessageBox box(QMessageBox::NoIcon, tr("Link!"), target, QMessageBox::Ok, m_window);
     box.setObjectName(QStringLiteral("LinkBox"));
     // The address is whatever the message says: shown as text, never as a link of its own
     // that the box would open past the rule below.

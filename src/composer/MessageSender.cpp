@@ -49,8 +49,6 @@ namespace mv {
 
 namespace {
 
-const QString kInvalidSettings = QStringLiteral("Invalid settings");
-
 // The editor's page as the body element's attributes: the page colour (none when the page has
 // none), the page picture and the four margins in pixels.
 QString bodyStartTag(const QTextDocument& document)
@@ -219,7 +217,7 @@ void MessageSender::send()
     if (!mailSettingsComplete(m_account)) {
         editSettings();
         if (!mailSettingsComplete(m_account)) {
-            showError(kInvalidSettings);
+            showError(tr("Invalid settings"));
             return;
         }
     }

@@ -33,15 +33,17 @@ namespace mv {
 
 namespace {
 
-const char* const kImageLoadError = "Error loading image file.\n"
-                                    "\n"
-                                    "Possible reasons:\n"
-                                    "- the file has image in format which is not supported by "
-                                    "this application;\n"
-                                    "- the file does not contain an image;\n"
-                                    "- the file is corrupted;\n"
-                                    "- the file is opened and locked by another application.";
-const char* const kCannotConvert = "This host cannot convert pictures.";
+const char* const kImageLoadError =
+    QT_TRANSLATE_NOOP("mv::PhotoPlacer", "Error loading image file.\n"
+                                         "\n"
+                                         "Possible reasons:\n"
+                                         "- the file has image in format which is not supported by "
+                                         "this application;\n"
+                                         "- the file does not contain an image;\n"
+                                         "- the file is corrupted;\n"
+                                         "- the file is opened and locked by another application.");
+const char* const kCannotConvert =
+    QT_TRANSLATE_NOOP("mv::PhotoPlacer", "This host cannot convert pictures.");
 const char* const kPastedPictureName = "Clipboard";
 // Pictures are held at most as wide as the page, whatever their height.
 constexpr int kTallestPicture = 1 << 20;
@@ -152,8 +154,8 @@ bool PhotoPlacer::placePhotoFile(const QString& path, int hostItemId)
             : loadPicture(path, QSize(m_editor->pagePixelWidth(), kTallestPicture));
     if (!size.isValid() && picture.isNull()) {
         if (!(m_resizeDialog && m_resizeDialog->cancelRequested())) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
-                            QLatin1String(kImageLoadError), QMessageBox::Ok, m_window);
+            QMessageBox box(QMessageBox::Warning, tr("Error"), tr(kImageLoadError), QMessageBox::Ok,
+                            m_window);
             box.setObjectName(QStringLiteral("ImageLoadError"));
             box.exec();
         }
@@ -226,7 +228,7 @@ void PhotoPlacer::pasteBitmap(const QImage& bitmap)
 {
     const MvResizeCompressBitmapFn compress = hostApi().ResizeCompressBitmap;
     if (!compress) {
-        QMessageBox::warning(m_window, m_window->windowTitle(), QLatin1String(kCannotConvert));
+        QMessageBox::warning(m_window, m_window->windowTitle(), tr(kCannotConvert));
         return;
     }
     const auto release = qScopeGuard([this] {

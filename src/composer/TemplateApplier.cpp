@@ -91,7 +91,7 @@ void showError(QWidget* parent, const QString& message)
 bool confirmMovingPhotos(QWidget* parent)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Mailvane"),
-                    QStringLiteral("Move photos to a new template?"),
+                    TemplateApplier::tr("Move photos to a new template?"),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setDefaultButton(QMessageBox::Ok);

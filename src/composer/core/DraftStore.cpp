@@ -175,7 +175,7 @@ QList<QByteArray> entriesOf(int folder)
 Result<DraftStore> DraftStore::open(const QString& userDataFolder, bool create)
 {
     if (userDataFolder.isEmpty())
-        return Failure{QStringLiteral("The user data folder is not known."), QString()};
+        return Failure{tr("The user data folder is not known."), QString()};
     if (create)
         makePrivateFolders(userDataFolder);
     Result<PrivateFolder> folder =
@@ -239,7 +239,7 @@ std::optional<Draft> DraftStore::decode(const QByteArray& bytes)
 Status DraftStore::save(const Draft& draft) const
 {
     if (!plainName(draft.folderName))
-        return Failure{QStringLiteral("The draft cannot be saved."), draft.folderName};
+        return Failure{tr("The draft cannot be saved."), draft.folderName};
     const QByteArray name = QFile::encodeName(draft.folderName + QLatin1String(kSuffix));
     const QByteArray temporary = temporaryName(name);
     const int folder = m_folder.descriptor();
@@ -247,9 +247,8 @@ Status DraftStore::save(const Draft& draft) const
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int error = errno;
-        return Failure{
-            QStringLiteral("The draft cannot be saved in '%1': %2.").arg(path(), errorText(error)),
-            QString()};
+        return Failure{tr("The draft cannot be saved in '%1': %2.").arg(path(), errorText(error)),
+                       QString()};
     }
     const bool written = writeAll(fd, encode(draft)) && ::fsync(fd) == 0;
     const int error = errno;
@@ -257,9 +256,8 @@ Status DraftStore::save(const Draft& draft) const
     if (!written || ::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
         const int failed = written ? errno : error;
         ::unlinkat(folder, temporary.constData(), 0);
-        return Failure{
-            QStringLiteral("The draft cannot be saved in '%1': %2.").arg(path(), errorText(failed)),
-            QString()};
+        return Failure{tr("The draft cannot be saved in '%1': %2.").arg(path(), errorText(failed)),
+                       QString()};
     }
     // The rename itself reaches the disk.
     ::fsync(folder);
@@ -316,7 +314,7 @@ Status DraftStore::keepFiles(const QString& folderName, int sourceFolder,
                              const QStringList& names) const
 {
     if (!plainName(folderName))
-        return Failure{QStringLiteral("The draft's files cannot be kept."), folderName};
+        return Failure{tr("The draft's files cannot be kept."), folderName};
     const QString filesName = folderName + QLatin1String(kFilesSuffix);
     Result<PrivateFolder> files = m_folder.subfolder(filesName, !names.isEmpty());
     if (!files) {
@@ -343,9 +341,9 @@ Status DraftStore::keepFiles(const QString& folderName, int sourceFolder,
     if (names.isEmpty())
         files->removeIfEmpty();
     if (!notKept.isEmpty())
-        return Failure{QStringLiteral("The file '%1' of the draft cannot be kept in '%2'.")
-                           .arg(notKept, files->path()),
-                       QString()};
+        return Failure{
+            tr("The file '%1' of the draft cannot be kept in '%2'.").arg(notKept, files->path()),
+            QString()};
     return {};
 }
 

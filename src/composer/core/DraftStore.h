@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 #include "settings/PrivateFolder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -42,6 +43,8 @@ struct Draft
 // copy with mode 0600 where no link can be made), and go with the draft.
 class DraftStore
 {
+    Q_DECLARE_TR_FUNCTIONS(DraftStore)
+
   public:
     static constexpr char kFolderName[] = "Drafts";
 

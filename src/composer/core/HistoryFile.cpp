@@ -2,6 +2,7 @@
 
 #include "composer/core/RememberEntry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +24,8 @@ constexpr int kLockWaitMs = 5000;
 
 Failure writeFailure(const QString& path, const QString& reason)
 {
-    return {QStringLiteral("The history file \"%1\" could not be written: %2.")
+    return {QCoreApplication::translate("mv::HistoryFile",
+                                        "The history file \"%1\" could not be written: %2.")
                 .arg(QDir::toNativeSeparators(path), reason),
             reason};
 }
@@ -62,11 +64,14 @@ QString lockFailureText(QLockFile::LockError error)
 {
     switch (error) {
     case QLockFile::LockFailedError:
-        return QStringLiteral("another Mailvane window kept it locked");
+        //: Why the history file could not be written (ends a sentence).
+        return QCoreApplication::translate("mv::HistoryFile",
+                                           "another Mailvane window kept it locked");
     case QLockFile::PermissionError:
         return errnoText(EACCES);
     default:
-        return QStringLiteral("its lock file could not be created");
+        //: Why the history file could not be written (ends a sentence).
+        return QCoreApplication::translate("mv::HistoryFile", "its lock file could not be created");
     }
 }
 
