@@ -142,8 +142,16 @@ void addSpellingItems(QMenu* menu, SpellChecker* checker, const QString& word,
 void addNoDictionaryItem(QMenu* menu, const QString& language)
 {
     QAction* first = menu->actions().value(0);
-    const QString name = QLocale::languageToString(QLocale(language).language());
-    auto* none = new QAction(SpellHighlighter::tr("No spelling dictionary for %1").arg(name), menu);
+    static constexpr char kText[] =
+        QT_TRANSLATE_NOOP("mv::SpellHighlighter", "No spelling dictionary for %1");
+    const QString text = SpellHighlighter::tr(kText);
+    // Qt names a language in English or in its own words only. A menu in the user's language
+    // uses its own words: the missing dictionary is of the desktop's language, which the menu
+    // speaks too.
+    const QLocale locale(language);
+    const QString name = text == QLatin1String(kText) ? QLocale::languageToString(locale.language())
+                                                      : locale.nativeLanguageName();
+    auto* none = new QAction(text.arg(name), menu);
     none->setObjectName(QStringLiteral("NoSpellingDictionary"));
     none->setEnabled(false);
     menu->insertAction(first, none);

@@ -59,7 +59,8 @@ void addSpellingItems(QMenu* menu, SpellChecker* checker, const QString& word,
                       const std::function<void()>& wordsChanged);
 
 // Puts a disabled item at the top of `menu` that says no dictionary of `language` ("de_DE") is
-// installed, so that spelling is not off without a word.
+// installed, so that spelling is not off without a word. The language is named in English
+// among English texts, in its own words ("Deutsch") when the menu is translated.
 void addNoDictionaryItem(QMenu* menu, const QString& language);
 
 } // namespace mv
