@@ -47,7 +47,7 @@ ConnectionTestDialog::ConnectionTestDialog(const MailSettings& settings,
     m_settings.SMTPPassword =
         QString(settings.SMTPPassword.constData(), settings.SMTPPassword.size());
     setObjectName(QStringLiteral("fsConnectionTest"));
-    setWindowTitle(QStringLiteral("Test connection"));
+    setWindowTitle(tr("Test connection"));
     if (parent)
         setFont(parent->font());
 
@@ -56,7 +56,7 @@ ConnectionTestDialog::ConnectionTestDialog(const MailSettings& settings,
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     m_icon->setFixedSize(iconSize, iconSize);
     m_icon->hide(); // until there is a result to mark
-    m_status = new QLabel(QStringLiteral("Connecting to SMTP server..."), this);
+    m_status = new QLabel(tr("Connecting to SMTP server..."), this);
     m_status->setObjectName(QStringLiteral("lStatus"));
     // Results name the server and the logon as typed or given by a profile.
     m_status->setTextFormat(Qt::PlainText);
@@ -67,7 +67,7 @@ ConnectionTestDialog::ConnectionTestDialog(const MailSettings& settings,
     m_busy->setObjectName(QStringLiteral("pbBusy"));
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
-    m_button = new QPushButton(QStringLiteral("Cancel"), this);
+    m_button = new QPushButton(tr("Cancel"), this);
     m_button->setObjectName(QStringLiteral("bCancel"));
     m_button->setMinimumSize(75, 25);
     connect(m_button, &QPushButton::clicked, this, &ConnectionTestDialog::reject);
@@ -143,7 +143,7 @@ void ConnectionTestDialog::exchangeEnded()
     m_icon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(m_icon->size()));
     m_icon->show();
     m_status->setText(m_result.ok() ? m_result.value() : m_result.error());
-    m_button->setText(QStringLiteral("Close"));
+    m_button->setText(tr("Close"));
     m_button->setEnabled(true);
     m_button->setDefault(true);
     m_button->setFocus();
@@ -155,7 +155,7 @@ void ConnectionTestDialog::reject()
     if (m_state == State::Running) {
         m_cancel = true;
         m_state = State::Cancelling;
-        m_status->setText(QStringLiteral("Cancelling..."));
+        m_status->setText(tr("Cancelling..."));
         m_button->setEnabled(false);
         return;
     }

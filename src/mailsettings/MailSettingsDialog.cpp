@@ -13,6 +13,7 @@
 #include "settings/SettingsManager.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -46,8 +47,6 @@ const QColor kPanelHeaderText(243, 243, 243);
 const QColor kCustomPictureText(128, 128, 128);
 const QColor kRequiredMark(Qt::red);
 
-const QString kInvalidAddress = QStringLiteral("Invalid email address");
-
 QFont windowFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -72,7 +71,8 @@ QLabel* newRequiredMark(const char* name, QWidget* parent)
     QPalette colours = mark->palette();
     colours.setColor(QPalette::WindowText, kRequiredMark);
     mark->setPalette(colours);
-    mark->setToolTip(QStringLiteral("Required"));
+    //: Tool tip of the red star beside a field that must be filled in.
+    mark->setToolTip(QCoreApplication::translate("mv::MailSettingsDialog", "Required"));
     return mark;
 }
 
@@ -90,10 +90,13 @@ QSpinBox* newSecondsBox(const char* name, const char* path, QWidget* parent)
     const std::optional<IntegerRange> range = integerRange(QLatin1String(path));
     box->setRange(range ? range->lowest : 1,
                   range ? range->highest : std::numeric_limits<qint32>::max());
-    box->setSuffix(QStringLiteral(" s"));
+    //: The unit after a number of seconds, with the space before it.
+    const QString seconds = QCoreApplication::translate("mv::MailSettingsDialog", " s");
+    box->setSuffix(seconds);
     box->setAlignment(Qt::AlignRight);
     // Wide enough for a day in seconds, not for the largest number the setting may hold.
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("99999 s")) + 36);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("99999") + seconds) +
+                         36);
     box->setMaximumWidth(box->minimumWidth());
     return box;
 }
@@ -113,7 +116,7 @@ MailSettingsDialog::MailSettingsDialog(SettingsManager& store, MailSettings& set
       m_delivery(readDeliverySettings(store)), m_servers(servers)
 {
     setObjectName(QStringLiteral("fsSMTP"));
-    setWindowTitle(QStringLiteral("Mail settings"));
+    setWindowTitle(tr("Mail settings"));
     setFont(windowFont());
     setupAccountArea();
     setupSignIn();
@@ -136,17 +139,16 @@ MailSettingsDialog::~MailSettingsDialog() = default;
 
 void MailSettingsDialog::setupAccountArea()
 {
-    m_addressLabel = newLabel("lUsername", QStringLiteral("Email address:"), this);
+    m_addressLabel = newLabel("lUsername", tr("Email address:"), this);
     m_addressStar = newRequiredMark("LStar", this);
     m_address = newEdit("eUserName", this);
-    m_nameWithoutServer = named(
-        new QCheckBox(QStringLiteral("Use username without server name"), this), "rbUsername");
-    m_nameWithoutServer->setToolTip(
-        QStringLiteral("Log on with the part of the address before the \"@\""));
-    m_passwordLabel = newLabel("lPassword", QStringLiteral("Password:"), this);
+    m_nameWithoutServer =
+        named(new QCheckBox(tr("Use username without server name"), this), "rbUsername");
+    m_nameWithoutServer->setToolTip(tr("Log on with the part of the address before the \"@\""));
+    m_passwordLabel = newLabel("lPassword", tr("Password:"), this);
     m_passwordStar = newRequiredMark("Label1", this);
     m_password = newEdit("ePassword", this, true);
-    m_fromNameLabel = newLabel("Label2", QStringLiteral("From name:"), this);
+    m_fromNameLabel = newLabel("Label2", tr("From name:"), this);
     m_fromName = newEdit("eFromName", this);
     pairLabel(m_addressLabel, m_address);
     pairLabel(m_passwordLabel, m_password);
@@ -158,39 +160,39 @@ void MailSettingsDialog::setupAccountArea()
 void MailSettingsDialog::setupServerGroup()
 {
     m_settingsGroup = named(new FrameTitleBox(this), "SettingsGroupBox");
-    m_useSpecificSettings = named(
-        new QCheckBox(QStringLiteral("Use specific settings"), m_settingsGroup), "cbUseSpecific");
-    m_serverLabel = newLabel("lSMTPServer", QStringLiteral("SMTP server"), m_settingsGroup);
+    m_useSpecificSettings =
+        named(new QCheckBox(tr("Use specific settings"), m_settingsGroup), "cbUseSpecific");
+    m_serverLabel = newLabel("lSMTPServer", tr("SMTP server"), m_settingsGroup);
     m_server = newEdit("eSMTPServer", m_settingsGroup);
-    m_portLabel = newLabel("lPort", QStringLiteral("Port"), m_settingsGroup);
+    m_portLabel = newLabel("lPort", tr("Port"), m_settingsGroup);
     m_port = newEdit("ePort", m_settingsGroup);
     pairLabel(m_serverLabel, m_server);
     pairLabel(m_portLabel, m_port);
 
     m_secureBox = named(new FrameTitleBox(m_settingsGroup), "SecureBox");
-    m_secureLabel = newLabel("LUse", QStringLiteral("Use secure connection"), m_secureBox);
-    m_noSecure = named(new QRadioButton(QStringLiteral("No"), m_secureBox), "cbNoSecure");
-    m_tlsIfAvailable = named(new QRadioButton(QStringLiteral("TLS, if available"), m_secureBox),
-                             "cbUseTLSavailbale");
-    m_tls = named(new QRadioButton(QStringLiteral("TLS"), m_secureBox), "cbUseTLS");
-    m_ssl = named(new QRadioButton(QStringLiteral("SSL"), m_secureBox), "cbUseSSL");
+    m_secureLabel = newLabel("LUse", tr("Use secure connection"), m_secureBox);
+    //: No secure connection.
+    m_noSecure = named(new QRadioButton(tr("No"), m_secureBox), "cbNoSecure");
+    m_tlsIfAvailable =
+        named(new QRadioButton(tr("TLS, if available"), m_secureBox), "cbUseTLSavailbale");
+    m_tls = named(new QRadioButton(tr("TLS"), m_secureBox), "cbUseTLS");
+    m_ssl = named(new QRadioButton(tr("SSL"), m_secureBox), "cbUseSSL");
     m_noSecure->setChecked(true);
     // "TLS, if available" and "SSL" both encrypt from the start (SecureConnectionType.h).
-    const QString tlsAtConnect = QStringLiteral("TLS from the start of the connection");
+    const QString tlsAtConnect = tr("TLS from the start of the connection");
     m_tlsIfAvailable->setToolTip(tlsAtConnect);
-    m_tls->setToolTip(QStringLiteral("STARTTLS before the logon, required"));
+    m_tls->setToolTip(tr("STARTTLS before the logon, required"));
     m_ssl->setToolTip(tlsAtConnect);
 
     m_useSpecificLogon =
-        named(new QCheckBox(QStringLiteral("Use specific SMTP logon"), m_settingsGroup),
-              "cbUseSpecificLogon");
-    m_logonNameLabel = newLabel("lSUsername", QStringLiteral("Username:"), m_settingsGroup);
+        named(new QCheckBox(tr("Use specific SMTP logon"), m_settingsGroup), "cbUseSpecificLogon");
+    m_logonNameLabel = newLabel("lSUsername", tr("Username:"), m_settingsGroup);
     m_logonName = newEdit("eSUsername", m_settingsGroup);
-    m_logonPasswordLabel = newLabel("lSPassword", QStringLiteral("Password:"), m_settingsGroup);
+    m_logonPasswordLabel = newLabel("lSPassword", tr("Password:"), m_settingsGroup);
     m_logonPassword = newEdit("eSPassword", m_settingsGroup, true);
     pairLabel(m_logonNameLabel, m_logonName);
     pairLabel(m_logonPasswordLabel, m_logonPassword);
-    m_logonPassword->setAccessibleName(QStringLiteral("SMTP logon password"));
+    m_logonPassword->setAccessibleName(tr("SMTP logon password"));
     for (QLineEdit* edit : {m_server, m_port, m_logonName, m_logonPassword})
         edit->setMinimumWidth(kServerFieldWidth);
 
@@ -207,7 +209,7 @@ void MailSettingsDialog::setupServerPanel()
     auto* panel = named(new QFrame(this), "Panel1");
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_serverPanel = panel;
-    m_serverPanelHeader = newLabel("Label3", QStringLiteral(" Choose server:"), panel);
+    m_serverPanelHeader = newLabel("Label3", tr(" Choose server:"), panel);
     m_serverPanelHeader->setFixedHeight(kPanelHeaderHeight);
     m_serverPanelHeader->setAutoFillBackground(true);
     QPalette colours = m_serverPanelHeader->palette();
@@ -215,7 +217,7 @@ void MailSettingsDialog::setupServerPanel()
     colours.setColor(QPalette::WindowText, kPanelHeaderText);
     m_serverPanelHeader->setPalette(colours);
     m_serverTiles = named(new ServerTileGrid(panel), "ServiceGrid");
-    m_serverTiles->setAccessibleName(QStringLiteral("Choose server"));
+    m_serverTiles->setAccessibleName(tr("Choose server"));
     m_serverPanelHeader->setBuddy(m_serverTiles);
 
     auto* column = new QVBoxLayout(panel);
@@ -230,28 +232,27 @@ void MailSettingsDialog::setupServerPanel()
 
 void MailSettingsDialog::setupAdvancedArea()
 {
-    auto* box = named(new QGroupBox(QStringLiteral("Advanced"), this), "AdvancedBox");
+    auto* box = named(new QGroupBox(tr("Advanced"), this), "AdvancedBox");
     m_advancedArea = box;
-    auto* connectLabel = newLabel("lConnectTimeout", QStringLiteral("Time limit to connect:"), box);
+    auto* connectLabel = newLabel("lConnectTimeout", tr("Time limit to connect:"), box);
     m_connectTimeout = newSecondsBox("eConnectTimeout", param::kConnectTimeout, box);
-    auto* replyLabel = newLabel("lReplyTimeout", QStringLiteral("Time limit for replies:"), box);
+    auto* replyLabel = newLabel("lReplyTimeout", tr("Time limit for replies:"), box);
     m_replyTimeout = newSecondsBox("eReplyTimeout", param::kReplyTimeout, box);
-    auto* caLabel = newLabel("lExtraCAFile", QStringLiteral("Extra CA file:"), box);
+    auto* caLabel = newLabel("lExtraCAFile", tr("Extra CA file:"), box);
     m_caFile = newEdit("eExtraCAFile", box);
-    m_caFile->setPlaceholderText(QStringLiteral("None: the system's CAs only"));
+    m_caFile->setPlaceholderText(tr("None: the system's CAs only"));
     m_caFile->setToolTip(
-        QStringLiteral("A PEM file with the certificate of the authority that signed your server's "
-                       "certificate, for a server the system does not trust"));
-    m_browseCaFile = named(new QPushButton(QStringLiteral("&Browse..."), box), "bBrowseCAFile");
+        tr("A PEM file with the certificate of the authority that signed your server's "
+           "certificate, for a server the system does not trust"));
+    m_browseCaFile = named(new QPushButton(tr("&Browse..."), box), "bBrowseCAFile");
     m_browseCaFile->setAutoDefault(false);
     m_allowPlainTextLogon =
-        named(new QCheckBox(QStringLiteral("Allow sending the password unencrypted to a server "
-                                           "on another machine (unsafe)"),
+        named(new QCheckBox(tr("Allow sending the password unencrypted to a server "
+                               "on another machine (unsafe)"),
                             box),
               "cbAllowPlainTextLogon");
-    m_connectTimeout->setToolTip(
-        QStringLiteral("How long to wait for the server to accept the connection"));
-    m_replyTimeout->setToolTip(QStringLiteral("How long to wait for each reply of the server"));
+    m_connectTimeout->setToolTip(tr("How long to wait for the server to accept the connection"));
+    m_replyTimeout->setToolTip(tr("How long to wait for each reply of the server"));
     pairLabel(connectLabel, m_connectTimeout);
     pairLabel(replyLabel, m_replyTimeout);
     pairLabel(caLabel, m_caFile);
@@ -275,13 +276,12 @@ void MailSettingsDialog::setupAdvancedArea()
 
 void MailSettingsDialog::setupButtons()
 {
-    m_advancedButton = named(new QPushButton(QStringLiteral("&Advanced"), this), "bAdvanced");
-    m_testButton =
-        named(new QPushButton(QStringLiteral("&Test connection"), this), "bTestConnection");
-    m_okButton = named(new QPushButton(QStringLiteral("OK"), this), "bOK");
-    m_cancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "bCancel");
-    m_testButton->setToolTip(QStringLiteral(
-        "Connect and log on with the settings shown, saved or not; nothing is sent"));
+    m_advancedButton = named(new QPushButton(tr("&Advanced"), this), "bAdvanced");
+    m_testButton = named(new QPushButton(tr("&Test connection"), this), "bTestConnection");
+    m_okButton = named(new QPushButton(tr("OK"), this), "bOK");
+    m_cancelButton = named(new QPushButton(tr("Cancel"), this), "bCancel");
+    m_testButton->setToolTip(
+        tr("Connect and log on with the settings shown, saved or not; nothing is sent"));
     m_advancedButton->setCheckable(true);
     for (QPushButton* button : {m_okButton, m_cancelButton})
         button->setMinimumSize(kDialogButtonSize);
@@ -606,7 +606,7 @@ bool MailSettingsDialog::storeChanges()
     const QString address = m_address->text();
     if (address != settings.UserName) {
         if (!isPlausibleAddress(address)) {
-            showError(kInvalidAddress + u'\r' + address);
+            showError(tr("Invalid email address") + u'\r' + address);
             return false;
         }
         m_store.writeParameter(QLatin1String(param::kUserName), address);
@@ -719,9 +719,8 @@ void MailSettingsDialog::runConnectionTest()
 {
     const std::optional<IntegerRange> range = integerRange(QLatin1String(param::kSMTPPort));
     if (!portNumber() && range) {
-        showError(QStringLiteral("The port must be a number from %1 to %2.")
-                      .arg(range->lowest)
-                      .arg(range->highest));
+        showError(
+            tr("The port must be a number from %1 to %2.").arg(range->lowest).arg(range->highest));
         return;
     }
     MailSettings edited = editedMailSettings();
@@ -742,9 +741,9 @@ void MailSettingsDialog::runConnectionTest()
 
 void MailSettingsDialog::browseForCaFile()
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Extra CA file"), m_caFile->text(),
-        QStringLiteral("Certificates (*.pem *.crt *.cer);;All files (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Extra CA file"), m_caFile->text(),
+                                     tr("Certificates (*.pem *.crt *.cer);;All files (*)"));
     if (!file.isEmpty())
         m_caFile->setText(file);
 }

@@ -150,7 +150,8 @@ void ServerTileGrid::paintSuggestion(QPainter& painter, const QRect& rect) const
     small.setPixelSize(kBadgePixels);
     painter.setFont(small);
     const QFontMetrics metrics(small);
-    const QString text = QStringLiteral("Suggested");
+    //: The badge on the tile of the server that serves the address typed.
+    const QString text = tr("Suggested");
     const QRect badge(rect.right() - 4 - metrics.horizontalAdvance(text) - 8, rect.top() + 4,
                       metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
     painter.fillRect(badge, highlight);

@@ -8,6 +8,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "settings/PrivateFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,7 +112,9 @@ Result<MailServerItem> readProfile(const QString& path, int number, UnpackFolder
 
     const int description = cabinet.lastIndexOf(QLatin1String(kDescriptionEntry));
     if (description < 0)
-        return Failure{QStringLiteral("The package holds no \"server.xml\"."), path};
+        return Failure{QCoreApplication::translate("mv::ServerCatalogue",
+                                                   "The package holds no \"server.xml\"."),
+                       path};
     const Result<QByteArray> xml = cabinet.read(description, XmlDocument::kMaxFileSize);
     if (!xml)
         return xml.failure();
@@ -148,7 +151,9 @@ bool byDescription(const MailServerItem& a, const MailServerItem& b)
 
 QString leftOutServerText(const LeftOutPackage& leftOut)
 {
-    return QStringLiteral("The server profile \"%1\" is left out of the server list: %2")
+    return QCoreApplication::translate(
+               "mv::ServerCatalogue",
+               "The server profile \"%1\" is left out of the server list: %2")
         .arg(leftOut.path, leftOut.reason.message);
 }
 
@@ -161,7 +166,8 @@ MailServerItem customServerItem()
 {
     MailServerItem custom;
     custom.smtpPort = 25;
-    custom.description = QStringLiteral("Custom SMTP Server");
+    //: The tile and tool tip of the server whose settings the user types in.
+    custom.description = QCoreApplication::translate("mv::ServerCatalogue", "Custom SMTP Server");
     custom.authentication = true;
     custom.secureConnection = int(SecureConnectionType::None);
     custom.usernameWithoutServerName = true;

@@ -3,6 +3,7 @@
 #include "mailsettings/profiles/ServerSuggestion.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
@@ -18,7 +19,10 @@ constexpr char kRootElement[] = "mailserversettings";
 
 Failure wrongValue(const QString& element, const QString& expected, const QString& text)
 {
-    return Failure{QStringLiteral("The server profile's \"%1\" is not %2.").arg(element, expected),
+    //: %1 is an element of the profile's XML ("smtpport"), %2 what it must hold ("true or false").
+    return Failure{QCoreApplication::translate("mv::ServerDescription",
+                                               "The server profile's \"%1\" is not %2.")
+                       .arg(element, expected),
                    QStringLiteral("\"%1\"").arg(text)};
 }
 
@@ -122,7 +126,8 @@ Result<QUrl> endpointValue(const XmlDocument& document, const char* element)
     const QString text = oauth2Text(document, element).value_or(QString());
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || !secureEndpoint(url) || url.host().isEmpty())
-        return wrongOAuth2Value(element, QStringLiteral("an https URL"), text);
+        return wrongOAuth2Value(
+            element, QCoreApplication::translate("mv::ServerDescription", "an https URL"), text);
     return url;
 }
 
@@ -132,8 +137,10 @@ Result<OAuth2Provider> readOAuth2(const XmlDocument& document)
     provider.name = oauth2Text(document, "name").value_or(QString());
     static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
     if (!word.match(provider.name).hasMatch())
-        return wrongOAuth2Value("name", QStringLiteral("a name of letters and digits"),
-                                provider.name);
+        return wrongOAuth2Value(
+            "name",
+            QCoreApplication::translate("mv::ServerDescription", "a name of letters and digits"),
+            provider.name);
     provider.signInWith = oauth2Text(document, "signinwith").value_or(QString());
     if (provider.signInWith.isEmpty())
         provider.signInWith = provider.name;
@@ -153,8 +160,10 @@ Result<OAuth2Provider> readOAuth2(const XmlDocument& document)
     if (const std::optional<QString> accepted = oauth2Text(document, "passwordsaccepted")) {
         const std::optional<bool> value = booleanValue(*accepted);
         if (!value)
-            return wrongOAuth2Value("passwordsaccepted", QStringLiteral("true or false"),
-                                    *accepted);
+            //: The words "true" and "false" as written in the profile.
+            return wrongOAuth2Value(
+                "passwordsaccepted",
+                QCoreApplication::translate("mv::ServerDescription", "true or false"), *accepted);
         provider.passwordsAccepted = *value;
     }
     return provider;
@@ -166,10 +175,12 @@ Result<MailServerItem> readServerDescription(const QByteArray& xml)
 {
     const Result<XmlDocument> document = XmlDocument::parse(xml);
     if (!document)
-        return Failure{QStringLiteral("The server profile is not well-formed XML."),
+        return Failure{QCoreApplication::translate("mv::ServerDescription",
+                                                   "The server profile is not well-formed XML."),
                        document.failure().detail};
     if (document->rootName() != QLatin1String(kRootElement))
-        return Failure{QStringLiteral("The document is not a server profile."),
+        return Failure{QCoreApplication::translate("mv::ServerDescription",
+                                                   "The document is not a server profile."),
                        QStringLiteral("root element \"%1\"").arg(document->rootName())};
 
     MailServerItem item;
@@ -177,19 +188,24 @@ Result<MailServerItem> readServerDescription(const QByteArray& xml)
     item.smtpServer = item.smtpServer.trimmed();
     item.description = document->childText(QStringLiteral("description")).value_or(QString());
 
-    const QString boolean = QStringLiteral("true or false");
+    //: The words "true" and "false" as written in the profile.
+    const QString boolean = QCoreApplication::translate("mv::ServerDescription", "true or false");
     for (const Status& read : {
-             readValue(*document, "smtpport", QStringLiteral("a port number (1 to 65535)"),
-                       integerValue, item.smtpPort, isPort),
+             readValue(
+                 *document, "smtpport",
+                 QCoreApplication::translate("mv::ServerDescription", "a port number (1 to 65535)"),
+                 integerValue, item.smtpPort, isPort),
              readValue(*document, "authentication", boolean, booleanValue, item.authentication),
              readValue(*document, "secureconnectiontype",
-                       QStringLiteral("a secure-connection type (0 to 3)"), integerValue,
-                       item.secureConnection, isConnectionType),
+                       QCoreApplication::translate("mv::ServerDescription",
+                                                   "a secure-connection type (0 to 3)"),
+                       integerValue, item.secureConnection, isConnectionType),
              readValue(*document, "usernamewithoutservername", boolean, booleanValue,
                        item.usernameWithoutServerName),
              readValue(*document, "maxmessagesize",
-                       QStringLiteral("a message size in bytes (1 or more)"), byteCountValue,
-                       item.maxMessageSize, isMessageSize),
+                       QCoreApplication::translate("mv::ServerDescription",
+                                                   "a message size in bytes (1 or more)"),
+                       byteCountValue, item.maxMessageSize, isMessageSize),
          }) {
         if (!read)
             return read.failure();
