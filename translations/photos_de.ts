@@ -10,7 +10,7 @@
     </message>
     <message>
         <source>Message size: %1 of %2 allowed</source>
-        <translation>Nachrichtengröße: %1 von %2 erlaubt</translation>
+        <translation>Nachrichtengröße: %1 von erlaubten %2</translation>
     </message>
 </context>
 <context>
