@@ -24,7 +24,7 @@ GalleryWindow::GalleryWindow(HostSession& session, PluginLibrary& plugin, const 
     : m_session(session), m_plugin(plugin), m_folder(folder)
 {
     setObjectName(QStringLiteral("GalleryWindow"));
-    setWindowTitle(QStringLiteral("Mailvane host - %1").arg(QDir::toNativeSeparators(folder)));
+    setWindowTitle(tr("Mailvane host - %1").arg(QDir::toNativeSeparators(folder)));
     setupActions();
     setupMenus();
     setCentralWidget(createCentralArea());

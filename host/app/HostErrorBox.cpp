@@ -1,5 +1,6 @@
 #include "host/app/HostErrorBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -8,7 +9,8 @@ namespace mv {
 
 void showHostErrorBox(const QString& summary, const QString& details)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Mailvane host"), summary,
+    QMessageBox box(QMessageBox::Critical,
+                    QCoreApplication::translate("mv::HostErrorBox", "Mailvane host"), summary,
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HostErrorBox"));
     // Summaries name files and quote the plug-in's messages.
@@ -19,16 +21,18 @@ void showHostErrorBox(const QString& summary, const QString& details)
 
 std::unique_ptr<QMessageBox> skippedFilesBox(const QStringList& problems, bool nothingLeft)
 {
-    const QString text = nothingLeft
-                             ? QObject::tr("None of these files can be sent as a photo:")
-                             : QObject::tr("These files cannot be sent as photos and were left "
-                                           "out; the others are sent:");
+    const QString text =
+        nothingLeft ? QCoreApplication::translate("mv::HostErrorBox",
+                                                  "None of these files can be sent as a photo:")
+                    : QCoreApplication::translate("mv::HostErrorBox",
+                                                  "These files cannot be sent as photos and "
+                                                  "were left out; the others are sent:");
     QStringList lines;
     for (const QString& problem : problems)
         lines.append(QDir::toNativeSeparators(problem));
-    auto box =
-        std::make_unique<QMessageBox>(nothingLeft ? QMessageBox::Critical : QMessageBox::Warning,
-                                      QStringLiteral("Mailvane host"), text, QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(
+        nothingLeft ? QMessageBox::Critical : QMessageBox::Warning,
+        QCoreApplication::translate("mv::HostErrorBox", "Mailvane host"), text, QMessageBox::Ok);
     box->setObjectName(QStringLiteral("SkippedFilesBox"));
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(lines.join(u'\n'));

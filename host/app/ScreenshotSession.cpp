@@ -109,7 +109,8 @@ void ScreenshotSession::capture(QWidget* window)
     const QString file = fileNameFor(window);
     const QPixmap picture = window->grab();
     if (picture.isNull() || !picture.save(file, "PNG")) {
-        const QString error = QStringLiteral("Cannot write %1").arg(file);
+        const QString error =
+            QCoreApplication::translate("mv::ScreenshotSession", "Cannot write %1").arg(file);
         if (!m_errors.contains(error))
             m_errors.append(error);
         return;

@@ -9,6 +9,7 @@
 #include "platform/Translations.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -30,6 +32,16 @@ constexpr int kScreenshotTimeoutMs = 120 * 1000;
 // The plug-in's commands run on its composer once captured: the About box and mail settings.
 const QStringList kScreenshotCommands = {QStringLiteral("AboutMailvane1"),
                                          QStringLiteral("bSettings")};
+
+// Texts written before the widget application exists (bad arguments, files left out, a missing
+// plug-in) are in the user's language too: a core application, which needs no display, holds
+// the catalogue until the widget application takes its place.
+struct EarlyTexts
+{
+    EarlyTexts(int& argc, char** argv) : application(argc, argv) {}
+    QCoreApplication application;
+    Translations translations;
+};
 
 int fail(int code, const QString& message)
 {
@@ -78,11 +90,14 @@ int runGallery(HostSession& session, PluginLibrary& plugin, const QString& folde
 int runScreenshots(HostSession& session, PluginLibrary& plugin, const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        return fail(kExitFailure, QStringLiteral("cannot create the folder %1").arg(folder));
+        return fail(
+            kExitFailure,
+            QCoreApplication::translate("mv::HostMain", "cannot create the folder %1").arg(folder));
     ScreenshotSession shots(
         folder, [&session] { return registeredComposer(session); }, kScreenshotCommands);
     QTimer::singleShot(kScreenshotTimeoutMs, [] {
-        fail(kExitFailure, QStringLiteral("the plug-in's windows did not close in time"));
+        fail(kExitFailure, QCoreApplication::translate(
+                               "mv::HostMain", "the plug-in's windows did not close in time"));
         std::fflush(nullptr);
         _exit(kExitFailure);
     });
@@ -102,6 +117,7 @@ int main(int argc, char** argv)
     // other process of the user may read this one's memory.
     prctl(PR_SET_DUMPABLE, 0);
 
+    auto earlyTexts = std::make_unique<EarlyTexts>(argc, argv);
     const Result<HostCommandLine> parsed = HostCommandLine::parse(argumentsOf(argc, argv));
     if (!parsed) {
         fail(kExitUsage, parsed.error());
@@ -123,8 +139,9 @@ int main(int argc, char** argv)
     if (inputs.isEmpty()) {
         const QString samples = samplesFolder(programFolder());
         if (!QFileInfo(samples).isDir())
-            return fail(kExitFailure,
-                        QStringLiteral("the sample photos are missing: %1").arg(samples));
+            return fail(kExitFailure, QCoreApplication::translate(
+                                          "mv::HostMain", "the sample photos are missing: %1")
+                                          .arg(samples));
         inputs.append(samples);
     }
     // Files that cannot be sent are left out and named, on the terminal and, for someone who
@@ -137,6 +154,7 @@ int main(int argc, char** argv)
     if (!resolved.status) {
         fail(kExitUsage, resolved.status.error());
         if (boxForSkipped) {
+            earlyTexts.reset();
             QApplication app(argc, argv);
             Translations translations;
             skippedFilesBox(photos.skipped, true)->exec();
@@ -152,6 +170,7 @@ int main(int argc, char** argv)
     // is kept.
     if (screenshots && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    earlyTexts.reset();
     QApplication app(argc, argv);
     Translations translations;
     if (boxForSkipped)

@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ inline constexpr int kExitUsage = 2;   // bad arguments: unknown option, no usab
 // mailvane-host [--screenshot FOLDER] [FILE... | FOLDER], --help, --version
 struct HostCommandLine
 {
+    Q_DECLARE_TR_FUNCTIONS(HostCommandLine)
+
+  public:
     enum class Mode
     {
         Help,

@@ -340,10 +340,13 @@ void _HookException(void* pluginModule, const char* sender, const MvErrorInfo* e
 {
     guarded("_HookException", 0, [&] {
         const bool hasError = usable(error);
+        const QString message =
+            hasError && error->message
+                ? QString::fromUtf8(error->message)
+                : QCoreApplication::translate("mv::HostExports", "unknown error");
         const auto text = mv::PluginErrorText::compose(
             pluginFileName(pluginModule), QString::fromUtf8(sender ? sender : ""),
-            QString::fromUtf8(hasError && error->className ? error->className : ""),
-            QString::fromUtf8(hasError && error->message ? error->message : "unknown error"),
+            QString::fromUtf8(hasError && error->className ? error->className : ""), message,
             texts(stackTrace));
         if (HostSession* session = HostSession::current())
             session->reportError(text.summary, text.details);

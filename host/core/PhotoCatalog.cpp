@@ -3,6 +3,7 @@
 #include "host/imageservices/ImageFolder.h"
 #include "host/imageservices/ImageFormat.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace mv {
@@ -61,14 +62,17 @@ QString checkPhotoFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("%1: no such file").arg(path);
+        return QCoreApplication::translate("mv::PhotoCatalog", "%1: no such file").arg(path);
     if (info.isDir())
-        return QStringLiteral("%1: is a folder; give either one folder or photo files").arg(path);
+        return QCoreApplication::translate("mv::PhotoCatalog",
+                                           "%1: is a folder; give either one folder or photo files")
+            .arg(path);
     // A named pipe or a device, or a link to one: opening it could wait for ever.
     if (!info.isFile())
-        return QStringLiteral("%1: not a regular file").arg(path);
+        return QCoreApplication::translate("mv::PhotoCatalog", "%1: not a regular file").arg(path);
     if (detectImageFileFormat(path) == ImageFormat::Unknown)
-        return QStringLiteral("%1: not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)")
+        return QCoreApplication::translate(
+                   "mv::PhotoCatalog", "%1: not an image file (JPEG, PNG, GIF, BMP, TIFF or WebP)")
             .arg(path);
     return {};
 }
@@ -94,8 +98,10 @@ Partial<PhotoArguments> resolvePhotoArguments(const QStringList& inputs)
     if (usable.isEmpty()) {
         if (result.skipped.isEmpty())
             return {result, {}};
-        return {result,
-                Failure{QStringLiteral("none of the files given is a photo that can be sent"), {}}};
+        return {result, Failure{QCoreApplication::translate(
+                                    "mv::PhotoCatalog",
+                                    "none of the files given is a photo that can be sent"),
+                                {}}};
     }
 
     QStringList paths = listImageFiles(QFileInfo(usable.first()).absolutePath());

@@ -7,15 +7,17 @@ PluginErrorText PluginErrorText::compose(const QString& pluginFile, const QStrin
                                          const QStringList& stackTrace)
 {
     PluginErrorText text;
-    const QString where = sender.isEmpty() ? QString() : QStringLiteral(" in %1").arg(sender);
+    //: Put into "The plug-in failed%1: %2" after "failed"; %1 names the control.
+    const QString where = sender.isEmpty() ? QString() : tr(" in %1").arg(sender);
     const QString what = className.isEmpty() ? message : className + QStringLiteral(": ") + message;
-    text.summary = QStringLiteral("The plug-in failed%1: %2").arg(where, what);
+    //: %1 is " in <control>" or nothing; %2 is the error.
+    text.summary = tr("The plug-in failed%1: %2").arg(where, what);
     QStringList lines;
     if (!pluginFile.isEmpty())
-        lines.append(QStringLiteral("Plug-in: %1").arg(pluginFile));
-    lines.append(QStringLiteral("Stack trace:"));
+        lines.append(tr("Plug-in: %1").arg(pluginFile));
+    lines.append(tr("Stack trace:"));
     if (stackTrace.isEmpty())
-        lines.append(QStringLiteral("  (none)"));
+        lines.append(tr("  (none)"));
     for (qsizetype i = 0; i < stackTrace.size(); ++i)
         lines.append(QStringLiteral("  #%1 %2").arg(i).arg(stackTrace[i]));
     text.details = lines.join(u'\n');

@@ -47,7 +47,7 @@ bool PluginLibrary::load(const QString& path)
         QString reason = QString::fromLocal8Bit(dlerror());
         if (reason.startsWith(path + QStringLiteral(": ")))
             reason.remove(0, path.size() + 2);
-        m_error = QStringLiteral("Cannot load the plug-in %1: %2").arg(path, reason);
+        m_error = tr("Cannot load the plug-in %1: %2").arg(path, reason);
         return false;
     }
     m_info = reinterpret_cast<get_plugin_info2_fn>(dlsym(m_handle, "get_plugin_info2"));
@@ -58,7 +58,7 @@ bool PluginLibrary::load(const QString& path)
                           : !m_execute ? "execute_plugin2"
                                        : nullptr;
     if (missing) {
-        m_error = QStringLiteral("The plug-in %1 does not export %2").arg(path, missing);
+        m_error = tr("The plug-in %1 does not export %2").arg(path, missing);
         unload();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <mailvane/plugin_api.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace mv {
@@ -10,6 +11,8 @@ namespace mv {
 // destroy this) while the application object still exists, as a host unloads its plug-ins.
 class PluginLibrary
 {
+    Q_DECLARE_TR_FUNCTIONS(PluginLibrary)
+
   public:
     PluginLibrary() = default;
     ~PluginLibrary();

@@ -2,6 +2,7 @@
 
 #include "host/imageservices/ParallelJpegCopies.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +63,10 @@ Partial<QStringList> copyPhotosToFolder(const PhotoCatalog& catalog, const QList
         }
         result.value.append(destinations[i]);
         if (job < 0)
-            failures.push_back({QStringLiteral("No photo with identifier %1").arg(itemIds[i]), {}});
+            failures.push_back(
+                {QCoreApplication::translate("mv::TempCopy", "No photo with identifier %1")
+                     .arg(itemIds[i]),
+                 {}});
         else if (!copies[job].ok())
             failures.push_back(copies[job].failure());
     }

@@ -11,6 +11,7 @@
 #include "host/imageservices/Resampler.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -52,7 +53,8 @@ Result<LoadedPhoto> loadJpeg(const QByteArray& data, const QString& name,
             return Failure::cancelled();
         if (decoded.error().startsWith(name))
             return failure(decoded.error());
-        return failure(QStringLiteral("%1 is damaged: %2").arg(name, decoded.error()));
+        return failure(QCoreApplication::translate("mv::ImageLoader", "%1 is damaged: %2")
+                           .arg(name, decoded.error()));
     }
     // The target follows from the declared size, not from the DCT-scaled one, whose sides are
     // rounded up separately.
@@ -92,7 +94,8 @@ Result<LoadedPhoto> loadWithQt(const QByteArray& data, ImageFormat format, const
     const QImage image = reader.read();
     if (image.isNull()) {
         return failure(
-            QStringLiteral("%1 is damaged or unsupported: %2").arg(name, reader.errorString()));
+            QCoreApplication::translate("mv::ImageLoader", "%1 is damaged or unsupported: %2")
+                .arg(name, reader.errorString()));
     }
     if (options.cancel && options.cancel->load()) {
         return Failure::cancelled();
@@ -137,7 +140,8 @@ Result<QByteArray> readImageFile(const QString& path)
         return opened.failure();
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()),
+        return Failure{QCoreApplication::translate("mv::ImageLoader", "Cannot read %1: %2")
+                           .arg(path, file.errorString()),
                        file.errorString()};
     return data;
 }
@@ -147,7 +151,8 @@ Result<LoadedPhoto> loadPhotoData(const QByteArray& data, const QString& name,
 {
     const ImageFormat format = detectImageFormat(data);
     if (format == ImageFormat::Unknown)
-        return failure(QStringLiteral("%1 is not an image file").arg(name));
+        return failure(
+            QCoreApplication::translate("mv::ImageLoader", "%1 is not an image file").arg(name));
     Result<LoadedPhoto> photo = format == ImageFormat::Jpeg
                                     ? loadJpeg(data, name, options)
                                     : loadWithQt(data, format, name, options);

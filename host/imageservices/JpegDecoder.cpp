@@ -51,6 +51,13 @@ struct Decoder
     std::longjmp(d.errors.jump, 1);
 }
 
+// A message for the user; the string is gone when this returns, before the caller jumps out.
+void setMessage(Decoder& d, const QString& message)
+{
+    std::snprintf(d.errors.message, sizeof d.errors.message, "%s",
+                  message.toLocal8Bit().constData());
+}
+
 // Puts the refusal of a picture whose declared size is too large into the decoder's message;
 // its strings are gone when this returns, before the caller jumps out.
 bool refuseDeclaredSize(Decoder& d, QByteArrayView jpeg)
@@ -100,7 +107,8 @@ bool refuseMemory(Decoder& d, qint64 needed)
     if (needed <= kMaxDecoderMemory)
         return false;
     const QString refusal =
-        QStringLiteral("%1 is too large to decode (%2 MB of memory; at most %3 MB)")
+        QCoreApplication::translate("mv::JpegDecoder",
+                                    "%1 is too large to decode (%2 MB of memory; at most %3 MB)")
             .arg(d.control->name)
             .arg((needed + kMegabyte - 1) / kMegabyte)
             .arg(kMaxDecoderMemory / kMegabyte);
@@ -184,8 +192,10 @@ void readPixels(Decoder& d, QByteArrayView jpeg)
     info.progress = &d.progress;
     jpeg_start_decompress(&info);
     d.image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGBX8888);
-    if (d.image.isNull())
-        fail(d, "Out of memory");
+    if (d.image.isNull()) {
+        setMessage(d, QCoreApplication::translate("mv::JpegDecoder", "Out of memory"));
+        std::longjmp(d.errors.jump, 1);
+    }
     if (cmyk)
         d.cmykRows.resize(size_t(info.output_width) * 4 * kRowsPerRead);
     std::array<JSAMPROW, kRowsPerRead> rows;

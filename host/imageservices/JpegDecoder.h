@@ -3,6 +3,7 @@
 #include "host/imageservices/DecodeBudget.h"
 #include "platform/Result.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <QByteArrayView>
@@ -27,7 +28,7 @@ struct JpegDecodeControl
     // Written with 0 to 100 as the decoding advances, for progress reports.
     std::atomic<int>* percent = nullptr;
     // Name used in the size refusal, e.g. the file's path.
-    QString name = QStringLiteral("The picture");
+    QString name = QCoreApplication::translate("mv::JpegDecoder", "The picture");
     // Where the memory of the decoding is claimed from, waiting until it fits.
     DecodeBudget* budget = &DecodeBudget::shared();
 };

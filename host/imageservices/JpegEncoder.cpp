@@ -2,6 +2,7 @@
 
 #include "host/imageservices/JpegErrorManager.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -180,7 +181,8 @@ bool encodeInto(Encoder* e, const QImage* rgbx, int quality, const JpegMetadata*
 Result<QByteArray> encodeJpeg(const QImage& image, int quality, const JpegMetadata& metadata)
 {
     if (image.isNull())
-        return Failure{QStringLiteral("No picture to compress"), {}};
+        return Failure{QCoreApplication::translate("mv::JpegEncoder", "No picture to compress"),
+                       {}};
     const QImage rgbx = opaqueRgbx(image);
     auto encoder = std::make_unique<Encoder>();
     if (!encodeInto(encoder.get(), &rgbx, std::clamp(quality, 0, 100), &metadata))

@@ -2,6 +2,7 @@
 
 #include "host/imageservices/PictureFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -84,7 +85,8 @@ Result<JpegHead> readJpegHead(const QString& path, qsizetype maxBytes)
     while (true) {
         const QByteArray more = file.read(wanted - data.size());
         if (file.error() != QFileDevice::NoError)
-            return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()),
+            return Failure{QCoreApplication::translate("mv::JpegHead", "Cannot read %1: %2")
+                               .arg(path, file.errorString()),
                            file.errorString()};
         data += more;
         JpegHead head = parseJpegHead(data);

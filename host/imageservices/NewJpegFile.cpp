@@ -4,6 +4,7 @@
 #include "host/imageservices/JpegEncoder.h"
 #include "host/imageservices/Resampler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -13,17 +14,23 @@ Result<QString> writeNewJpegFile(const QImage& picture, const QString& folder,
                                  const QString& baseName, QSize box, int quality)
 {
     if (picture.isNull())
-        return Failure{QStringLiteral("No picture to write"), {}};
+        return Failure{QCoreApplication::translate("mv::NewJpegFile", "No picture to write"), {}};
     if (baseName.isEmpty() || baseName.contains(QLatin1Char('/')) || baseName == u"." ||
         baseName == u"..")
-        return Failure{QStringLiteral("Invalid file name %1").arg(baseName), {}};
+        return Failure{
+            QCoreApplication::translate("mv::NewJpegFile", "Invalid file name %1").arg(baseName),
+            {}};
     if (!QDir(folder).exists())
-        return Failure{QStringLiteral("No folder %1").arg(folder), {}};
+        return Failure{QCoreApplication::translate("mv::NewJpegFile", "No folder %1").arg(folder),
+                       {}};
     const QSize size = fitSize(picture.size(), box);
     const Result<QByteArray> jpeg =
         encodeJpeg(size == picture.size() ? picture : resampleImage(picture, size), quality);
     if (!jpeg.ok())
-        return Failure{QStringLiteral("Cannot compress the picture: %1").arg(jpeg.error()), {}};
+        return Failure{
+            QCoreApplication::translate("mv::NewJpegFile", "Cannot compress the picture: %1")
+                .arg(jpeg.error()),
+            {}};
     const QDir dir(folder);
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? baseName + QStringLiteral(".jpg")
@@ -33,18 +40,22 @@ Result<QString> writeNewJpegFile(const QImage& picture, const QString& folder,
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
                 continue;
-            return Failure{
-                QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()), {}};
+            return Failure{QCoreApplication::translate("mv::NewJpegFile", "Cannot write %1: %2")
+                               .arg(file.fileName(), file.errorString()),
+                           {}};
         }
         if (file.write(jpeg.value()) != jpeg->size() || !file.flush()) {
             const QString error =
-                QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
+                QCoreApplication::translate("mv::NewJpegFile", "Cannot write %1: %2")
+                    .arg(file.fileName(), file.errorString());
             file.remove();
             return Failure{error, {}};
         }
         return file.fileName();
     }
-    return Failure{QStringLiteral("No free name for %1 in %2").arg(baseName, folder), {}};
+    return Failure{QCoreApplication::translate("mv::NewJpegFile", "No free name for %1 in %2")
+                       .arg(baseName, folder),
+                   {}};
 }
 
 } // namespace mv

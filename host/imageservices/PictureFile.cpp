@@ -1,5 +1,7 @@
 #include "host/imageservices/PictureFile.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +12,9 @@ namespace mv {
 Status openPictureFile(QFile& file, const QString& path)
 {
     const auto refuse = [&](const QString& why) {
-        return Status(Failure{QStringLiteral("Cannot read %1: %2").arg(path, why), why});
+        return Status(Failure{
+            QCoreApplication::translate("mv::PictureFile", "Cannot read %1: %2").arg(path, why),
+            why});
     };
     // O_NONBLOCK: opening a pipe waits for a writer, which may never come.
     const int fd =
@@ -20,7 +24,7 @@ Status openPictureFile(QFile& file, const QString& path)
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return refuse(QStringLiteral("not a regular file"));
+        return refuse(QCoreApplication::translate("mv::PictureFile", "not a regular file"));
     }
     // Reads from a regular file never wait; the flag only mattered for the opening.
     const int flags = ::fcntl(fd, F_GETFL);

@@ -2,6 +2,7 @@
 
 #include "host/imageservices/JpegEncoder.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 namespace mv {
@@ -18,11 +19,14 @@ Status writeJpegCopy(const QString& source, const QString& destination, QSize bo
     const Result<QByteArray> jpeg = encodeJpeg(
         loaded.image, quality, loaded.metadata.forCopy(loaded.image.size(), keepLocation));
     if (!jpeg.ok())
-        return Failure{QStringLiteral("Cannot compress %1: %2").arg(source, jpeg.error()), {}};
+        return Failure{QCoreApplication::translate("mv::ScaledJpegCopy", "Cannot compress %1: %2")
+                           .arg(source, jpeg.error()),
+                       {}};
     QSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.value()) != jpeg->size() ||
         !file.commit()) {
-        return Failure{QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()),
+        return Failure{QCoreApplication::translate("mv::ScaledJpegCopy", "Cannot write %1: %2")
+                           .arg(destination, file.errorString()),
                        {}};
     }
     return {};
@@ -32,7 +36,9 @@ Status writeScaledJpeg(const QString& source, const QString& destination, QSize 
                        bool keepLocation)
 {
     if (box.width() <= 0 || box.height() <= 0)
-        return Failure{QStringLiteral("Invalid size %1 x %2").arg(box.width()).arg(box.height()),
+        return Failure{QCoreApplication::translate("mv::ScaledJpegCopy", "Invalid size %1 x %2")
+                           .arg(box.width())
+                           .arg(box.height()),
                        {}};
     return writeJpegCopy(source, destination, box, quality, {}, keepLocation);
 }

@@ -8,6 +8,8 @@
 #include "host/imageservices/JpegHead.h"
 #include "host/imageservices/Resampler.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -29,19 +31,28 @@ bool sameProportions(QSize a, QSize b)
 Result<QImage> embeddedThumbnail(const QString& path, int size)
 {
     if (size <= 0)
-        return Failure{QStringLiteral("Invalid thumbnail size %1").arg(size), {}};
+        return Failure{
+            QCoreApplication::translate("mv::Thumbnail", "Invalid thumbnail size %1").arg(size),
+            {}};
     const Result<JpegHead> read = readJpegHead(path);
     if (!read)
         return Failure{read.error(), {}};
     const JpegHead& head = read.value();
     if (!head.complete || head.exif.thumbnail.isEmpty())
-        return Failure{QStringLiteral("%1 has no embedded thumbnail").arg(path), {}};
+        return Failure{
+            QCoreApplication::translate("mv::Thumbnail", "%1 has no embedded thumbnail").arg(path),
+            {}};
     const Result<QImage> thumb = decodeJpeg(head.exif.thumbnail);
     if (!thumb.ok())
-        return Failure{QStringLiteral("%1 has an unreadable thumbnail").arg(path), {}};
+        return Failure{
+            QCoreApplication::translate("mv::Thumbnail", "%1 has an unreadable thumbnail")
+                .arg(path),
+            {}};
     const QSize stored = thumb.value().size();
     if (std::max(stored.width(), stored.height()) < size || !sameProportions(stored, head.size))
-        return Failure{QStringLiteral("%1 has no suitable thumbnail").arg(path), {}};
+        return Failure{
+            QCoreApplication::translate("mv::Thumbnail", "%1 has no suitable thumbnail").arg(path),
+            {}};
     // Sized from the photo's own dimensions, so that both ways give the same thumbnail size.
     const int orientation = head.exif.orientation;
     const QSize fitted =
@@ -54,7 +65,9 @@ Result<QImage> embeddedThumbnail(const QString& path, int size)
 Result<QImage> makeThumbnail(const QString& path, int size)
 {
     if (size <= 0)
-        return Failure{QStringLiteral("Invalid thumbnail size %1").arg(size), {}};
+        return Failure{
+            QCoreApplication::translate("mv::Thumbnail", "Invalid thumbnail size %1").arg(size),
+            {}};
     if (detectImageFileFormat(path) == ImageFormat::Jpeg) {
         Result<QImage> embedded = embeddedThumbnail(path, size);
         if (embedded.ok())

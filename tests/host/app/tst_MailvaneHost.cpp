@@ -23,10 +23,12 @@ struct Run
 };
 
 Run run(const QString& program, const QStringList& arguments, const QString& report = {},
-        const QString& dumpableReport = {})
+        const QString& dumpableReport = {}, const QString& language = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!language.isEmpty())
+        environment.insert("LANGUAGE", language);
     if (!report.isEmpty())
         environment.insert("FAKE_PLUGIN_REPORT", report);
     if (!dumpableReport.isEmpty())
@@ -161,6 +163,30 @@ class TestMailvaneHost : public QObject
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.startsWith("mailvane-host: ") && result.err.contains(message),
                  qPrintable(result.err));
+    }
+
+    // Written before the widget application exists, and still in the desktop's language.
+    void earlyMessagesInTheDesktopLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString missing = Samples + "/no-such-photo.jpg";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"}
+                                        << "mailvane-host: unbekannte Option --frobnicate\n"
+                                           "Aufruf: mailvane-host";
+        QTest::newRow("missing file") << QStringList{missing}
+                                      << "mailvane-host: " + missing +
+                                             ": Datei nicht gefunden\n"
+                                             "mailvane-host: keine der angegebenen Dateien ist ein "
+                                             "Foto, das gesendet werden kann";
+    }
+    void earlyMessagesInTheDesktopLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const Run result = run(BuildDir + "/bin/mailvane-host", arguments, {}, {}, "de");
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
     }
 
     void help()
