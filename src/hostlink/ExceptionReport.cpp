@@ -42,7 +42,8 @@ ErrorText describe(std::exception_ptr error)
         return {demangle(typeid(e).name()), e.what()};
     } catch (...) {
         const std::type_info* type = abi::__cxa_current_exception_type();
-        return {type ? demangle(type->name()) : "unknown", "Unknown error"};
+        return {type ? demangle(type->name()) : "unknown",
+                QCoreApplication::translate("mv::ExceptionReport", "Unknown error").toStdString()};
     }
 }
 

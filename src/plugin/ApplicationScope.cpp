@@ -48,6 +48,10 @@ ApplicationScope::ApplicationScope()
             std::fputs("Mailvane: the host runs no widget application; cannot open windows\n",
                        stderr);
     }
+    // The plug-in speaks the desktop's language whichever host runs it, one that loads no
+    // catalogue of ours too.
+    if (m_ready)
+        m_translations = std::make_unique<Translations>();
 }
 
 ApplicationScope::~ApplicationScope()

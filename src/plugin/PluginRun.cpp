@@ -7,6 +7,7 @@
 #include "plugin/ApplicationScope.h"
 #include "widgets/SplashWindow.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -44,13 +45,15 @@ bool connectToHost(ComposerWindow& composer)
         std::lock_guard lock(HostCallLock);
         host.RegisterPlugIn(static_cast<uintptr_t>(composer.winId()));
         if (!host.GetIDList(composer.hostItems().c())) {
-            showMessage(QStringLiteral("Unable to get IDList"));
+            //: IDList is the host's list of photos, named as the host names it.
+            showMessage(QCoreApplication::translate("mv::PluginRun", "Unable to get IDList"));
             return false;
         }
     }
     std::lock_guard lock(HostCallLock);
     if (!host.GetSelItemsList(composer.selectedHostItems().c())) {
-        showMessage(QStringLiteral("Unable to get SelItems"));
+        //: SelItems is the host's list of selected photos, named as the host names it.
+        showMessage(QCoreApplication::translate("mv::PluginRun", "Unable to get SelItems"));
         return false;
     }
     return true;
@@ -59,14 +62,14 @@ bool connectToHost(ComposerWindow& composer)
 void runComposer(ComposerWindow& composer, void* hostModule)
 {
     if (!hostModule) {
-        showMessage(QStringLiteral("Unable to connect to Vistrel"));
+        showMessage(QCoreApplication::translate("mv::PluginRun", "Unable to connect to Vistrel"));
         return;
     }
     composer.hostItems().clear();
     composer.selectedHostItems().clear();
     resolveHostEntryPoints(hostModule);
     if (!hostApi().hasRequiredEntryPoints()) {
-        showMessage(QStringLiteral("Unable to connect to Vistrel"));
+        showMessage(QCoreApplication::translate("mv::PluginRun", "Unable to connect to Vistrel"));
         return;
     }
     if (!connectToHost(composer))
