@@ -7,6 +7,8 @@
 #include "settings/SecretStore.h"
 #include "settings/SettingsManager.h"
 
+#include <QCoreApplication>
+
 #include <ostream>
 #include <stdexcept>
 
@@ -14,7 +16,10 @@ namespace mv {
 
 namespace {
 
-const char kUsage[] =
+//: The words in quotes are what the tool prints; the options, the words in capitals and the
+//: setting names are typed as they are.
+const char* const kUsage = QT_TRANSLATE_NOOP(
+    "mv::ConfigTool",
     "Usage: mailvane-config list\n"
     "       mailvane-config get BRANCH.NAME\n"
     "       mailvane-config set BRANCH.NAME VALUE\n"
@@ -36,7 +41,7 @@ const char kUsage[] =
     "--clear removes the stored one. Passwords are never shown, only \"(set)\" or \"(empty)\".\n"
     "set-passphrase reads a new pass phrase for the stored passwords from standard input and\n"
     "stores it for all users (needs the right to write the machine-wide settings); passwords\n"
-    "stored before must then be set again.\n";
+    "stored before must then be set again.\n");
 
 std::ostream& operator<<(std::ostream& stream, const QString& text)
 {
@@ -83,13 +88,13 @@ QString expected(const ParameterItem& item, const QString& path)
 {
     switch (item.parameterType()) {
     case rtBoolean:
-        return QStringLiteral("true, false, 1 or 0");
+        return QCoreApplication::translate("mv::ConfigTool", "true, false, 1 or 0");
     case rtInteger:
         if (const std::optional<IntegerRange> range = integerRange(path))
             return QLatin1String(range->accepted);
-        return QStringLiteral("a whole number");
+        return QCoreApplication::translate("mv::ConfigTool", "a whole number");
     default:
-        return QStringLiteral("a value");
+        return QCoreApplication::translate("mv::ConfigTool", "a value");
     }
 }
 
@@ -147,7 +152,7 @@ int ConfigTool::run(const QStringList& arguments)
     const qsizetype count = arguments.size();
     // Asked for, the text is the answer rather than a complaint: standard output, success.
     if (count == 1 && (command == QLatin1String("--help") || command == QLatin1String("-h"))) {
-        m_out << kUsage;
+        m_out << QCoreApplication::translate("mv::ConfigTool", kUsage);
         return 0;
     }
     const PasswordCommand password = passwordCommand(arguments);
@@ -161,10 +166,13 @@ int ConfigTool::run(const QStringList& arguments)
     const QString path =
         command == QLatin1String("set-password") ? password.path : arguments.value(1);
     if (command == QLatin1String("set") && isPasswordParameter(path))
-        return fail(path + QStringLiteral(" holds a password: use set-password, which "
-                                          "reads it from standard input"));
+        return fail(QCoreApplication::translate("mv::ConfigTool",
+                                                "%1 holds a password: use set-password, which "
+                                                "reads it from standard input")
+                        .arg(path));
     if (command == QLatin1String("set-password") && !isPasswordParameter(path))
-        return fail(path + QStringLiteral(" is not a password setting"));
+        return fail(QCoreApplication::translate("mv::ConfigTool", "%1 is not a password setting")
+                        .arg(path));
     try {
         if (command == QLatin1String("set-passphrase"))
             return setPassPhrase();
@@ -183,8 +191,10 @@ int ConfigTool::run(const QStringList& arguments)
             return 0;
         }
         if (!store->hasParameter(path))
-            return fail(QStringLiteral("unknown setting '%1' (mailvane-config list shows them all)")
-                            .arg(path));
+            return fail(
+                QCoreApplication::translate(
+                    "mv::ConfigTool", "unknown setting '%1' (mailvane-config list shows them all)")
+                    .arg(path));
         if (command == QLatin1String("get"))
             return get(*store, path);
         if (command == QLatin1String("set"))
@@ -240,10 +250,13 @@ int ConfigTool::set(SettingsManager& store, const QString& path, const QString& 
 {
     const ParameterItem& item = store.findParameter(path);
     if (item.parameterType() == rtBinaryData)
-        return fail(path + QStringLiteral(" is a group of settings, not a setting"));
+        return fail(QCoreApplication::translate("mv::ConfigTool",
+                                                "%1 is a group of settings, not a setting")
+                        .arg(path));
     const std::optional<Variant> value = parseValue(item, path, text);
     if (!value)
-        return fail(QStringLiteral("%1: '%2' is not %3").arg(path, text, expected(item, path)));
+        return fail(QCoreApplication::translate("mv::ConfigTool", "%1: '%2' is not %3")
+                        .arg(path, text, expected(item, path)));
     store.writeParameter(path, *value);
     return 0;
 }
@@ -254,13 +267,14 @@ int ConfigTool::setPassword(SettingsManager& store, const QString& path, bool cl
         writePassword(store, path, QString());
         return 0;
     }
-    QString password = m_readSecret(QStringLiteral("Password: "));
+    QString password = m_readSecret(QCoreApplication::translate("mv::ConfigTool", "Password: "));
     const ScopedWipe wipePassword(password);
     // An empty line is far more likely a mistake (a script that lost its input) than a wish to
     // remove the password, which --clear says plainly.
     if (password.isEmpty())
-        return fail(QStringLiteral("no password was given, so %1 is left as it was (to remove "
-                                   "it, use set-password --clear %1)")
+        return fail(QCoreApplication::translate("mv::ConfigTool",
+                                                "no password was given, so %1 is left as it was "
+                                                "(to remove it, use set-password --clear %1)")
                         .arg(path));
     writePassword(store, path, password);
     return 0;
@@ -268,26 +282,28 @@ int ConfigTool::setPassword(SettingsManager& store, const QString& path, bool cl
 
 int ConfigTool::setPassPhrase()
 {
-    QString phrase = m_readSecret(QStringLiteral("Pass phrase: "));
+    QString phrase = m_readSecret(QCoreApplication::translate("mv::ConfigTool", "Pass phrase: "));
     const ScopedWipe wipePhrase(phrase);
     // An empty value would mean the built-in pass phrase, and every password stored under the
     // present one would be lost without a word.
     if (phrase.isEmpty())
-        return fail(QStringLiteral("no pass phrase was given, so the pass phrase is left as it "
-                                   "was"));
+        return fail(QCoreApplication::translate(
+            "mv::ConfigTool", "no pass phrase was given, so the pass phrase is left as it was"));
     Registry machine(RegistryRoot::LocalMachine, RegistryAccess::AllAccess);
     if (!machine.openKey(QLatin1String(kPassPhraseKey), true))
-        return fail(QStringLiteral("the machine-wide settings '%1' cannot be written")
+        return fail(QCoreApplication::translate("mv::ConfigTool",
+                                                "the machine-wide settings '%1' cannot be written")
                         .arg(Registry::hiveFile(RegistryRoot::LocalMachine)));
     machine.writeString(QLatin1String(kPassPhraseValue), phrase);
-    m_err << "Pass phrase stored. Passwords stored before can no longer be read: set them again "
-             "with set-password.\n";
+    m_err << QCoreApplication::translate("mv::ConfigTool",
+                                         "Pass phrase stored. Passwords stored before can no "
+                                         "longer be read: set them again with set-password.\n");
     return 0;
 }
 
 int ConfigTool::usage()
 {
-    m_err << kUsage;
+    m_err << QCoreApplication::translate("mv::ConfigTool", kUsage);
     return 2;
 }
 

@@ -8,6 +8,7 @@
 #include "templates/TemplateError.h"
 #include "templates/TemplatePackage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 
@@ -96,7 +97,8 @@ Result<QString> readHtmlFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()),
+        return Failure{QCoreApplication::translate("mv::MessageHtml", "Cannot read %1: %2")
+                           .arg(path, file.errorString()),
                        file.errorString()};
     return joinTemplateLines(decodeTemplateLines(file.readAll()));
 }

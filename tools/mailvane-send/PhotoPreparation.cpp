@@ -7,6 +7,7 @@
 #include "host/imageservices/ScaledJpegCopy.h"
 #include "mail/body/PictureCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,12 +42,14 @@ Status writeJpeg(const QString& photo, const QString& destination)
         return Failure{loaded.error(), {}};
     const Result<QByteArray> jpeg = encodeJpeg(loaded.value(), kConversionQuality);
     if (!jpeg.ok())
-        return Failure{QStringLiteral("Cannot compress %1: %2").arg(photo, jpeg.error()),
+        return Failure{QCoreApplication::translate("mv::PhotoPreparation", "Cannot compress %1: %2")
+                           .arg(photo, jpeg.error()),
                        jpeg.error()};
     QSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.value()) != jpeg->size() ||
         !file.commit())
-        return Failure{QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()),
+        return Failure{QCoreApplication::translate("mv::PhotoPreparation", "Cannot write %1: %2")
+                           .arg(destination, file.errorString()),
                        file.errorString()};
     return {};
 }
@@ -107,10 +110,12 @@ Result<QList<PlacedPicture>> scalePhotos(const QStringList& photos, const QStrin
     QList<PlacedPicture> pictures;
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         if (!copies[i].ok())
-            return Failure{copies[i].error().isEmpty()
-                               ? QStringLiteral("Cannot scale %1").arg(photos[i])
-                               : copies[i].error(),
-                           {}};
+            return Failure{
+                copies[i].error().isEmpty()
+                    ? QCoreApplication::translate("mv::PhotoPreparation", "Cannot scale %1")
+                          .arg(photos[i])
+                    : copies[i].error(),
+                {}};
         pictures.append(
             PlacedPicture{jobs[i].destination, photos[i], nameFor(photos[i], ImageFormat::Jpeg)});
     }
@@ -123,13 +128,14 @@ QString checkPhotoFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("%1: no such file").arg(path);
+        return QCoreApplication::translate("mv::PhotoPreparation", "%1: no such file").arg(path);
     if (!info.isFile())
-        return QStringLiteral("%1 is not a file").arg(path);
+        return QCoreApplication::translate("mv::PhotoPreparation", "%1 is not a file").arg(path);
     if (!info.isReadable())
-        return QStringLiteral("%1 cannot be read").arg(path);
+        return QCoreApplication::translate("mv::PhotoPreparation", "%1 cannot be read").arg(path);
     if (detectImageFileFormat(path) == ImageFormat::Unknown)
-        return QStringLiteral("%1 is not an image file").arg(path);
+        return QCoreApplication::translate("mv::PhotoPreparation", "%1 is not an image file")
+            .arg(path);
     return {};
 }
 

@@ -25,6 +25,7 @@
 #include "tools/mailvane-send/SendOptions.h"
 #include "tools/mailvane-send/TerminalProgress.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -39,25 +40,28 @@ namespace {
 
 QString workingFolderFailure(const QString& why)
 {
-    return QStringLiteral("Cannot create a working folder: %1").arg(why);
+    return QCoreApplication::translate("mv::SendCommand", "Cannot create a working folder: %1")
+        .arg(why);
 }
 
-const char kIncompleteSettingsHint[] =
+const char* const kIncompleteSettingsHint = QT_TRANSLATE_NOOP(
+    "mv::SendCommand",
     "The account needs a server, a port and a logon name; set them with mailvane-config:\n"
     "  mailvane-config set General.SMTPServer smtp.example.org\n"
     "  mailvane-config set General.SMTPPort 587\n"
     "  mailvane-config set General.UserName ann@example.org\n"
-    "  mailvane-config set-password General.Password\n";
+    "  mailvane-config set-password General.Password\n");
 
-const char kNoSenderHint[] = "Set it with mailvane-config:\n"
-                             "  mailvane-config set General.UserName ann@example.org\n"
-                             "  mailvane-config set General.FromName \"Ann Lee\"\n";
+const char* const kNoSenderHint =
+    QT_TRANSLATE_NOOP("mv::SendCommand", "Set it with mailvane-config:\n"
+                                         "  mailvane-config set General.UserName ann@example.org\n"
+                                         "  mailvane-config set General.FromName \"Ann Lee\"\n");
 
-const char kPlainTextLogonHint[] =
-    "Choose TLS with mailvane-config (2: STARTTLS, 1: TLS at connect):\n"
-    "  mailvane-config set General.SecureConnectionType 2\n"
-    "or, on a network you trust, allow the password in the clear:\n"
-    "  mailvane-config set Delivery.AllowPlainTextLogon true\n";
+const char* const kPlainTextLogonHint = QT_TRANSLATE_NOOP(
+    "mv::SendCommand", "Choose TLS with mailvane-config (2: STARTTLS, 1: TLS at connect):\n"
+                       "  mailvane-config set General.SecureConnectionType 2\n"
+                       "or, on a network you trust, allow the password in the clear:\n"
+                       "  mailvane-config set Delivery.AllowPlainTextLogon true\n");
 
 // One run: what the steps share.
 class SendRun
@@ -82,7 +86,7 @@ class SendRun
         const Result<ParsedSendOptions> read = parseSendOptions(arguments);
         if (!read) {
             print(read.error());
-            std::fputs("Try 'mailvane-send --help'.\n", m_env.err);
+            hint(QT_TRANSLATE_NOOP("mv::SendCommand", "Try 'mailvane-send --help'.\n"));
             return ExitStatus::WrongCommandLine;
         }
         const ParsedSendOptions& parsed = read.value();
@@ -116,6 +120,13 @@ class SendRun
         for (QString& line : lines)
             line = printableText(line);
         std::fprintf(m_env.err, "mailvane-send: %s\n", lines.join(u'\n').toUtf8().constData());
+    }
+
+    // Lines that tell what to do next, under a message, in the user's language.
+    void hint(const char* text)
+    {
+        std::fputs(QCoreApplication::translate("mv::SendCommand", text).toUtf8().constData(),
+                   m_env.err);
     }
 
     bool cancelled() const { return m_env.cancelled && m_env.cancelled(); }
@@ -172,14 +183,16 @@ class SendRun
                 break;
         }
         if (named.isEmpty()) {
-            print(QStringLiteral("There is no template \"%1\"; mailvane-send --list-templates "
-                                 "lists them.")
+            print(QCoreApplication::translate("mv::SendCommand",
+                                              "There is no template \"%1\"; mailvane-send "
+                                              "--list-templates lists them.")
                       .arg(name));
             return false;
         }
         m_design = named.first();
         if (named.size() > 1)
-            print(QStringLiteral("%1 templates are named \"%2\"; using %3")
+            print(QCoreApplication::translate("mv::SendCommand",
+                                              "%1 templates are named \"%2\"; using %3")
                       .arg(named.size())
                       .arg(m_design.displayName, m_design.packagePath));
         return true;
@@ -194,15 +207,16 @@ class SendRun
             readStoredPasswords(*store, m_settings); // where they live: the keyring, else the store
         m_transport.options = transportOptionsFrom(readDeliverySettings(*store));
         if (sending() && !mailSettingsComplete(m_settings)) {
-            print(QStringLiteral("Invalid settings"));
-            std::fputs(kIncompleteSettingsHint, m_env.err);
+            print(QCoreApplication::translate("mv::SendCommand", "Invalid settings"));
+            hint(kIncompleteSettingsHint);
             return false;
         }
         // A message to look at may go without a sender, but not without a word about it.
         if (!sending() && m_settings.UserName.trimmed().isEmpty()) {
-            print(QStringLiteral("No sender address is set: the message is written with an "
-                                 "empty From line."));
-            std::fputs(kNoSenderHint, m_env.err);
+            print(QCoreApplication::translate("mv::SendCommand",
+                                              "No sender address is set: the message is "
+                                              "written with an empty From line."));
+            hint(kNoSenderHint);
         }
         return true;
     }
@@ -304,7 +318,8 @@ class SendRun
 
     bool failed(const Failure& failure)
     {
-        print(failure.isCancelled() ? QStringLiteral("Cancelled") : failure.message);
+        print(failure.isCancelled() ? QCoreApplication::translate("mv::SendCommand", "Cancelled")
+                                    : failure.message);
         return false;
     }
 
@@ -335,12 +350,15 @@ class SendRun
             // The design's own files that it does not show are no concern of the user's.
             if (index >= m_options.photos.size())
                 continue;
-            print(QStringLiteral("%1 is not shown in the HTML body and is not sent")
+            print(QCoreApplication::translate("mv::SendCommand",
+                                              "%1 is not shown in the HTML body and is not sent")
                       .arg(m_options.photos.value(index, pictures.value(index).file)));
         }
         for (const QString& reference : body.removed)
-            print(QStringLiteral("the HTML body shows %1, which is not one of the photos (or not "
-                                 "a JPEG, GIF or PNG picture); it is taken out")
+            print(QCoreApplication::translate("mv::SendCommand",
+                                              "the HTML body shows %1, which is not one of the "
+                                              "photos (or not a JPEG, GIF or PNG picture); it is "
+                                              "taken out")
                       .arg(reference));
     }
 
@@ -370,7 +388,8 @@ class SendRun
         const Status written =
             m_options.dryRunFile == u"-" ? writeToStandardOutput() : writeToFile();
         if (!written)
-            print(cancelled() ? QStringLiteral("Cancelled") : written.error());
+            print(cancelled() ? QCoreApplication::translate("mv::SendCommand", "Cancelled")
+                              : written.error());
         return written ? ExitStatus::Done : ExitStatus::Failed;
     }
 
@@ -397,13 +416,17 @@ class SendRun
     {
         QFile out;
         if (!out.open(m_env.out, QIODevice::WriteOnly))
-            return Failure{
-                QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()), {}};
+            return Failure{QCoreApplication::translate("mv::SendCommand",
+                                                       "Cannot write to standard output: %1")
+                               .arg(out.errorString()),
+                           {}};
         const Status written = writeMessage(out);
         if (written || written.error().isEmpty())
             return written;
-        return Failure{QStringLiteral("Cannot write to standard output: %1").arg(written.error()),
-                       {}};
+        return Failure{
+            QCoreApplication::translate("mv::SendCommand", "Cannot write to standard output: %1")
+                .arg(written.error()),
+            {}};
     }
 
     // The file appears complete or not at all.
@@ -420,7 +443,7 @@ class SendRun
         if (error.isEmpty() && out.errorString().isEmpty())
             return Failure{};
         return Failure{
-            QStringLiteral("Cannot write %1: %2")
+            QCoreApplication::translate("mv::SendCommand", "Cannot write %1: %2")
                 .arg(m_options.dryRunFile, out.errorString().isEmpty() ? error : out.errorString()),
             {}};
     }
@@ -509,11 +532,11 @@ class SendRun
             print(failure->detail.isEmpty()
                       ? failure->message
                       : failure->message + QStringLiteral(" (") + failure->detail + u')');
-            if (failure->message == DeliveryText::kPlainTextLogonRefused)
-                std::fputs(kPlainTextLogonHint, m_env.err);
+            if (failure->message == DeliveryText::plainTextLogonRefused())
+                hint(kPlainTextLogonHint);
         }
         if (result.cancelled())
-            print(QStringLiteral("Cancelled"));
+            print(QCoreApplication::translate("mv::SendCommand", "Cancelled"));
         return ExitStatus::Failed;
     }
 

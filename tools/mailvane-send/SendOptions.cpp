@@ -1,13 +1,16 @@
 #include "tools/mailvane-send/SendOptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace mv {
 
 namespace {
 
-const char kUsage[] =
+//: The options, the words in capitals and the program names are typed as they are.
+const char* const kUsage = QT_TRANSLATE_NOOP(
+    "mv::SendOptions",
     "Usage: mailvane-send --to ADDRESSES [--cc ADDRESSES] --subject TEXT\n"
     "                     [--template NAME | --html FILE]\n"
     "                     [--as-is | --size WIDTHxHEIGHT [--quality Q]] [--keep-location]\n"
@@ -53,7 +56,7 @@ const char kUsage[] =
     "\n"
     "Progress is shown on a terminal; Ctrl-C stops at once. The exit status is 0 when the\n"
     "message was sent (or written), 1 when anything failed or Ctrl-C stopped it, 2 for a wrong\n"
-    "command line (or a template name that is not in the list).\n";
+    "command line (or a template name that is not in the list).\n");
 
 bool parseSize(const QString& text, QSize* size)
 {
@@ -68,21 +71,23 @@ bool parseSize(const QString& text, QSize* size)
 QString checkCombination(const QCommandLineParser& parser, const SendOptions& options)
 {
     if (!parser.isSet(QStringLiteral("to")))
-        return QStringLiteral("--to is required");
+        return QCoreApplication::translate("mv::SendOptions", "--to is required");
     if (!parser.isSet(QStringLiteral("subject")))
-        return QStringLiteral("--subject is required");
+        return QCoreApplication::translate("mv::SendOptions", "--subject is required");
     if (parser.isSet(QStringLiteral("as-is")) && parser.isSet(QStringLiteral("size")))
-        return QStringLiteral("--as-is and --size exclude each other");
+        return QCoreApplication::translate("mv::SendOptions",
+                                           "--as-is and --size exclude each other");
     if (parser.isSet(QStringLiteral("quality")) && !parser.isSet(QStringLiteral("size")))
-        return QStringLiteral("--quality needs --size");
+        return QCoreApplication::translate("mv::SendOptions", "--quality needs --size");
     if (parser.isSet(QStringLiteral("template")) && parser.isSet(QStringLiteral("html")))
-        return QStringLiteral("--template and --html exclude each other");
+        return QCoreApplication::translate("mv::SendOptions",
+                                           "--template and --html exclude each other");
     if (parser.isSet(QStringLiteral("template")) && options.templateName.trimmed().isEmpty())
-        return QStringLiteral("--template needs a name");
+        return QCoreApplication::translate("mv::SendOptions", "--template needs a name");
     // A design makes a message of its own; "Blank" needs something to show.
     if (options.photos.isEmpty() && options.htmlFile.isEmpty() &&
         (options.templateName.isEmpty() || options.templateName == u"Blank"))
-        return QStringLiteral("no photo given");
+        return QCoreApplication::translate("mv::SendOptions", "no photo given");
     return {};
 }
 
@@ -95,7 +100,7 @@ Failure fail(const QString& error)
 
 QString sendUsage()
 {
-    return QString::fromUtf8(kUsage);
+    return QCoreApplication::translate("mv::SendOptions", kUsage);
 }
 
 Result<ParsedSendOptions> parseSendOptions(const QStringList& arguments)
@@ -143,18 +148,20 @@ Result<ParsedSendOptions> parseSendOptions(const QStringList& arguments)
     if (parser.isSet(QStringLiteral("size"))) {
         options.asIs = false;
         if (!parseSize(parser.value(QStringLiteral("size")), &options.size))
-            return fail(QStringLiteral("--size '%1' is not WIDTHxHEIGHT, such as 800x600")
+            return fail(QCoreApplication::translate(
+                            "mv::SendOptions", "--size '%1' is not WIDTHxHEIGHT, such as 800x600")
                             .arg(parser.value(QStringLiteral("size"))));
     }
     if (parser.isSet(QStringLiteral("quality"))) {
         bool ok = false;
         options.quality = parser.value(QStringLiteral("quality")).trimmed().toInt(&ok);
         if (!ok || options.quality < 0 || options.quality > 100)
-            return fail(QStringLiteral("--quality '%1' is not a whole number from 0 to 100")
+            return fail(QCoreApplication::translate(
+                            "mv::SendOptions", "--quality '%1' is not a whole number from 0 to 100")
                             .arg(parser.value(QStringLiteral("quality"))));
     }
     if (parser.isSet(QStringLiteral("dry-run")) && options.dryRunFile.isEmpty())
-        return fail(QStringLiteral("--dry-run needs a file name"));
+        return fail(QCoreApplication::translate("mv::SendOptions", "--dry-run needs a file name"));
     return parsed;
 }
 

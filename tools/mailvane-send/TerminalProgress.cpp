@@ -1,5 +1,6 @@
 #include "tools/mailvane-send/TerminalProgress.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace {
 
 QString bytes(qint64 bytes)
 {
-    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
 constexpr qint64 kRedrawIntervalMs = 100;
@@ -21,11 +22,15 @@ QString progressLine(qint64 sent, qint64 total, qint64 elapsedNs, int width)
 {
     const double fraction = total > 0 ? std::clamp(double(sent) / double(total), 0.0, 1.0) : 1.0;
     const int full = int(fraction * width);
+    //: %1 and %2 are sizes such as "1.5 MB".
     QString line = QLatin1Char('[') + QString(full, u'#') + QString(width - full, u'-') +
-                   QStringLiteral("] ") + bytes(sent) + QStringLiteral(" of ") + bytes(total);
+                   QStringLiteral("] ") +
+                   QCoreApplication::translate("mv::TerminalProgress", "%1 of %2")
+                       .arg(bytes(sent), bytes(total));
     if (elapsedNs > 0)
-        line += QStringLiteral(", ") + bytes(qint64(double(sent) * 1e9 / double(elapsedNs))) +
-                QStringLiteral("/s");
+        //: The speed of the upload; %1 is a size such as "1.5 MB".
+        line += QCoreApplication::translate("mv::TerminalProgress", ", %1/s")
+                    .arg(bytes(qint64(double(sent) * 1e9 / double(elapsedNs))));
     return line;
 }
 
