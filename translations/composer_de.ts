@@ -268,7 +268,7 @@
     <name>mv::MessageDrafts</name>
     <message>
         <source>Restore the message you were writing on %1?</source>
-        <translation>Die Nachricht wiederherstellen, die Sie am %1 geschrieben haben?</translation>
+        <translation>Die Nachricht wiederherstellen, an der Sie am %1 geschrieben haben?</translation>
     </message>
 </context>
 <context>
