@@ -831,6 +831,24 @@ class TestMailvaneSend : public QObject
         QCOMPARE(result.err, QByteArray());
     }
 
+    // Messages in the desktop's language; what a script reads back stays as it is.
+    void speaksTheDesktopLanguage()
+    {
+        QProcessEnvironment french = environment();
+        french.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+        const ProgramRun wrong = Run(Send, {"--subject", "x", "a.jpg"}, french);
+        QCOMPARE(wrong.exitCode, 2);
+        QCOMPARE(QString::fromUtf8(wrong.err),
+                 QStringLiteral("mailvane-send: --to est obligatoire\n"
+                                "Essayez 'mailvane-send --help'.\n"));
+        const ProgramRun help = Run(Send, {"--help"}, french);
+        QVERIFY(help.out.startsWith("Usage\xc2\xa0: mailvane-send --to ADDRESSES"));
+        const ProgramRun list = Run(Send, {"--list-templates"}, french);
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY(!list.out.isEmpty());
+        QCOMPARE(list.out, runSend({"--list-templates"}).out);
+    }
+
   private:
     QProcessEnvironment environment() const
     {
