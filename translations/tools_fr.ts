@@ -298,7 +298,8 @@ command line (or a template name that is not in the list).
 
 Envoie des photos dans un message HTML avec le compte configuré avec mailvane-config.
 
-  --to ADDRESSES     destinataires, séparés par des virgules&#xa0;: &quot;Ann Lee &lt;ann@example.org&gt;, bob@x.org&quot;
+  --to ADDRESSES     destinataires, séparés par des virgules&#xa0;:
+                     &quot;Ann Lee &lt;ann@example.org&gt;, bob@x.org&quot;
   --cc ADDRESSES     destinataires d&apos;une copie
   --subject TEXT     l&apos;objet
   --template NAME    la présentation du message, par son nom dans la liste des modèles de la
