@@ -19,13 +19,13 @@ namespace mv {
 SendProgressDialog::SendProgressDialog(QWidget* parent) : GuardedEvents<QDialog>(parent)
 {
     setObjectName(QStringLiteral("fsProgress"));
-    setWindowTitle(QStringLiteral("Sending message..."));
+    setWindowTitle(tr("Sending message..."));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(410, 106);
 
-    m_info = new QLabel(QStringLiteral("Connecting..."), this);
+    m_info = new QLabel(tr("Connecting..."), this);
     m_info->setObjectName(QStringLiteral("LInfo"));
     m_info->setAlignment(Qt::AlignCenter);
     QFont bold = m_info->font();
@@ -38,7 +38,7 @@ SendProgressDialog::SendProgressDialog(QWidget* parent) : GuardedEvents<QDialog>
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
 
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("bCancel"));
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &SendProgressDialog::cancel);
@@ -171,8 +171,8 @@ void SendProgressDialog::showWork(qint64 sent, qint64 total)
         showAwaitingAnswer();
         return;
     }
-    showText(QStringLiteral("Sending message (%1 of %2)")
-                 .arg(formatByteSize(sent), formatByteSize(total)));
+    //: %1 and %2 are byte sizes ("1.50 MBytes").
+    showText(tr("Sending message (%1 of %2)").arg(formatByteSize(sent), formatByteSize(total)));
     m_progressBar->setValue(barValue(sent));
     const std::optional<qint64> left =
         TimeLeft::seconds(sent, total, m_upload.isValid() ? m_upload.elapsed() : 0);

@@ -4,6 +4,7 @@
 #include "mail/mime/ContentId.h"
 #include "templates/MessageTagTable.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -198,7 +199,10 @@ QStringList readLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw TemplateReadError(QStringLiteral("Cannot open file \"%1\".").arg(path).toStdString());
+        throw TemplateReadError(
+            QCoreApplication::translate("mv::ExpandTemplateHtml", "Cannot open file \"%1\".")
+                .arg(path)
+                .toStdString());
     return decodeTemplateLines(file.readAll());
 }
 

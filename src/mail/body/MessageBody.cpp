@@ -4,6 +4,7 @@
 #include "mail/body/PictureReferences.h"
 #include "mail/mime/ContentId.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -248,9 +249,10 @@ class BodyWriter
         QFile file(m_body.file);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
             file.write(text) != text.size() || !file.flush())
-            return Failure{
-                QStringLiteral("Cannot write %1: %2").arg(m_body.file, file.errorString()),
-                file.errorString()};
+            //: %1 is a file, %2 why it cannot be written (the system's own words).
+            return Failure{QCoreApplication::translate("mv::MessageBody", "Cannot write %1: %2")
+                               .arg(m_body.file, file.errorString()),
+                           file.errorString()};
         return m_body;
     }
 

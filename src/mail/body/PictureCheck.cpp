@@ -2,6 +2,7 @@
 
 #include "platform/PictureLimits.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -12,7 +13,16 @@ namespace mv {
 
 namespace {
 
-const QString kEndsEarly = QStringLiteral("the file ends early");
+// Why a picture is damaged, shown after "<name> is damaged: ".
+QString damageText(const char* why)
+{
+    return QCoreApplication::translate("mv::PictureCheck", why);
+}
+
+QString endsEarly()
+{
+    return damageText(QT_TRANSLATE_NOOP("mv::PictureCheck", "the file ends early"));
+}
 
 quint32 bigEndian16(QByteArrayView data, qsizetype at)
 {
@@ -57,27 +67,32 @@ QString jpegDamage(QByteArrayView data, QSize* declared)
     qsizetype at = 2; // after SOI
     for (;;) {
         if (at >= data.size())
-            return kEndsEarly;
+            return endsEarly();
         if (uchar(data[at]) != 0xFF)
-            return QStringLiteral("no JPEG marker where one must be");
+            return damageText(
+                QT_TRANSLATE_NOOP("mv::PictureCheck", "no JPEG marker where one must be"));
         while (at < data.size() && uchar(data[at]) == 0xFF)
             ++at;
         if (at >= data.size())
-            return kEndsEarly;
+            return endsEarly();
         const uchar marker = uchar(data[at++]);
         if (marker == 0xD9) // EOI
-            return scanned ? QString() : QStringLiteral("it holds no picture data");
+            return scanned ? QString()
+                           : damageText(
+                                 QT_TRANSLATE_NOOP("mv::PictureCheck", "it holds no picture data"));
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue; // markers without a segment
         if (marker == 0x00 || marker == 0xD8)
-            return QStringLiteral("no JPEG marker where one must be");
+            return damageText(
+                QT_TRANSLATE_NOOP("mv::PictureCheck", "no JPEG marker where one must be"));
         if (at + 2 > data.size())
-            return kEndsEarly;
+            return endsEarly();
         const qsizetype length = bigEndian16(data, at);
         if (length < 2)
-            return QStringLiteral("a JPEG segment has an impossible length");
+            return damageText(
+                QT_TRANSLATE_NOOP("mv::PictureCheck", "a JPEG segment has an impossible length"));
         if (at + length > data.size())
-            return kEndsEarly;
+            return endsEarly();
         if (isFrameHeader(marker) && !declared->isValid() && length >= 7)
             *declared = QSize(int(bigEndian16(data, at + 5)), int(bigEndian16(data, at + 3)));
         at += length;
@@ -89,7 +104,7 @@ QString jpegDamage(QByteArrayView data, QSize* declared)
                 return {};
             at = endOfScan(data, at);
             if (at < 0)
-                return kEndsEarly;
+                return endsEarly();
         }
     }
 }
@@ -127,37 +142,41 @@ void growToHold(QSize* declared, quint32 right, quint32 bottom)
 QString gifDamage(QByteArrayView data, QSize* declared)
 {
     if (data.size() < 13)
-        return kEndsEarly;
+        return endsEarly();
     *declared = QSize(0, 0);
     growToHold(declared, littleEndian16(data, 6), littleEndian16(data, 8));
     qsizetype at = 13 + colourTableSize(uchar(data[10]));
     int pictures = 0;
     for (;;) {
         if (at >= data.size())
-            return pictures > 0 && at == data.size() ? QString() : kEndsEarly;
+            return pictures > 0 && at == data.size() ? QString() : endsEarly();
         const uchar block = uchar(data[at++]);
         if (block == 0x3B) // trailer
-            return pictures > 0 ? QString() : QStringLiteral("it holds no picture");
+            return pictures > 0
+                       ? QString()
+                       : damageText(QT_TRANSLATE_NOOP("mv::PictureCheck", "it holds no picture"));
         if (block == 0x21) { // extension: label, sub-blocks
             ++at;
             if (!skipSubBlocks(data, at))
-                return kEndsEarly;
+                return endsEarly();
         } else if (block == 0x2C) { // image descriptor, colour table, code size, sub-blocks
             if (at + 9 > data.size())
-                return kEndsEarly;
+                return endsEarly();
             growToHold(declared, littleEndian16(data, at) + littleEndian16(data, at + 4),
                        littleEndian16(data, at + 2) + littleEndian16(data, at + 6));
             at += 9 + colourTableSize(uchar(data[at + 8]));
             if (at >= data.size())
-                return kEndsEarly;
+                return endsEarly();
             const int codeSize = uchar(data[at++]);
             if (codeSize < 1 || codeSize > 11)
-                return QStringLiteral("a GIF picture has an impossible code size");
+                return damageText(QT_TRANSLATE_NOOP("mv::PictureCheck",
+                                                    "a GIF picture has an impossible code size"));
             if (!skipSubBlocks(data, at))
-                return kEndsEarly;
+                return endsEarly();
             ++pictures;
         } else {
-            return QStringLiteral("no GIF block where one must be");
+            return damageText(
+                QT_TRANSLATE_NOOP("mv::PictureCheck", "no GIF block where one must be"));
         }
     }
 }
@@ -174,26 +193,29 @@ QString pngDamage(QByteArrayView data, QSize* declared)
     bool pixels = false;
     for (;;) {
         if (at + 12 > data.size())
-            return kEndsEarly;
+            return endsEarly();
         const qint64 length = bigEndian32(data, at);
         const auto isType = [&](const char* name) {
             return std::memcmp(data.data() + at + 4, name, 4) == 0;
         };
         if (length > 0x7FFFFFFF)
-            return QStringLiteral("a PNG chunk has an impossible length");
+            return damageText(
+                QT_TRANSLATE_NOOP("mv::PictureCheck", "a PNG chunk has an impossible length"));
         if (!header && !isType("IHDR"))
-            return QStringLiteral("the PNG header is missing");
+            return damageText(QT_TRANSLATE_NOOP("mv::PictureCheck", "the PNG header is missing"));
         if (!header && length >= 8 && at + 16 <= data.size())
             *declared = QSize(clampedSide(bigEndian32(data, at + 8)),
                               clampedSide(bigEndian32(data, at + 12)));
         header = true;
         pixels = pixels || isType("IDAT");
         if (at + 12 + length > data.size())
-            return kEndsEarly;
+            return endsEarly();
         const bool end = isType("IEND");
         at += 12 + length;
         if (end)
-            return pixels ? QString() : QStringLiteral("it holds no picture data");
+            return pixels ? QString()
+                          : damageText(
+                                QT_TRANSLATE_NOOP("mv::PictureCheck", "it holds no picture data"));
     }
 }
 
@@ -259,7 +281,8 @@ Result<PictureFormat> checkPictureFile(const QString& path, const QString& name,
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure{QStringLiteral("Cannot read %1: %2").arg(name, file.errorString()),
+        return Failure{QCoreApplication::translate("mv::PictureCheck", "Cannot read %1: %2")
+                           .arg(name, file.errorString()),
                        file.errorString()};
     // Mapped rather than read: a photo's bytes are only looked through once.
     const qint64 size = file.size();
@@ -268,7 +291,8 @@ Result<PictureFormat> checkPictureFile(const QString& path, const QString& name,
     if (!mapped && size > 0) {
         read = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            return Failure{QStringLiteral("Cannot read %1: %2").arg(name, file.errorString()),
+            return Failure{QCoreApplication::translate("mv::PictureCheck", "Cannot read %1: %2")
+                               .arg(name, file.errorString()),
                            file.errorString()};
     }
     const QByteArrayView data =
@@ -276,7 +300,10 @@ Result<PictureFormat> checkPictureFile(const QString& path, const QString& name,
     const PictureFormat format = pictureFormatOf(data);
     QSize declared;
     if (const QString damage = walkPicture(data, format, &declared); !damage.isEmpty())
-        return Failure{QStringLiteral("%1 is damaged: %2").arg(name, damage), damage};
+        //: %1 is a picture file, %2 what is wrong with it ("the file ends early").
+        return Failure{
+            QCoreApplication::translate("mv::PictureCheck", "%1 is damaged: %2").arg(name, damage),
+            damage};
     // What a mail program or the scaling would allocate for it: the limits of every picture
     // from outside.
     if (format != PictureFormat::Unknown) {

@@ -8,6 +8,7 @@
 #include "mail/mime/QuotedPrintable.h"
 #include "mail/mime/Rfc2231.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -15,12 +16,18 @@ namespace mv {
 
 namespace {
 
-const QString kInvalidAddress = QStringLiteral("Invalid address");
 const QByteArray kParameterIndent = "        ";
+
+QString invalidAddress()
+{
+    //: The title of the error shown when a To or Cc address cannot be used.
+    return QCoreApplication::translate("mv::BuildMailMessage", "Invalid address");
+}
 
 QString cannotOpen(const QString& path)
 {
-    return QStringLiteral("Cannot open file \"%1\".").arg(path);
+    return QCoreApplication::translate("mv::BuildMailMessage", "Cannot open file \"%1\".")
+        .arg(path);
 }
 
 QByteArray randomHex(int bytes)
@@ -143,13 +150,13 @@ class MailMessageBuilder
     {
         const QStringList tokens = tokenizeAddressField(field);
         if (required && tokens.isEmpty())
-            return fail(kInvalidAddress);
+            return fail(invalidAddress());
         for (const QString& token : tokens) {
             const MailAddress entry = parseMailAddress(token);
             // A line break inside a quoted span reaches the token; in the address it would
             // end the SMTP command that carries it.
             if (!isPlausibleAddress(token) || hasControlCharacter(entry.address))
-                return fail(kInvalidAddress + QLatin1Char('\r') + token);
+                return fail(invalidAddress() + QLatin1Char('\r') + token);
             out.append(entry);
         }
         return true;

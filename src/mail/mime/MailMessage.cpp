@@ -4,6 +4,7 @@
 #include "mail/mime/HeaderFolding.h"
 #include "mail/mime/HeaderText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 
@@ -83,7 +84,7 @@ class ChunkWriter
 
 QString unreadable(const QString& path)
 {
-    return QStringLiteral("Cannot read file \"%1\".").arg(path);
+    return QCoreApplication::translate("mv::MailMessage", "Cannot read file \"%1\".").arg(path);
 }
 
 Status writeImageData(const ImagePart& part, ChunkWriter& writer)

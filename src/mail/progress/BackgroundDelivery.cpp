@@ -1,5 +1,6 @@
 #include "mail/progress/BackgroundDelivery.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -73,8 +74,9 @@ void BackgroundDelivery::start()
         try {
             m_result = m_delivery(observer);
         } catch (const std::exception& error) {
-            m_result = Failure{QStringLiteral("Could not send message."),
-                               QString::fromLocal8Bit(error.what())};
+            m_result =
+                Failure{QCoreApplication::translate("mv::DeliveryText", "Could not send message."),
+                        QString::fromLocal8Bit(error.what())};
         }
     }));
     m_thread->setObjectName(QStringLiteral("Mailvane delivery"));

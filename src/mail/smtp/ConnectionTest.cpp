@@ -54,21 +54,25 @@ class ConnectionTest
         const SmtpExtensions& offered = m_client.extensions();
         const bool encrypted = m_client.isEncrypted();
         if (m_transport.userName.isEmpty())
-            return printableText(ConnectionTestText::kNoLogonName.arg(server));
+            return printableText(
+                ConnectionTestText::text(ConnectionTestText::kNoLogonNameSource).arg(server));
         if (m_transport.accessToken ? offered.offersAuth(QStringLiteral("OAUTHBEARER")) ||
                                           offered.offersAuth(QStringLiteral("XOAUTH2"))
                                     : offered.offersAuth(QStringLiteral("LOGIN")) ||
                                           offered.offersAuth(QStringLiteral("PLAIN"))) {
             return printableText(
-                encrypted
-                    ? ConnectionTestText::kLoggedOnEncrypted.arg(server, m_transport.userName,
-                                                                 m_client.tlsVersion())
-                    : ConnectionTestText::kLoggedOnUnencrypted.arg(server, m_transport.userName));
+                encrypted ? ConnectionTestText::text(ConnectionTestText::kLoggedOnEncryptedSource)
+                                .arg(server, m_transport.userName, m_client.tlsVersion())
+                          : ConnectionTestText::text(ConnectionTestText::kLoggedOnUnencryptedSource)
+                                .arg(server, m_transport.userName));
         }
         if (!encrypted && offered.startTls)
-            return Failure{printableText(ConnectionTestText::kLogonOnlyAfterTls.arg(server)),
-                           QStringLiteral("no AUTH offered before STARTTLS")};
-        return printableText(ConnectionTestText::kNoLogonOffered.arg(server));
+            return Failure{
+                printableText(ConnectionTestText::text(ConnectionTestText::kLogonOnlyAfterTlsSource)
+                                  .arg(server)),
+                QStringLiteral("no AUTH offered before STARTTLS")};
+        return printableText(
+            ConnectionTestText::text(ConnectionTestText::kNoLogonOfferedSource).arg(server));
     }
 
     SmtpTransport m_transport;

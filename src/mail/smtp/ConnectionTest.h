@@ -4,28 +4,44 @@
 #include "mail/smtp/SmtpTransport.h"
 #include "settings/MailSettings.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace mv {
 
 // The texts of a connection test that delivery does not have. %1 is the server, %2 the logon
-// name, %3 the TLS version.
+// name, %3 the TLS version. The constants are the English source texts (what tests compare
+// against); text() gives one in the user's language.
 namespace ConnectionTestText {
-inline const QString kLoggedOnEncrypted =
-    QStringLiteral("The connection works: %1 accepted the logon of %2 over an encrypted "
-                   "connection (%3).");
-inline const QString kLoggedOnUnencrypted =
-    QStringLiteral("The connection works: %1 accepted the logon of %2. The connection is not "
-                   "encrypted.");
-inline const QString kNoLogonName = QStringLiteral(
+inline constexpr char kContext[] = "mv::ConnectionTestText";
+inline constexpr char kLoggedOnEncryptedSource[] = QT_TRANSLATE_NOOP(
+    "mv::ConnectionTestText", "The connection works: %1 accepted the logon of %2 over an "
+                              "encrypted connection (%3).");
+inline constexpr char kLoggedOnUnencryptedSource[] = QT_TRANSLATE_NOOP(
+    "mv::ConnectionTestText", "The connection works: %1 accepted the logon of %2. The "
+                              "connection is not encrypted.");
+inline constexpr char kNoLogonNameSource[] = QT_TRANSLATE_NOOP(
+    "mv::ConnectionTestText",
     "The connection to %1 works. No logon was tried, as the settings give no user name.");
-inline const QString kNoLogonOffered = QStringLiteral(
+inline constexpr char kNoLogonOfferedSource[] = QT_TRANSLATE_NOOP(
+    "mv::ConnectionTestText",
     "The connection to %1 works. The server asks for no logon, so the password was not checked.");
 // The server offers STARTTLS and keeps its logon behind it, while the settings do without TLS:
 // delivery would be refused at MAIL ("TLS requried.").
-inline const QString kLogonOnlyAfterTls =
-    QStringLiteral("%1 accepts a logon only over an encrypted connection. Choose TLS in the "
-                   "mail settings.");
+inline constexpr char kLogonOnlyAfterTlsSource[] =
+    QT_TRANSLATE_NOOP("mv::ConnectionTestText",
+                      "%1 accepts a logon only over an encrypted connection. Choose TLS in the "
+                      "mail settings.");
+inline const QString kLoggedOnEncrypted = QString::fromLatin1(kLoggedOnEncryptedSource);
+inline const QString kLoggedOnUnencrypted = QString::fromLatin1(kLoggedOnUnencryptedSource);
+inline const QString kNoLogonName = QString::fromLatin1(kNoLogonNameSource);
+inline const QString kNoLogonOffered = QString::fromLatin1(kNoLogonOfferedSource);
+inline const QString kLogonOnlyAfterTls = QString::fromLatin1(kLogonOnlyAfterTlsSource);
+
+inline QString text(const char* source)
+{
+    return QCoreApplication::translate(kContext, source);
+}
 } // namespace ConnectionTestText
 
 // Checks an account without sending anything: connects to the server as the settings say

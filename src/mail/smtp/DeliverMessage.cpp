@@ -70,7 +70,7 @@ class Delivery
         if (!m_steps.checkpoint())
             closeConnectionQuietly(m_transport);
         else if (!m_client.isConnected())
-            fail(Failure{DeliveryText::kCouldNotConnect, QStringLiteral("not connected")});
+            fail(Failure{DeliveryText::couldNotConnect(), QStringLiteral("not connected")});
     }
 
     void authenticate()

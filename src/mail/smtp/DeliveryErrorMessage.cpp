@@ -9,9 +9,9 @@ namespace {
 using Kind = SmtpError::Kind;
 using Net = NetErrorKind;
 
-QString fixed(const char* text)
+QString translated(const char* source)
 {
-    return QString::fromLatin1(text);
+    return QCoreApplication::translate(DeliveryText::kContext, source);
 }
 
 // One row: a stage (none: every stage), what the error must be, and how its text is made.
@@ -47,46 +47,74 @@ struct ErrorRule
 const ErrorRule kRules[] = {
     {std::nullopt, Kind::Network, Net::CertificateRejected, std::nullopt,
      [](const SmtpError& e, const QString& server) {
-         return QStringLiteral("The certificate of the SMTP server %1 could not be verified: %2.")
+         //: %1 is the server's name, %2 why the certificate failed (OpenSSL's own text).
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText",
+                                             "The certificate of the SMTP server %1 could not be "
+                                             "verified: %2."))
              .arg(server, e.detail());
      }},
     {DeliveryStage::Connect, Kind::Network, Net::HostNotFound, std::nullopt,
-     [](const SmtpError&, const QString&) { return fixed("Host not found."); }},
+     [](const SmtpError&, const QString&) {
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Host not found."));
+     }},
     {DeliveryStage::Connect, Kind::Network, Net::NoAddress, std::nullopt,
-     [](const SmtpError&, const QString&) { return fixed("Invalid SMTP server name."); }},
+     [](const SmtpError&, const QString&) {
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Invalid SMTP server name."));
+     }},
     {DeliveryStage::Connect, Kind::Network, Net::ConnectionRefused, std::nullopt,
-     [](const SmtpError&, const QString&) { return fixed("Connection refused."); }},
+     [](const SmtpError&, const QString&) {
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Connection refused."));
+     }},
     {DeliveryStage::Connect, std::nullopt, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return DeliveryText::kCouldNotConnect; }},
+     [](const SmtpError&, const QString&) { return DeliveryText::couldNotConnect(); }},
     {DeliveryStage::Authenticate, Kind::PlainTextLogon, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return DeliveryText::kPlainTextLogonRefused; }},
+     [](const SmtpError&, const QString&) { return DeliveryText::plainTextLogonRefused(); }},
     {DeliveryStage::Authenticate, Kind::NoTokenLogon, std::nullopt, std::nullopt,
      [](const SmtpError&, const QString& server) {
-         return QStringLiteral("%1 takes no OAuth2 sign-in (XOAUTH2 or OAUTHBEARER), so the "
-                               "logon was not attempted.")
+         return translated(
+                    QT_TRANSLATE_NOOP("mv::DeliveryText",
+                                      "%1 takes no OAuth2 sign-in (XOAUTH2 or OAUTHBEARER), so "
+                                      "the logon was not attempted."))
              .arg(server);
      }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, 535,
-     [](const SmtpError&, const QString&) { return fixed("Invalid username or password."); }},
+     [](const SmtpError&, const QString&) {
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Invalid username or password."));
+     }},
     {DeliveryStage::Authenticate, Kind::Reply, std::nullopt, std::nullopt,
      [](const SmtpError& e, const QString&) {
-         return fixed("Could not authenticate.") + QString::number(e.replyCode());
+         //: %1 is the server's reply code (a number such as 454), written straight after the
+         //: sentence's full stop.
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Could not authenticate.%1"))
+             .arg(e.replyCode());
      }},
     {DeliveryStage::Authenticate, std::nullopt, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return fixed("Could not authenticate."); }},
+     [](const SmtpError&, const QString&) {
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Could not authenticate."));
+     }},
     {DeliveryStage::Send, Kind::TooLarge, std::nullopt, std::nullopt,
      [](const SmtpError& e, const QString&) {
-         return QStringLiteral("The message is too large for the SMTP server: it has %1 bytes, "
-                               "the server accepts at most %2 bytes.")
+         return translated(
+                    QT_TRANSLATE_NOOP("mv::DeliveryText",
+                                      "The message is too large for the SMTP server: it has %1 "
+                                      "bytes, the server accepts at most %2 bytes."))
              .arg(e.messageSize())
              .arg(e.sizeLimit());
      }},
     {DeliveryStage::Send, Kind::Reply, std::nullopt, 530,
-     [](const SmtpError&, const QString&) { return fixed("TLS requried."); }},
+     [](const SmtpError&, const QString&) {
+         //: The server wants TLS (or a logon) before it takes the message. The English source
+         //: is misspelt and kept as it is; it means "TLS required."
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "TLS requried."));
+     }},
     {DeliveryStage::Send, Kind::Reply, std::nullopt, 535,
-     [](const SmtpError&, const QString&) { return fixed("Invalid username or password."); }},
+     [](const SmtpError&, const QString&) {
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Invalid username or password."));
+     }},
     {DeliveryStage::Send, std::nullopt, std::nullopt, std::nullopt,
-     [](const SmtpError&, const QString&) { return fixed("Could not send message."); }},
+     [](const SmtpError&, const QString&) {
+         return translated(QT_TRANSLATE_NOOP("mv::DeliveryText", "Could not send message."));
+     }},
 };
 
 bool matches(const ErrorRule& rule, DeliveryStage stage, const SmtpError& error)

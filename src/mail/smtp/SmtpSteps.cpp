@@ -49,7 +49,7 @@ template <typename Exchange> Status SmtpSteps::attempt(DeliveryStage stage, Exch
 
 Status SmtpSteps::connect()
 {
-    m_observer.showProgressText(QStringLiteral("Connecting to SMTP server..."));
+    m_observer.showProgressText(tr("Connecting to SMTP server..."));
     return attempt(DeliveryStage::Connect, [this] {
         if (m_transport.port <= 0 || m_transport.port > 65535)
             throw SmtpError(SmtpError::Kind::Network, QStringLiteral("port out of range"));
@@ -59,7 +59,7 @@ Status SmtpSteps::connect()
 
 Status SmtpSteps::authenticate()
 {
-    m_observer.showProgressText(QStringLiteral("Authenticate..."));
+    m_observer.showProgressText(tr("Authenticate..."));
     if (!m_transport.accessToken || m_transport.userName.isEmpty()) {
         return attempt(DeliveryStage::Authenticate, [this] {
             m_client.authenticate(m_transport.userName, m_transport.password);
@@ -77,7 +77,7 @@ Status SmtpSteps::authenticate()
 
 Status SmtpSteps::send(const SmtpMessage& message)
 {
-    m_observer.showProgressText(QStringLiteral("Start sending..."));
+    m_observer.showProgressText(tr("Start sending..."));
     m_observer.workBegin(message.wireSize + 3);
     return attempt(DeliveryStage::Send, [this, &message] {
         m_client.sendMail(message, [this](qint64 sent, qint64) { m_observer.work(sent); });
@@ -87,7 +87,7 @@ Status SmtpSteps::send(const SmtpMessage& message)
 void SmtpSteps::disconnect()
 {
     if (m_client.isConnected() && !m_cancelled)
-        m_observer.showProgressText(QStringLiteral("Start disconnecting..."));
+        m_observer.showProgressText(tr("Start disconnecting..."));
     m_client.quit();
 }
 

@@ -5,6 +5,8 @@
 #include "mail/smtp/SmtpTransport.h"
 #include "platform/Result.h"
 
+#include <QCoreApplication>
+
 namespace mv {
 
 // The steps every exchange with the account's server goes through, written once for delivery
@@ -20,6 +22,8 @@ namespace mv {
 // later checkpoint() is false. Nothing here throws.
 class SmtpSteps
 {
+    Q_DECLARE_TR_FUNCTIONS(SmtpSteps)
+
   public:
     SmtpSteps(SmtpTransport& transport, DeliveryObserver& observer);
     ~SmtpSteps();

@@ -1,4 +1,5 @@
 #include "mail/smtp/DeliveryErrorMessage.h"
+#include "platform/Translations.h"
 
 #include <QTest>
 
@@ -98,7 +99,65 @@ class TestDeliveryErrorMessage : public QObject
         QCOMPARE(mv::deliveryErrorMessage(stage, error, QStringLiteral("smtp.example.org")),
                  message);
     }
+
+    // With a catalogue for the user's language the texts come in it, the server's name and
+    // the numbers in their places.
+    void messageInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<DeliveryStage>("stage");
+        QTest::addColumn<SmtpError>("error");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("German refused")
+            << "de_DE" << DeliveryStage::Connect << netFailure(NetErrorKind::ConnectionRefused)
+            << QString::fromUtf8("Verbindung abgelehnt.");
+        QTest::newRow("German AUTH reply")
+            << "de_DE" << DeliveryStage::Authenticate << refusal(534)
+            << QString::fromUtf8("Authentifizierung fehlgeschlagen.534");
+        QTest::newRow("German certificate")
+            << "de_DE" << DeliveryStage::Connect
+            << netFailure(NetErrorKind::CertificateRejected, QStringLiteral("hostname mismatch"))
+            << QString::fromUtf8("Das Zertifikat des SMTP-Servers smtp.example.org konnte nicht "
+                                 "überprüft werden: hostname mismatch.");
+        QTest::newRow("French over the SIZE limit")
+            << "fr_FR" << DeliveryStage::Send << SmtpError::tooLarge(52428800, 26214400)
+            << QString::fromUtf8("Le message est trop volumineux pour le serveur SMTP\u00a0: il "
+                                 "fait 52428800 octets, le serveur accepte au plus 26214400 "
+                                 "octets.");
+        QTest::newRow("French 530 at MAIL")
+            << "fr_FR" << DeliveryStage::Send << refusal(530) << QStringLiteral("TLS requis.");
+    }
+    void messageInTheUsersLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(DeliveryStage, stage);
+        QFETCH(SmtpError, error);
+        QFETCH(QString, message);
+        const mv::Translations translations{QLocale(locale)};
+        QVERIFY(!translations.language().isEmpty());
+        QCOMPARE(mv::deliveryErrorMessage(stage, error, QStringLiteral("smtp.example.org")),
+                 message);
+    }
+
+    // Callers that recognise a failure by its text (the command line's hint for a refused
+    // plain-text logon) compare with the function, which speaks the same language as the
+    // failure; the constant stays the English source.
+    void textsOfTheCallersFollowTheLanguage()
+    {
+        const mv::Translations translations{QLocale(QStringLiteral("de_DE"))};
+        const QString shown = mv::deliveryErrorMessage(
+            DeliveryStage::Authenticate,
+            SmtpError(SmtpError::Kind::PlainTextLogon, QStringLiteral("x")),
+            QStringLiteral("smtp.example.org"));
+        QCOMPARE(shown, mv::DeliveryText::plainTextLogonRefused());
+        QVERIFY(shown != mv::DeliveryText::kPlainTextLogonRefused);
+        QCOMPARE(mv::deliveryErrorMessage(DeliveryStage::Connect,
+                                          netFailure(NetErrorKind::TimedOut),
+                                          QStringLiteral("smtp.example.org")),
+                 mv::DeliveryText::couldNotConnect());
+        QVERIFY(mv::DeliveryText::couldNotConnect().startsWith(QStringLiteral("Keine Verbindung")));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestDeliveryErrorMessage)
+QTEST_GUILESS_MAIN(TestDeliveryErrorMessage)
 #include "tst_DeliveryErrorMessage.moc"
