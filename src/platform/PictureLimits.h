@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QSize>
 #include <QString>
 
@@ -40,16 +41,22 @@ inline bool acceptableDeclaredSize(QSize declared, qint64 fileBytes)
 inline QString declaredSizeRefusal(QSize declared, qint64 fileBytes, const QString& name)
 {
     if (declared.width() <= 0 || declared.height() <= 0)
-        return QStringLiteral("%1 declares no picture size").arg(name);
-    const QString size =
-        QStringLiteral("%1 x %2 pixels").arg(declared.width()).arg(declared.height());
+        return QCoreApplication::translate("mv::PictureLimits", "%1 declares no picture size")
+            .arg(name);
+    const QString size = QCoreApplication::translate("mv::PictureLimits", "%1 x %2 pixels")
+                             .arg(declared.width())
+                             .arg(declared.height());
     if (exceedsPixelLimit(declared)) {
-        return QStringLiteral("%1 is too large (%2; at most %3 megapixels)")
+        //: %1 is a picture file, %2 its size ("60000 x 60000 pixels"), %3 a number.
+        return QCoreApplication::translate("mv::PictureLimits",
+                                           "%1 is too large (%2; at most %3 megapixels)")
             .arg(name, size)
             .arg(kMaxImagePixels / 1'000'000);
     }
     if (tooLargeForFileSize(declared, fileBytes)) {
-        return QStringLiteral("%1 is too large for its file size (%2 in %3 bytes)")
+        //: %1 is a picture file, %2 its size ("9000 x 9000 pixels"), %3 the file's bytes.
+        return QCoreApplication::translate("mv::PictureLimits",
+                                           "%1 is too large for its file size (%2 in %3 bytes)")
             .arg(name, size)
             .arg(fileBytes);
     }

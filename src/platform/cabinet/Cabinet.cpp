@@ -4,6 +4,7 @@
 #include "platform/cabinet/ConfinedFolder.h"
 #include "platform/cabinet/UniqueFd.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -388,19 +389,25 @@ Result<std::unique_ptr<Cabinet>> Cabinet::open(const QString& path)
     const UniqueFd probe(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!probe.valid())
-        return Failure{QStringLiteral("The file \"%1\" cannot be opened.").arg(path),
-                       errnoText(errno)};
+        return Failure{
+            QCoreApplication::translate("mv::Cabinet", "The file \"%1\" cannot be opened.")
+                .arg(path),
+            errnoText(errno)};
     struct stat info = {};
     if (::fstat(probe.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return Failure{QStringLiteral("The file \"%1\" is not a cabinet.").arg(path),
-                       QStringLiteral("not a regular file")};
+        return Failure{
+            QCoreApplication::translate("mv::Cabinet", "The file \"%1\" is not a cabinet.")
+                .arg(path),
+            QStringLiteral("not a regular file")};
 
     std::unique_ptr<Cabinet> cabinet(new Cabinet);
     cabinet->m_path = path;
     Library& library = *cabinet->m_library;
     if (!library.decompressor)
-        return Failure{QStringLiteral("The file \"%1\" cannot be opened.").arg(path),
-                       QStringLiteral("libmspack cannot start")};
+        return Failure{
+            QCoreApplication::translate("mv::Cabinet", "The file \"%1\" cannot be opened.")
+                .arg(path),
+            QStringLiteral("libmspack cannot start")};
     library.first = library.openPart(path);
     if (!library.first) {
         const int error = library.lastError();
@@ -408,8 +415,14 @@ Result<std::unique_ptr<Cabinet>> Cabinet::open(const QString& path)
         if (!library.system.messages.isEmpty())
             detail += QStringLiteral(" (%1)").arg(library.system.messages.join(u"; "));
         if (error == MSPACK_ERR_OPEN)
-            return Failure{QStringLiteral("The file \"%1\" cannot be opened.").arg(path), detail};
-        return Failure{QStringLiteral("The file \"%1\" is not a cabinet.").arg(path), detail};
+            return Failure{
+                QCoreApplication::translate("mv::Cabinet", "The file \"%1\" cannot be opened.")
+                    .arg(path),
+                detail};
+        return Failure{
+            QCoreApplication::translate("mv::Cabinet", "The file \"%1\" is not a cabinet.")
+                .arg(path),
+            detail};
     }
 
     // Continuation cabinets lie beside the first one.
@@ -445,8 +458,10 @@ Result<bool> Cabinet::isCabinet(const QString& path)
     const UniqueFd probe(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!probe.valid())
-        return Failure{QStringLiteral("The file \"%1\" cannot be opened.").arg(path),
-                       errnoText(errno)};
+        return Failure{
+            QCoreApplication::translate("mv::Cabinet", "The file \"%1\" cannot be opened.")
+                .arg(path),
+            errnoText(errno)};
     return open(path).ok();
 }
 
@@ -474,7 +489,9 @@ Failure Cabinet::damaged(int error) const
     QString detail = mspackErrorText(error);
     if (!m_library->system.messages.isEmpty())
         detail += QStringLiteral(" (%1)").arg(m_library->system.messages.join(u"; "));
-    return Failure{QStringLiteral("The cabinet \"%1\" is damaged.").arg(m_path), detail};
+    return Failure{
+        QCoreApplication::translate("mv::Cabinet", "The cabinet \"%1\" is damaged.").arg(m_path),
+        detail};
 }
 
 Result<QByteArray> Cabinet::read(int index, qint64 maxSize) const
@@ -483,7 +500,8 @@ Result<QByteArray> Cabinet::read(int index, qint64 maxSize) const
     const CabinetEntry& entry = m_entries.at(index);
     if (qint64(entry.size) > maxSize)
         return Failure{
-            QStringLiteral("The entry \"%1\" of \"%2\" is too large.").arg(entry.name, m_path),
+            QCoreApplication::translate("mv::Cabinet", "The entry \"%1\" of \"%2\" is too large.")
+                .arg(entry.name, m_path),
             QStringLiteral("%1 bytes, at most %2").arg(entry.size).arg(maxSize)};
     QByteArray data;
     data.reserve(qsizetype(entry.size));
@@ -500,7 +518,8 @@ Result<QStringList> Cabinet::extractAll(const QString& destination,
                                         const CabinetEntryFilter& keep) const
 {
     const auto cannotUnpack = [&](const QString& detail) {
-        return Failure{QStringLiteral("The cabinet \"%1\" cannot be unpacked into \"%2\".")
+        return Failure{QCoreApplication::translate(
+                           "mv::Cabinet", "The cabinet \"%1\" cannot be unpacked into \"%2\".")
                            .arg(m_path, destination),
                        detail};
     };
@@ -518,8 +537,9 @@ Result<QStringList> Cabinet::extractAll(const QString& destination,
         const CabinetEntry& entry = m_entries.at(i);
         Result<QString> relativePath = cabinetEntryPath(entry.name);
         if (!relativePath)
-            return Failure{QStringLiteral("The cabinet \"%1\" holds a file that would be "
-                                          "written outside its folder.")
+            return Failure{QCoreApplication::translate("mv::Cabinet",
+                                                       "The cabinet \"%1\" holds a file that "
+                                                       "would be written outside its folder.")
                                .arg(m_path),
                            relativePath.failure().message + u' ' + relativePath.failure().detail};
         if (keep && !keep(entry, *relativePath))
@@ -528,8 +548,10 @@ Result<QStringList> Cabinet::extractAll(const QString& destination,
         plan.append(Planned{int(i), *relativePath});
     }
     if (total > kMaxExtractedBytes)
-        return Failure{QStringLiteral("The cabinet \"%1\" is too large to unpack.").arg(m_path),
-                       QStringLiteral("%1 bytes").arg(total)};
+        return Failure{
+            QCoreApplication::translate("mv::Cabinet", "The cabinet \"%1\" is too large to unpack.")
+                .arg(m_path),
+            QStringLiteral("%1 bytes").arg(total)};
 
     // A name that is both a file and a folder on another entry's path cannot be written.
     QSet<QString> files;

@@ -1,5 +1,7 @@
 #include "platform/cabinet/CabinetEntryPath.h"
 
+#include <QCoreApplication>
+
 namespace mv {
 
 namespace {
@@ -17,9 +19,10 @@ bool startsWithDriveLetter(const QString& name)
 
 Failure refused(const QString& storedName, const char* why)
 {
-    return Failure{
-        QStringLiteral("The entry \"%1\" would be written outside its folder.").arg(storedName),
-        QString::fromLatin1(why)};
+    return Failure{QCoreApplication::translate(
+                       "mv::Cabinet", "The entry \"%1\" would be written outside its folder.")
+                       .arg(storedName),
+                   QString::fromLatin1(why)};
 }
 
 } // namespace

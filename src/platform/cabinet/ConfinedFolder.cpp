@@ -2,6 +2,7 @@
 
 #include "platform/cabinet/CabinetEntryPath.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -67,15 +68,19 @@ Result<ConfinedFolder> ConfinedFolder::open(const QString& folder)
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return Failure{QStringLiteral("The folder \"%1\" cannot be opened.").arg(folder),
-                       errnoText(errno)};
+        return Failure{
+            QCoreApplication::translate("mv::ConfinedFolder", "The folder \"%1\" cannot be opened.")
+                .arg(folder),
+            errnoText(errno)};
     return ConfinedFolder(UniqueFd(fd), folder);
 }
 
 Failure ConfinedFolder::failure(const QString& relativePath, const QString& why) const
 {
-    return Failure{
-        QStringLiteral("The file \"%1\" in \"%2\" cannot be used.").arg(relativePath, m_path), why};
+    return Failure{QCoreApplication::translate("mv::ConfinedFolder",
+                                               "The file \"%1\" in \"%2\" cannot be used.")
+                       .arg(relativePath, m_path),
+                   why};
 }
 
 Result<UniqueFd> ConfinedFolder::openParent(const QStringList& elements, bool create,

@@ -5,6 +5,7 @@
 #include "platform/registry/ShellFolders.h"
 #include "platform/registry/XdgDirs.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <cstring>
@@ -30,9 +31,11 @@ bool isShellFoldersKey(const QStringList& elements)
     return true;
 }
 
+// `format` is marked for translation where it is given; %1 is the value's name.
 [[noreturn]] void throwError(const char* format, const QString& name)
 {
-    throw RegistryError(QString::fromLatin1(format).arg(name).toStdString());
+    throw RegistryError(
+        QCoreApplication::translate("mv::Registry", format).arg(name).toStdString());
 }
 
 QByteArray stringData(const QString& value)
@@ -80,7 +83,9 @@ bool Registry::mayOpen() const
         // every stored setting behind its default.
         if (probe.exists && (!probe.readable || (full && !probe.writable)))
             throw RegistryError(
-                QStringLiteral("The settings database '%1' cannot be opened: permission denied")
+                QCoreApplication::translate(
+                    "mv::Registry",
+                    "The settings database '%1' cannot be opened: permission denied")
                     .arg(file)
                     .toStdString());
         return true;
@@ -181,14 +186,14 @@ void Registry::writeValue(const QString& name, const RegistryValue& value)
 {
     if (!m_keyOpen || m_shellFolders || m_access != RegistryAccess::AllAccess ||
         !m_hive->writeValue(m_keyId, name, value))
-        throwError("Failed to set data for '%1'", name);
+        throwError(QT_TRANSLATE_NOOP("mv::Registry", "Failed to set data for '%1'"), name);
 }
 
 RegistryValue Registry::readTyped(const QString& name) const
 {
     std::optional<RegistryValue> value = readValue(name);
     if (!value)
-        throwError("Failed to get data for '%1'", name);
+        throwError(QT_TRANSLATE_NOOP("mv::Registry", "Failed to get data for '%1'"), name);
     return *value;
 }
 
@@ -196,7 +201,7 @@ QString Registry::readString(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
     if (value.type != RegType::kString && value.type != RegType::kExpandString)
-        throwError("Invalid data type for '%1'", name);
+        throwError(QT_TRANSLATE_NOOP("mv::Registry", "Invalid data type for '%1'"), name);
     // The stored form ends with one NUL; zero characters before it belong to the text.
     qsizetype size = value.data.size();
     if (size > 0 && value.data.at(size - 1) == '\0')
@@ -208,7 +213,7 @@ qint32 Registry::readInteger(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
     if (value.type != RegType::kDWord || value.data.size() != 4)
-        throwError("Invalid data type for '%1'", name);
+        throwError(QT_TRANSLATE_NOOP("mv::Registry", "Invalid data type for '%1'"), name);
     return qFromLittleEndian<qint32>(value.data.constData());
 }
 
@@ -221,7 +226,7 @@ qint64 Registry::readCurrency(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
     if (value.type != RegType::kBinary || value.data.size() != 8)
-        throwError("Invalid data type for '%1'", name);
+        throwError(QT_TRANSLATE_NOOP("mv::Registry", "Invalid data type for '%1'"), name);
     return qFromLittleEndian<qint64>(value.data.constData());
 }
 
@@ -237,7 +242,7 @@ QByteArray Registry::readBinaryData(const QString& name) const
 {
     const RegistryValue value = readTyped(name);
     if (value.type != RegType::kBinary)
-        throwError("Invalid data type for '%1'", name);
+        throwError(QT_TRANSLATE_NOOP("mv::Registry", "Invalid data type for '%1'"), name);
     return value.data;
 }
 

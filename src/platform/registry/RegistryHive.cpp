@@ -2,6 +2,7 @@
 
 #include "platform/registry/RegistryError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,10 +150,11 @@ PRAGMA user_version = %2;
     return sql.arg(dword).arg(kSchemaVersion).toUtf8();
 }
 
+// `problem` is a whole sentence marked for translation where it is given: %1 is the file, %2
+// what lay behind the failure.
 [[noreturn]] void fail(const QString& file, const char* problem, const QString& detail)
 {
-    const QString text = QStringLiteral("The settings database '%1' %2: %3")
-                             .arg(file, QLatin1String(problem), detail);
+    const QString text = QCoreApplication::translate("mv::Registry", problem).arg(file, detail);
     throw RegistryError(text.toStdString());
 }
 
@@ -161,7 +163,9 @@ void createFolder(const QString& folder, mode_t mode, const QString& file)
     if (QFileInfo(folder).isDir())
         return;
     if (!QDir().mkpath(folder))
-        fail(file, "cannot be created", QStringLiteral("the folder cannot be made"));
+        fail(file,
+             QT_TRANSLATE_NOOP("mv::Registry", "The settings database '%1' cannot be created: %2"),
+             QStringLiteral("the folder cannot be made"));
     ::chmod(native(folder).constData(), mode);
 }
 
@@ -174,7 +178,9 @@ void createEmptyFile(const QString& file, RegistryRoot root)
     if (fd < 0) {
         if (errno == EEXIST) // another process was first
             return;
-        fail(file, "cannot be created", QString::fromLocal8Bit(std::strerror(errno)));
+        fail(file,
+             QT_TRANSLATE_NOOP("mv::Registry", "The settings database '%1' cannot be created: %2"),
+             QString::fromLocal8Bit(std::strerror(errno)));
     }
     ::fchmod(fd, mode); // exact, whatever the umask
     ::close(fd);
@@ -237,7 +243,9 @@ std::unique_ptr<RegistryHive> RegistryHive::open(const QString& file, RegistryRo
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (frozen ? SQLITE_OPEN_URI : 0);
     const int rc = sqlite3_open_v2(name.constData(), &hive->m_db, flags, nullptr);
     if (rc != SQLITE_OK)
-        fail(file, "cannot be opened", QString::fromUtf8(sqlite3_errstr(rc)));
+        fail(file,
+             QT_TRANSLATE_NOOP("mv::Registry", "The settings database '%1' cannot be opened: %2"),
+             QString::fromUtf8(sqlite3_errstr(rc)));
     hive->configure(root);
     return hive;
 }
@@ -255,8 +263,9 @@ void RegistryHive::throwDamaged(int rc) const
 void RegistryHive::throwDamaged(int rc, const QString& detail) const
 {
     if (isDamage(rc))
-        fail(m_file, "is damaged", detail);
-    fail(m_file, "cannot be read",
+        fail(m_file, QT_TRANSLATE_NOOP("mv::Registry", "The settings database '%1' is damaged: %2"),
+             detail);
+    fail(m_file, QT_TRANSLATE_NOOP("mv::Registry", "The settings database '%1' cannot be read: %2"),
          detail.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : detail);
 }
 
@@ -316,7 +325,8 @@ int RegistryHive::checkSchemaVersion()
         throwDamaged(rc);
     const int found = int(version.int64(0));
     if (found > kSchemaVersion)
-        fail(m_file, "cannot be read",
+        fail(m_file,
+             QT_TRANSLATE_NOOP("mv::Registry", "The settings database '%1' cannot be read: %2"),
              QStringLiteral("it was written by a newer version of Mailvane"));
     return found;
 }
@@ -340,7 +350,8 @@ void RegistryHive::checkIntegrity()
         throwDamaged(rc);
     const QString result = check.text(0);
     if (result != QLatin1String("ok"))
-        fail(m_file, "is damaged", result);
+        fail(m_file, QT_TRANSLATE_NOOP("mv::Registry", "The settings database '%1' is damaged: %2"),
+             result);
 }
 
 std::optional<qint64> RegistryHive::findKey(const QStringList& elements)

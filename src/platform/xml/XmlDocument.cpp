@@ -1,5 +1,6 @@
 #include "platform/xml/XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <pugixml.hpp>
@@ -10,7 +11,9 @@ namespace {
 
 Failure malformed(const QString& detail)
 {
-    return Failure{QStringLiteral("The XML document is not well-formed."), detail};
+    return Failure{
+        QCoreApplication::translate("mv::XmlDocument", "The XML document is not well-formed."),
+        detail};
 }
 
 } // namespace
@@ -46,14 +49,20 @@ Result<XmlDocument> XmlDocument::load(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure{QStringLiteral("The file \"%1\" cannot be read.").arg(path),
-                       file.errorString()};
+        return Failure{
+            QCoreApplication::translate("mv::XmlDocument", "The file \"%1\" cannot be read.")
+                .arg(path),
+            file.errorString()};
     if (file.size() > kMaxFileSize)
-        return Failure{QStringLiteral("The file \"%1\" is too large.").arg(path),
-                       QStringLiteral("%1 bytes").arg(file.size())};
+        return Failure{
+            QCoreApplication::translate("mv::XmlDocument", "The file \"%1\" is too large.")
+                .arg(path),
+            QStringLiteral("%1 bytes").arg(file.size())};
     Result<XmlDocument> document = parse(file.readAll());
     if (!document)
-        return Failure{QStringLiteral("The file \"%1\" is not well-formed XML.").arg(path),
+        return Failure{QCoreApplication::translate("mv::XmlDocument",
+                                                   "The file \"%1\" is not well-formed XML.")
+                           .arg(path),
                        document.failure().detail};
     return document;
 }
