@@ -78,27 +78,38 @@ std::optional<HostItemRecord> PhotoStrip::draggedPhoto(const QList<QUrl>& urls) 
     return std::nullopt;
 }
 
-// One cell of the strip: the selection as a rounded rectangle, the thumbnail centred on it.
+// One cell of the strip: the selection as a rounded rectangle, the thumbnail centred on it, and
+// while the strip has the focus a dotted frame over both, so that the keyboard's user sees which
+// photo Enter places (the current cell is always the selected one, with or without the focus).
 void PhotoStrip::drawCell(QPainter* painter, int, int row, const QRect& rect,
                           PhotoGrid::CellState state)
 {
+    const QPalette& colours = m_grid->palette();
     if (state & PhotoGrid::CellSelected) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(m_grid->palette().color(QPalette::Highlight));
-        painter->setBrush(m_grid->palette().color(QPalette::Highlight));
+        painter->setPen(colours.color(QPalette::Highlight));
+        painter->setBrush(colours.color(QPalette::Highlight));
         painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
         painter->restore();
     }
-    if (row > m_items->count() - 1)
-        return;
-    const QImage thumbnail = thumbnailForRow(row);
-    if (thumbnail.isNull())
-        return;
-    const QSize size = thumbnail.deviceIndependentSize().toSize();
-    painter->drawImage(QPoint(rect.left() + rect.width() / 2 - size.width() / 2,
-                              rect.top() + rect.height() / 2 - size.height() / 2),
-                       thumbnail);
+    const QImage thumbnail = row < m_items->count() ? thumbnailForRow(row) : QImage();
+    if (!thumbnail.isNull()) {
+        const QSize size = thumbnail.deviceIndependentSize().toSize();
+        painter->drawImage(QPoint(rect.left() + rect.width() / 2 - size.width() / 2,
+                                  rect.top() + rect.height() / 2 - size.height() / 2),
+                           thumbnail);
+    }
+    if (state & PhotoGrid::CellFocused) {
+        painter->save();
+        painter->setPen(
+            QPen(colours.color((state & PhotoGrid::CellSelected) ? QPalette::HighlightedText
+                                                                 : QPalette::Text),
+                 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
 }
 
 // The thumbnail of a strip row, from the cache or the host. Only the rows on screen stay cached

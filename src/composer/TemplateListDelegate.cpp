@@ -136,6 +136,16 @@ void TemplateListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(option.font);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption);
+    // The arrow keys move the focus without applying anything: the entry that Enter or Space
+    // would apply is framed while the list has the focus.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(
+            QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                 Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(bounds.adjusted(1, 1, -2, -2));
+    }
     painter->restore();
 }
 

@@ -9,10 +9,10 @@ namespace mv {
 // Paints the entries of the template list ("LBTemplateList"): the picture centred at the top of
 // the entry at its own size, the caption centred below it on one line, cut with an ellipsis
 // when it does not fit and with "&" shown as itself; a selected entry on a rounded rectangle
-// in the highlight colours. Black is the pictures' transparent colour: the cards of the
-// placeholders show without corners, and black areas of a package's preview let the list
-// through. Pictures are prepared once for each screen density, so they stay sharp on
-// high-density screens.
+// in the highlight colours; the entry with the keyboard focus framed by a dotted line. Black is the
+// pictures' transparent colour: the cards of the placeholders show without corners, and black areas
+// of a package's preview let the list through. Pictures are prepared once for each screen density,
+// so they stay sharp on high-density screens.
 //
 // An entry's caption is its Qt::DisplayRole; its picture is told by PictureRole (a Picture) and,
 // for OwnPreview, PreviewRole (a QImage at its own size).

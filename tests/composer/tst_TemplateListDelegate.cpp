@@ -50,6 +50,8 @@ class PaintedList
         }
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
+        // The entries as painted without the keyboard focus, which frames the current one.
+        list.clearFocus();
     }
 
     qreal ratio() const { return list.devicePixelRatioF(); }
