@@ -258,8 +258,11 @@ class TestCabinet : public QObject
         QVERIFY(!written.ok());
         QVERIFY(written.error().contains(u"outside its folder"));
         QCOMPARE(testsupport::treeSnapshot(root), before);
-        QVERIFY(!QFile::exists("/tmp/mailvane-x"));
-        QVERIFY(!QFile::exists("/tmp/x"));
+        // Other programs may own these names on a shared machine: only our bytes there count.
+        for (const char* outside : {"/tmp/mailvane-x", "/tmp/x"}) {
+            QFile file(QString::fromLatin1(outside));
+            QVERIFY2(!(file.open(QIODevice::ReadOnly) && file.readAll() == "escaped"), outside);
+        }
     }
 
     void truncatedOrCorruptCabinetsLeaveNothing_data()
