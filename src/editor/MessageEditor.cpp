@@ -1,5 +1,6 @@
 #include "editor/MessageEditor.h"
 
+#include "editor/FittedPictures.h"
 #include "editor/LazyPictures.h"
 #include "editor/ShownPictures.h"
 #include "editor/TabKey.h"
@@ -139,6 +140,7 @@ MessageEditor::MessageEditor(QWidget* parent)
 {
     setObjectName(QStringLiteral("WYSIWYGEditor"));
     viewport()->setMouseTracking(true);
+    new FittedPictures(document()->documentLayout());
 }
 
 void MessageEditor::setPictureSource(PictureSource source)

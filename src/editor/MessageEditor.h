@@ -28,7 +28,8 @@ class LazyPictures;
 //   and the composer hears which ones were inserted;
 // - keys are offered to the composer before the editor handles them, the context menu is the
 //   composer's, and Ctrl+click on a link reports the link.
-// A click on a picture selects it.
+// A click on a picture selects it. A picture is drawn no wider than the room it has
+// (FittedPictures), while the document keeps the size the message states for it.
 class MessageEditor : public QTextEdit
 {
     Q_OBJECT

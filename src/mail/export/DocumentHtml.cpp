@@ -788,25 +788,31 @@ class HtmlWriter
         return html + style.attribute() + QLatin1Char('>');
     }
 
-    // The size the editor shows a picture at: its own, or the one given to it.
+    // The size the editor shows a picture at: its own, or the one given to it. A picture given a
+    // width alone (a design's photo place) gets the height of its own proportions, from its
+    // file's header where it has a file: the copy the editor holds is fitted to the page, and its
+    // height, rounded to whole pixels, would make the message depend on the window's width.
     QSizeF displaySize(const QTextImageFormat& format) const
     {
-        QSizeF natural;
-        const QVariant resource =
-            m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
-        if (resource.typeId() == QMetaType::QPixmap)
-            natural = resource.value<QPixmap>().deviceIndependentSize();
-        else if (resource.typeId() == QMetaType::QImage)
-            natural = resource.value<QImage>().deviceIndependentSize();
-        if (natural.isEmpty()) {
-            const QString path = format.name().startsWith(QLatin1String("file:"))
-                                     ? QUrl(format.name()).toLocalFile()
-                                     : format.name();
-            if (QFileInfo(path).isAbsolute())
-                natural = QImageReader(path).size();
-        }
+        const QString path = format.name().startsWith(QLatin1String("file:"))
+                                 ? QUrl(format.name()).toLocalFile()
+                                 : format.name();
+        const bool hasFile = QFileInfo(path).isAbsolute();
         qreal width = format.width();
         qreal height = format.height();
+        QSizeF natural;
+        if (width > 0 && height <= 0 && hasFile)
+            natural = uprightFileSize(path);
+        if (natural.isEmpty()) {
+            const QVariant resource =
+                m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+            if (resource.typeId() == QMetaType::QPixmap)
+                natural = resource.value<QPixmap>().deviceIndependentSize();
+            else if (resource.typeId() == QMetaType::QImage)
+                natural = resource.value<QImage>().deviceIndependentSize();
+        }
+        if (natural.isEmpty() && hasFile)
+            natural = QImageReader(path).size();
         if (width > 0 && height > 0)
             return {width, height};
         if (natural.isEmpty())
@@ -816,6 +822,16 @@ class HtmlWriter
         if (height > 0)
             return {natural.width() * height / natural.height(), height};
         return natural;
+    }
+
+    // The size of the picture in a file as it is shown, turned as its EXIF orientation says.
+    static QSizeF uprightFileSize(const QString& path)
+    {
+        QImageReader reader(path);
+        QSize size = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
+        return QSizeF(size);
     }
 
     const QTextDocument& m_document;
