@@ -8,6 +8,7 @@ namespace mv {
 
 namespace {
 
+// The photo's line is written with kBlankPhotoWidth.
 const char* const kBlankDesignLines[] = {
     "<html>",
     "<head>",
@@ -16,7 +17,7 @@ const char* const kBlankDesignLines[] = {
     "</head>",
     "<body>",
     "< %BeginImageContent% >",
-    "< %ImageSource% >",
+    "<span data-mailvane-photo-width=\"%1\">< %ImageSource% ></span>",
     "< %EndImageContent% >",
     "</body>",
     "</html>",
@@ -28,7 +29,7 @@ Result<QString> writeBlankDesign(const QString& folder)
 {
     QByteArray text;
     for (const char* line : kBlankDesignLines)
-        text += QByteArray(line) + "\r\n";
+        text += QByteArray(line).replace("%1", QByteArray::number(kBlankPhotoWidth)) + "\r\n";
     const QString path = QDir(folder).filePath(QLatin1String(kBlankDesignFileName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())

@@ -8,7 +8,8 @@ class TestBlankDesign : public QObject
 {
     Q_OBJECT
   private slots:
-    // The "Blank" design: exactly these eleven lines, each ended by CR LF.
+    // The "Blank" design: exactly these eleven lines, each ended by CR LF; its photo place states
+    // the width Blank shows photos at.
     void blankDesign()
     {
         QTemporaryDir work;
@@ -21,7 +22,8 @@ class TestBlankDesign : public QObject
         QCOMPARE(file.readAll(),
                  QByteArray("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" "
                             "content=\"text/html; charset=utf-8\">\r\n<title>Message</title>\r\n"
-                            "</head>\r\n<body>\r\n< %BeginImageContent% >\r\n< %ImageSource% >\r\n"
+                            "</head>\r\n<body>\r\n< %BeginImageContent% >\r\n<span "
+                            "data-mailvane-photo-width=\"640\">< %ImageSource% ></span>\r\n"
                             "< %EndImageContent% >\r\n</body>\r\n</html>\r\n"));
         const mv::Result<QString> refused = mv::writeBlankDesign(work.filePath("missing/folder"));
         QVERIFY(!refused.ok());

@@ -47,6 +47,17 @@ const QString Harbour = Samples + QStringLiteral("/harbour-boats.png");
 const QString Tulips = Samples + QStringLiteral("/tulip-fields.jpg");
 const QString Templates = QStringLiteral(MAILVANE_BUILD_DIR "/lib/mailvane/Templates");
 
+// A photo's line of the Blank design as received: shown 640 pixels wide (the width Blank states)
+// and as high as that makes it in its proportions.
+QString blankPhoto(const char* part, int height)
+{
+    return QStringLiteral(
+               "<span data-mailvane-photo-width=\"640\"><img src=\"cid:%1\" width=\"640\" "
+               "height=\"%2\" style=\"max-width:100%;height:auto\"></span>")
+        .arg(QLatin1String(part))
+        .arg(height);
+}
+
 struct ProgramRun
 {
     int exitCode = -1;
@@ -148,13 +159,13 @@ class TestMailvaneSend : public QObject
             << QStringList() << QStringList{Lake, Balloons, Harbour}
             << QStringList{"alpine-lake.jpg", "balloons.gif", "harbour-boats.jpg"}
             << QStringList{"image/jpeg", "image/gif", "image/jpeg"} << 3 << QSize()
-            << "<img src=\"cid:alpine-lake.jpg\">" << QByteArray();
+            << blankPhoto("alpine-lake.jpg", 427) << QByteArray();
         QTest::newRow("scaled and recompressed")
             << QStringList{"--size", "320x240", "--quality", "60"}
             << QStringList{Lake, Balloons, Harbour}
             << QStringList{"alpine-lake.jpg", "balloons.jpg", "harbour-boats.jpg"}
             << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize(320, 240)
-            << "<img src=\"cid:balloons.jpg\">" << QByteArray();
+            << blankPhoto("balloons.jpg", 480) << QByteArray();
         // Only what the body shows is sent; the user hears about the rest.
         QTest::newRow("own HTML naming two of three photos")
             << QStringList{"--html", QStringLiteral(TEST_SOURCE_DIR "/body-with-photos.htm")}
@@ -169,11 +180,11 @@ class TestMailvaneSend : public QObject
         QTest::newRow("names with %, backslash and colon, as they are")
             << QStringList() << oddNames << oddParts
             << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize()
-            << "<img src=\"cid:100=25=20Sils.jpg\">" << QByteArray();
+            << blankPhoto("100=25=20Sils.jpg", 427) << QByteArray();
         QTest::newRow("names with %, backslash and colon, scaled")
             << QStringList{"--size", "200x200"} << oddNames << oddParts
             << QStringList{"image/jpeg", "image/jpeg", "image/jpeg"} << 3 << QSize(200, 200)
-            << "<img src=\"cid:word=3Alake.jpg\">" << QByteArray();
+            << blankPhoto("word=3Alake.jpg", 426) << QByteArray();
         // Every named reference of HTML is read; a local file named in a style does not reach
         // the recipient, not even as a name.
         QTest::newRow("own HTML with named references and a style naming a local file")
@@ -737,7 +748,7 @@ class TestMailvaneSend : public QObject
             << QStringList();
         QTest::newRow("Blank by its name") << QStringList{"--template", "Blank"}
                                            << QStringList{Lake} << QStringList{"alpine-lake.jpg"}
-                                           << 1 << QStringList{"<img src=\"cid:alpine-lake.jpg\">"};
+                                           << 1 << QStringList{blankPhoto("alpine-lake.jpg", 427)};
     }
     void templateDryRun()
     {
