@@ -1,11 +1,12 @@
 // Renders a design's "preview.jpg": the design expanded as the composer expands it, around
 // sample photos with sample facts, laid out by Qt's rich-text engine (the same one the
-// composer's editor uses) and scaled to fit the list's 60 x 60 icon slot.
+// composer's editor uses) and scaled to fit the list's 60 x 60 icon slot. The photos are placed
+// at the width the design states for its photo places (data-mailvane-photo-width).
 //
-// Usage: render-design-preview [--photo-width N] [--page PAGE.png] DESIGN_FOLDER OUTPUT.jpg
-// PHOTO...
+// Usage: render-design-preview [--page PAGE.png] DESIGN_FOLDER OUTPUT.jpg PHOTO...
 // --page also writes the whole rendered page, for a look at the design while working on it.
 #include "mail/body/ExpandTemplateHtml.h"
+#include "mail/body/TemplateLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int PageWidth = 680;
 constexpr int PreviewSide = 60;
+// A design that states no width for its photo places gets them at the resize dialog's first
+// width.
+constexpr int kUnstatedPhotoWidth = 640;
 
 // Facts of the sample photos, by tag code, as the host words them.
 struct SampleFacts
@@ -136,24 +140,27 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
-    int photoWidth = 520;
     QString pageOutput;
-    while (arguments.size() >= 2 && arguments.front().startsWith(u"--")) {
-        if (arguments.front() == u"--photo-width")
-            photoWidth = arguments.at(1).toInt();
-        else if (arguments.front() == u"--page")
-            pageOutput = arguments.at(1);
-        else
-            break;
+    while (arguments.size() >= 2 && arguments.front() == u"--page") {
+        pageOutput = arguments.at(1);
         arguments = arguments.mid(2);
     }
-    if (arguments.size() < 3 || photoWidth <= 0) {
-        std::fprintf(stderr, "usage: render-design-preview [--photo-width N] [--page PAGE.png] "
+    if (arguments.size() < 3) {
+        std::fprintf(stderr, "usage: render-design-preview [--page PAGE.png] "
                              "DESIGN_FOLDER OUTPUT.jpg PHOTO...\n");
         return 2;
     }
     const QString designFolder = arguments.at(0);
     const QString output = arguments.at(1);
+    const QString designPath = QDir(designFolder).filePath(QStringLiteral("message.htm"));
+
+    // The width is written once, in the design.
+    QFile design(designPath);
+    if (!design.open(QIODevice::ReadOnly))
+        return fail("cannot read the design:", designPath);
+    const int stated =
+        mv::designPhotoWidth(mv::joinTemplateLines(mv::decodeTemplateLines(design.readAll())));
+    const int photoWidth = stated > 0 ? stated : kUnstatedPhotoWidth;
 
     // The photos as the resize dialog would place them: scaled copies in their own folder.
     QTemporaryDir photoFolder;
@@ -181,8 +188,7 @@ int main(int argc, char* argv[])
 
     QString html;
     try {
-        html = mv::expandTemplateHtml(QDir(designFolder).filePath(QStringLiteral("message.htm")),
-                                      true, input);
+        html = mv::expandTemplateHtml(designPath, true, input);
     } catch (const mv::TemplateReadError& error) {
         return fail("cannot read the design:", QString::fromUtf8(error.what()));
     }

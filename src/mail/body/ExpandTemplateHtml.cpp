@@ -100,13 +100,23 @@ QString blockCopy(QString copy, qsizetype index, const BlockTags& tags,
     return copy;
 }
 
+// The text between the first photo block's tags; empty when there is no such block.
+QString imageBlock(const QString& text)
+{
+    const qsizetype begin = text.indexOf(kBeginImageContent);
+    const qsizetype end = text.indexOf(kEndImageContent);
+    if (begin < 0 || end < 0 || end <= begin)
+        return {};
+    return text.mid(begin, end - begin).mid(kBeginImageContent.size());
+}
+
 void expandImageBlock(QString& text, const TemplateExpansionInput& input)
 {
     const qsizetype begin = text.indexOf(kBeginImageContent);
     const qsizetype end = text.indexOf(kEndImageContent);
     if (begin < 0 || end < 0 || end <= begin)
         return;
-    const QString block = text.mid(begin, end - begin).mid(kBeginImageContent.size());
+    const QString block = imageBlock(text);
     BlockTags tags = tagsInBlock(block);
     tags.photoWidth = photoWidthOf(block);
     QString pictures;
@@ -207,6 +217,11 @@ QStringList readLines(const QString& path)
 }
 
 } // namespace
+
+int designPhotoWidth(const QString& designText)
+{
+    return photoWidthOf(imageBlock(designText));
+}
 
 QString expandTemplateHtml(const QString& templatePath, bool imageBlockMode,
                            const TemplateExpansionInput& input, QStringList* templateSource)

@@ -64,4 +64,9 @@ QString expandTemplateHtml(const QString& templatePath, bool imageBlockMode,
                            const TemplateExpansionInput& input,
                            QStringList* templateSource = nullptr);
 
+// The width a design's text states for its photo places, as the expansion gives it to each
+// photo: the first data-mailvane-photo-width in its first photo block; 0 when it states none
+// (or has no photo block).
+int designPhotoWidth(const QString& designText);
+
 } // namespace mv

@@ -269,6 +269,41 @@ class TestExpandTemplateHtml : public QObject
                                u"\r\n</body>"_qs),
                  qPrintable(text));
     }
+
+    // The width a design states for its photo places is read where the expansion reads it: the
+    // first attribute in the photo block, none elsewhere.
+    void designPhotoWidth_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<int>("width");
+        const QString place = QStringLiteral("<td data-mailvane-photo-width=\"%1\">");
+        QTest::newRow("stated in the block")
+            << "<table><tr>< %BeginImageContent% >" + place.arg(520) +
+                   "< %ImageSource% ></td>< %EndImageContent% ></tr></table>"
+            << 520;
+        QTest::newRow("the first of two counts")
+            << "< %BeginImageContent% >" + place.arg(300) + "< %ImageSource% ></td>" +
+                   place.arg(400) + "</td>< %EndImageContent% >"
+            << 300;
+        QTest::newRow("only outside the block")
+            << place.arg(600) + "</td>< %BeginImageContent% >< %ImageSource% >< %EndImageContent% >"
+            << 0;
+        QTest::newRow("none") << Block << 0;
+        QTest::newRow("no photo block") << place.arg(520) + "</td>" << 0;
+    }
+    void designPhotoWidth()
+    {
+        QFETCH(QString, design);
+        QFETCH(int, width);
+        QCOMPARE(mv::designPhotoWidth(crlf(design)), width);
+        // The same width the expansion gives each photo.
+        TemplateExpansionInput input;
+        input.placedFiles = {"/w/a.jpg"};
+        input.placedItemIds = {-1};
+        const QString expanded = expandTemplateHtml(writeTemplate(design.toUtf8()), true, input);
+        QCOMPARE(expanded.contains(QStringLiteral("<img src=\"a.jpg\" width=\"%1\"").arg(width)),
+                 width > 0);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestExpandTemplateHtml)
