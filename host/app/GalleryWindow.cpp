@@ -33,10 +33,11 @@ GalleryWindow::GalleryWindow(HostSession& session, PluginLibrary& plugin, const 
             &GalleryWindow::updateStatus);
     updateStatus();
     // The preferred size, within the screen it opens on (a scaled or small screen has less room
-    // than that), leaving room for the window manager's title bar.
+    // than that), leaving room for the window manager's title bar and border.
     const QSize preferred(820, 560);
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const QSize room = screen()->availableGeometry().size().shrunkBy(
-        QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0));
+        QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border));
     resize(preferred.boundedTo(room));
 }
 

@@ -158,6 +158,9 @@ void ComposerWindow::setupToolBar()
     //: Caption of the tool bar's send button, beside its picture; the button is narrow.
     m_controls.sendButton->setCaptionEx(tr("Send Mail"));
     m_controls.sendButton->setShowCaption(true);
+    // Wider than designed when the caption needs it (a longer language).
+    m_controls.sendButton->setFixedWidth(
+        std::max(kSendButtonSize.width(), m_controls.sendButton->sizeHint().width()));
     m_controls.settingsButton =
         addToolButton(m_controls.toolBar, "bSettings", kToolButtonSize,
                       {"preferences-system", "emblem-system"}, tr("Settings"));

@@ -1,5 +1,7 @@
 #include "editor/EditorDialogs.h"
 
+#include "widgets/ScreenFit.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -292,3 +294,6 @@ std::optional<QColor> askColour(QWidget* parent, const QColor& initial)
 }
 
 } // namespace mv
+    // Qt opens it larger than a scaled small screen.
+    keepOnScreen(&dialog);
+    keepOnScreen(&dialog);

@@ -11,6 +11,7 @@
 #include "mailsettings/profiles/ServerSuggestion.h"
 #include "platform/WipeSecret.h"
 #include "settings/SettingsManager.h"
+#include "widgets/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -133,6 +134,8 @@ MailSettingsDialog::MailSettingsDialog(SettingsManager& store, MailSettings& set
     // Open the advanced area when it holds something other than the defaults, so that what is
     // in effect can be seen.
     m_advancedButton->setChecked(m_delivery != DeliverySettings{});
+    // Taller than a scaled small screen, the more so with the advanced area open.
+    keepOnScreen(this);
 }
 
 MailSettingsDialog::~MailSettingsDialog() = default;
