@@ -30,14 +30,16 @@ class FormDialog : public QDialog
     {
         setObjectName(QLatin1String(name));
         setWindowTitle(title);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("bOK"));
-        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("bCancel"));
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("bOK"));
+        m_buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("bCancel"));
+        // Enter in any field is OK; the form's own buttons take Space.
+        m_buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+        connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(m_form);
-        layout->addWidget(buttons);
+        layout->addWidget(m_buttons);
     }
 
     QSpinBox* addNumber(const char* name, const QString& label, int minimum, int maximum, int value)
@@ -68,8 +70,35 @@ class FormDialog : public QDialog
         m_form->addRow(caption, fields);
     }
 
+  protected:
+    // The buttons are made before the fields: Tab goes through the fields first, and the dialog
+    // opens on the first of them.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget* ok = m_buttons->button(QDialogButtonBox::Ok);
+        QWidget* cancel = m_buttons->button(QDialogButtonBox::Cancel);
+        QWidget* firstField = nullptr;
+        QWidget* lastField = nullptr;
+        for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+            if (next == ok || next == cancel || !(next->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (!firstField && next->isEnabled() && next->isVisibleTo(this))
+                firstField = next;
+            lastField = next;
+        }
+        if (lastField) {
+            QWidget::setTabOrder(lastField, ok);
+            QWidget::setTabOrder(ok, cancel);
+        }
+        // The button box gives OK the focus as it is shown, unless a field already has it.
+        if (firstField && (!focusWidget() || focusWidget() == ok))
+            firstField->setFocus(Qt::TabFocusReason);
+        QDialog::showEvent(event);
+    }
+
   private:
     QFormLayout* m_form;
+    QDialogButtonBox* m_buttons = nullptr;
 };
 
 // A button that shows a colour and lets the user choose another.
@@ -81,6 +110,7 @@ class ColourButton : public QPushButton
     {
         setObjectName(QLatin1String(name));
         setMinimumWidth(80);
+        setAutoDefault(false);
         show(colour);
         connect(this, &QPushButton::clicked, this, [this] {
             if (const std::optional<QColor> chosen = askColour(this, m_colour))
@@ -239,6 +269,8 @@ std::optional<PageBackgroundChoice> askPageBackground(QWidget* parent,
     auto* noPicture =
         new QPushButton(QCoreApplication::translate("mv::EditorDialogs", "No &Picture"), &dialog);
     noPicture->setObjectName(QStringLiteral("bNoPicture"));
+    for (QPushButton* button : {browse, noPicture})
+        button->setAutoDefault(false);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, picture] {
         const QString file = askPictureFile(
             &dialog, QCoreApplication::translate("mv::EditorDialogs", "Background Picture"));
