@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -63,7 +64,7 @@ namespace {
 const QString kChildOption = QStringLiteral("--child");
 // The windows and states each setting looks at (a window in several states counts once per
 // state).
-constexpr int kWindowCount = 33;
+constexpr int kWindowCount = 34;
 
 // Gives a protected QTabBar member a public name (a member pointer taken through this class is
 // an ordinary pointer to QTabBar's member).
@@ -514,11 +515,24 @@ void checkConnectionTest(FitChecker& checker)
 {
     mv::MailSettings account = customAccount();
     account.SMTPServer = QStringLiteral("127.0.0.1");
-    account.SMTPPort = testsupport::unusedLoopbackPort();
     account.SecureConnectionType = 0;
+    {
+        // A server that takes the connection and never greets: the test is under way until it
+        // is cancelled.
+        QTcpServer silent;
+        silent.listen(QHostAddress::LocalHost);
+        account.SMTPPort = silent.serverPort();
+        mv::ConnectionTestDialog dialog(account, mv::TransportOptions{});
+        showWindow(&dialog);
+        checker.check(&dialog, QStringLiteral("testing"));
+        dialog.reject();
+        checker.check(&dialog, QStringLiteral("cancelling"));
+        if (!QTest::qWaitFor([&] { return !dialog.isRunning(); }, 20000))
+            checker.missing(QStringLiteral("the connection test did not stop"));
+    }
+    account.SMTPPort = testsupport::unusedLoopbackPort();
     mv::ConnectionTestDialog dialog(account, mv::TransportOptions{});
     showWindow(&dialog);
-    checker.check(&dialog, QStringLiteral("testing"));
     if (!QTest::qWaitFor([&] { return dialog.isFinished(); }, 20000))
         checker.missing(QStringLiteral("the connection test did not finish"));
     checker.check(&dialog, QStringLiteral("refused"));
