@@ -10,6 +10,7 @@
 #include "hostlink/HostItemList.h"
 #include "mail/SendProgressDialog.h"
 #include "mail/oauth2/OAuth2SignIn.h"
+#include "mail/progress/TimeLeft.h"
 #include "mailsettings/ConnectionTestDialog.h"
 #include "mailsettings/MailSettingsDialog.h"
 #include "mailsettings/SignInWaitDialog.h"
@@ -577,6 +578,9 @@ void checkSendProgress(FitChecker& checker)
         if (step < upload) {
             checker.check(&dialog, QStringLiteral("step %1").arg(step));
         } else if (step == upload) {
+            // The forecast beside Cancel, as a long upload shows it after its first seconds.
+            dialog.findChild<QLabel*>(QStringLiteral("LTimeLeft"))
+                ->setText(mv::TimeLeft::text(10 * 3600 + 59 * 60));
             checker.check(&dialog, QStringLiteral("upload"));
         } else {
             // Cancelled once the whole message has gone, it waits for the server's answer.
