@@ -311,6 +311,8 @@ QString askPictureFile(QWidget* parent, const QString& title)
         QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty())
         dialog.setDirectory(pictures.first());
+    // Qt opens it larger than a scaled small screen.
+    keepOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -320,12 +322,10 @@ std::optional<QColor> askColour(QWidget* parent, const QColor& initial)
 {
     QColorDialog dialog(initial.isValid() ? initial : QColor(Qt::black), parent);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
+    keepOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedColor();
 }
 
 } // namespace mv
-    // Qt opens it larger than a scaled small screen.
-    keepOnScreen(&dialog);
-    keepOnScreen(&dialog);
