@@ -30,6 +30,8 @@ SignInWaitDialog::SignInWaitDialog(OAuth2SignIn& signIn, const QUrl& url, QWidge
     m_link->setObjectName(QStringLiteral("eSignInLink"));
     m_link->setReadOnly(true);
     m_link->setMinimumWidth(360);
+    // The words above the link are what a screen reader says for it.
+    m_text->setBuddy(m_link);
     m_copy = new QPushButton(tr("Copy link"), this);
     m_copy->setObjectName(QStringLiteral("bCopyLink"));
     m_cancel = new QPushButton(tr("Cancel"), this);

@@ -162,6 +162,12 @@ void ResizeDialog::buildControls()
     grid->setColumnStretch(2, 1);
     // The size label sits level with the fields, not with their captions below them.
     m_sizeLabel->setFixedHeight(m_sizeList->sizeHint().height());
+    // Each field is read out with its caption; the bar is a second way to the same quality.
+    m_sizeLabel->setBuddy(m_sizeList);
+    m_widthLabel->setBuddy(m_widthField);
+    m_heightLabel->setBuddy(m_heightField);
+    m_qualityLabel->setBuddy(m_qualityField);
+    m_qualityBar->setAccessibleName(m_qualityLabel->text().remove(QLatin1Char(':')).trimmed());
 
     m_okButton = namedButton(this, "bOK", tr("OK"));
     m_okButton->setDefault(true);
