@@ -151,6 +151,9 @@ void MessageSender::editSettings()
         MailSettingsDialog dialog(*m_store, edited, servers, m_window);
         runModal(&dialog);
     }
+    // The composer has the keyboard again, as after the resize dialog.
+    if (m_window->isVisible())
+        m_window->activateWindow();
     m_account = edited;
     m_sizeLimit = -1; // another server, perhaps
     emit sizeLimitChanged();

@@ -258,10 +258,8 @@ class TestKeyboardJourney : public QObject
         QVERIFY(!settings.gaveUp());
         QTRY_VERIFY(!composer.findChild<QDialog*>(QStringLiteral("fsSMTP")) ||
                     !composer.findChild<QDialog*>(QStringLiteral("fsSMTP"))->isVisible());
-        // A window manager gives the keyboard back to the window below a dialog that closes;
-        // the offscreen platform has none, so this stands in for it.
-        composer.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&composer));
+        // The composer has the keyboard again.
+        QTRY_VERIFY(QApplication::activeWindow() == &composer);
 
         // F6 to the recipients, Tab to the subject, Ctrl+Return to send.
         QVERIFY(pressUntil(Qt::Key_F6, QStringLiteral("cbTo")));
