@@ -2,11 +2,14 @@
 #include "tests/support/PhotoTestHost.h"
 
 #include "composer/ComposerWindow.h"
+#include "mailsettings/ServerTileGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 // The composer's lists as the keyboard's user sees them: the entry that has the focus is marked
 // while the list has the focus, whether or not it is also the selected one.
@@ -114,6 +117,39 @@ class TestFocusMarks : public QObject
         // At least a dotted line along the entry's four sides; nothing outside the entry.
         const int marked = differingPixels(focused, unfocused, pixels);
         QVERIFY2(marked >= (entry.width() + entry.height()) * ratio / 2,
+                 qPrintable(QString::number(marked)));
+        QCOMPARE(differingPixels(focused, unfocused, focused.rect()), marked);
+    }
+
+    // The mail settings' server tiles: the chosen tile, or the first when none is chosen,
+    // framed while the tiles have the focus (reached with Tab).
+    void serverTileIsMarkedWhileTheTilesHaveTheFocus()
+    {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        auto* tiles = new mv::ServerTileGrid(&window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(field);
+        column->addWidget(tiles);
+        QImage white(mv::ServerTileGrid::kTileWidth, 40, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        tiles->setTiles({white, white, white});
+        tiles->setChosenTile(1);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(tiles->hasFocus());
+        const QImage focused = settledPicture(tiles->viewport());
+        QTest::keyClick(tiles, Qt::Key_Tab);
+        QVERIFY(field->hasFocus());
+        const QImage unfocused = settledPicture(tiles->viewport());
+        const qreal ratio = focused.devicePixelRatio();
+        const QRect tile = tiles->tileRect(1);
+        const QRect pixels(tile.topLeft() * ratio, tile.size() * ratio);
+        const int marked = differingPixels(focused, unfocused, pixels);
+        QVERIFY2(marked >= (tile.width() + tile.height()) * ratio / 2,
                  qPrintable(QString::number(marked)));
         QCOMPARE(differingPixels(focused, unfocused, focused.rect()), marked);
     }
