@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -70,6 +71,21 @@ void focusNextArea(const QList<QWidget*>& areas, bool forward)
     }
 }
 
+// Shift+F10 opens the menu of the control with the focus at its caret, as the Menu key does
+// where the keyboard has one: the editor's commands that the format bar's buttons (which take no
+// focus) offer are in its menu.
+void openFocusMenu()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    if (!focused->rect().contains(at))
+        at = focused->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+    QApplication::sendEvent(focused, &event);
+}
+
 QAction* addKey(QWidget* window, const char* name, const QKeySequence& key)
 {
     auto* action = new QAction(window);
@@ -106,6 +122,8 @@ void ComposerWindow::setupMenus()
     QAction* nextAreaKey = addKey(this, "NextAreaKey", QKeySequence(Qt::Key_F6));
     QAction* previousAreaKey =
         addKey(this, "PreviousAreaKey", QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    QAction* focusMenuKey = addKey(this, "ContextMenuKey", QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(focusMenuKey, &QAction::triggered, this, [] { openFocusMenu(); });
     const auto areas = [this] {
         return QList<QWidget*>{m_controls.toField, m_controls.templateList, m_controls.editor,
                                m_controls.photoStrip};

@@ -1,6 +1,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PhotoTestHost.h"
 
+#include "composer/ComposerWindow.h"
 #include "editor/EditorDialogs.h"
 #include "mail/oauth2/OAuth2SignIn.h"
 #include "mailsettings/ConnectionTestDialog.h"
@@ -13,10 +14,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTextTable>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -260,6 +266,42 @@ class TestDialogKeys : public QObject
         QVERIFY(!mv::askNewTable(nullptr));
         QCOMPARE(walked,
                  QStringList({"seRows", "seColumns", "seBorder", "bOK", "bCancel", "seRows"}));
+    }
+
+    // The format bar's buttons take no focus: in the message, Shift+F10 (or the Menu key) opens
+    // the editor's menu, whose letters reach every command and its dialog.
+    void editorDialogsFromShiftF10()
+    {
+        mv::ComposerWindow composer;
+        composer.show();
+        composer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&composer));
+        for (int i = 0; i < 6 && focusedName() != u"WYSIWYGEditor"; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(focusedName(), QStringLiteral("WYSIWYGEditor"));
+        // Shift+F10, I for "Insert", I for "Insert Table...", Enter for OK.
+        QStringList menus;
+        ModalAnswerer answerer;
+        answerer.whenever([&menus](QWidget* window) {
+            auto* menu = qobject_cast<QMenu*>(window);
+            if (!menu || menu != QApplication::activePopupWidget() ||
+                menus.contains(menu->objectName()))
+                return false;
+            menus.append(menu->objectName());
+            // From a timer of its own: the command's dialog runs inside the key press.
+            QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_I); });
+            return true;
+        });
+        answerer.giveUpAfter(10000).then(QStringLiteral("InsertTableDialog"), [](QWidget*) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(answerer.done());
+        QVERIFY(!answerer.gaveUp());
+        QCOMPARE(menus, QStringList({"RVAPopupMenu1", "InsertMenu"}));
+        auto* editor = composer.findChild<QTextEdit*>(QStringLiteral("WYSIWYGEditor"));
+        QTRY_VERIFY(editor->textCursor().currentTable());
+        QCOMPARE(editor->textCursor().currentTable()->columns(), mv::NewTable{}.columns);
     }
 
     void enterCompletesEscapeCancels()
