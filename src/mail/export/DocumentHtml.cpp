@@ -1,7 +1,9 @@
 #include "mail/export/DocumentHtml.h"
 
 #include "mail/export/PageBackground.h"
+#include "templates/CheckedPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -797,7 +799,9 @@ class HtmlWriter
         const QString path = format.name().startsWith(QLatin1String("file:"))
                                  ? QUrl(format.name()).toLocalFile()
                                  : format.name();
-        const bool hasFile = QFileInfo(path).isAbsolute();
+        // Only a regular file is read: opening a named pipe would wait for a writer.
+        const QFileInfo file(path);
+        const bool hasFile = file.isAbsolute() && file.isFile();
         qreal width = format.width();
         qreal height = format.height();
         QSizeF natural;
@@ -827,11 +831,11 @@ class HtmlWriter
     // The size of the picture in a file as it is shown, turned as its EXIF orientation says.
     static QSizeF uprightFileSize(const QString& path)
     {
-        QImageReader reader(path);
-        QSize size = reader.size();
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            size.transpose();
-        return QSizeF(size);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QSize size = checkedPictureSize(&file, {}, true);
+        return size.isValid() ? QSizeF(size) : QSizeF();
     }
 
     const QTextDocument& m_document;
